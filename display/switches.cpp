@@ -1,0 +1,216 @@
+// Energy-scale, intensity-unit and language switches (see switches.h).
+#include "display/switches.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model.h"
+#include "core/store.h"
+#include "display/curves.h"
+#include "display/redraw.h"
+#include "fit/paramset.h"
+#include "platform/surfaces.h"
+
+namespace sorvan {
+
+namespace {
+
+constexpr int kPositionParam = 5;
+constexpr int kPartnerPositionParam = 6;
+constexpr int kHeightParam = 1;
+constexpr int kPartnerHeightParam = 2;
+
+int LabelCountOf(int count) { return std::clamp(count, 0, 100); }
+
+void LoadDefaultPeakTable(int w) {
+  ReadParameterSet(w, Win[w].PeakModel == 0 ? G.ParameterSet1Path : G.ParameterSet2Path);
+}
+
+// hv - x on value and limits; the limits trade places because the mirror
+// reverses their order.
+void MirrorParameter(WindowRecord& win, int p, int j, double hv) {
+  const double lower = win.ParameterLower[p][j];
+  win.ParameterValue[p][j] = hv - win.ParameterValue[p][j];
+  win.ParameterLower[p][j] = hv - win.ParameterUpper[p][j];
+  win.ParameterUpper[p][j] = hv - lower;
+}
+
+void NegateParameter(WindowRecord& win, int p, int j) {
+  const double lower = win.ParameterLower[p][j];
+  win.ParameterValue[p][j] = -win.ParameterValue[p][j];
+  win.ParameterLower[p][j] = -win.ParameterUpper[p][j];
+  win.ParameterUpper[p][j] = -lower;
+}
+
+void ConvertPeakPositions(WindowRecord& win, double hv) {
+  const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
+  for (int p = 1; p <= peaks; ++p) {
+    if (win.RelativeMode == 0) {
+      MirrorParameter(win, p, kPositionParam, hv);
+      MirrorParameter(win, p, kPartnerPositionParam, hv);
+    } else if (p == 1) {
+      MirrorParameter(win, p, kPositionParam, hv);
+      const double lower = win.ParameterLower[p][kPartnerPositionParam];
+      win.ParameterValue[p][kPartnerPositionParam] = -win.ParameterValue[p][kPartnerPositionParam];
+      win.ParameterLower[p][kPartnerPositionParam] = hv - win.ParameterUpper[p][kPartnerPositionParam];
+      win.ParameterUpper[p][kPartnerPositionParam] = hv - lower;
+    } else {
+      NegateParameter(win, p, kPositionParam);
+      NegateParameter(win, p, kPartnerPositionParam);
+    }
+  }
+}
+
+// Divides by f for per second, multiplies for counts.
+struct UnitFactor {
+  double f;
+  bool perSecond;
+  void operator()(double& v) const { v = perSecond ? v / f : v * f; }
+};
+
+void ConvertHeights(WindowRecord& win, const UnitFactor& convert) {
+  const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
+  for (int p = 1; p <= peaks; ++p) {
+    if (win.RelativeMode == 0 || p == 1) {
+      convert(win.ParameterValue[p][kHeightParam]);
+      convert(win.ParameterLower[p][kHeightParam]);
+      convert(win.ParameterUpper[p][kHeightParam]);
+    }
+    // Relative partner heights are ratios and stay.
+    if (win.RelativeMode == 0) {
+      convert(win.ParameterValue[p][kPartnerHeightParam]);
+      convert(win.ParameterLower[p][kPartnerHeightParam]);
+      convert(win.ParameterUpper[p][kPartnerHeightParam]);
+    }
+  }
+}
+
+void ConvertFitResults(int w, const UnitFactor& convert) {
+  WindowRecord& win = Win[w];
+  const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
+  for (int p = 1; p <= peaks; ++p) {
+    convert(win.PeakArea[p]);
+    convert(win.PartnerArea[p]);
+  }
+  convert(win.FitReducedChi2);
+  convert(win.FitChi2);
+  for (int c = 1; c <= peaks + 2; ++c) {
+    if (!SlotComponents[w].Contains(std::max<int>(win.RegionEnd, 0), c)) continue;
+    for (int i = win.RegionStart; i <= win.RegionEnd; ++i) convert(SlotComponents[w](i, c));
+  }
+  convert(win.ResidualMin);
+  convert(win.ResidualMax);
+}
+
+void ConvertSingleSpectrumUnit(int w, int u) {
+  WindowRecord& win = Win[w];
+  const double f = win.SpectrumHeader.ScanCount * win.SpectrumHeader.DwellTime;
+  // Without scans or dwell time there is no per-second form of the data.
+  if (!(f > 0) || !std::isfinite(f)) {
+    RedrawWindow(w);
+    return;
+  }
+  const UnitFactor convert{f, u == 1};
+  plat::SetDrawingWindow(w);
+  win.ErrorTableValid = 0;
+  win.HessianValid = 0;
+  for (int k = 1; k <= 100; ++k) {
+    convert(Labels[LabelIndex(w, k)].AnnotationY);
+    convert(Labels[LabelIndex(w, k)].TitleLabelY);
+  }
+  const int n = win.SpectrumHeader.PointCount;
+  for (int c = 1; c <= 2; ++c) {
+    for (int i = 1; i <= n && SlotData[w].Contains(i, c); ++i) convert(SlotData[w](i, c));
+  }
+  if (win.HasFit == 0 && win.ParamSetLoaded == 0) {
+    LoadDefaultPeakTable(w);
+  } else {
+    // A table loaded from a file but not yet fitted is kept, in the new unit.
+    ConvertHeights(win, convert);
+    if (win.HasFit == 1) ConvertFitResults(w, convert);
+  }
+  for (int t = 1; t <= 4; ++t) convert(win.BackgroundTermValue[t]);
+  // An intensity range the user fixed keeps showing the same part of the data.
+  if (win.YRangeFixed == 1) {
+    convert(win.YAxisTop);
+    convert(win.YAxisBottom);
+    convert(win.YAxisSpan);
+  }
+  if (win.BackgroundState == 2 || win.BackgroundState == 3 || win.BackgroundState == 4) {
+    if (win.BackgroundState == 2 || win.BackgroundState == 4) {
+      LoadWorkBackground(w, 2, win.RegionStart, win.RegionEnd);
+    }
+    DrawBackgroundCurve(w);
+  }
+  RedrawWindow(w);
+}
+
+}  // namespace
+
+void SwitchEnergyScale() {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    WindowRecord& win = Win[w];
+    win.XRangeFixed = 0;
+    win.XAxisTitle = G.EnergyAxisMode == 1 ? G.KineticEnergyTitle : G.BindingEnergyTitle;
+    if (!win.WindowOpen) continue;
+    const double hv = win.SpectrumHeader.ExcitationEnergy;
+    // Labels of the views of several spectra are held as plot fractions and
+    // stay where they are.
+    if (win.WindowKind == SingleSpectrum || win.WindowKind == ChemicalStatePlot) {
+      for (int k = 1; k <= 100; ++k) {
+        LabelRecord& label = Labels[LabelIndex(w, k)];
+        label.AnnotationX = hv - label.AnnotationX;
+        label.TitleLabelX = hv - label.TitleLabelX;
+      }
+    }
+    plat::SetDrawingWindow(w);
+    RedrawWindow(w);
+    if (win.HasFit == 0 && win.ParamSetLoaded == 0) {
+      LoadDefaultPeakTable(w);
+    } else {
+      ConvertPeakPositions(win, hv);
+    }
+  }
+}
+
+void SwitchIntensityUnit(int u) {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    WindowRecord& win = Win[w];
+    win.YAxisTitle = u == 1 ? G.CpsTitle : G.CountsTitle;
+    if (win.WindowOpen && win.WindowKind == SingleSpectrum) ConvertSingleSpectrumUnit(w, u);
+  }
+}
+
+void SwitchMultiSpectrumIntensityUnit(int u) {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    WindowRecord& win = Win[w];
+    if (!win.WindowOpen) continue;
+    plat::SetDrawingWindow(w);
+    win.XRangeFixed = 0;
+    if (win.WindowKind < ColourMap || win.WindowKind > MirroredWaterfall) continue;
+    const double f = win.MultiScanCount * win.MultiDwellTime;
+    if (!(f > 0) || !std::isfinite(f)) continue;
+    const UnitFactor convert{f, u == 1};
+    // The labels of these views are plot fractions, not intensities.
+    convert(win.MultiYTop);
+    convert(win.MultiYBottom);
+    const int members = std::clamp<int>(win.MemberCount, 0, 100);
+    for (int m = 1; m <= members; ++m) {
+      for (int i = win.MultiRegionStart; i <= win.MultiRegionEnd; ++i) {
+        if (SlotComponents[w].Contains(i, m)) convert(SlotComponents[w](i, m));
+      }
+    }
+    RedrawWindow(w);
+  }
+}
+
+void RefreshWindowsForLanguage() {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    WindowRecord& win = Win[w];
+    if (!win.WindowOpen) continue;
+    RedrawWindow(w);
+    if (win.HasFit == 1 && win.PeakType != G.MessageTexts[47]) win.PeakType = G.MessageTexts[52];
+  }
+}
+
+}  // namespace sorvan

@@ -1,0 +1,128 @@
+#include "import/text_reading.h"
+
+#include <cctype>
+#include <algorithm>
+#include <cmath>
+
+#include "core/model.h"
+#include "import/reader_support.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/messages.h"
+
+namespace sorvan {
+
+std::string TextItems::Item(const char* what) {
+  if (trailingEmptyField_) {
+    trailingEmptyField_ = false;
+    return {};
+  }
+  if (pos_ >= text_.size()) throw FileEnded{std::string("the file ends before ") + what};
+  std::size_t i = pos_;
+  const std::size_t n = text_.size();
+  while (i < n && text_[i] != ',' && text_[i] != '\n' && text_[i] != '\r') ++i;
+  std::string item(text_.substr(pos_, i - pos_));
+  if (i < n) {
+    if (text_[i] == ',') {
+      // A comma at the very end leaves one empty item to read, as a comma
+      // before a line end does.
+      ++i;
+      if (i == n) trailingEmptyField_ = true;
+    } else if (text_[i] == '\r') {
+      ++i;
+      if (i < n && text_[i] == '\n') ++i;
+    } else {
+      ++i;
+    }
+  }
+  pos_ = i;
+  return item;
+}
+
+std::string TextItems::Line(const char* what) {
+  if (trailingEmptyField_) {
+    trailingEmptyField_ = false;
+    return {};
+  }
+  if (pos_ >= text_.size()) throw FileEnded{std::string("the file ends before ") + what};
+  std::size_t i = pos_;
+  const std::size_t n = text_.size();
+  while (i < n && text_[i] != '\n' && text_[i] != '\r') ++i;
+  std::string line(text_.substr(pos_, i - pos_));
+  if (i < n) {
+    ++i;
+    if (text_[i - 1] == '\r' && i < n && text_[i] == '\n') ++i;
+  }
+  pos_ = i;
+  return line;
+}
+
+std::string TextItems::ValueItem(int spectrum, const char* what) {
+  // Spectra 1 to 4 take a whole line per value, later spectra one item: the
+  // files of these formats are written to that rule.
+  return spectrum <= 4 ? Line(what) : Item(what);
+}
+
+std::size_t LeadingNumberLength(const std::string& text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  auto digit = [&](std::size_t j) { return j < n && std::isdigit(static_cast<unsigned char>(text[j])); };
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    std::size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t expDigits = 0;
+    while (digit(j)) ++j, ++expDigits;
+    if (expDigits > 0) i = j;
+  }
+  return i;
+}
+
+double NumberInColumns(const std::string& text, long long start, long long count) {
+  return plat::TextToNumber(plat::Mid(text, start, count));
+}
+
+double RoundUpwardTo(double value, double scale) {
+  // A half written in decimal (1000.0005) is a hair below the half in binary;
+  // the small allowance rounds it up as the text says.
+  const double scaled = value * scale;
+  return std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, std::fabs(scaled))) / scale;
+}
+
+std::string ChooseTextImportFile(int w, int code, const std::vector<std::string>& filterPairs,
+                                 const std::string& defaultExtension) {
+  const int format = Win[w].ImportFormat;
+  if (format == code) {
+    ChooseImportFile(filterPairs, defaultExtension, G.ImportFolder, true);
+  } else if (format == code + 1) {
+    G.FileDialogResult = G.SourceFilePath;
+  } else {
+    return {};
+  }
+  if (G.FileDialogResult.find('*') != std::string::npos) return {};
+  return G.FileDialogResult;
+}
+
+bool ReadImportText(const std::string& path, std::string& text) {
+  try {
+    text = plat::ReadWholeFile(path);
+    return true;
+  } catch (const plat::FileError&) {
+    return false;
+  }
+}
+
+void ReportPartialImport(int w) {
+  G.CommandId = 3;
+  ShowMessage(3, w);
+}
+
+}  // namespace sorvan

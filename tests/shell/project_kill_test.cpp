@@ -1,0 +1,220 @@
+// A save over a project that is killed at any step leaves the old project or
+// the new one, whole. A child process (this test program started again)
+// opens or builds a project through the menus and saves it over the old one;
+// the file layer's step hook kills it at one step of the save after the
+// other: every temporary file made and synced, every rename and removal,
+// every folder synced. After each kill the project is opened through the
+// menu: it must be one of the two versions, its windows reading that
+// version's sources. The next save then removes whatever the killed one left.
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/reference_files.h"
+#include "platform/dialogs.h"
+#include "project_fixture.h"
+#include "support/child_process.h"
+
+namespace projecttest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Variable;
+
+constexpr const char* kChildTest = "ProjectKill.DISABLED_ChildSavesOverTheProject";
+
+// What a loaded project shows, window by window: enough to tell two
+// versions apart and to see one that mixes them.
+struct LoadedWindow {
+  std::string name;
+  int points = 0;
+  double columnSum = 0;  // the spectrum as the project file holds it
+  std::string source;    // the bytes of the source the window reads again
+  bool operator==(const LoadedWindow&) const = default;
+};
+using Version = std::vector<LoadedWindow>;
+
+std::string Describe(const Version& v) {
+  std::string s;
+  for (const LoadedWindow& w : v)
+    s += w.name + " (" + std::to_string(w.points) + " points, source of " + std::to_string(w.source.size()) +
+         " bytes) ";
+  return s;
+}
+
+std::set<std::string> Entries(const std::string& native) {
+  std::set<std::string> names;
+  if (!fs::exists(native)) return names;
+  for (const auto& e : fs::directory_iterator(native)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class ProjectKill : public ProjectTest {
+ protected:
+  // File > Import > VAMAS of a file given by its program path.
+  static void ImportFile(const std::string& programPath) {
+    script::AnswerFile(programPath);
+    script::SelectItems("lib21", -1, {0});
+    script::Click("cmdOk21");
+    driver::ChooseMenu(CmdImportVamas);
+  }
+
+  // Opens projects/run.svr through the menu and reads what it shows.
+  Version OpenedVersion() {
+    CloseAllWindows();
+    const std::size_t shown = plat::MessagesShown().size();
+    try {
+      Open("projects/run.svr");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the project does not open: " << e.what();
+      plat::driver::Reset();
+    }
+    EXPECT_EQ(plat::MessagesShown().size(), shown) << "the project opens without a message";
+    Version v;
+    for (int w = 1; w <= kMaxWindows; ++w) {
+      if (!Win[w].WindowOpen) continue;
+      LoadedWindow l;
+      l.name = Win[w].SpectrumHeader.Name;
+      l.points = Win[w].SpectrumHeader.PointCount;
+      for (int i = 1; i <= l.points; ++i) l.columnSum += SlotData[w](i, 1);
+      l.source = testsupport::ReadFile(plat::NativePath(Win[w].SourcePath));
+      v.push_back(l);
+    }
+    return v;
+  }
+
+  // Runs the child's save of `scenario`, killed at step `killAt` (0: never);
+  // the steps it went through are logged in `log`.
+  testsupport::ChildResult RunChild(const std::string& scenario, int killAt, const std::string& log) {
+    std::remove(log.c_str());
+    return testsupport::RunTestInChild(kChildTest,
+                                       {{"SORVAN_TEST_ROOT", folder_->Root()},
+                                        {"SORVAN_TEST_SCENARIO", scenario},
+                                        {"SORVAN_TEST_KILL_AT", std::to_string(killAt)},
+                                        {"SORVAN_TEST_STEP_LOG", log}},
+                                       folder_->Path("child-output.txt"));
+  }
+
+  static std::vector<std::string> LogLines(const std::string& log) {
+    std::vector<std::string> lines;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  void RestoreOldProject() {
+    CloseAllWindows();
+    fs::remove_all(folder_->Path("projects"));
+    fs::copy(folder_->Path("pristine"), folder_->Path("projects"),
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+
+  // The old project (two spectra), then the child's save of `scenario`
+  // killed at each of its steps in turn.
+  void KillAtEveryStep(const std::string& scenario) {
+    WriteSpectrumFile("data/old/c1s.vms", "C", 41);
+    WriteSpectrumFile("data/old/o1s.vms", "O", 41);
+    WriteSpectrumFile("data/new/c1s.vms", "C", 45);
+    WriteSpectrumFile("data/new/n1s.vms", "N", 41);
+    Import("data/old/c1s.vms");
+    Import("data/old/o1s.vms");
+    Save("projects/run.svr");
+    CloseAllWindows();
+    fs::copy(folder_->Path("projects"), folder_->Path("pristine"), fs::copy_options::recursive);
+    const Version oldVersion = OpenedVersion();
+    ASSERT_EQ(oldVersion.size(), 2u);
+
+    const std::string log = folder_->Path("steps.txt");
+    RestoreOldProject();
+    const testsupport::ChildResult full = RunChild(scenario, 0, log);
+    ASSERT_TRUE(testsupport::ChildTestPassed(full)) << full.output;
+    const std::vector<std::string> steps = LogLines(log);
+    ASSERT_GT(steps.size(), 3u);
+    const Version newVersion = OpenedVersion();
+    ASSERT_EQ(newVersion.size(), 2u);
+    ASSERT_NE(newVersion, oldVersion);
+
+    int olds = 0, news = 0;
+    for (std::size_t k = 1; k <= steps.size(); ++k) {
+      const std::string& step = steps[k - 1];
+      SCOPED_TRACE("killed at " + step);
+      RestoreOldProject();
+      const testsupport::ChildResult killed = RunChild(scenario, static_cast<int>(k), log);
+      ASSERT_EQ(killed.signal, SIGKILL) << killed.output;
+      const Version v = OpenedVersion();
+      const bool isOld = v == oldVersion, isNew = v == newVersion;
+      EXPECT_TRUE(isOld || isNew) << "the folder mixes the versions: " << Describe(v);
+      olds += isOld ? 1 : 0;
+      news += isNew ? 1 : 0;
+      std::cout << "  " << step << ": " << (isOld ? "old" : isNew ? "new" : "MIXED") << "\n";
+      // The next save leaves the project and the copies it names, nothing else.
+      driver::ChooseMenu(CmdSaveProject);
+      std::set<std::string> named;
+      for (int w = 1; w <= kMaxWindows; ++w)
+        if (Win[w].WindowOpen) named.insert(FileNameOfPath(Win[w].SourcePath));
+      EXPECT_EQ(Entries(folder_->Path("projects/run")), named) << "left in the copy folder";
+      EXPECT_EQ(Entries(folder_->Path("projects")), (std::set<std::string>{"run", "run.svr"}))
+          << "left beside the project file";
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0);
+  }
+};
+
+TEST_F(ProjectKill, SaveAsOverAProjectKilledAtEveryStep) { KillAtEveryStep("save as"); }
+
+TEST_F(ProjectKill, SaveOfAnOpenedProjectKilledAtEveryStep) { KillAtEveryStep("save"); }
+
+// The child: the new version of the project, saved over the old one with the
+// step hook armed. The old project lies in $SORVAN_TEST_ROOT/projects.
+TEST_F(ProjectKill, DISABLED_ChildSavesOverTheProject) {
+  const std::string root = Variable("SORVAN_TEST_ROOT");
+  const std::string scenario = Variable("SORVAN_TEST_SCENARIO");
+  ASSERT_FALSE(root.empty());
+  auto at = [&](const std::string& relative) { return plat::ProgramPath(root + "/" + relative); };
+  if (scenario == "save") {
+    // The opened project loses one window and gains another.
+    script::AnswerFile(at("projects/run.svr"));
+    driver::ChooseMenu(CmdOpenProject);
+    ASSERT_EQ(OpenWindowCount(), 2);
+    driver::CloseWindow(2);
+    ImportFile(at("data/new/n1s.vms"));
+  } else {
+    // Another session's spectra, one of them under a name the old project uses.
+    ImportFile(at("data/new/c1s.vms"));
+    ImportFile(at("data/new/n1s.vms"));
+  }
+  ASSERT_EQ(OpenWindowCount(), 2);
+
+  const int killAt = std::atoi(Variable("SORVAN_TEST_KILL_AT").c_str());
+  const std::string logPath = Variable("SORVAN_TEST_STEP_LOG");
+  int count = 0;
+  plat::SetFileStepHook([&](plat::FileStep step, const std::string& path) {
+    ++count;
+    std::string relative = path.rfind(root, 0) == 0 ? path.substr(root.size() + 1) : path;
+    // The temporary files' names hold the process number: not the same in two runs.
+    if (relative.find(".~") != std::string::npos) relative = relative.substr(0, relative.find(".~")) + ".~tmp";
+    std::ofstream(logPath, std::ios::app) << count << " " << plat::FileStepName(step) << " " << relative << "\n";
+    if (count == killAt) ::kill(::getpid(), SIGKILL);
+    return 0;
+  });
+  if (scenario == "save") {
+    driver::ChooseMenu(CmdSaveProject);
+  } else {
+    script::AnswerFile(at("projects/run.svr"));
+    driver::ChooseMenu(CmdSaveProjectAs);
+  }
+  plat::SetFileStepHook({});
+  EXPECT_TRUE(plat::MessagesShown().empty());
+}
+
+}  // namespace
+}  // namespace projecttest

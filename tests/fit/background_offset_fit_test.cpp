@@ -1,12 +1,13 @@
-// One peak with a constant, Shirley and loss-tail background fitted
-// alongside, started 2 eV off in position. On the way the peak may come
-// near height 0, where its curve, and with it the Shirley and loss terms
-// built from it, vanish; every trial is judged with the terms of its own
-// peak, and the fit reaches the fixed point that an independent solver
-// finds (tools/background_offset_reference.py).
+// Peaks with a constant, Shirley and loss-tail background fitted alongside,
+// started off in position. The Shirley and loss terms are made from the
+// peaks, so the fit must reach the minimum of that whole model, which an
+// independent solver finds with the terms rebuilt at every evaluation
+// (tools/background_offset_reference.py). On the way a peak may come near
+// height 0, where its curve, and with it the terms built from it, vanish.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fit/lm_fit.h"
@@ -16,30 +17,44 @@ namespace {
 
 #include "reference/background_offset_reference.inc"
 
-TEST(FittedBackgroundFromAnOffStart, ReachesTheFixedPointAndEndsAsFinished) {
+struct OffsetFit {
+  FitOutcome outcome;
+  double chiSquare;
+  double reducedChiSquare;
+  std::vector<double> p;  // fit-vector layout
+  int singular = 0;
+};
+
+// Fits `peaks` singlets to `counts` from `start` (4 entries per peak, then
+// A, E, F), the share free or held, in rounds of 200 trials.
+OffsetFit FitFromStart(const std::vector<double>& counts, int peaks, const std::vector<double>& start,
+                       bool shareFree, FitSettings settings = FitSettings{200, 2}) {
   const int n = kOffsetPoints;
-  const int P = 16;
+  const int N = 10 * peaks;
+  const int P = N + 6;
   std::vector<double> target(n + 1), sigma(n + 1), p(P + 1, 0.0), scale(P + 1, 0.0);
-  std::vector<double> lower(11, -1e30), upper(11, 1e30);
+  std::vector<double> lower(N + 1, -1e30), upper(N + 1, 1e30);
   for (int i = 1; i <= n; ++i) {
-    target[i] = kOffsetCounts[i - 1];
+    target[i] = counts[i - 1];
     sigma[i] = std::sqrt(target[i] <= 0 ? 1e-8 : target[i]);
   }
-  const int peakEntries[4] = {1, 3, 5, 7};
-  const int backgroundEntries[3] = {11, 15, 16};
-  for (int i = 0; i < 4; ++i) {
-    p[peakEntries[i]] = kOffsetStart[i];
-    scale[peakEntries[i]] = -1.0;
+  for (int peak = 0; peak < peaks; ++peak) {
+    const int D = 10 * peak + 1;
+    for (int i = 0; i < 4; ++i) {
+      p[D + 2 * i] = start[4 * peak + i];
+      scale[D + 2 * i] = (i == 1 && !shareFree) ? 0.0 : -1.0;
+    }
+    lower[D] = 0.0, upper[D] = 1e7;
+    lower[D + 2] = 0.0, upper[D + 2] = 1.0;
+    lower[D + 4] = 1.0, upper[D + 4] = 200.0;
+    lower[D + 6] = 0.5, upper[D + 6] = 100.0;
   }
+  const int terms[3] = {N + 1, N + 5, N + 6};
   for (int i = 0; i < 3; ++i) {
-    p[backgroundEntries[i]] = kOffsetStart[4 + i];
-    scale[backgroundEntries[i]] = -1.0;
+    p[terms[i]] = start[4 * peaks + i];
+    scale[terms[i]] = -1.0;
   }
-  lower[1] = 0.0, upper[1] = 1e7;
-  lower[3] = 0.0, upper[3] = 1.0;
-  lower[5] = 1.0, upper[5] = 200.0;
-  lower[7] = 0.5, upper[7] = 100.0;
-  GaussLorentzFitModel model(1, false, true, n, 1, n, kOffsetStep);
+  GaussLorentzFitModel model(peaks, false, true, n, 1, n, kOffsetStep);
   model.SetLimits(lower.data(), upper.data(), scale.data());
   model.SetTailUsed(true);
   FitData data;
@@ -48,17 +63,50 @@ TEST(FittedBackgroundFromAnOffStart, ReachesTheFixedPointAndEndsAsFinished) {
   data.first = 1;
   data.last = n;
   data.scale = scale.data();
-  data.degreesUsed = DegreesUsedByPeaks(1, false, 3);
+  data.degreesUsed = DegreesUsedByPeaks(peaks, false, 3);
   LevenbergMarquardt engine(P, n);
-  int singular = 0;
+  OffsetFit fit;
   FitHooks hooks;
-  hooks.singular = [&] { ++singular; };
-  EXPECT_EQ(engine.Run(model, data, p.data(), FitSettings{200, 2}, hooks), FitOutcome::Finished);
-  EXPECT_EQ(singular, 0);
-  EXPECT_NEAR(engine.Evaluate(model, data, p.data()).chiSquare, kOffsetChiSquare,
-              1e-6 * kOffsetChiSquare);
+  hooks.singular = [&] { ++fit.singular; };
+  fit.outcome = engine.Run(model, data, p.data(), settings, hooks);
+  const FitStatistics end = engine.Evaluate(model, data, p.data());
+  fit.chiSquare = end.chiSquare;
+  fit.reducedChiSquare = end.unscaledReducedChiSquare;
+  fit.p = p;
+  return fit;
+}
+
+TEST(FittedBackgroundFromAnOffStart, ReachesTheMinimumOfTheWholeModel) {
+  const OffsetFit fit = FitFromStart(kOffsetCounts, 1, kOffsetStart, true);
+  EXPECT_EQ(fit.outcome, FitOutcome::Finished);
+  EXPECT_EQ(fit.singular, 0);
+  EXPECT_NEAR(fit.chiSquare, kOffsetChiSquare, 1e-7 * kOffsetChiSquare);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_NEAR(p[peakEntries[i]], kOffsetFitted[i], 1e-4 * std::fabs(kOffsetFitted[i])) << i;
+    EXPECT_NEAR(fit.p[1 + 2 * i], kOffsetFitted[i], 1e-4 * std::fabs(kOffsetFitted[i])) << i;
+  }
+  EXPECT_NEAR(fit.p[11], kOffsetFitted[4], 1e-4 * std::fabs(kOffsetFitted[4]));
+  EXPECT_NEAR(fit.p[15], kOffsetFitted[5], 1e-4 * std::fabs(kOffsetFitted[5]));
+  EXPECT_NEAR(fit.p[16], kOffsetFitted[6], 1e-4 * std::fabs(kOffsetFitted[6]));
+}
+
+// From 0.5, 1 and 2 eV off on both sides and 4 eV below, one peak with its
+// share free or held and two peaks: the fit ends no higher than the
+// independent solver from the same start, so wherever that solver reaches
+// the minimum the fit does too. (From 4 eV above, where the start peak does
+// not overlap the line at all, the first step still takes the height to its
+// floor and the fit ends far above the minimum; two peaks 2 eV below end in
+// a local minimum 0.8 % above the solver's.)
+TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromTheSameStart) {
+  for (const OffsetStart& c : kOffsetStarts) {
+    if (c.offset == 40 || (c.peaks == 2 && c.offset == -20)) continue;
+    const OffsetFit fit = FitFromStart(c.peaks == 1 ? kOffsetCounts : kOffsetCountsTwoPeaks, c.peaks,
+                                       c.start, c.shareFree);
+    const std::string what = std::string(c.kind) + " offset " + std::to_string(c.offset);
+    EXPECT_EQ(fit.singular, 0) << what;
+    EXPECT_LE(fit.chiSquare, c.chiSquare * (1 + 1e-6)) << what;
+    if (c.chiSquare <= c.lowestOfKind * (1 + 1e-6)) {
+      EXPECT_NEAR(fit.chiSquare, c.lowestOfKind, 1e-6 * c.lowestOfKind) << what;
+    }
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include "core/events.h"
 #include "core/model.h"
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

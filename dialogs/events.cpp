@@ -9,13 +9,13 @@
 #include "dialogs/import_header_pages.h"
 #include "dialogs/line_identification_page.h"
 #include "dialogs/option_list_page.h"
-#include "dialogs/page.h"
 #include "dialogs/quantification_page.h"
 #include "dialogs/spectrum_choice_page.h"
 #include "dialogs/style_pages.h"
 #include "dialogs/transmission_pages.h"
 #include "dialogs/window_choice_page.h"
 #include "dialogs/window_texts_page.h"
+#include "pagekit/page.h"
 
 namespace sorvan {
 

@@ -6,11 +6,11 @@
 
 #include "core/events.h"
 #include "core/model.h"
-#include "dialogs/page.h"
 #include "fit/chi_square.h"
 #include "fit/fit_vector.h"
 #include "fiterrors/peak_limits_page.h"
 #include "fiterrors/peak_start_page.h"
+#include "pagekit/page.h"
 #include "platform/app.h"
 #include "platform/text.h"
 

@@ -6,7 +6,7 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "core/store.h"
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

@@ -13,9 +13,9 @@
 #include "core/model_codes.h"
 #include "core/number_text.h"
 #include "core/store.h"
-#include "dialogs/page.h"
 #include "display/redraw.h"
 #include "display/window_labels.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/events.h"
 #include "core/model.h"
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 #include "platform/text.h"
 
 namespace sorvan {

@@ -5,9 +5,9 @@
 
 #include "core/events.h"
 #include "core/model.h"
-#include "dialogs/page.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
+#include "pagekit/page.h"
 #include "platform/text.h"
 
 namespace sorvan {

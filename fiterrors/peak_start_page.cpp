@@ -8,12 +8,12 @@
 #include "core/model.h"
 #include "core/number_text.h"
 #include "core/store.h"
-#include "dialogs/page.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fiterrors/start_page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

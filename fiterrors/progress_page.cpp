@@ -6,7 +6,7 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "core/model_codes.h"
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/loop.h"

@@ -3,10 +3,10 @@
 
 #include "core/model.h"
 #include "core/store.h"
-#include "dialogs/page.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
 #include "fiterrors/peak_start_page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "core/number_text.h"

@@ -10,9 +10,9 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "core/store.h"
-#include "dialogs/page.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

@@ -8,8 +8,8 @@
 #include "core/messages.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
-#include "dialogs/page.h"
 #include "display/redraw.h"
+#include "pagekit/page.h"
 #include "platform/text.h"
 
 namespace sorvan {

@@ -4,7 +4,7 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "core/number_text.h"
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "processing/satellite_removal.h"

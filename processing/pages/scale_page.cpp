@@ -12,10 +12,10 @@
 #include "core/model.h"
 #include "core/number_text.h"
 #include "core/store.h"
-#include "dialogs/page.h"
 #include "display/page_picking.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

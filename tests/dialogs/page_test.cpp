@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "dialogs/page.h"
 #include "page_fixture.h"
+#include "pagekit/page.h"
 #include "platform/mouse.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/model.h"
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/forms.h"

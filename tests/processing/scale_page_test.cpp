@@ -9,8 +9,8 @@
 
 #include "core/model.h"
 #include "core/store.h"
-#include "dialogs/page.h"
 #include "display/mouse.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/mouse.h"

@@ -1,6 +1,6 @@
 // The dialog page mechanism: opening, laying out, showing and waiting for a
 // page, the busy guards, closing (also by the close box) and typed numbers.
-#include "dialogs/page.h"
+#include "pagekit/page.h"
 
 #include <cmath>
 #include <map>
@@ -10,7 +10,6 @@
 #include "core/model.h"
 #include "core/presetting.h"
 #include "core/number_text.h"
-#include "display/draw_support.h"
 #include "platform/forms.h"
 #include "platform/loop.h"
 #include "platform/mouse.h"

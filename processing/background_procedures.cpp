@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/messages.h"
@@ -20,6 +21,7 @@
 #include "platform/surfaces.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/pages/background_page.h"
+#include "processing/poly_background.h"
 #include "processing/region.h"
 
 namespace sorvan {
@@ -283,6 +285,18 @@ void NegateSpectrum(int w) {
   ComputeIntensityRange(w);
   RedrawWindow(w);
   Win[w].SpectrumNegated = static_cast<Byte>(1 - Win[w].SpectrumNegated);
+}
+
+BackgroundProcedure BackgroundProcedureNamed(const std::string& name) {
+  const BackgroundProcedure procedures[] = {nullptr,
+                                            ComputeConstantBackground,
+                                            ComputeLinearBackground,
+                                            ComputeShirleyBackground,
+                                            ComputeTougaardBackground,
+                                            ComputePolyShirleyBackground};
+  for (int k = BackgroundKindConstant; k <= BackgroundKindPolyShirley; ++k)
+    if (name == G.MessageTexts[k]) return procedures[k];
+  return nullptr;
 }
 
 }  // namespace sorvan

@@ -4,6 +4,7 @@
 // processing/kernels/backgrounds.h; these procedures move them between the
 // store, the work vectors and page 1x (processing/pages/background_page.h).
 #pragma once
+#include <string>
 
 namespace sorvan {
 
@@ -41,5 +42,10 @@ void SubtractWorkBackground(int w);
 bool CommitBackground(int w);
 // Changes the sign of the spectrum (column 1); the background column stays.
 void NegateSpectrum(int w);
+
+// The procedure of the background kind whose name (MessageTexts 1 to 5, as
+// BackgroundName holds it) is `name`; nullptr for any other name.
+using BackgroundProcedure = void (*)(int w);
+BackgroundProcedure BackgroundProcedureNamed(const std::string& name);
 
 }  // namespace sorvan

@@ -5,7 +5,6 @@
 // repeats of the last background, scaling and arithmetic. The rows of these
 // commands are in shell/command_table.cpp; each runs on the current window.
 #pragma once
-#include <string>
 
 namespace sorvan {
 
@@ -49,10 +48,6 @@ void OnRepeatLastArithmetic(int command);
 void RepeatLastScaleOperation();
 void RepeatLastArithmeticOperation();
 
-// The procedure of the background kind whose name (MessageTexts 1 to 5, as
-// BackgroundName holds it) is `name`; nullptr for any other name.
-using BackgroundProcedure = void (*)(int w);
-BackgroundProcedure BackgroundProcedureNamed(const std::string& name);
 
 // Point editing by mouse and its toolbar check button: switches the editing
 // on (item checked, button pressed, EditPointsMode 1) or off, then the menu

@@ -30,13 +30,9 @@ void OnToolbarMirroredWaterfallView(int command);
 void OnToolbarColourMapView(int command);
 
 // Repeats the processing of the current window (the template) on each window
-// the user chooses: every target is reverted, takes the template's region,
-// background and peak table (CopyFitSetup) and goes through the template's
-// background, satellite removal, derivatives, negation, smoothing, scaling,
-// window arithmetic and fit without any page. Esc during a fit ends the
-// series; a target closed meanwhile is left alone and the others go on; a
-// closed template ends it. The menu's series first tiles the windows
-// (`arrangeWindows`), the toolbar's does not.
+// the user chooses (RunSeries, processing/series.h), after the summary
+// message, with the menu bar locked. The menu's series first tiles the
+// windows (`arrangeWindows`), the toolbar's does not.
 void ProcessSeries(bool arrangeWindows);
 
 // Reverts every open window, in rising order, each followed by its menu

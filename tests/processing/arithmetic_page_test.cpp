@@ -8,6 +8,7 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "platform/driver.h"
+#include "processing/arithmetic.h"
 #include "processing/pages/arithmetic_page.h"
 #include "processing_menu_fixture.h"
 #include "shell/commands.h"

@@ -16,6 +16,7 @@
 #include "platform/mouse.h"
 #include "platform/text.h"
 #include "processing/pages/scale_page.h"
+#include "processing/scale.h"
 #include "processing_menu_fixture.h"
 #include "shell/commands.h"
 

@@ -1,7 +1,6 @@
 // Page 13x: the energy correction of one window or of all windows.
 #include "processing/pages/calibration_page.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/events.h"
@@ -11,6 +10,7 @@
 #include "display/redraw.h"
 #include "pagekit/page.h"
 #include "platform/text.h"
+#include "processing/calibration.h"
 
 namespace sorvan {
 
@@ -22,54 +22,19 @@ constexpr int kCommandGlobalOffset = CmdCorrectEnergyAll;
 
 constexpr int kInconsistentInput = 9;
 
-constexpr int kPosition = 5;
-constexpr int kPartnerPosition = 6;
-
 // The mode the page was opened in; a later command must not change what OK
 // does.
 int g_pageMode = kCommandWindowCorrection;
-
-// The largest total correction window w can take: no photoelectron has more
-// energy than the excitation, so a shift beyond it is no calibration (and
-// peak positions moved by it lose every digit when it is taken back). A
-// window without a recorded excitation energy is held to its highest
-// measured kinetic energy.
-double LargestCorrection(int w) {
-  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
-  double limit = 0;
-  for (double e : {h.ExcitationEnergy, h.StartEnergy, h.EndEnergy})
-    if (std::isfinite(e)) limit = std::max(limit, std::fabs(e));
-  return limit;
-}
-
-bool CorrectionFits(int w, double total) {
-  return std::isfinite(total) && std::fabs(total) <= LargestCorrection(w);
-}
 
 // True when the typed value x can be taken: for one window its total
 // correction, for the global offset the total of every open window.
 bool TypedCorrectionFits(int c, double x) {
   if (!std::isfinite(x) || !std::isfinite(x - G.ReferenceEnergy)) return false;
   if (g_pageMode == kCommandWindowCorrection) return !IsSpectrumWindow(c) || CorrectionFits(c, x);
-  for (int v = 1; v <= kMaxWindows; ++v)
-    if (Win[v].WindowOpen && !CorrectionFits(v, x + Win[v].EnergyShift)) return false;
-  return true;
+  return GlobalOffsetFits(x);
 }
 
 }  // namespace
-
-void MovePeakPositions(int w, double delta) {
-  if (!IsSpectrumWindow(w) || delta == 0) return;
-  WindowRecord& win = Win[w];
-  const double d = G.EnergyAxisMode == 0 ? -delta : delta;
-  const int peaks = win.RelativeMode == 1 ? 1 : std::min<int>(win.PeakCount, kMaxPeaks);
-  for (int p = 1; p <= peaks; ++p) {
-    win.ParameterValue[p][kPosition] += d;
-    win.ParameterLower[p][kPosition] += d;
-    win.ParameterUpper[p][kPosition] += d;
-    if (win.RelativeMode != 1) win.ParameterValue[p][kPartnerPosition] += d;
-  }
-}
 
 void ShowEnergyValuePage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
@@ -107,19 +72,10 @@ void cmdOK131_Click() {
     ShowMessage(kInconsistentInput, c);
     return;
   }
-  if (g_pageMode == kCommandWindowCorrection) {
-    if (IsSpectrumWindow(c)) {
-      Win[c].EnergyShift = x - G.GlobalEnergyOffset;
-      if (Win[c].WindowOpen && Win[c].HasFit == 1) MovePeakPositions(c, delta);
-    }
-  } else {
-    G.GlobalEnergyOffset = x;
-    for (int v = 1; v <= kMaxWindows; ++v) {
-      if (!Win[v].WindowOpen) continue;
-      if (Win[v].HasFit == 1) MovePeakPositions(v, delta);
-      RedrawWindow(v);
-    }
-  }
+  if (g_pageMode == kCommandWindowCorrection)
+    SetWindowEnergyCorrection(c, x, delta);
+  else
+    SetGlobalEnergyOffset(x, delta);
   RedrawWindow(G.CurrentWindow);
   ClosePage(kPage, 1);
 }

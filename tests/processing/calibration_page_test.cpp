@@ -11,6 +11,7 @@
 #include "platform/driver.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "processing/calibration.h"
 #include "processing/pages/calibration_page.h"
 #include "processing_menu_fixture.h"
 

@@ -1,0 +1,84 @@
+// The low folders stand below what builds on them, and their includes say so:
+// the numeric kernels take spans and numbers in and out and include only
+// their own headers (their build sees only their folder, and this check also
+// refuses an include that climbs out by a relative path, which such a build
+// would let in); the page kit, on which the display, the processing, the
+// fit's pages and the dialogs build their pages, includes only core/, the
+// platform and itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FolderRule {
+  const char* folder;  // below the source tree
+  const char* allowed;  // what a quoted include's path must match whole
+};
+
+const FolderRule kKernels = {"processing/kernels", R"(processing/kernels/[A-Za-z0-9_]+\.h)"};
+const FolderRule kPageKit = {"pagekit", R"((core|platform|pagekit)/[A-Za-z0-9_]+\.h)"};
+
+// The quoted includes of a file that its folder's rule does not take.
+std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rule) {
+  static const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
+  const std::regex allowed(rule.allowed);
+  std::vector<std::string> refused;
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, m, include) && !std::regex_match(m[1].str(), allowed))
+      refused.push_back(m[1].str());
+  return refused;
+}
+
+TEST(FolderIncludes, EachLowFolderIncludesOnlyWhatItsRuleTakes) {
+  for (const FolderRule& rule : {kKernels, kPageKit}) {
+    const fs::path folder = fs::path(SORVAN_SOURCE_DIR) / rule.folder;
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      ++files;
+      std::ifstream in(entry.path());
+      for (const std::string& inc : IncludesRefused(in, rule))
+        ADD_FAILURE() << rule.folder << "/" << entry.path().filename().string() << " includes \""
+                      << inc << "\"";
+    }
+    EXPECT_GT(files, 0) << "no files found in " << folder;
+  }
+}
+
+TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
+  const struct {
+    const FolderRule& rule;
+    const char* line;
+    bool refused;
+  } cases[] = {
+      {kKernels, "#include \"processing/kernels/fft.h\"", false},
+      {kKernels, "#include <vector>", false},
+      {kKernels, "#include \"core/model.h\"", true},
+      {kKernels, "#include \"../../core/model.h\"", true},
+      {kKernels, "#include \"processing/kernels/../../core/model.h\"", true},
+      {kKernels, "  #  include \"fft.h\"", true},
+      {kPageKit, "#include \"pagekit/page.h\"", false},
+      {kPageKit, "#include \"core/presetting.h\"", false},
+      {kPageKit, "#include \"platform/controls.h\"", false},
+      {kPageKit, "#include <map>", false},
+      {kPageKit, "#include \"display/draw_support.h\"", true},
+      {kPageKit, "#include \"dialogs/pickers.h\"", true},
+      {kPageKit, "#include \"processing/pages/scale_page.h\"", true},
+      {kPageKit, "#include \"core/../display/redraw.h\"", true},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.line);
+    EXPECT_EQ(!IncludesRefused(in, c.rule).empty(), c.refused) << c.rule.folder << ": " << c.line;
+  }
+}
+
+}  // namespace

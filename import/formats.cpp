@@ -1,5 +1,7 @@
 #include "import/formats.h"
 
+#include <string>
+
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -15,7 +17,6 @@
 #include "import/two_column.h"
 #include "import/vamas.h"
 #include "platform/text.h"
-#include "processing/revert.h"
 
 namespace sorvan {
 
@@ -66,6 +67,15 @@ bool RunImportReader(int code, int w) {
   f->reader(w);
   TidyImportedTexts();
   return true;
+}
+
+void DecodeBlockList(const std::string& list, int count) {
+  const int most = static_cast<int>(G.ChosenDepthBlocks.upper());
+  for (int k = 1; k <= count && k <= most; ++k) {
+    const std::size_t start = static_cast<std::size_t>(2 * k - 1);  // character 2k, from 1
+    const std::string cell = start < list.size() ? list.substr(start, 2) : std::string();
+    G.ChosenDepthBlocks[k] = static_cast<Int16>(plat::RoundHalfEven(plat::TextToNumber(cell)));
+  }
 }
 
 bool ReadSourceAgain(int code, int w) {

@@ -2,6 +2,8 @@
 // c + 1 marks the re-reading of a window's source without a dialog. The table
 // names each format's menu command and its reader.
 #pragma once
+#include <string>
+
 #include "core/model_codes.h"
 
 namespace sorvan {
@@ -27,5 +29,10 @@ bool RunImportReader(int code, int w);
 // nothing placed); for a depth profile also the regions that the window's
 // block list names. False when the format has no reader.
 bool ReadSourceAgain(int code, int w);
+
+// The two-character block numbers of a block list ("character 2k" starts
+// block k, k = 1..count) into ChosenDepthBlocks[1..count]: the regions of a
+// depth profile that a window's source names (SourceBlockList).
+void DecodeBlockList(const std::string& list, int count);
 
 }  // namespace sorvan

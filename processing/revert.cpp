@@ -14,7 +14,6 @@
 #include "fit/chi_square.h"
 #include "platform/files.h"
 #include "platform/labels.h"
-#include "platform/text.h"
 #include "shell/menu_state.h"
 
 namespace sorvan {
@@ -38,15 +37,6 @@ bool HoldsSpectrum(int h) {
 SourceReader& SourceReaderHook() {
   static SourceReader reader = nullptr;
   return reader;
-}
-
-void DecodeBlockList(const std::string& list, int count) {
-  const int most = static_cast<int>(G.ChosenDepthBlocks.upper());
-  for (int k = 1; k <= count && k <= most; ++k) {
-    const std::size_t start = static_cast<std::size_t>(2 * k - 1);  // character 2k, from 1
-    const std::string cell = start < list.size() ? list.substr(start, 2) : std::string();
-    G.ChosenDepthBlocks[k] = static_cast<Int16>(plat::RoundHalfEven(plat::TextToNumber(cell)));
-  }
 }
 
 bool ReloadSourceData(int w) {

@@ -1,7 +1,6 @@
 // Reverting a spectrum window to its measured values, and bringing a
 // window's source file back into the imported store.
 #pragma once
-#include <string>
 
 namespace sorvan {
 
@@ -24,9 +23,5 @@ void RevertSpectrum(int w);
 // the import subsystem; while it is not set no source can be read again.
 using SourceReader = bool (*)(int code, int w);
 SourceReader& SourceReaderHook();
-
-// The two-character block numbers of a block list ("character 2k" starts
-// block k, k = 1..count) into ChosenDepthBlocks[1..count].
-void DecodeBlockList(const std::string& list, int count);
 
 }  // namespace sorvan

@@ -14,6 +14,7 @@
 #include "dialogs/fit_finished_page.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "import/formats.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/text.h"

@@ -243,29 +243,11 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
 
 namespace {
 
-// Evaluates every peak of w into PeakCurves and WorkFitSum, then draws them;
-// in a relative table peaks 2..n through their relative twin.
+// Evaluates and draws every peak of w; in a relative table peaks 2..n through
+// their relative twin.
 template <bool kRelative>
 void EvaluateAndDrawDoniachSunjic(int w) {
-  const WindowRecord& win = Win[w];
-  const int n = win.PeakCount;
-  const int points = win.SpectrumHeader.PointCount;
-  if (WorkFitSum.Upper() < points) WorkFitSum.Resize(points);
-  if (G.PeakAreaSums.Upper() < n) G.PeakAreaSums.Resize(n);
-  if (G.PartnerAreaSums.Upper() < n) G.PartnerAreaSums.Resize(n);
-  if (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points) G.PeakCurves.Resize(n, points);
-  WorkFitSum.fill(0.0);
-  for (int p = 1; p <= n; ++p) G.PeakAreaSums[p] = G.PartnerAreaSums[p] = 0.0;
-  for (int p = 1; p <= n; ++p) {
-    G.LoopIndexD = static_cast<Int16>(10 * (p - 1) + 1);
-    if (kRelative && p > 1) {
-      EvaluatePeakDoniachSunjicRelative(w);
-    } else {
-      EvaluatePeakDoniachSunjic(w);
-    }
-    for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
-  }
-  DrawPeakCurves(w);
+  EvaluatePeaksDoniachSunjic(w, kRelative, true);
 }
 
 }  // namespace

@@ -69,28 +69,7 @@ void SizeErrorMatrix(CheckedMatrix<double>& m, int P) {
 }
 
 void EvaluateDoniachSunjicPeaks(int w, bool draw) {
-  const WindowRecord& win = Win[w];
-  const int n = win.PeakCount;
-  const int points = win.SpectrumHeader.PointCount;
-  if (WorkFitSum.Upper() < points) WorkFitSum.Resize(points);
-  if (G.PeakAreaSums.Upper() < n) G.PeakAreaSums.Resize(n);
-  if (G.PartnerAreaSums.Upper() < n) G.PartnerAreaSums.Resize(n);
-  WorkFitSum.fill(0.0);
-  for (int p = 1; p <= n; ++p) G.PeakAreaSums[p] = G.PartnerAreaSums[p] = 0.0;
-  if (draw && (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points))
-    G.PeakCurves.Resize(n, points);
-  for (int p = 1; p <= n; ++p) {
-    G.LoopIndexD = static_cast<Int16>(10 * (p - 1) + 1);
-    if (win.RelativeMode == 1 && p > 1) {
-      EvaluatePeakDoniachSunjicRelative(w);
-    } else {
-      EvaluatePeakDoniachSunjic(w);
-    }
-    if (draw) {
-      for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
-    }
-  }
-  if (draw) DrawPeakCurves(w);
+  EvaluatePeaksDoniachSunjic(w, Win[w].RelativeMode == 1, draw);
 }
 
 void ErrorDisplayPass(int w) {

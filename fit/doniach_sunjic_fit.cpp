@@ -1,16 +1,8 @@
 // The Doniach-Sunjic model for the Levenberg-Marquardt iteration, with
-// forward-difference derivatives, and the fit of a window's Doniach-Sunjic
-// peaks.
+// forward-difference derivatives.
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <type_traits>
 
-#include "core/model.h"
-#include "core/store.h"
-#include "fit/chi_square.h"
-#include "fit/fit_curves.h"
-#include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 
@@ -240,37 +232,5 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;
 }
-
-namespace {
-
-// Evaluates and draws every peak of w; in a relative table peaks 2..n through
-// their relative twin.
-template <bool kRelative>
-void EvaluateAndDrawDoniachSunjic(int w) {
-  EvaluatePeaksDoniachSunjic(w, kRelative, true);
-}
-
-}  // namespace
-
-namespace {
-
-// Runs the Doniach-Sunjic fit of window w with independent or relative peaks;
-// the two differ only in their model and in how the table is stored back.
-template <bool Relative>
-void FitDoniachSunjicWindow(int w) {
-  WindowFitKind kind;
-  kind.makeModel = [](int window) { return MakeFitModel(window, true, Relative); };
-  kind.evaluatePeaks = EvaluateAndDrawDoniachSunjic<Relative>;
-  kind.chiSquare = ChiSquareFromCurve;
-  kind.store = Relative ? StoreFitParametersRelative : StoreFitParameters;
-  kind.acceptOnlySmaller = true;
-  RunWindowFit(w, kind);
-}
-
-}  // namespace
-
-void FitPeaksDoniachSunjic(int w) { FitDoniachSunjicWindow<false>(w); }
-
-void FitPeaksDoniachSunjicRelative(int w) { FitDoniachSunjicWindow<true>(w); }
 
 }  // namespace sorvan

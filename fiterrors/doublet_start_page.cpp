@@ -13,7 +13,7 @@
 #include "dialogs/page.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
-#include "fiterrors/peak_start_page.h"
+#include "fit/window_fit.h"
 #include "fiterrors/start_page.h"
 #include "platform/controls.h"
 #include "platform/mouse.h"

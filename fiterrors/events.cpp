@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "dialogs/fit_finished_page.h"
 #include "fit/lm_fit.h"
+#include "fit/window_fit.h"
 #include "fiterrors/doublet_start_page.h"
 #include "fiterrors/error_pages.h"
 #include "fiterrors/iteration_page.h"

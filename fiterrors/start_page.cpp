@@ -6,7 +6,7 @@
 #include "dialogs/page.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
-#include "fiterrors/peak_start_page.h"
+#include "fit/window_fit.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 #include "core/number_text.h"

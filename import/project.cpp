@@ -28,6 +28,7 @@
 #include "display/redraw.h"
 #include "display/windows.h"
 #include "fit/chi_square.h"
+#include "fit/window_fit.h"
 #include "fiterrors/error_table.h"
 #include "import/inf.h"
 #include "import/numbered_files.h"
@@ -37,7 +38,6 @@
 #include "platform/text.h"
 #include "processing/revert.h"
 #include "processing/snapshot.h"
-#include "shell/menu_fit.h"
 #include "shell/menu_state.h"
 
 namespace sorvan {

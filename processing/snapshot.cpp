@@ -20,9 +20,9 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "fit/window_fit.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/menu_fit.h"
 
 namespace sorvan {
 

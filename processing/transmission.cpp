@@ -20,6 +20,7 @@
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/transmission_fit.h"
+#include "fit/window_fit.h"
 #include "fiterrors/iteration_page.h"
 #include "import/transmission_files.h"
 #include "platform/dialogs.h"

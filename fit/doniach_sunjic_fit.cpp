@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fit/fit_background.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 
@@ -109,24 +110,16 @@ void DoniachSunjicFitModel::Linearise(const double* p) {
 
 double DoniachSunjicFitModel::Background(const double* p, int channel) const {
   if (!backgroundFitted_) return 0.0;
-  const double* t = p + 10 * peakCount_;
-  const double b = last_ - channel;
-  return t[1] + b * (t[2] + b * (t[3] + b * t[4])) + t[5] * shirley_[channel] +
-         t[6] * tougaard_[channel];
+  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
+                               tougaard_[channel]);
 }
 
 double DoniachSunjicFitModel::ValueAndDerivatives(const double* p, int channel, double* d) {
   const int N = 10 * peakCount_;
   for (int q = 1; q <= N; ++q) d[q] = jacobian_[q * stride_ + channel];
   double* t = d + N;
-  const double b = last_ - channel;
   if (backgroundFitted_) {
-    t[1] = 1.0;
-    t[2] = b;
-    t[3] = b * b;
-    t[4] = b * b * b;
-    t[5] = shirley_[channel];
-    t[6] = tougaard_[channel];
+    FittedBackgroundDerivatives(last_ - channel, shirley_[channel], tougaard_[channel], t);
   } else {
     for (int i = 1; i <= 6; ++i) t[i] = 0.0;
   }

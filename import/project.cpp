@@ -1236,8 +1236,7 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   const double toUnit = G.CpsMode == 1 ? f : 1.0;
   for (int i = 1; i <= N; ++i) WorkBackground[i] = (file.Next(line) ? NumberOfField(line) : 0) / toUnit;
 
-  ReadParameterSet(
-      w, win.PeakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path);
+  ReadDefaultParameterSet(w);
   win.PeakCount = 1;
   if (r.hasFit != 0) {
     win.PeakType = r.fitPeakType;

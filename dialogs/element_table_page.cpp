@@ -13,7 +13,7 @@
 #include "core/model.h"
 #include "core/reference_files.h"
 #include "dialogs/page.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/text.h"

@@ -9,8 +9,8 @@
 #include "dialogs/page.h"
 #include "fit/chi_square.h"
 #include "fit/fit_vector.h"
-#include "fiterrors/peak_limits_page.h"
-#include "fiterrors/peak_start_page.h"
+#include "fiterrors/pages/peak_limits_page.h"
+#include "fiterrors/pages/peak_start_page.h"
 #include "platform/app.h"
 #include "platform/text.h"
 

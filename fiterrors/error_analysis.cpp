@@ -5,8 +5,8 @@
 #include "core/model_codes.h"
 #include "fit/fit_vector.h"
 #include "fit/window_fit.h"
-#include "fiterrors/error_pages.h"
 #include "fiterrors/hessian_errors.h"
+#include "fiterrors/pages/error_pages.h"
 #include "fiterrors/profile_errors.h"
 
 namespace sorvan {

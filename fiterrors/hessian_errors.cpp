@@ -24,7 +24,7 @@
 #include "fit/window_fit.h"
 #include "fiterrors/error_run.h"
 #include "fiterrors/error_table.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/surfaces.h"
 
 namespace sorvan {

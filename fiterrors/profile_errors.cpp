@@ -15,7 +15,7 @@
 #include "fiterrors/error_run.h"
 #include "fiterrors/error_table.h"
 #include "fiterrors/hessian_errors.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/surfaces.h"
 
 namespace sorvan {

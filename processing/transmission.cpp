@@ -21,7 +21,7 @@
 #include "fit/lm_fit.h"
 #include "fit/transmission_fit.h"
 #include "fit/window_fit.h"
-#include "fiterrors/iteration_page.h"
+#include "fiterrors/pages/iteration_page.h"
 #include "import/transmission_files.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

@@ -12,7 +12,7 @@
 #include "core/store.h"
 #include "dialogs/fit_finished_page.h"
 #include "dialogs/page.h"
-#include "fiterrors/doublet_start_page.h"
+#include "fiterrors/pages/doublet_start_page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/forms.h"

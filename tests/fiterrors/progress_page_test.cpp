@@ -7,7 +7,7 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "dialogs/page.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/forms.h"

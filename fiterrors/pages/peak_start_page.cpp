@@ -1,5 +1,5 @@
 // The peak start page (page 14x).
-#include "fiterrors/peak_start_page.h"
+#include "fiterrors/pages/peak_start_page.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
 #include "fit/window_fit.h"
-#include "fiterrors/start_page.h"
+#include "fiterrors/pages/start_page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
 

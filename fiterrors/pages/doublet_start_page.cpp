@@ -1,5 +1,5 @@
 // The doublet start page (page 15x).
-#include "fiterrors/doublet_start_page.h"
+#include "fiterrors/pages/doublet_start_page.h"
 
 #include <cmath>
 #include <string>
@@ -14,7 +14,7 @@
 #include "display/redraw.h"
 #include "fit/fit_format.h"
 #include "fit/window_fit.h"
-#include "fiterrors/start_page.h"
+#include "fiterrors/pages/start_page.h"
 #include "platform/controls.h"
 #include "platform/mouse.h"
 #include "platform/text.h"

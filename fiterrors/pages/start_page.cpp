@@ -1,5 +1,5 @@
 // What the two start pages share (see start_page.h).
-#include "fiterrors/start_page.h"
+#include "fiterrors/pages/start_page.h"
 
 #include "core/model.h"
 #include "core/store.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "fit/fit_background.h"
+#include "fit/background_terms.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "core/model_codes.h"
-#include "fit/fit_background.h"
+#include "fit/background_terms.h"
 #include "fit/peak_models.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/kernels/fft.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "fit/fit_background.h"
+#include "fit/background_terms.h"
 #include "fit/lm_fit.h"
 
 namespace sorvan {

@@ -18,6 +18,7 @@
 #include "core/store.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
+#include "fit/window_fit.h"
 #include "fit/peak_models.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/kernels/fft.h"

@@ -202,4 +202,10 @@ void ReadParameterSet(int w, const std::string& path) {
   Win[w].PeakCount = 1;
 }
 
+const std::string& DefaultParameterSetPath(int peakModel) {
+  return peakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path;
+}
+
+void ReadDefaultParameterSet(int w) { ReadParameterSet(w, DefaultParameterSetPath(Win[w].PeakModel)); }
+
 }  // namespace sorvan

@@ -65,4 +65,11 @@ void StoreParameterSet(const ParameterSetData& data, int w);
 // Does nothing but set the peak count while no parameter-set path is built.
 void ReadParameterSet(int w, const std::string& path);
 
+// The default parameter set of a line shape: paraset2 for Doniach-Sunjic,
+// paraset1 for Gauss-Lorentz (and any other code, which the fits take as
+// Gauss-Lorentz too).
+const std::string& DefaultParameterSetPath(int peakModel);
+// ReadParameterSet with the default set of w's own line shape.
+void ReadDefaultParameterSet(int w);
+
 }  // namespace sorvan

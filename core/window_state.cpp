@@ -61,11 +61,7 @@ bool AssignImportedToWindow(int w, int h) {
   r.RegionEnd = imported.PointCount;
   r.RegionLength = imported.PointCount;
 
-  if (r.PeakModel == PeakModelGaussLorentz) {
-    ReadParameterSet(w, G.ParameterSet1Path);
-  } else if (r.PeakModel == PeakModelDoniachSunjic) {
-    ReadParameterSet(w, G.ParameterSet2Path);
-  }
+  ReadDefaultParameterSet(w);
 
   for (int c = 1; c <= 10; ++c) {
     r.TransmissionCoef[c] = G.TransmissionCoefCopy[c];

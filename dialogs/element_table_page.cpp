@@ -12,7 +12,7 @@
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/reference_files.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/files.h"

@@ -20,10 +20,7 @@ constexpr int kPartnerPositionParam = 6;
 constexpr int kHeightParam = 1;
 constexpr int kPartnerHeightParam = 2;
 
-void LoadDefaultPeakTable(int w) {
-  ReadParameterSet(
-      w, Win[w].PeakModel == PeakModelGaussLorentz ? G.ParameterSet1Path : G.ParameterSet2Path);
-}
+void LoadDefaultPeakTable(int w) { ReadDefaultParameterSet(w); }
 
 // hv - x on value and limits; the limits trade places because the mirror
 // reverses their order.

@@ -44,11 +44,7 @@ void CloseSpectrumWindow(int w) {
   Win[w].WindowOpen = false;
   ResetWindowState(w);
   // The default peak table of the window's line shape; the line shape stays.
-  if (Win[w].PeakModel == PeakModelGaussLorentz) {
-    ReadParameterSet(w, G.ParameterSet1Path);
-  } else if (Win[w].PeakModel == PeakModelDoniachSunjic) {
-    ReadParameterSet(w, G.ParameterSet2Path);
-  }
+  ReadDefaultParameterSet(w);
   Win[w].AnnotationCount = 0;
   Win[w].TitleLabelCount = 0;
   for (int k = 1; k <= 100; ++k) {

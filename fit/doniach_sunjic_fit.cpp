@@ -1,16 +1,9 @@
 // The Doniach-Sunjic model for the Levenberg-Marquardt iteration, with
-// forward-difference derivatives, and the fit of a window's Doniach-Sunjic
-// peaks.
+// forward-difference derivatives.
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <type_traits>
 
-#include "core/model.h"
-#include "core/store.h"
-#include "fit/chi_square.h"
-#include "fit/fit_curves.h"
-#include "fit/fit_vector.h"
+#include "fit/background_terms.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 
@@ -117,24 +110,16 @@ void DoniachSunjicFitModel::Linearise(const double* p) {
 
 double DoniachSunjicFitModel::Background(const double* p, int channel) const {
   if (!backgroundFitted_) return 0.0;
-  const double* t = p + 10 * peakCount_;
-  const double b = last_ - channel;
-  return t[1] + b * (t[2] + b * (t[3] + b * t[4])) + t[5] * shirley_[channel] +
-         t[6] * tougaard_[channel];
+  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
+                               tougaard_[channel]);
 }
 
 double DoniachSunjicFitModel::ValueAndDerivatives(const double* p, int channel, double* d) {
   const int N = 10 * peakCount_;
   for (int q = 1; q <= N; ++q) d[q] = jacobian_[q * stride_ + channel];
   double* t = d + N;
-  const double b = last_ - channel;
   if (backgroundFitted_) {
-    t[1] = 1.0;
-    t[2] = b;
-    t[3] = b * b;
-    t[4] = b * b * b;
-    t[5] = shirley_[channel];
-    t[6] = tougaard_[channel];
+    FittedBackgroundDerivatives(last_ - channel, shirley_[channel], tougaard_[channel], t);
   } else {
     for (int i = 1; i <= 6; ++i) t[i] = 0.0;
   }
@@ -240,55 +225,5 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;
 }
-
-namespace {
-
-// Evaluates every peak of w into PeakCurves and WorkFitSum, then draws them;
-// in a relative table peaks 2..n through their relative twin.
-template <bool kRelative>
-void EvaluateAndDrawDoniachSunjic(int w) {
-  const WindowRecord& win = Win[w];
-  const int n = win.PeakCount;
-  const int points = win.SpectrumHeader.PointCount;
-  if (WorkFitSum.Upper() < points) WorkFitSum.Resize(points);
-  if (G.PeakAreaSums.Upper() < n) G.PeakAreaSums.Resize(n);
-  if (G.PartnerAreaSums.Upper() < n) G.PartnerAreaSums.Resize(n);
-  if (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points) G.PeakCurves.Resize(n, points);
-  WorkFitSum.fill(0.0);
-  for (int p = 1; p <= n; ++p) G.PeakAreaSums[p] = G.PartnerAreaSums[p] = 0.0;
-  for (int p = 1; p <= n; ++p) {
-    G.LoopIndexD = static_cast<Int16>(10 * (p - 1) + 1);
-    if (kRelative && p > 1) {
-      EvaluatePeakDoniachSunjicRelative(w);
-    } else {
-      EvaluatePeakDoniachSunjic(w);
-    }
-    for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
-  }
-  DrawPeakCurves(w);
-}
-
-}  // namespace
-
-namespace {
-
-// Runs the Doniach-Sunjic fit of window w with independent or relative peaks;
-// the two differ only in their model and in how the table is stored back.
-template <bool Relative>
-void FitDoniachSunjicWindow(int w) {
-  WindowFitKind kind;
-  kind.makeModel = [](int window) { return MakeFitModel(window, true, Relative); };
-  kind.evaluatePeaks = EvaluateAndDrawDoniachSunjic<Relative>;
-  kind.chiSquare = ChiSquareFromCurve;
-  kind.store = Relative ? StoreFitParametersRelative : StoreFitParameters;
-  kind.acceptOnlySmaller = true;
-  RunWindowFit(w, kind);
-}
-
-}  // namespace
-
-void FitPeaksDoniachSunjic(int w) { FitDoniachSunjicWindow<false>(w); }
-
-void FitPeaksDoniachSunjicRelative(int w) { FitDoniachSunjicWindow<true>(w); }
 
 }  // namespace sorvan

@@ -5,6 +5,7 @@
 
 #include "core/model.h"
 #include "core/store.h"
+#include "fit/background_terms.h"
 #include "fit/lm_fit.h"
 
 namespace sorvan {
@@ -27,11 +28,7 @@ void RebuildFitBackground(int w) {
                           tail, WorkShirleyShape.begin(), WorkTougaardShape.begin(),
                           WorkScratch.begin());
   for (int i = last; i >= first; --i) {
-    const double b = last - i;
-    WorkBackground[i] = t[1] + b * (t[2] + b * (t[3] + b * t[4]));
-  }
-  for (int i = last; i >= first; --i) {
-    WorkBackground[i] += t[5] * WorkShirleyShape[i] + t[6] * WorkTougaardShape[i];
+    WorkBackground[i] = FittedBackgroundValue(t, last - i, WorkShirleyShape[i], WorkTougaardShape[i]);
   }
   if (G.FitDisplayPass == 1) StoreWorkBackground(w, 2);
   for (int i = first; i <= last; ++i) WorkFitTarget[i] -= WorkBackground[i];

@@ -1,5 +1,6 @@
 // The background fitted together with the peaks: rebuilding its Shirley and
-// loss terms and its curve from the current peak sum and coefficients.
+// loss terms and its curve from the current peak sum and coefficients (by the
+// formula of fit/background_terms.h).
 #pragma once
 
 namespace sorvan {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/model_codes.h"
+#include "fit/background_terms.h"
 #include "fit/peak_models.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/kernels/fft.h"
@@ -372,13 +373,7 @@ void GaussLorentzFitModel::BackgroundDerivatives(int channel, double* d) const {
     for (int i = 1; i <= 6; ++i) t[i] = 0.0;
     return;
   }
-  const double b = last_ - channel;
-  t[1] = 1.0;
-  t[2] = b;
-  t[3] = b * b;
-  t[4] = b * b * b;
-  t[5] = shirley_[channel];
-  t[6] = tougaard_[channel];
+  FittedBackgroundDerivatives(last_ - channel, shirley_[channel], tougaard_[channel], t);
 }
 
 void GaussLorentzFitModel::BuildTerms(const double* p) {
@@ -464,10 +459,8 @@ void GaussLorentzFitModel::Linearise(const double* p) {
 
 double GaussLorentzFitModel::Background(const double* p, int channel) const {
   if (!backgroundFitted_) return 0.0;
-  const double* t = p + 10 * peakCount_;
-  const double b = last_ - channel;
-  return t[1] + b * (t[2] + b * (t[3] + b * t[4])) + t[5] * shirley_[channel] +
-         t[6] * tougaard_[channel];
+  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
+                               tougaard_[channel]);
 }
 
 double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d) {

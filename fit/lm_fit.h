@@ -288,68 +288,6 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   std::vector<double> resolved_;  // absolute entries of every peak, fit-vector layout
 };
 
-// The Levenberg-Marquardt fit of window w's Gauss-Lorentz peaks relative to
-// the first (the window's RelativeMode 1).
-void FitPeaksGaussLorentzRelative(int w);
-
-// ---- The fit of a window ----
-
-// Pages of other subsystems that the fit shows; they register themselves at
-// start-up. A page not registered is not shown: the iteration-limit question
-// then keeps the current limits, the fit-finished page answers 2 (done).
-struct FitPages {
-  void (*iterationLimitPage)(int w) = nullptr;  // sets IterationLimit, FitRounds, DialogResult
-  void (*fitFinishedPage)(int w) = nullptr;     // sets DialogResult
-  // Makes w's source the spectrum loaded in the imported store (re-reading
-  // its file when another one was read since); false when it cannot.
-  bool (*reloadSourceData)(int w) = nullptr;
-};
-FitPages& FitPageHooks();
-
-// Sizes the fit's work columns for window w and loads its data (column 1)
-// and background (column 2) over its points.
-void DimFitWorkColumns(int w, int points);
-// After each trial of an iteration: the count in the window's caption while
-// it is open, then the key pressed meanwhile (kept in FitKey and returned).
-int ShowTrialAndPollKey(int w, double iteration);
-
-// What one kind of fit brings to the window loop: its model over the region
-// and the window procedures that draw, judge and store its result.
-struct WindowFitKind {
-  // Builds the model for window w from the set-up fit arrays.
-  std::function<std::unique_ptr<FitModel>(int w)> makeModel;
-  void (*evaluatePeaks)(int w) = nullptr;  // fills WorkFitSum, draws the peaks
-  void (*chiSquare)(int w) = nullptr;      // statistics into G
-  void (*store)(int w) = nullptr;          // fit vector back into the peak table
-  bool acceptOnlySmaller = false;          // forward-difference derivatives
-};
-
-// Whether window w's six background terms are fitted with its peaks (its
-// BackgroundState is Fitted). The fits and the error analyses ask this one
-// function.
-bool BackgroundFittedWithPeaks(int w);
-// The model of window w's fit over its region: Gauss-Lorentz (analytic
-// derivatives) or Doniach-Sunjic (forward differences), with peaks
-// independent or relative to the first, singlets or doublets, the background
-// terms fitted or not. Limits and scales are not set. The fits and the error
-// analyses build their models here.
-std::unique_ptr<FitModel> MakeFitModel(int w, bool doniachSunjic, bool relative);
-// The same for the kind the window's PeakModel and RelativeMode name.
-std::unique_ptr<FitModel> MakeWindowFitModel(int w);
-
-// Runs the fit of window w, whose fit arrays are set up and loaded: data and
-// weights, the iteration with a redraw and caption progress between steps,
-// Esc to stop, the rounds, the fit-finished page, and storing. Refuses (with
-// a message) a window whose energy step is 0 (message 3), whose raw counts
-// cannot be had (message 3) or whose region leaves no degree of freedom
-// (message 9). A window closed meanwhile ends the fit with nothing stored.
-FitOutcome RunWindowFit(int w, const WindowFitKind& kind);
-
-// The Levenberg-Marquardt fit of the Gauss-Lorentz peaks of window w.
-void FitPeaksGaussLorentz(int w);
-// The same for Doniach-Sunjic peaks, with forward-difference derivatives.
-void FitPeaksDoniachSunjic(int w);
-
 // The Doniach-Sunjic model of independent peaks broadened by a Gaussian,
 // with the optional background terms, in the fit-vector layout of the
 // Gauss-Lorentz model (the shape entry is the Gaussian half width, the width
@@ -409,9 +347,6 @@ class DoniachSunjicRelativeFitModel : public DoniachSunjicFitModel {
                                 int first, int last, double energyStep);
   void ApplyLimits(double* p) override;
 };
-
-// The Doniach-Sunjic fit of window w's peaks relative to the first.
-void FitPeaksDoniachSunjicRelative(int w);
 
 // Any model given as a whole curve over the region, differentiated by
 // forward differences: a variable v is stepped to v + relativeStep * v (to

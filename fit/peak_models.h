@@ -127,5 +127,9 @@ void EvaluatePeaksGaussLorentzRelative(int w);
 // WorkTougaardShape and WorkScratch zero.
 void EvaluatePeakDoniachSunjic(int w);
 void EvaluatePeakDoniachSunjicRelative(int w);
+// Every Doniach-Sunjic peak of w (peaks 2..n through their relative twin when
+// `relative`) into WorkFitSum and the area sums, cleared first; with `draw`
+// also into PeakCurves, and drawn.
+void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw);
 
 }  // namespace sorvan

@@ -102,4 +102,24 @@ void EvaluatePeaksGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true); }
 void EvaluatePeakDoniachSunjic(int w) { EvaluateDoniachSunjic(w, false); }
 void EvaluatePeakDoniachSunjicRelative(int w) { EvaluateDoniachSunjic(w, true); }
 
+void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
+  const WindowRecord& win = Win[w];
+  const int n = win.PeakCount;
+  const int points = win.SpectrumHeader.PointCount;
+  EnsureSized(WorkFitSum, points);
+  EnsureAreaSums(n);
+  WorkFitSum.fill(0.0);
+  for (int p = 1; p <= n; ++p) G.PeakAreaSums[p] = G.PartnerAreaSums[p] = 0.0;
+  if (draw && (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points))
+    G.PeakCurves.Resize(n, points);
+  for (int p = 1; p <= n; ++p) {
+    G.LoopIndexD = static_cast<Int16>(10 * (p - 1) + 1);
+    EvaluateDoniachSunjic(w, relative && p > 1);
+    if (draw) {
+      for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
+    }
+  }
+  if (draw) DrawPeakCurves(w);
+}
+
 }  // namespace sorvan

@@ -4,9 +4,9 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "fit/fit_vector.h"
-#include "fiterrors/error_pages.h"
+#include "fit/window_fit.h"
 #include "fiterrors/hessian_errors.h"
-#include "fiterrors/peak_start_page.h"
+#include "fiterrors/pages/error_pages.h"
 #include "fiterrors/profile_errors.h"
 
 namespace sorvan {

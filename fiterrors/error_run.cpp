@@ -21,6 +21,7 @@
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
+#include "fit/window_fit.h"
 #include "fiterrors/hessian_errors.h"
 #include "platform/surfaces.h"
 
@@ -68,31 +69,6 @@ void SizeErrorMatrix(CheckedMatrix<double>& m, int P) {
   if (m.RowUpper() < P || m.ColUpper() < P) m.Resize(P, P);
 }
 
-void EvaluateDoniachSunjicPeaks(int w, bool draw) {
-  const WindowRecord& win = Win[w];
-  const int n = win.PeakCount;
-  const int points = win.SpectrumHeader.PointCount;
-  if (WorkFitSum.Upper() < points) WorkFitSum.Resize(points);
-  if (G.PeakAreaSums.Upper() < n) G.PeakAreaSums.Resize(n);
-  if (G.PartnerAreaSums.Upper() < n) G.PartnerAreaSums.Resize(n);
-  WorkFitSum.fill(0.0);
-  for (int p = 1; p <= n; ++p) G.PeakAreaSums[p] = G.PartnerAreaSums[p] = 0.0;
-  if (draw && (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points))
-    G.PeakCurves.Resize(n, points);
-  for (int p = 1; p <= n; ++p) {
-    G.LoopIndexD = static_cast<Int16>(10 * (p - 1) + 1);
-    if (win.RelativeMode == 1 && p > 1) {
-      EvaluatePeakDoniachSunjicRelative(w);
-    } else {
-      EvaluatePeakDoniachSunjic(w);
-    }
-    if (draw) {
-      for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
-    }
-  }
-  if (draw) DrawPeakCurves(w);
-}
-
 void ErrorDisplayPass(int w) {
   const WindowRecord& win = Win[w];
   G.FitDisplayPass = 1;
@@ -102,48 +78,33 @@ void ErrorDisplayPass(int w) {
   ComputeEnergyRange(w);
   DrawFrameAndAxes(w, G.FrameColour);
   PlotSpectrum(w, ColourOf(G.CurveColours[0]), G.CurveStyles[0], G.CurveWidths[0]);
-  if (win.PeakModel == PeakModelDoniachSunjic) {
-    EvaluateDoniachSunjicPeaks(w, true);
-  } else if (win.RelativeMode == 1) {
-    EvaluatePeaksGaussLorentzRelative(w);
-  } else {
-    EvaluatePeaksGaussLorentz(w);
-  }
+  WindowFitKindOf(w).evaluatePeaks(w);
   DrawFitCurveAndResiduals(w);
   if (FittedBackground(w)) RebuildFitBackground(w);
   if (DefinedOrFittedBackground(w)) DrawBackgroundCurve(w);
   G.FitDisplayPass = 0;
 }
 
+namespace {
+
+// The model curve of w's kind of fit where its statistics read one, and the
+// fitted background rebuilt from the peaks.
+WindowFitKind CurveAndBackground(int w) {
+  const WindowFitKind kind = WindowFitKindOf(w);
+  if (kind.evaluateCurve) kind.evaluateCurve(w);
+  if (FittedBackground(w)) RebuildFitBackground(w);
+  return kind;
+}
+
+}  // namespace
+
 double ErrorChiSquare(int w) {
-  const WindowRecord& win = Win[w];
-  if (win.PeakModel == PeakModelDoniachSunjic) {
-    EvaluateDoniachSunjicPeaks(w, false);
-    if (FittedBackground(w)) RebuildFitBackground(w);
-    ChiSquareFromCurve(w);
-  } else {
-    if (FittedBackground(w)) RebuildFitBackground(w);
-    if (win.RelativeMode == 1) {
-      ChiSquareGaussLorentzRelative(w);
-    } else {
-      ChiSquareGaussLorentz(w);
-    }
-  }
+  CurveAndBackground(w).chiSquare(w);
   return G.ChiSquare;
 }
 
 void ErrorResiduals(int w, std::vector<double>& r) {
-  const WindowRecord& win = Win[w];
-  if (win.PeakModel == PeakModelDoniachSunjic) {
-    EvaluateDoniachSunjicPeaks(w, false);
-    if (FittedBackground(w)) RebuildFitBackground(w);
-    WeightedResiduals(w, ChiSquareModel::Curve, r);
-  } else {
-    if (FittedBackground(w)) RebuildFitBackground(w);
-    WeightedResiduals(w, win.RelativeMode == 1 ? ChiSquareModel::GaussLorentzRelative
-                                               : ChiSquareModel::GaussLorentz,
-                      r);
-  }
+  WeightedResiduals(w, CurveAndBackground(w).residuals, r);
 }
 
 void ApplyFitBounds(int w, double* x, const double* lower, const double* upper, const double* scale) {

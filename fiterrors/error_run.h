@@ -29,10 +29,6 @@ std::vector<double> FreeEntryScales(int P);
 // Grows one of w's error matrices to hold P x P (a larger one is kept).
 void SizeErrorMatrix(CheckedMatrix<double>& m, int P);
 
-// Evaluates every Doniach-Sunjic peak of w into WorkFitSum and the area
-// sums; with `draw` also into PeakCurves, and draws them.
-void EvaluateDoniachSunjicPeaks(int w, bool draw);
-
 // The window with its fit at G.FitVector, as the fit draws it between steps:
 // spectrum, peaks (which fills the area sums), sum, residuals and the
 // background.

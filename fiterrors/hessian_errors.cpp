@@ -21,10 +21,10 @@
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
+#include "fit/window_fit.h"
 #include "fiterrors/error_run.h"
 #include "fiterrors/error_table.h"
-#include "fiterrors/peak_start_page.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/surfaces.h"
 
 namespace sorvan {

@@ -28,6 +28,7 @@
 #include "display/redraw.h"
 #include "display/windows.h"
 #include "fit/chi_square.h"
+#include "fit/window_fit.h"
 #include "fiterrors/error_table.h"
 #include "import/inf.h"
 #include "import/numbered_files.h"
@@ -37,7 +38,6 @@
 #include "platform/text.h"
 #include "processing/revert.h"
 #include "processing/snapshot.h"
-#include "shell/menu_fit.h"
 #include "shell/menu_state.h"
 
 namespace sorvan {
@@ -1236,8 +1236,7 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   const double toUnit = G.CpsMode == 1 ? f : 1.0;
   for (int i = 1; i <= N; ++i) WorkBackground[i] = (file.Next(line) ? NumberOfField(line) : 0) / toUnit;
 
-  ReadParameterSet(
-      w, win.PeakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path);
+  ReadDefaultParameterSet(w);
   win.PeakCount = 1;
   if (r.hasFit != 0) {
     win.PeakType = r.fitPeakType;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "fit/background_terms.h"
 #include "fit/lm_fit.h"
 
 namespace sorvan {
@@ -68,11 +69,7 @@ void FitBackgroundCurve(std::span<double> b, std::span<const double> shirley,
   const int lo = std::max(first, 1);
   const int hi = std::min({last, LastPoint(b.size()), LastPoint(shirley.size()),
                            LastPoint(tougaard.size())});
-  for (int i = hi; i >= lo; --i) {
-    const double x = last - i;
-    b[i] = terms[1] + x * (terms[2] + x * (terms[3] + x * terms[4])) + terms[5] * shirley[i] +
-           terms[6] * tougaard[i];
-  }
+  for (int i = hi; i >= lo; --i) b[i] = FittedBackgroundValue(terms, last - i, shirley[i], tougaard[i]);
 }
 
 double FitBackgroundStartShirley(std::span<const double> y, std::span<const double> shirley,

@@ -86,9 +86,7 @@ void RevertSpectrum(int w) {
     return;
   }
   WindowRecord& win = Win[w];
-  const std::string& defaults =
-      win.PeakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path;
-  ReadParameterSet(w, defaults);
+  ReadDefaultParameterSet(w);
 
   for (int k = 1; k <= 100; ++k) {
     const int L = (w - 1) * 100 + k;

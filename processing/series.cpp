@@ -19,7 +19,7 @@
 #include "display/run_redraws.h"
 #include "display/switches.h"
 #include "fit/fit_background.h"
-#include "fiterrors/peak_start_page.h"
+#include "fit/window_fit.h"
 #include "platform/app.h"
 #include "platform/surfaces.h"
 #include "processing/arithmetic.h"
@@ -30,7 +30,6 @@
 #include "processing/satellite_removal.h"
 #include "processing/scale.h"
 #include "processing/smoothing.h"
-#include "shell/menu_fit.h"
 
 namespace sorvan {
 

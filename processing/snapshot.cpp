@@ -20,9 +20,9 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "fit/window_fit.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell/menu_fit.h"
 
 namespace sorvan {
 
@@ -401,9 +401,7 @@ SnapshotRead ReadSpectrumSnapshot(int v, const std::string& path) {
     WorkData[i] = spectrum[i];
     WorkBackground[i] = background[i] / toUnit;
   }
-  if (Win[v].HasFit == 0)
-    ReadParameterSet(
-        v, Win[v].PeakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path);
+  if (Win[v].HasFit == 0) ReadDefaultParameterSet(v);
   return SnapshotRead::Ok;
 }
 

@@ -8,7 +8,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "dialogs/transmission_pages.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "import/transmission_files.h"
 
 namespace sorvan {

@@ -1,7 +1,10 @@
 // The event handlers of the command shell, entered into the event registry:
-// the menu event of the main form and the toolbar's click event.
+// the menu event of the main form and the toolbar's click event; and the
+// menu state after a fit sequence.
 #include "core/events.h"
+#include "fit/window_fit.h"
 #include "shell/commands.h"
+#include "shell/menu_state.h"
 
 namespace sorvan {
 
@@ -15,6 +18,7 @@ void RegisterShellEvents() {
     int button = args.index;
     tb_ButtonClick(button);
   });
+  FitPageHooks().fitSequenceEnded = UpdateMenuState;
 }
 
 }  // namespace sorvan

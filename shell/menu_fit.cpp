@@ -7,12 +7,11 @@
 #include "core/model_codes.h"
 #include "core/parameter_set.h"
 #include "dialogs/fit_finished_page.h"
-#include "fit/fit_vector.h"
-#include "fit/lm_fit.h"
+#include "fit/window_fit.h"
 #include "fiterrors/error_analysis.h"
-#include "fiterrors/peak_count_page.h"
-#include "fiterrors/peak_limits_page.h"
-#include "fiterrors/peak_start_page.h"
+#include "fiterrors/pages/peak_count_page.h"
+#include "fiterrors/pages/peak_limits_page.h"
+#include "fiterrors/pages/peak_start_page.h"
 #include "fiterrors/start_values.h"
 #include "report/fit_tables.h"
 #include "shell/menu_state.h"
@@ -56,23 +55,6 @@ void NewFit(const std::string& typeText) {
 }
 
 }  // namespace
-
-void RunFitSequence(int w) {
-  if (!IsSpectrumWindow(w)) return;
-  const int model = Win[w].PeakModel;
-  const int mode = Win[w].RelativeMode;
-  if (model == 0) AllocFitArraysGaussLorentz(w);
-  if (model == 1) AllocFitArraysDoniachSunjic(w);
-  if (mode == 0) LoadFitParameters(w);
-  if (mode == 1) LoadFitParametersRelative(w);
-  if ((model == 0 || model == 1) && (mode == 0 || mode == 1)) RunFitOfWindow(w);
-  // Every way out of a fit leaves the program out of batch use.
-  G.BatchMode = 0;
-  G.FitDisplayPass = 0;
-  // The fit draws without a redraw: the commands that a fit makes available
-  // (the error estimate) are offered at once.
-  if (Win[w].WindowOpen) UpdateMenuState(w);
-}
 
 void RunNewFit(const std::string& typeText) { NewFit(typeText); }
 

@@ -24,11 +24,9 @@ void OnExportErrorMatrix(int command);
 // Toolbar action 28.
 void OnNewFitOfLastType(int command);
 
-// The fit sequence for window w: the fit arrays of its line shape, its peak
-// table into the fit vector for its peak mode, and the fit of the two. A
-// line shape or peak mode other than 0 or 1 skips the step it selects.
-void RunFitSequence(int w);
-// Step (c) alone is RunFitOfWindow (fiterrors/peak_start_page.h).
+// The fit itself is RunFitSequence (fit/window_fit.h), which sets up, loads
+// and runs the window's fit; after it the shell updates the menu state
+// (RegisterShellEvents sets FitPages::fitSequenceEnded).
 
 // A new fit of peak type `typeText` (MessageTexts 47 single peaks, 52
 // doublets) on the current window: peak count, limits and start pages, then

@@ -98,7 +98,7 @@ void DefaultPeakModel(int model) {
   MarkGroup(PopupDefaultPeakModel, {CmdDefaultGaussLorentz, CmdDefaultDoniachSunjic},
             model == 0 ? CmdDefaultGaussLorentz : CmdDefaultDoniachSunjic);
   G.DefaultPeakModel = static_cast<Byte>(model);
-  const std::string path = model == 0 ? G.ParameterSet1Path : G.ParameterSet2Path;
+  const std::string& path = DefaultParameterSetPath(model);
   ForEachClosedWindow([&](int w) {
     Win[w].PeakModel = static_cast<Byte>(model);
     ReadParameterSet(w, path);

@@ -12,6 +12,7 @@
 #include "core/store.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
+#include "fit/window_fit.h"
 #include "platform/surfaces.h"
 #include "support/test_support.h"
 

@@ -8,6 +8,7 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/lm_fit.h"
+#include "fit/window_fit.h"
 
 namespace fittest {
 

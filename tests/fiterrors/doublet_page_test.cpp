@@ -11,7 +11,7 @@
 #include "../dialogs/page_fixture.h"
 #include "core/store.h"
 #include "dialogs/fit_finished_page.h"
-#include "fiterrors/doublet_start_page.h"
+#include "fiterrors/pages/doublet_start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"

@@ -17,7 +17,7 @@
 #include "fit/peak_models.h"
 #include "fiterrors/error_analysis.h"
 #include "fiterrors/profile_errors.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/forms.h"

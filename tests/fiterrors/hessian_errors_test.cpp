@@ -14,8 +14,9 @@
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
+#include "fit/window_fit.h"
 #include "fiterrors/hessian_errors.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/driver.h"
 
 namespace sorvan {

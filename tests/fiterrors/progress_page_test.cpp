@@ -6,7 +6,7 @@
 
 #include "core/events.h"
 #include "core/model.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"

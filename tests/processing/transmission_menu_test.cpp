@@ -13,7 +13,7 @@
 #include "../shell/shell_fixture.h"
 #include "../shell/test_spectra.h"
 #include "core/store.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/forms.h"

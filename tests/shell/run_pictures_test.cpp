@@ -13,7 +13,7 @@
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "display/run_redraws.h"
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 #include "platform/driver.h"
 #include "platform/forms.h"
 #include "platform/loop.h"

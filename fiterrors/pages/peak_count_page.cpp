@@ -1,5 +1,5 @@
 // The peak count page (page 11x).
-#include "fiterrors/peak_count_page.h"
+#include "fiterrors/pages/peak_count_page.h"
 
 #include "core/events.h"
 #include "core/model.h"

@@ -1,5 +1,5 @@
 // The doublet start page (page 15x).
-#include "fiterrors/doublet_start_page.h"
+#include "fiterrors/pages/doublet_start_page.h"
 
 #include <cmath>
 #include <string>
@@ -12,8 +12,9 @@
 #include "dialogs/fit_finished_page.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
-#include "fiterrors/peak_start_page.h"
-#include "fiterrors/start_page.h"
+#include "fit/window_fit.h"
+#include "fiterrors/pages/peak_start_page.h"
+#include "fiterrors/pages/start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/mouse.h"

@@ -11,17 +11,6 @@ namespace sorvan {
 // values) and 2 after Cancel (the values of a fit present are restored).
 void ShowPeakStartPage(int w);
 
-// The fit arrays of w's line shape, and w's peak table loaded into the fit
-// vector for its peak mode.
-void SetUpAndLoadFit(int w);
-// The peak table into the fit vector again (the arrays already sized).
-void LoadFitOfWindow(int w);
-// The fit vector back into the peak table.
-void StoreFitOfWindow(int w);
-// Runs the fit of w's line shape and peak mode (BatchMode decides whether
-// it iterates).
-void RunFitOfWindow(int w);
-
 void cmdOk141_Click();
 void cmdCancel142_Click();
 void cmd143_Click();

@@ -1,11 +1,12 @@
 // What the two start pages share (see start_page.h).
-#include "fiterrors/start_page.h"
+#include "fiterrors/pages/start_page.h"
 
 #include "core/model.h"
 #include "core/store.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
-#include "fiterrors/peak_start_page.h"
+#include "fit/window_fit.h"
+#include "fiterrors/pages/peak_start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"

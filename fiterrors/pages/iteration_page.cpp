@@ -1,5 +1,5 @@
 // The iteration limit page (page 16x).
-#include "fiterrors/iteration_page.h"
+#include "fiterrors/pages/iteration_page.h"
 
 #include "core/events.h"
 #include "core/model.h"

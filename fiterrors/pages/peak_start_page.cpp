@@ -1,5 +1,5 @@
 // The peak start page (page 14x).
-#include "fiterrors/peak_start_page.h"
+#include "fiterrors/pages/peak_start_page.h"
 
 #include <cmath>
 #include <cstdio>
@@ -12,7 +12,8 @@
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
-#include "fiterrors/start_page.h"
+#include "fit/window_fit.h"
+#include "fiterrors/pages/start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
@@ -28,40 +29,6 @@ const StartPageKind kKind = {kPage, "ed141", "chk141", false, 44,
                              {1.7, 2.9, 4.1, 5.3, 6.5}, 13, 11.4};
 
 }  // namespace
-
-void SetUpAndLoadFit(int w) {
-  if (Win[w].PeakModel == PeakModelDoniachSunjic) {
-    AllocFitArraysDoniachSunjic(w);
-  } else {
-    AllocFitArraysGaussLorentz(w);
-  }
-  LoadFitOfWindow(w);
-}
-
-void LoadFitOfWindow(int w) {
-  if (Win[w].RelativeMode == 1) {
-    LoadFitParametersRelative(w);
-  } else {
-    LoadFitParameters(w);
-  }
-}
-
-void StoreFitOfWindow(int w) {
-  if (Win[w].RelativeMode == 1) {
-    StoreFitParametersRelative(w);
-  } else {
-    StoreFitParameters(w);
-  }
-}
-
-void RunFitOfWindow(int w) {
-  const bool relative = Win[w].RelativeMode == 1;
-  if (Win[w].PeakModel == PeakModelDoniachSunjic) {
-    relative ? FitPeaksDoniachSunjicRelative(w) : FitPeaksDoniachSunjic(w);
-  } else {
-    relative ? FitPeaksGaussLorentzRelative(w) : FitPeaksGaussLorentz(w);
-  }
-}
 
 void ShowPeakStartPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;

@@ -1,5 +1,5 @@
 // The peak limits page (page 12x).
-#include "fiterrors/peak_limits_page.h"
+#include "fiterrors/pages/peak_limits_page.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The progress page (page 41x).
-#include "fiterrors/progress_page.h"
+#include "fiterrors/pages/progress_page.h"
 
 #include <algorithm>
 

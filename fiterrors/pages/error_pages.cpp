@@ -1,5 +1,5 @@
 // The error pages 32x, 33x and 34x (see error_pages.h).
-#include "fiterrors/error_pages.h"
+#include "fiterrors/pages/error_pages.h"
 
 #include <cmath>
 #include <span>

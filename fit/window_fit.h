@@ -1,0 +1,106 @@
+// The fit of a window: its fit arrays set up, its peak table loaded into the
+// fit vector, the iteration of fit/lm_fit.h run against the window's data
+// with redraws, caption progress and Esc between steps, and the result stored
+// back into the peak table. The window's line shape (PeakModel) and peak mode
+// (RelativeMode) choose what each step does in one place, WindowFitKindOf.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "fit/chi_square.h"
+#include "fit/lm_fit.h"
+
+namespace sorvan {
+
+// Pages of other subsystems that the fit shows, and the shell's part at the
+// end of a fit sequence; they register themselves at start-up. A page not
+// registered is not shown: the iteration-limit question then keeps the
+// current limits, the fit-finished page answers 2 (done).
+struct FitPages {
+  void (*iterationLimitPage)(int w) = nullptr;  // sets IterationLimit, FitRounds, DialogResult
+  void (*fitFinishedPage)(int w) = nullptr;     // sets DialogResult
+  // Makes w's source the spectrum loaded in the imported store (re-reading
+  // its file when another one was read since); false when it cannot.
+  bool (*reloadSourceData)(int w) = nullptr;
+  // After RunFitSequence on a window that is still open: the menu and the
+  // toolbar offer at once what the fit made available (the error estimate).
+  void (*fitSequenceEnded)(int w) = nullptr;
+};
+FitPages& FitPageHooks();
+
+// Sizes the fit's work columns for window w and loads its data (column 1)
+// and background (column 2) over its points.
+void DimFitWorkColumns(int w, int points);
+// After each trial of an iteration: the count in the window's caption while
+// it is open, then the key pressed meanwhile (kept in FitKey and returned).
+int ShowTrialAndPollKey(int w, double iteration);
+
+// What one kind of fit (line shape and peak mode) brings to the window: how
+// its arrays are sized, its table loaded and stored, its model built, its
+// peaks drawn and its statistics judged.
+struct WindowFitKind {
+  void (*allocate)(int w) = nullptr;  // sizes the fit arrays of the line shape
+  bool (*load)(int w) = nullptr;      // peak table into the fit vector
+  void (*store)(int w) = nullptr;     // fit vector back into the peak table
+  // Builds the model for window w from the set-up fit arrays.
+  std::function<std::unique_ptr<FitModel>(int w)> makeModel;
+  void (*evaluatePeaks)(int w) = nullptr;  // fills WorkFitSum, draws the peaks
+  // Fills WorkFitSum without drawing, for statistics that read the curve
+  // (Doniach-Sunjic); empty where the statistics evaluate the peaks themselves.
+  void (*evaluateCurve)(int w) = nullptr;
+  void (*chiSquare)(int w) = nullptr;  // statistics into G
+  ChiSquareModel residuals = ChiSquareModel::GaussLorentz;  // what chiSquare compares
+  bool acceptOnlySmaller = false;  // forward-difference derivatives
+};
+
+// The kind of fit of a line shape and peak mode: Gauss-Lorentz (analytic
+// derivatives) or Doniach-Sunjic (forward differences), with peaks
+// independent or relative to the first.
+WindowFitKind FitKind(bool doniachSunjic, bool relative);
+// The kind that window w's PeakModel and RelativeMode name (a code other than
+// Doniach-Sunjic is Gauss-Lorentz, a mode other than 1 independent peaks).
+// The fits, the start pages and the error analyses ask this one function.
+WindowFitKind WindowFitKindOf(int w);
+
+// Whether window w's six background terms are fitted with its peaks (its
+// BackgroundState is Fitted). The fits and the error analyses ask this one
+// function.
+bool BackgroundFittedWithPeaks(int w);
+// The model of window w's fit over its region, with peaks singlets or
+// doublets and the background terms fitted or not. Limits and scales are not
+// set.
+std::unique_ptr<FitModel> MakeFitModel(int w, bool doniachSunjic, bool relative);
+// The same for the kind the window's PeakModel and RelativeMode name.
+std::unique_ptr<FitModel> MakeWindowFitModel(int w);
+
+// Runs the fit of window w, whose fit arrays are set up and loaded: data and
+// weights, the iteration with a redraw and caption progress between steps,
+// Esc to stop, the rounds, the fit-finished page, and storing. Refuses (with
+// a message) a window whose energy step is 0 (message 3), whose raw counts
+// cannot be had (message 3) or whose region leaves no degree of freedom
+// (message 9). A window closed meanwhile ends the fit with nothing stored.
+FitOutcome RunWindowFit(int w, const WindowFitKind& kind);
+
+// The fit of each kind on window w, whatever its PeakModel and RelativeMode.
+void FitPeaksGaussLorentz(int w);
+void FitPeaksGaussLorentzRelative(int w);
+void FitPeaksDoniachSunjic(int w);
+void FitPeaksDoniachSunjicRelative(int w);
+
+// The steps of a window's fit, each for w's own kind:
+// the fit arrays of its line shape, and its peak table loaded into the fit
+// vector for its peak mode.
+void SetUpAndLoadFit(int w);
+// The peak table into the fit vector again (the arrays already sized).
+void LoadFitOfWindow(int w);
+// The fit vector back into the peak table.
+void StoreFitOfWindow(int w);
+// Runs the fit (BatchMode decides whether it iterates and asks).
+void RunFitOfWindow(int w);
+// The whole sequence: set up, load and run, then out of batch use, and the
+// shell told (FitPages::fitSequenceEnded) while w is open. A line shape or
+// peak mode other than 0 or 1 skips the step it selects.
+void RunFitSequence(int w);
+
+}  // namespace sorvan

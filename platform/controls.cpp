@@ -145,21 +145,6 @@ bool PressKey(int n, int key, bool alt) {
 
 }  // namespace ui
 
-const char* ControlKindName(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label: return "Label";
-    case ControlKind::EditBox: return "EditBox";
-    case ControlKind::TextBox: return "TextBox";
-    case ControlKind::CommandButton: return "CommandButton";
-    case ControlKind::CheckBox: return "CheckBox";
-    case ControlKind::OptionButton: return "OptionButton";
-    case ControlKind::Frame: return "Frame";
-    case ControlKind::ListBox: return "ListBox";
-    case ControlKind::ProgressBar: return "ProgressBar";
-  }
-  return "?";
-}
-
 void CreateControl(int n, ControlKind kind, const std::string& name, int index, int x, int y,
                    int width, int height, const std::string& text, const std::string& frame,
                    int frameIndex) {

@@ -52,6 +52,128 @@ plat::FileDialogSpec ProjectDialog(int title, int flags) {
                        G.ProjectFolder, G.LabelTexts[title], flags);
 }
 
+// The copies that the project file being replaced names: read only when a
+// file of the copy folder may be one that only it names.
+struct OldProjectCopies {
+  std::set<std::string> names;
+  bool known = true;  // false when that file could not be read as a project
+  bool read = false;
+  void Read(const std::string& path, const std::string& copyFolder) {
+    known = CopiesNamedBy(path, copyFolder, names);
+    read = true;
+  }
+};
+
+// Plans the copy of every single spectrum's source (the source row of a view
+// is a text kept as written: no file is copied because a text names it).
+// Returns the first window whose source is missing, 0 when none is.
+int PlanCopies(CopyPlan& plan, std::vector<NewSource>& sources) {
+  auto readsSource = [](int w) { return Win[w].WindowOpen && Win[w].WindowKind == SingleSpectrum; };
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (readsSource(w)) plan.Keep(Win[w].SourcePath);
+  int missing = 0;
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (readsSource(w) && !PlanSource(w, plan, sources[w]) && missing == 0) missing = w;
+  return missing;
+}
+
+// The project file's rows: every open window, single spectra naming the
+// copies they will read.
+Lines ProjectFileLines(const std::vector<NewSource>& sources) {
+  int count = 0;
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (Win[w].WindowOpen) ++count;
+  Lines out;
+  out.Int(count);
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    const WindowRecord& win = Win[w];
+    if (!win.WindowOpen) continue;
+    const bool single = win.WindowKind == SingleSpectrum;
+    const int version = single && win.HasFit != 0            ? kTrialsVersion
+                        : single && win.BackgroundRecipe.Kind != 0 ? kRecipeVersion
+                                                                   : kVersion;
+    out.Text(Whole(win.WindowKind) + Whole(version));
+    if (win.WindowKind == SingleSpectrum)
+      WriteSingleSpectrum(out, w, sources[w].copied ? sources[w].path : win.SourcePath);
+    else if (win.WindowKind == ChemicalStatePlot)
+      WriteChemicalStatePlot(out, w);
+    else
+      WriteMultiSpectrum(out, w, win.SourcePath);
+  }
+  return out;
+}
+
+// What a committed save listed in kUnfinishedSave: the names a kill could
+// have left unused, and whether the list was written.
+struct SaveList {
+  std::set<std::string> listed;
+  bool recorded = false;
+};
+
+// Writes the new copies and the project file: each whole under a temporary
+// name first, the names a kill could leave unused listed, then the copies
+// renamed into place and the project file over the old one. A failure
+// (plat::FileError, rethrown) removes the copies already placed and leaves
+// the old project as it was.
+SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
+                    const Lines& out, const std::set<std::string>& unused, bool namedKnown) {
+  const bool folderMade = !plat::FolderExists(copyFolder);
+  if (folderMade) {
+    int error = 0;
+    if (!plat::CreateFolder(copyFolder, &error))
+      throw plat::FileError("the project folder could not be made", copyFolder, error);
+  }
+  const std::string record = copyFolder + "\\" + kUnfinishedSave;
+  std::vector<std::string> placed;
+  SaveList list;
+  list.listed = unused;
+  try {
+    if (folderMade) {
+      const std::string parent = FolderOfPath(copyFolder);
+      plat::SyncFolder(parent.empty() ? "." : parent);
+    }
+    // Every file is written whole under a temporary name first: a save that
+    // fails (a full disk) leaves the old project as it was.
+    plat::FileReplacement copies;
+    const std::vector<std::string> targets = plan.StageCopies(copies);
+    plat::FileReplacement projectFile;
+    projectFile.Bytes(path, out.Bytes());
+    for (const std::string& target : targets) list.listed.insert(FileNameOfPath(target));
+    if (!namedKnown) {
+      const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
+      list.listed.insert(earlier.begin(), earlier.end());
+    }
+    if (!list.listed.empty()) {
+      plat::ReplaceFileWithLines(record, std::vector<std::string>(list.listed.begin(), list.listed.end()));
+      list.recorded = true;
+    }
+    // The new copies under names of their own, then the file that names them.
+    copies.Commit();
+    placed = targets;
+    projectFile.Commit();
+  } catch (const plat::FileError&) {
+    // The old project file is in place: nothing names the new copies.
+    std::set<std::string> names;
+    for (const std::string& target : placed) names.insert(FileNameOfPath(target));
+    // The list goes with them, unless it still holds an earlier save's names.
+    if (list.recorded && namedKnown) names.insert(kUnfinishedSave);
+    RemoveCopies(copyFolder, names);
+    if (folderMade) plat::RemoveEmptyFolder(copyFolder);
+    throw;
+  }
+  return list;
+}
+
+// From now on the windows read the copies.
+void PointWindowsAtCopies(const std::vector<NewSource>& sources) {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    if (!Win[w].WindowOpen || !sources[w].copied) continue;
+    Win[w].SourcePath = sources[w].path;
+    if (FormatOfCode(Win[w].ImportFormat) == NumberedRegionFiles && Win[w].WindowKind == SingleSpectrum)
+      Win[w].SourceDialogName = sources[w].dialogName;
+  }
+}
+
 }  // namespace
 
 std::string ProjectCopyFolder(const std::string& projectPath) {
@@ -73,124 +195,41 @@ bool SaveProjectTo(const std::string& path) {
   // The copies the project file there names now (read when a file of the
   // copy folder may be one that only it names), and what a save that was
   // killed left.
-  std::set<std::string> named;
-  bool namedKnown = true, namedRead = false;
-  auto readNamed = [&] {
-    namedKnown = CopiesNamedBy(path, copyFolder, named);
-    namedRead = true;
-  };
-  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None) readNamed();
-  RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown);
+  OldProjectCopies named;
+  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None)
+    named.Read(path, copyFolder);
+  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known);
 
-  // Only the sources that single spectra read are copied: the source row of
-  // a view is a text kept as written, and no file is copied because a text
-  // names it.
-  auto readsSource = [](int w) { return Win[w].WindowOpen && Win[w].WindowKind == SingleSpectrum; };
   CopyPlan plan(copyFolder);
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (readsSource(w)) plan.Keep(Win[w].SourcePath);
-
   std::vector<NewSource> sources(kMaxWindows + 1);
-  int missing = 0;
-  int count = 0;
-  for (int w = 1; w <= kMaxWindows; ++w) {
-    if (!Win[w].WindowOpen) continue;
-    ++count;
-    if (readsSource(w) && !PlanSource(w, plan, sources[w]) && missing == 0) missing = w;
-  }
-
-  Lines out;
-  out.Int(count);
-  for (int w = 1; w <= kMaxWindows; ++w) {
-    const WindowRecord& win = Win[w];
-    if (!win.WindowOpen) continue;
-    const bool single = win.WindowKind == SingleSpectrum;
-    const int version = single && win.HasFit != 0            ? kTrialsVersion
-                        : single && win.BackgroundRecipe.Kind != 0 ? kRecipeVersion
-                                                                   : kVersion;
-    out.Text(Whole(win.WindowKind) + Whole(version));
-    if (win.WindowKind == SingleSpectrum)
-      WriteSingleSpectrum(out, w, sources[w].copied ? sources[w].path : win.SourcePath);
-    else if (win.WindowKind == ChemicalStatePlot)
-      WriteChemicalStatePlot(out, w);
-    else
-      WriteMultiSpectrum(out, w, win.SourcePath);
-  }
+  const int missing = PlanCopies(plan, sources);
+  const Lines out = ProjectFileLines(sources);
 
   // The copies that only the old project file names go once the new one is
   // in place (see kUnfinishedSave).
   const std::set<std::string> used = plan.Names();
-  if (!namedRead) {
+  if (!named.read) {
     // A copy folder that holds nothing but what the new project uses (a
     // project saved again) has nothing the old file alone could name.
     for (const std::string& name : plat::FolderEntries(copyFolder))
       if (used.count(name) == 0 && name != kUnfinishedSave) {
-        readNamed();
+        named.Read(path, copyFolder);
         break;
       }
   }
   std::set<std::string> unused;
-  for (const std::string& name : named)
+  for (const std::string& name : named.names)
     if (used.count(name) == 0) unused.insert(name);
 
-  const bool folderMade = !plat::FolderExists(copyFolder);
-  if (folderMade) {
-    int error = 0;
-    if (!plat::CreateFolder(copyFolder, &error))
-      throw plat::FileError("the project folder could not be made", copyFolder, error);
-  }
-  const std::string record = copyFolder + "\\" + kUnfinishedSave;
-  std::vector<std::string> placed;
-  std::set<std::string> listed = unused;
-  bool recorded = false;
-  try {
-    if (folderMade) {
-      const std::string parent = FolderOfPath(copyFolder);
-      plat::SyncFolder(parent.empty() ? "." : parent);
-    }
-    // Every file is written whole under a temporary name first: a save that
-    // fails (a full disk) leaves the old project as it was.
-    plat::FileReplacement copies;
-    const std::vector<std::string> targets = plan.StageCopies(copies);
-    plat::FileReplacement projectFile;
-    projectFile.Bytes(path, out.Bytes());
-    for (const std::string& target : targets) listed.insert(FileNameOfPath(target));
-    if (!namedKnown) {
-      const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
-      listed.insert(earlier.begin(), earlier.end());
-    }
-    if (!listed.empty()) {
-      plat::ReplaceFileWithLines(record, std::vector<std::string>(listed.begin(), listed.end()));
-      recorded = true;
-    }
-    // The new copies under names of their own, then the file that names them.
-    copies.Commit();
-    placed = targets;
-    projectFile.Commit();
-  } catch (const plat::FileError&) {
-    // The old project file is in place: nothing names the new copies.
-    std::set<std::string> names;
-    for (const std::string& target : placed) names.insert(FileNameOfPath(target));
-    // The list goes with them, unless it still holds an earlier save's names.
-    if (recorded && namedKnown) names.insert(kUnfinishedSave);
-    RemoveCopies(copyFolder, names);
-    if (folderMade) plat::RemoveEmptyFolder(copyFolder);
-    throw;
-  }
+  const SaveList list = CommitSave(path, copyFolder, plan, out, unused, named.known);
   // The new project file is in place: what it does not use goes.
   std::set<std::string> left;
-  for (const std::string& name : listed)
+  for (const std::string& name : list.listed)
     if (used.count(name) == 0) left.insert(name);
   RemoveCopies(copyFolder, left);
-  if (recorded) RemoveCopies(copyFolder, {kUnfinishedSave});
+  if (list.recorded) RemoveCopies(copyFolder, {kUnfinishedSave});
 
-  // From now on the windows read the copies.
-  for (int w = 1; w <= kMaxWindows; ++w) {
-    if (!Win[w].WindowOpen || !sources[w].copied) continue;
-    Win[w].SourcePath = sources[w].path;
-    if (FormatOfCode(Win[w].ImportFormat) == NumberedRegionFiles && Win[w].WindowKind == SingleSpectrum)
-      Win[w].SourceDialogName = sources[w].dialogName;
-  }
+  PointWindowsAtCopies(sources);
   G.ProjectPath = path;
   if (missing != 0) {
     G.CommandId = kMessageMissing;

@@ -60,6 +60,176 @@ double WidestTickText(plat::Canvas& c, int count, bool y) {
   return widest;
 }
 
+// A chemical state plot's zone: its frame, and the header as a box at the
+// side.
+void LayOutChemicalStateZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
+                             bool header) {
+  const WindowRecord& win = Win[w];
+  const double W = m.W, H = m.H;
+  const double th12 = m.th[2], th13 = m.th[3], cw13 = m.cw[3];
+  MakeChemicalStateTickLabels(w);
+  const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
+  z.PL = W / 20 + Y + 1.5 * th12 + cw13;
+  z.PT = H / 60 + H / 150;
+  z.PB = B - H / 60 - 2 * th13 - th12;
+  z.PR = W - z.PL;
+  if (header) {
+    z.sideBox = true;
+    z.PR -= W / 4;
+    z.sideLeft = z.PR + z.PL - W / 20;
+  }
+}
+
+// A multi-spectrum view's zone: its frame, and the header as a wide box
+// above it.
+void LayOutViewZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B, bool header) {
+  const WindowRecord& win = Win[w];
+  const double W = m.W, H = m.H, r = m.r;
+  const double th12 = m.th[2], cw13 = m.cw[3];
+  double left = 1.75 * th12;
+  if ((z.kind == ColourMap || z.kind == StackedCurves) && win.ShowYScale == 1) {
+    double widest = 0;
+    for (int i = 0; i <= std::clamp<int>(win.MemberCount, 0, 100); ++i)
+      widest = std::max(widest, page.TextWidth(win.MemberLabel[i]));
+    left = widest + 1.5 * th12 + cw13;
+  }
+  z.PL = W / 20 + left;
+  z.PR = W - W / 45;
+  z.PT = H / 60 + H / 150;
+  if (header) {
+    z.wideHeader = true;
+    z.hbLeft = W / 20;
+    z.hbTop = H / 60;
+    z.hbRight = z.PR;
+    z.hbBottom = H / 60 + 6.5 * r;
+    z.PT = H / 60 + 6.5 * r + 2 * H / 150;
+  }
+  const double height = std::floor((B - H / 60 - 4 * r - z.PT) / 5) * 5;
+  z.PB = z.PT + std::max(height, 5.0);
+}
+
+// The room of the narrow header box beside a fitted spectrum on half a page
+// (`bw`), and the gap before it (`g`), which holds half the widest last tick
+// text of this window and of the second window printed.
+void NarrowHeaderRoom(int w, const PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double lastX,
+                      double& bw, double& g) {
+  const double W = m.W, c = m.c;
+  page.SetFont(PrintTextFont());
+  // The box holds its longest label, and the statistics lines whole:
+  // their numbers are never cut.
+  double widestText = page.TextWidth(G.MessageTexts[12]);
+  if (z.fitTable)
+    for (int i = 0; i < 3; ++i) widestText = std::max(widestText, page.TextWidth(StatisticsLine(w, i)));
+  bw = widestText + 4 * c;
+  page.SetFont(ClassFont(13));
+  double widest = lastX;
+  const int other = G.OtherWindow;
+  if (G.PrintSecondWindow == 1 && IsSpectrumWindow(other) && other != w && Win[other].WindowOpen &&
+      Win[other].WindowKind == SingleSpectrum) {
+    MakeUnitAndTickLabels(other);
+    widest = std::max(widest, page.TextWidth(G.XTickText[TickCount(Win[other].XTickCount)]));
+    MakeUnitAndTickLabels(w);
+  }
+  g = widest / 2 + W / 160;
+}
+
+// A spectrum without a fit: cases A (no header) and B (a wide header box).
+void LayOutUnfittedZone(PrintZone& z, const PrintMetrics& m, double B, bool header, double lastX) {
+  const double W = m.W, H = m.H, r = m.r;
+  const double th12 = m.th[2], th13 = m.th[3];
+  z.layoutCase = header ? 'B' : 'A';
+  z.PR = header ? W - W / 45 : W - lastX / 1.3;
+  z.PT = header ? H / 60 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
+  z.PB = B - H / 60 - 2 * th13 - th12;
+  if (header) {
+    z.wideHeader = true;
+    z.hbLeft = W / 20;
+    z.hbTop = H / 60;
+    z.hbRight = z.PR;
+    z.hbBottom = H / 60 + 6.5 * r;
+  }
+}
+
+// A fitted spectrum: the residual strip and the fit table below the plot;
+// case C without a header, D on half a page with a narrow header box and a
+// statistics box, E on a whole page with a wide header box.
+void LayOutFittedZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
+                      bool header, double dirRoom, double lastX) {
+  const double P = z.fitTable ? z.tableRows : 0;
+  const double W = m.W, H = m.H, r = m.r;
+  const double th12 = m.th[2], th13 = m.th[3];
+  z.strip = true;
+  z.layoutCase = !header ? 'C' : (z.halfPage ? 'D' : 'E');
+  double bw = 0, g = 0;
+  if (z.layoutCase == 'D') NarrowHeaderRoom(w, z, m, page, lastX, bw, g);
+  z.PR = W - W / 45 - (z.layoutCase == 'D' ? W / 80 + bw : 0);
+  z.PT = z.layoutCase == 'E' ? H / 80 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
+  z.Zb = z.layoutCase == 'D' ? H / 2 - H / 80 : (z.layoutCase == 'E' ? H - H / 80 : B - H / 60);
+  const double stripHeight =
+      (z.layoutCase == 'D' || G.PrintSecondWindow == 1) ? H / 17 : H / 8;
+  // Rows of the table, shrunk when the plot would otherwise get less
+  // than a minimum height (many doublet peaks on half a page).
+  const double minPlot = H / 20;
+  double row = r;
+  for (int pass = 0; pass < 2; ++pass) {
+    z.rowHeight = row;
+    z.tableTop = z.Zb - P * row;
+    z.Rb = z.fitTable ? z.tableTop - H / 150 : z.Zb;
+    z.Rt = z.Rb - stripHeight;
+    z.PB = z.Rt - 3 * th13 - th12 - dirRoom;
+    const double deficit = minPlot - (z.PB - z.PT);
+    if (deficit <= 0 || P <= 0) break;
+    row = std::max(r / 4, row - deficit / P);
+  }
+  z.PB += dirRoom;  // taken off again below, as for every case
+  z.tableLeft = W / 20;
+  z.tableRight = z.PR;
+  if (z.layoutCase == 'D') {
+    z.narrowHeader = true;
+    z.bw = bw;
+    z.Xn = z.PR + g;
+    z.nbTop = z.PT - H / 150;
+    z.nbBottom = z.fitTable ? (z.Zb - 4 * r) - H / 120 : z.Rb;
+    z.tableRight = z.Xn - W / 80;
+    if (z.fitTable) {
+      z.statsBox = true;
+      z.sbTop = z.Zb - 4 * r;
+      z.sbBottom = z.Zb;
+    }
+  } else if (z.layoutCase == 'E') {
+    z.wideHeader = true;
+    z.hbLeft = z.PL - W / 20;
+    z.hbTop = H / 80;
+    z.hbRight = z.PR;
+    z.hbBottom = H / 80 + 6.5 * r;
+  }
+}
+
+// A single spectrum's zone: the frame, and the strip, the table and the
+// header boxes as the fit and the header ask.
+void LayOutSpectrumZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
+                        bool header, double dirRoom) {
+  const WindowRecord& win = Win[w];
+  const double W = m.W;
+  const double th12 = m.th[2], cw13 = m.cw[3];
+  MakeUnitAndTickLabels(w);
+  const int xTicks = TickCount(win.XTickCount);
+  const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
+  z.PL = W / 20 + (win.ShowYScale == 1 ? Y + 1.5 * th12 + cw13 + dirRoom : 1.75 * th12);
+  z.hasFit = win.HasFit == 1;
+  z.peakCount = PrintedPeakCount(win);
+  z.tableRows = (IsDoubletWindow(w) ? 2 * z.peakCount : z.peakCount) + 2 +
+                (win.BackgroundState == BackgroundFitted ? 1 : 0);
+  z.fitTable = z.hasFit && win.PrintFitTable == 1;
+  const double lastX = page.TextWidth(G.XTickText[xTicks]);
+  if (!z.hasFit)
+    LayOutUnfittedZone(z, m, B, header, lastX);
+  else
+    LayOutFittedZone(w, z, m, page, B, header, dirRoom, lastX);
+  z.PB -= dirRoom;
+  if (z.PB - z.PT < 1) z.PB = z.PT + 1;
+}
+
 }  // namespace
 
 plat::FontSpec PrintTextFont() {
@@ -177,8 +347,7 @@ PrintZone LayoutPrintZone(int w, int k, const PrintMetrics& m, plat::Canvas& pag
   PrintZone z;
   z.window = w;
   z.kind = win.WindowKind;
-  const double W = m.W, H = m.H, t = m.t, c = m.c, r = m.r;
-  const double th12 = m.th[2], th13 = m.th[3], cw13 = m.cw[3];
+  const double H = m.H, t = m.t;
   z.halfPage = G.PrintSecondWindow == 1 || Win[0].PrintHeaderBlock == 1;
   const double B = z.halfPage ? H / 2 : H;
   const double off = k == 1 ? H / 2 : 0;
@@ -188,131 +357,12 @@ PrintZone LayoutPrintZone(int w, int k, const PrintMetrics& m, plat::Canvas& pag
   const double dirRoom = G.PrintTickDirection != 0 ? t : 0;
   page.SetFont(ClassFont(13));
 
-  if (z.kind == ChemicalStatePlot) {
-    MakeChemicalStateTickLabels(w);
-    const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
-    z.PL = W / 20 + Y + 1.5 * th12 + cw13;
-    z.PT = H / 60 + H / 150;
-    z.PB = B - H / 60 - 2 * th13 - th12;
-    z.PR = W - z.PL;
-    if (header) {
-      z.sideBox = true;
-      z.PR -= W / 4;
-      z.sideLeft = z.PR + z.PL - W / 20;
-    }
-  } else if (z.kind >= ColourMap && z.kind <= MirroredWaterfall) {
-    double left = 1.75 * th12;
-    if ((z.kind == ColourMap || z.kind == StackedCurves) && win.ShowYScale == 1) {
-      double widest = 0;
-      for (int i = 0; i <= std::clamp<int>(win.MemberCount, 0, 100); ++i)
-        widest = std::max(widest, page.TextWidth(win.MemberLabel[i]));
-      left = widest + 1.5 * th12 + cw13;
-    }
-    z.PL = W / 20 + left;
-    z.PR = W - W / 45;
-    z.PT = H / 60 + H / 150;
-    if (header) {
-      z.wideHeader = true;
-      z.hbLeft = W / 20;
-      z.hbTop = H / 60;
-      z.hbRight = z.PR;
-      z.hbBottom = H / 60 + 6.5 * r;
-      z.PT = H / 60 + 6.5 * r + 2 * H / 150;
-    }
-    const double height = std::floor((B - H / 60 - 4 * r - z.PT) / 5) * 5;
-    z.PB = z.PT + std::max(height, 5.0);
-  } else {
-    MakeUnitAndTickLabels(w);
-    const int xTicks = TickCount(win.XTickCount);
-    const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
-    z.PL = W / 20 + (win.ShowYScale == 1 ? Y + 1.5 * th12 + cw13 + dirRoom : 1.75 * th12);
-    z.hasFit = win.HasFit == 1;
-    z.peakCount = PrintedPeakCount(win);
-    z.tableRows = (IsDoubletWindow(w) ? 2 * z.peakCount : z.peakCount) + 2 +
-                  (win.BackgroundState == BackgroundFitted ? 1 : 0);
-    z.fitTable = z.hasFit && win.PrintFitTable == 1;
-    const double P = z.fitTable ? z.tableRows : 0;
-    const double lastX = page.TextWidth(G.XTickText[xTicks]);
-    if (!z.hasFit) {
-      z.layoutCase = header ? 'B' : 'A';
-      z.PR = header ? W - W / 45 : W - lastX / 1.3;
-      z.PT = header ? H / 60 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
-      z.PB = B - H / 60 - 2 * th13 - th12;
-      if (header) {
-        z.wideHeader = true;
-        z.hbLeft = W / 20;
-        z.hbTop = H / 60;
-        z.hbRight = z.PR;
-        z.hbBottom = H / 60 + 6.5 * r;
-      }
-    } else {
-      z.strip = true;
-      z.layoutCase = !header ? 'C' : (z.halfPage ? 'D' : 'E');
-      double bw = 0, g = 0;
-      if (z.layoutCase == 'D') {
-        page.SetFont(PrintTextFont());
-        // The box holds its longest label, and the statistics lines whole:
-        // their numbers are never cut.
-        double widestText = page.TextWidth(G.MessageTexts[12]);
-        if (z.fitTable)
-          for (int i = 0; i < 3; ++i) widestText = std::max(widestText, page.TextWidth(StatisticsLine(w, i)));
-        bw = widestText + 4 * c;
-        page.SetFont(ClassFont(13));
-        double widest = lastX;
-        const int other = G.OtherWindow;
-        if (G.PrintSecondWindow == 1 && IsSpectrumWindow(other) && other != w && Win[other].WindowOpen &&
-            Win[other].WindowKind == SingleSpectrum) {
-          MakeUnitAndTickLabels(other);
-          widest = std::max(widest, page.TextWidth(G.XTickText[TickCount(Win[other].XTickCount)]));
-          MakeUnitAndTickLabels(w);
-        }
-        g = widest / 2 + W / 160;
-      }
-      z.PR = W - W / 45 - (z.layoutCase == 'D' ? W / 80 + bw : 0);
-      z.PT = z.layoutCase == 'E' ? H / 80 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
-      z.Zb = z.layoutCase == 'D' ? H / 2 - H / 80 : (z.layoutCase == 'E' ? H - H / 80 : B - H / 60);
-      const double stripHeight =
-          (z.layoutCase == 'D' || G.PrintSecondWindow == 1) ? H / 17 : H / 8;
-      // Rows of the table, shrunk when the plot would otherwise get less
-      // than a minimum height (many doublet peaks on half a page).
-      const double minPlot = H / 20;
-      double row = r;
-      for (int pass = 0; pass < 2; ++pass) {
-        z.rowHeight = row;
-        z.tableTop = z.Zb - P * row;
-        z.Rb = z.fitTable ? z.tableTop - H / 150 : z.Zb;
-        z.Rt = z.Rb - stripHeight;
-        z.PB = z.Rt - 3 * th13 - th12 - dirRoom;
-        const double deficit = minPlot - (z.PB - z.PT);
-        if (deficit <= 0 || P <= 0) break;
-        row = std::max(r / 4, row - deficit / P);
-      }
-      z.PB += dirRoom;  // taken off again below, as for every case
-      z.tableLeft = W / 20;
-      z.tableRight = z.PR;
-      if (z.layoutCase == 'D') {
-        z.narrowHeader = true;
-        z.bw = bw;
-        z.Xn = z.PR + g;
-        z.nbTop = z.PT - H / 150;
-        z.nbBottom = z.fitTable ? (z.Zb - 4 * r) - H / 120 : z.Rb;
-        z.tableRight = z.Xn - W / 80;
-        if (z.fitTable) {
-          z.statsBox = true;
-          z.sbTop = z.Zb - 4 * r;
-          z.sbBottom = z.Zb;
-        }
-      } else if (z.layoutCase == 'E') {
-        z.wideHeader = true;
-        z.hbLeft = z.PL - W / 20;
-        z.hbTop = H / 80;
-        z.hbRight = z.PR;
-        z.hbBottom = H / 80 + 6.5 * r;
-      }
-    }
-    z.PB -= dirRoom;
-    if (z.PB - z.PT < 1) z.PB = z.PT + 1;
-  }
+  if (z.kind == ChemicalStatePlot)
+    LayOutChemicalStateZone(w, z, m, page, B, header);
+  else if (z.kind >= ColourMap && z.kind <= MirroredWaterfall)
+    LayOutViewZone(w, z, m, page, B, header);
+  else
+    LayOutSpectrumZone(w, z, m, page, B, header, dirRoom);
   // The zone's offset on the page.
   for (double* y : {&z.PT, &z.PB, &z.Zb, &z.tableTop, &z.Rt, &z.Rb, &z.hbTop, &z.hbBottom, &z.nbTop,
                     &z.nbBottom, &z.sbTop, &z.sbBottom})

@@ -436,23 +436,14 @@ struct Painter {
   }
 };
 
-void PrintSingleSpectrum(Painter& p) {
+// The spectrum, its background, the satellites shown and the fit's peaks
+// and sum.
+void PrintSpectrumCurves(Painter& p) {
   const int w = p.w;
   WindowRecord& win = Win[w];
-  plat::Canvas& c = p.c;
   const PrintZone& z = p.z;
-  const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, W = m.W, t = m.t;
-  const double PW = PR - PL, PH = PB - PT;
-  const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
-  G.PixelsPerEnergy = PW / NonZero(win.XAxisSpan);
-  G.PixelsPerIntensity = PH / NonZero(win.YAxisTop - win.YAxisBottom);
-  G.FirstPointX = std::fabs(win.XAxisLeft - win.FirstEnergy) * G.PixelsPerEnergy + PL;
-  for (int k = 0; k <= xTicks; ++k) G.XTickPixel[k] = PL + k * PW / std::max(xTicks, 1);
-  for (int k = 0; k <= yTicks; ++k) G.YTickPixel[k] = PT + k * PH / std::max(yTicks, 1);
-
-  // 1-2. Curves.
   const int first = win.RegionStart, last = win.RegionEnd;
+  const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
   const bool background =
       win.BackgroundState == BackgroundDefined || win.BackgroundState == BackgroundFitted;
   LoadWorkData(w, 1, first, last);
@@ -468,7 +459,6 @@ void PrintSingleSpectrum(Painter& p) {
     p.MapPlot(WorkData, nullptr);
     p.Curve(SatelliteCurve + 10);
   }
-  const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
   if (z.hasFit) {
     LoadWorkBackground(w, 2, first, last);
     for (int k = 1; k <= peaks + 1; ++k) {
@@ -477,8 +467,14 @@ void PrintSingleSpectrum(Painter& p) {
       p.Curve(k <= peaks ? PeakCurve + 10 : SumCurve + 10);
     }
   }
+}
 
-  // 3. Cover the clamped overshoot outside the frame.
+// Covers the curves' clamped overshoot outside the frame.
+void CoverOvershoot(Painter& p) {
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PT = z.PT, PB = z.PB, H = m.H, W = m.W;
   c.SetOpaqueText(true);
   c.SetColour(G.PrintBackColour);
   c.SetPenWidth(0);
@@ -486,8 +482,14 @@ void PrintSingleSpectrum(Painter& p) {
   c.FilledBox(-1, z.zoneTop, W, PT - H / 150);
   c.FilledBox(-1, PB + H / 150, W, z.zoneBottom);
   c.SetOpaqueText(false);
+}
 
-  // 4-5. Frame, strip and table boxes.
+// The frame, and the strip and table boxes.
+void PrintFrameAndBoxes(Painter& p) {
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H;
   p.UseFrame();
   c.Box(PL, PT - H / 150, PR, PB + H / 150);
   if (z.strip) {
@@ -495,11 +497,22 @@ void PrintSingleSpectrum(Painter& p) {
     if (z.fitTable) c.Box(z.tableLeft, z.tableTop, z.tableRight, z.Zb);
     p.UseFrame();
   }
+}
 
-  // 6. X ticks.
-  p.UseFrame();
+// The x ticks, their labels and the x title.
+void PrintXAxis(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
+  const double PW = PR - PL;
+  const int xTicks = TickCount(win.XTickCount);
   const double y0 = PB + H / 150, yTop = PT - H / 150;
   const bool outside = G.PrintTickDirection != 0;
+  const double th13 = m.th[3];
+  p.UseFrame();
   for (int k = 0; k <= xTicks; ++k) {
     p.Tick(true, G.XTickPixel[k], y0, t, -1);
     if (G.PrintTopTicks == 1) c.Line(G.XTickPixel[k], yTop, G.XTickPixel[k], yTop + t);
@@ -511,8 +524,7 @@ void PrintSingleSpectrum(Painter& p) {
       if (G.PrintTopTicks == 1) c.Line(x, yTop, x, yTop + t / 2);
     }
 
-  // 7. X tick labels and the x title.
-  const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
+  // The tick labels and the title.
   UseClassFont(c, 13);
   for (int k = 0; k <= xTicks; ++k) {
     const std::string& text = G.XTickText[k];
@@ -520,8 +532,20 @@ void PrintSingleSpectrum(Painter& p) {
   }
   UseClassFont(c, 12);
   c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, y0 + 1.7 * th13 + (outside ? t : 0), win.XAxisTitle);
+}
 
-  // 8-9. Y ticks, labels and title.
+// The y ticks, their labels and the y title, when the scale is shown.
+void PrintYAxis(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, t = m.t;
+  const double PH = PB - PT;
+  const int yTicks = TickCount(win.YTickCount);
+  const bool outside = G.PrintTickDirection != 0;
+  const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
   if (win.ShowYScale == 1) {
     p.UseFrame();
     for (int k = 0; k <= yTicks; ++k) {
@@ -547,14 +571,30 @@ void PrintSingleSpectrum(Painter& p) {
     c.Text(titleX, PT + PH / 2 + c.TextWidth(win.YAxisTitle) / 2, win.YAxisTitle);
     c.SetEscapement(0);
   }
+}
 
-  // 10. Grid lines.
+// The grid lines.
+void PrintGridLines(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H;
+  const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
+  const double y0 = PB + H / 150, yTop = PT - H / 150;
   if (win.YGridLines == 1)
     for (int k = 1; k < yTicks; ++k) p.Styled(GridLine + 10, PL, G.YTickPixel[k], PR, G.YTickPixel[k]);
   if (win.XGridLines == 1)
     for (int k = 1; k < xTicks; ++k) p.Styled(GridLine + 10, G.XTickPixel[k], yTop, G.XTickPixel[k], y0);
+}
 
-  // 11. The window's labels at their data positions.
+// The window's labels at their data positions.
+void PrintWindowLabels(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const double PL = z.PL, PB = z.PB;
   const double axisLeft = win.XAxisLeft;
   auto labelX = [&](double energy) {
     const double along = G.EnergyAxisMode == 0 ? axisLeft - energy : energy - axisLeft;
@@ -573,8 +613,21 @@ void PrintSingleSpectrum(Painter& p) {
         c.Text(labelX(label.TitleLabelX), labelY(label.TitleLabelY), label.TitleLabelText);
     }
   }
+}
 
-  // 12. The residual strip.
+// The residual strip: residuals scaled to its height, the limits at +-1
+// when they fit inside.
+void PrintResidualStrip(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, t = m.t;
+  const int first = win.RegionStart, last = win.RegionEnd;
+  const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
+  const bool outside = G.PrintTickDirection != 0;
+  const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
   if (z.strip) {
     const double h = z.Rb - z.Rt, middle = (z.Rt + z.Rb) / 2;
     p.Styled(ZeroLine + 10, PL, middle, PR, middle);
@@ -601,6 +654,29 @@ void PrintSingleSpectrum(Painter& p) {
            win.ResidualTitle);
     c.SetEscapement(0);
   }
+}
+
+void PrintSingleSpectrum(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  const PrintZone& z = p.z;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB;
+  const double PW = PR - PL, PH = PB - PT;
+  const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
+  G.PixelsPerEnergy = PW / NonZero(win.XAxisSpan);
+  G.PixelsPerIntensity = PH / NonZero(win.YAxisTop - win.YAxisBottom);
+  G.FirstPointX = std::fabs(win.XAxisLeft - win.FirstEnergy) * G.PixelsPerEnergy + PL;
+  for (int k = 0; k <= xTicks; ++k) G.XTickPixel[k] = PL + k * PW / std::max(xTicks, 1);
+  for (int k = 0; k <= yTicks; ++k) G.YTickPixel[k] = PT + k * PH / std::max(yTicks, 1);
+
+  PrintSpectrumCurves(p);
+  CoverOvershoot(p);
+  PrintFrameAndBoxes(p);
+  PrintXAxis(p);
+  PrintYAxis(p);
+  PrintGridLines(p);
+  PrintWindowLabels(p);
+  PrintResidualStrip(p);
 }
 
 void PrintChemicalState(Painter& p) {

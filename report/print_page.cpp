@@ -679,30 +679,15 @@ void PrintSingleSpectrum(Painter& p) {
   PrintResidualStrip(p);
 }
 
-void PrintChemicalState(Painter& p) {
+// The grid at the inner ticks and the diagonals of constant Auger parameter.
+void PrintChemicalStateGrid(Painter& p, const ChemicalStateAxes& axes) {
   const int w = p.w;
-  const WindowRecord& win = Win[w];
-  plat::Canvas& c = p.c;
   const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
-  const double PW = PR - PL, PH = PB - PT;
-  const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
-  const double SX = axes.spanX, SY = axes.spanY;
-  MakeChemicalStateTickLabels(w);
-  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
-  LoadWorkData(w, 1, 1, n);
-  LoadWorkBackground(w, 2, 1, n);
-  LoadWorkSigma(w, 3, 1, n);
-  // Pixels of a point `east` eV right of the left edge, `down` eV below the
-  // top edge: binding energy falls to the right, kinetic energy downwards.
-  G.PixelsPerEnergy = PW / SX;
-  G.PixelsPerIntensity = PH / SY;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H;
   auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
   auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
   const double yTop = PT - H / 150, y0 = PB + H / 150;
-
-  // Grid at the inner ticks and the diagonals of constant Auger parameter.
   for (int k = 1; k < axes.ticksX; ++k) {
     const double x = xAt(k * axes.stepX);
     p.Styled(GridLine + 10, x, yTop, x, y0);
@@ -713,12 +698,22 @@ void PrintChemicalState(Painter& p) {
   }
   for (const ChemicalStateLine& l : ChemicalStateAugerLines(w))
     p.Styled(AugerParameterLine + 10, xAt(l.east1), yAt(l.down1), xAt(l.east2), yAt(l.down2));
+}
 
-  // Frame and ticks; this plot keeps the screen's tick options.
+// The frame and ticks; this plot keeps the screen's tick options.
+void PrintChemicalStateFrame(Painter& p, const ChemicalStateAxes& axes) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
+  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
+  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
+  const double yTop = PT - H / 150, y0 = PB + H / 150;
+  const double dir = G.TickDirection;
   p.UseFrame();
   c.Box(PL, yTop, PR, y0);
-  const double dir = G.TickDirection;
-  const double lower = dir == 1 || dir == 2 ? t : 0;  // labels below outside ticks
   for (int k = 0; k <= axes.ticksX; ++k) DirectedTick(c, true, xAt(k * axes.stepX), y0, t, -1, dir);
   if (G.MinorTicksX == 1)
     for (int k = 0; k < axes.ticksX; ++k) DirectedTick(c, true, xAt((k + 0.5) * axes.stepX), y0, t / 2, -1, dir);
@@ -731,9 +726,22 @@ void PrintChemicalState(Painter& p) {
     if (G.MinorTicksY == 1)
       for (int k = 0; k < axes.ticksY; ++k) sideTicks(yAt((k + 0.5) * axes.stepY), t / 2);
   }
+}
 
-  // Tick labels: binding energy below, kinetic energy on the left, the
-  // Auger parameter on the right.
+// The tick labels (binding energy below, kinetic energy on the left, the
+// Auger parameter on the right) and the titles (binding energy below, the
+// other two turned upright beside the tick labels).
+void PrintChemicalStateTexts(Painter& p, const ChemicalStateAxes& axes) {
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
+  const double PW = PR - PL, PH = PB - PT;
+  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
+  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
+  const double y0 = PB + H / 150;
+  const double dir = G.TickDirection;
+  const double lower = dir == 1 || dir == 2 ? t : 0;  // labels below outside ticks
   UseClassFont(c, 13);
   for (int k = 0; k <= axes.ticksX; ++k) {
     const std::string& text = G.XTickText[k];
@@ -759,8 +767,17 @@ void PrintChemicalState(Painter& p) {
          G.KineticEnergyTitle);
   c.Text(PR + lower + widestRight + 2 * m.cw[3], PT + PH / 2 + c.TextWidth(augerTitle) / 2, augerTitle);
   c.SetEscapement(0);
+}
 
-  // The entries as markers.
+// The entries as markers.
+void PrintChemicalStateEntries(Painter& p, const ChemicalStateAxes& axes) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  const PrintZone& z = p.z;
+  const double PL = z.PL, PT = z.PT;
+  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
+  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
+  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
   G.CurveX.Resize(std::max(n, 1));
   G.CurveY.Resize(std::max(n, 1));
   for (int k = 1; k <= n; ++k) {
@@ -770,8 +787,17 @@ void PrintChemicalState(Painter& p) {
     G.CurveY[k] = PixelFromDouble(yAt(win.ChemStateYMax - e));
   }
   PrintChemicalStatePoints(w, G.CurveColours[16], G.CurveStyles[16], G.CurveWidths[16]);
+}
 
-  // The window's labels at their binding and kinetic energies.
+// The window's labels at their binding and kinetic energies.
+void PrintChemicalStateLabels(Painter& p, const ChemicalStateAxes& axes) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const double PL = z.PL, PT = z.PT;
+  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
+  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
   for (int cls : {11, 10}) {
     UseClassFont(c, cls);
     const bool title = cls == 10;
@@ -786,7 +812,17 @@ void PrintChemicalState(Painter& p) {
       c.Text(xAt(win.ChemStateXMax - x), yAt(win.ChemStateYMax - y), text);
     }
   }
+}
 
+// The side box: the list's name and its entries.
+void PrintChemicalStateSideBox(Painter& p, const ChemicalStateAxes& axes) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PT = z.PT;
+  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
   if (z.sideBox) {
     c.SetFont(PrintTextFont());
     c.SetColour(0);
@@ -810,6 +846,31 @@ void PrintChemicalState(Painter& p) {
       y += m.r;
     }
   }
+}
+
+void PrintChemicalState(Painter& p) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  const PrintZone& z = p.z;
+  const double PW = z.PR - z.PL, PH = z.PB - z.PT;
+  const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
+  const double SX = axes.spanX, SY = axes.spanY;
+  MakeChemicalStateTickLabels(w);
+  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
+  LoadWorkData(w, 1, 1, n);
+  LoadWorkBackground(w, 2, 1, n);
+  LoadWorkSigma(w, 3, 1, n);
+  // Pixels of a point `east` eV right of the left edge, `down` eV below the
+  // top edge: binding energy falls to the right, kinetic energy downwards.
+  G.PixelsPerEnergy = PW / SX;
+  G.PixelsPerIntensity = PH / SY;
+
+  PrintChemicalStateGrid(p, axes);
+  PrintChemicalStateFrame(p, axes);
+  PrintChemicalStateTexts(p, axes);
+  PrintChemicalStateEntries(p, axes);
+  PrintChemicalStateLabels(p, axes);
+  PrintChemicalStateSideBox(p, axes);
 }
 
 void PrintWideHeader(plat::Canvas& c, const PrintMetrics& m, const PrintZone& z, int w) {

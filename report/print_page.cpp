@@ -770,7 +770,7 @@ void PrintChemicalStateTexts(Painter& p, const ChemicalStateAxes& axes) {
 }
 
 // The entries as markers.
-void PrintChemicalStateEntries(Painter& p, const ChemicalStateAxes& axes) {
+void PrintChemicalStateEntries(Painter& p) {
   const int w = p.w;
   const WindowRecord& win = Win[w];
   const PrintZone& z = p.z;
@@ -790,7 +790,7 @@ void PrintChemicalStateEntries(Painter& p, const ChemicalStateAxes& axes) {
 }
 
 // The window's labels at their binding and kinetic energies.
-void PrintChemicalStateLabels(Painter& p, const ChemicalStateAxes& axes) {
+void PrintChemicalStateLabels(Painter& p) {
   const int w = p.w;
   const WindowRecord& win = Win[w];
   plat::Canvas& c = p.c;
@@ -815,7 +815,7 @@ void PrintChemicalStateLabels(Painter& p, const ChemicalStateAxes& axes) {
 }
 
 // The side box: the list's name and its entries.
-void PrintChemicalStateSideBox(Painter& p, const ChemicalStateAxes& axes) {
+void PrintChemicalStateSideBox(Painter& p) {
   const int w = p.w;
   const WindowRecord& win = Win[w];
   plat::Canvas& c = p.c;
@@ -868,9 +868,9 @@ void PrintChemicalState(Painter& p) {
   PrintChemicalStateGrid(p, axes);
   PrintChemicalStateFrame(p, axes);
   PrintChemicalStateTexts(p, axes);
-  PrintChemicalStateEntries(p, axes);
-  PrintChemicalStateLabels(p, axes);
-  PrintChemicalStateSideBox(p, axes);
+  PrintChemicalStateEntries(p);
+  PrintChemicalStateLabels(p);
+  PrintChemicalStateSideBox(p);
 }
 
 void PrintWideHeader(plat::Canvas& c, const PrintMetrics& m, const PrintZone& z, int w) {

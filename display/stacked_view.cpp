@@ -36,11 +36,9 @@ long long FirstMaximum(long long first, long long last) {
   return best;
 }
 
-}  // namespace
-
-void DrawStackedView(int w, int colour) { PaintStackedView(w, colour, ScreenTarget(w)); }
-
-void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
+// Lays the view out (the plot's pixels and scales, kept for mouse picks)
+// and fills the background.
+void LayOutStackedView(int w, const ViewTarget& t) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
@@ -49,9 +47,6 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
   const bool outside = TicksReachOutside(t);
   const double F2 = LineHeightOn(t, kAxisTitleClass);
   const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
-
-  // Layout.
   win.WindowKind = StackedCurves;
   c.SetFont(ClassFont(kTickNumberClass + t.styleOffset));
   c.SetDrawMode(plat::kDrawModeCopy);
@@ -73,18 +68,61 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
   G.PlotHeight = LayoutPixel(H - 2 * F3 - F2 - G.SpacingUnit - (outside ? Lt : 0));
   if (!t.printer) win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(0.5 * F3 + G.PlotHeight);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
-  // The last member's baseline lies 0.65 of the plot height above the first's.
-  const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
+  const double PL = G.PlotLeft, PW = G.PlotWidth, PH = G.PlotHeight;
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
   G.PixelsPerEnergy = PW / NonZero(win.MultiXSpan);
   G.FirstPointX = LayoutPixel(PL + std::fabs(win.MultiXLeft - win.MultiFirstEnergy) * G.PixelsPerEnergy);
   // The whole intensity range takes a third of the plot height.
   G.PixelsPerIntensity = PH / NonZero(win.MultiYTop - win.MultiYBottom) / 3;
   if (!t.printer) KeepPlotLayout(w);
+}
 
-  // Curves, and the maximum point of each member.
+// The maximum point of the member in the work data, drawn on its baseline
+// `base`: the highest mean of five points within three points of the first
+// maximum (of the intensity range when that is not fixed), which becomes
+// the window's IntensityMax. False when that maximum lies within five
+// points of an end.
+bool MemberMaximumPoint(int w, double base, double xStep, double& x, double& y) {
+  WindowRecord& win = Win[w];
+  const double bottom = win.MultiYBottom;
+  const long long start = win.MultiRegionStart;
+  const long long N = std::llabs(static_cast<long long>(win.MultiRegionEnd) - start + 1);
+  const long long pointCount = static_cast<long long>(win.MultiPointCount);
+  win.RegionStart = win.MultiRegionStart;
+  win.RegionEnd = win.MultiRegionEnd;
+  long long M = FirstMaximum(start, start + N - 1);
+  if (win.YRangeFixed != 1) {
+    ComputeIntensityRange(w);
+    M = win.MaxIndex;
+  }
+  if (!(M > 5 && M < pointCount - 5 && M + 5 <= WorkData.Upper())) return false;
+  win.IntensityMax = 0;
+  long long P = M;
+  for (int shift = -3; shift <= 3; ++shift) {
+    double sum = 0;
+    for (long long j = M + shift - 2; j <= M + shift + 2; ++j) sum += WorkData[j];
+    const double mean = sum / 5;
+    if (mean > win.IntensityMax) {
+      P = M + shift;
+      win.IntensityMax = mean;
+    }
+  }
+  x = PixelFromDouble(G.FirstPointX + xStep * double(P - start));
+  y = std::round(base - G.PixelsPerIntensity * (WorkData[P] - bottom));
+  return true;
+}
+
+// The members' curves, each on its baseline (the last member's lies 0.65
+// of the plot height above the first's), and the trace through their
+// maxima.
+void DrawStackedCurves(int w, const ViewTarget& t) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const double F3 = LineHeightOn(t, kTickNumberClass);
+  const double PH = G.PlotHeight;
+  const double AY = G.AxisY;
+  const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
   const double bottom = win.MultiYBottom;
   const long long start = win.MultiRegionStart;
   const long long N = std::llabs(static_cast<long long>(win.MultiRegionEnd) - start + 1);
@@ -112,36 +150,24 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
     DrawCurvePoints(c, G.CurveX.data(), G.CurveY.data(), static_cast<int>(std::min<long long>(N, G.CurveX.Upper())),
                     CurveStyleOf(t, SpectrumCurve), curveWidth, CurveWidthOf(t, SpectrumCurve));
 
-    win.RegionStart = win.MultiRegionStart;
-    win.RegionEnd = win.MultiRegionEnd;
-    long long M = FirstMaximum(start, start + N - 1);
-    if (win.YRangeFixed != 1) {
-      ComputeIntensityRange(w);
-      M = win.MaxIndex;
-    }
-    if (M > 5 && M < pointCount - 5 && M + 5 <= WorkData.Upper()) {
-      win.IntensityMax = 0;
-      long long P = M;
-      for (int shift = -3; shift <= 3; ++shift) {
-        double sum = 0;
-        for (long long j = M + shift - 2; j <= M + shift + 2; ++j) sum += WorkData[j];
-        const double mean = sum / 5;
-        if (mean > win.IntensityMax) {
-          P = M + shift;
-          win.IntensityMax = mean;
-        }
-      }
-      const double x = PixelFromDouble(G.FirstPointX + xStep * double(P - start));
-      const double y = base - G.PixelsPerIntensity * (WorkData[P] - bottom);
-      if (win.ShowMaximumTrace == 1 && havePrevious)
-        StyledLineOf(t, StackedViewLine, previousX, previousY, x, std::round(y));
+    double x = 0, y = 0;
+    if (MemberMaximumPoint(w, base, xStep, x, y)) {
+      if (win.ShowMaximumTrace == 1 && havePrevious) StyledLineOf(t, StackedViewLine, previousX, previousY, x, y);
       havePrevious = true;
       previousX = x;
-      previousY = std::round(y);
+      previousY = y;
     }
   }
+}
 
-  // Energy ticks (minor ticks always), frame and grid.
+// Energy ticks (minor ticks always), frame and grid.
+void DrawStackedFrame(int w, const ViewTarget& t) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const double Lt = TickLengthOf(t);
+  const int xTicks = TickIntervals(win.XTickCount);
+  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth;
+  const double SU = G.SpacingUnit, AY = G.AxisY;
   UseFramePen(t);
   for (int k = 0; k <= xTicks; ++k) {
     const double x = G.XTickPixel[k];
@@ -157,8 +183,20 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
   if (win.MultiXGridLines == 1) {
     for (int k = 1; k <= xTicks - 1; ++k) StyledLineOf(t, GridLine, G.XTickPixel[k], SU, G.XTickPixel[k], AY);
   }
+}
 
-  // Texts.
+// The tick texts, the titles and the member labels.
+void DrawStackedTexts(int w, const ViewTarget& t) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const double Lt = TickLengthOf(t);
+  const double F2 = LineHeightOn(t, kAxisTitleClass);
+  const double F3 = LineHeightOn(t, kTickNumberClass);
+  const double C3 = CharWidthOn(t, kTickNumberClass);
+  const int xTicks = TickIntervals(win.XTickCount);
+  const double PL = G.PlotLeft, PW = G.PlotWidth, PH = G.PlotHeight;
+  const double SU = G.SpacingUnit, AY = G.AxisY;
   const double lowered = t.tickDirection != 0 ? Lt : 0;
   UseTextClass(t, kTickNumberClass);
   for (int k = 0; k <= xTicks; ++k) {
@@ -180,6 +218,17 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
   UseTextClass(t, kAxisTitleClass);
   c.SetEscapement(900);
   c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2, win.MemberAxisTitle);
+}
+
+}  // namespace
+
+void DrawStackedView(int w, int colour) { PaintStackedView(w, colour, ScreenTarget(w)); }
+
+void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
+  LayOutStackedView(w, t);
+  DrawStackedCurves(w, t);
+  DrawStackedFrame(w, t);
+  DrawStackedTexts(w, t);
   EndView(t);
 }
 

@@ -12,6 +12,7 @@
 #include "core/store.h"
 #include "display/axis_math.h"
 #include "display/draw_support.h"
+#include "display/view_layout.h"
 #include "display/plotters.h"
 #include "display/redraw.h"
 #include "display/views.h"
@@ -100,12 +101,8 @@ void LayOutChemicalStatePlot(int w, int colour, const ViewTarget& t, const Chemi
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const double L = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
+  const auto [L, outside, F2, F3, C2, C3] = MeasuresOf(t);
   const double e = outside ? L : 0;
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
   const double SX = axes.spanX, SY = axes.spanY;
   const int stepX = axes.stepX, stepY = axes.stepY;
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
@@ -138,7 +135,7 @@ void LayOutChemicalStatePlot(int w, int colour, const ViewTarget& t, const Chemi
   win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(G.PlotHeight + G.SpacingUnit);
   KeepPlotLayout(w);
-  const double PL = G.PlotLeft, PW = G.PlotWidth, PH = G.PlotHeight, SU = G.SpacingUnit;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   auto xAt = [&](double east) { return PL + east * PW / SX; };
   auto yAt = [&](double down) { return SU + down * PH / SY; };
   for (int k = 0; k <= ticksX; ++k) G.XTickPixel[k] = xAt(k * stepX);
@@ -151,8 +148,7 @@ void DrawChemicalStateGrid(int w, const ViewTarget& t, const ChemicalStateAxes& 
   WindowRecord& win = Win[w];
   const double SX = axes.spanX, SY = axes.spanY;
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   auto xAt = [&](double east) { return PL + east * PW / SX; };
   auto yAt = [&](double down) { return SU + down * PH / SY; };
   for (int k = 1; k <= ticksX - 1; ++k) StyledLineOf(t, GridLine, G.XTickPixel[k], SU, G.XTickPixel[k], AY);
@@ -176,8 +172,7 @@ void DrawChemicalStateFrame(int w, const ViewTarget& t, const ChemicalStateAxes&
   const double SX = axes.spanX, SY = axes.spanY;
   const int stepX = axes.stepX, stepY = axes.stepY;
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
   c.Box(PL, SU, PR, AY);
   auto bottomTick = [&](double x, double length) {
@@ -203,15 +198,10 @@ void DrawChemicalStateFrame(int w, const ViewTarget& t, const ChemicalStateAxes&
 void DrawChemicalStateTexts(const ViewTarget& t, const ChemicalStateAxes& axes) {
   plat::Canvas& c = t.c();
   const double W = t.width;
-  const double L = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
+  const auto [L, outside, F2, F3, C2, C3] = MeasuresOf(t);
   const double e = outside ? L : 0;
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseTextClass(t, kTickNumberClass);
   for (int k = 0; k <= ticksY; ++k) {
     const double y = G.YTickPixel[k] - F3 / 2.5;

@@ -12,6 +12,7 @@
 #include "display/axis_math.h"
 #include "display/draw_support.h"
 #include "display/multi_windows.h"
+#include "display/view_layout.h"
 #include "display/plotters.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
@@ -31,11 +32,7 @@ void LayOutColourMap(int w, int colour, const ViewTarget& t) {
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double Lt = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
+  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
   win.WindowKind = ColourMap;
   c.SetDrawMode(plat::kDrawModeCopy);
   c.SetOpaqueText(true);
@@ -58,7 +55,7 @@ void LayOutColourMap(int w, int colour, const ViewTarget& t) {
   if (!t.printer) win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(G.PlotHeight + G.SpacingUnit);
 
-  const double PL = G.PlotLeft, PW = G.PlotWidth;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   FillBackground(t);
   c.SetOpaqueText(false);
   c.SetColour(colour);
@@ -75,8 +72,7 @@ void DrawColourMapBands(int w, const ViewTarget& t) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double PH = G.PlotHeight;
-  const double AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double bandHeight = PH / n;
   const int back = t.backColour;
   const int full = CurveColourOf(t, SpectrumCurve);
@@ -106,26 +102,10 @@ void DrawColourMapBands(int w, const ViewTarget& t) {
 
 // Frame and energy ticks.
 void DrawColourMapFrame(int w, const ViewTarget& t) {
-  WindowRecord& win = Win[w];
-  plat::Canvas& c = t.c();
-  const double Lt = TickLengthOf(t);
-  const int xTicks = TickIntervals(win.XTickCount);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
-  c.Box(PL, SU - 1, PR, AY);
-  for (int k = 0; k <= xTicks; ++k) {
-    const double x = G.XTickPixel[k];
-    DirectedTick(c, true, x, AY, Lt, -1, t.tickDirection);
-    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt);
-  }
-  if (t.minorTicksX == 1) {
-    for (int k = 0; k < xTicks; ++k) {
-      const double x = G.XTickPixel[k] + PW / (2.0 * xTicks);
-      DirectedTick(c, true, x, AY, Lt / 2, -1, t.tickDirection);
-      if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt / 2);
-    }
-  }
+  t.c().Box(PL, SU - 1, PR, AY);
+  DrawEnergyTicks(t, TickIntervals(Win[w].XTickCount), t.minorTicksX == 1);
 }
 
 // Member ticks at the band centres, counted from the top band.
@@ -135,8 +115,7 @@ void DrawColourMapMemberTicks(int w, const ViewTarget& t, int s) {
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
   const double Lt = TickLengthOf(t);
   const int xTicks = TickIntervals(win.XTickCount);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double bandHeight = PH / n;
   for (int i = 1; i <= n; ++i) G.YTickPixel[i] = LayoutPixel(bandHeight * i - bandHeight / 2 + SU);
   if (win.ShowMemberLabels == 1) {
@@ -160,10 +139,8 @@ void DrawColourMapLegend(int w, const ViewTarget& t) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
-  const double PR = G.PlotRight;
-  const double SU = G.SpacingUnit;
+  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const int back = t.backColour;
   const int full = CurveColourOf(t, SpectrumCurve);
   UseTextClass(t, kTickNumberClass);
@@ -198,14 +175,9 @@ void DrawColourMapTexts(int w, const ViewTarget& t, int s) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double Lt = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
+  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
   const int xTicks = TickIntervals(win.XTickCount);
-  const double PL = G.PlotLeft, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
   UseTextClass(t, kTickNumberClass);
   if (win.ShowMemberLabels == 1) {

@@ -10,6 +10,7 @@
 #include "display/axis_math.h"
 #include "display/draw_support.h"
 #include "display/multi_windows.h"
+#include "display/view_layout.h"
 #include "display/plotters.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
@@ -43,10 +44,7 @@ void LayOutStackedView(int w, const ViewTarget& t) {
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double Lt = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
+  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
   win.WindowKind = StackedCurves;
   c.SetFont(ClassFont(kTickNumberClass + t.styleOffset));
   c.SetDrawMode(plat::kDrawModeCopy);
@@ -68,7 +66,7 @@ void LayOutStackedView(int w, const ViewTarget& t) {
   G.PlotHeight = LayoutPixel(H - 2 * F3 - F2 - G.SpacingUnit - (outside ? Lt : 0));
   if (!t.printer) win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(0.5 * F3 + G.PlotHeight);
-  const double PL = G.PlotLeft, PW = G.PlotWidth, PH = G.PlotHeight;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
   G.PixelsPerEnergy = PW / NonZero(win.MultiXSpan);
   G.FirstPointX = LayoutPixel(PL + std::fabs(win.MultiXLeft - win.MultiFirstEnergy) * G.PixelsPerEnergy);
@@ -120,8 +118,7 @@ void DrawStackedCurves(int w, const ViewTarget& t) {
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
   const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double PH = G.PlotHeight;
-  const double AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
   const double bottom = win.MultiYBottom;
   const long long start = win.MultiRegionStart;
@@ -163,23 +160,11 @@ void DrawStackedCurves(int w, const ViewTarget& t) {
 // Energy ticks (minor ticks always), frame and grid.
 void DrawStackedFrame(int w, const ViewTarget& t) {
   WindowRecord& win = Win[w];
-  plat::Canvas& c = t.c();
-  const double Lt = TickLengthOf(t);
   const int xTicks = TickIntervals(win.XTickCount);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
-  for (int k = 0; k <= xTicks; ++k) {
-    const double x = G.XTickPixel[k];
-    DirectedTick(c, true, x, AY, Lt, -1, t.tickDirection);
-    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt);
-  }
-  for (int k = 0; k < xTicks; ++k) {
-    const double x = G.XTickPixel[k] + PW / (2.0 * xTicks);
-    DirectedTick(c, true, x, AY, Lt / 2, -1, t.tickDirection);
-    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt / 2);
-  }
-  c.Box(PL, SU, PR, AY);
+  DrawEnergyTicks(t, xTicks, true);
+  t.c().Box(PL, SU, PR, AY);
   if (win.MultiXGridLines == 1) {
     for (int k = 1; k <= xTicks - 1; ++k) StyledLineOf(t, GridLine, G.XTickPixel[k], SU, G.XTickPixel[k], AY);
   }
@@ -190,13 +175,9 @@ void DrawStackedTexts(int w, const ViewTarget& t) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double Lt = TickLengthOf(t);
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
+  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
   const int xTicks = TickIntervals(win.XTickCount);
-  const double PL = G.PlotLeft, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double lowered = t.tickDirection != 0 ? Lt : 0;
   UseTextClass(t, kTickNumberClass);
   for (int k = 0; k <= xTicks; ++k) {

@@ -159,8 +159,8 @@ WaterfallBox LayOutWaterfall(int w, int colour, const ViewTarget& t, bool mirror
 void DrawWaterfallWalls(const ViewTarget& t, const WaterfallBox& b) {
   plat::Canvas& c = t.c();
   const int back = t.backColour;
-  const bool mirrored = b.mirrored;
-  const double PL = b.PL, PR = b.PR, PW = b.PW, PH = b.PH, SU = b.SU, AY = b.AY;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   int wallColours[3] = {Brightened(back, 100), Brightened(back, 140), Brightened(back, 180)};
   if (t.printer) wallColours[0] = 100 << 16, wallColours[1] = 150 << 16, wallColours[2] = 50 << 16;
   c.SetColour(wallColours[0]);
@@ -186,11 +186,8 @@ void DrawWaterfallWalls(const ViewTarget& t, const WaterfallBox& b) {
 // The grid lines on the walls and the floor.
 void DrawWaterfallGrid(int w, const ViewTarget& t, const WaterfallBox& b) {
   WindowRecord& win = Win[w];
-  const bool mirrored = b.mirrored;
-  const int n = b.n;
-  const double PL = b.PL, PR = b.PR, PW = b.PW, PH = b.PH, SU = b.SU, AY = b.AY;
-  const double dx = b.dx, dy = b.dy, side = b.side, s = b.s;
-  const int xTicks = b.xTicks, yTicks = b.yTicks;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   if (win.MultiXGridLines == 1) {
     for (int k = 1; k <= xTicks - 1; ++k) {
       const double x = G.XTickPixel[k];
@@ -227,8 +224,8 @@ void DrawWaterfallGrid(int w, const ViewTarget& t, const WaterfallBox& b) {
 // The edges of the box.
 void DrawWaterfallEdges(const ViewTarget& t, const WaterfallBox& b) {
   plat::Canvas& c = t.c();
-  const bool mirrored = b.mirrored;
-  const double PL = b.PL, PR = b.PR, PW = b.PW, PH = b.PH, SU = b.SU, AY = b.AY;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   UseFramePen(t);
   if (!mirrored) {
     c.Line(PL, AY, PL, AY - PH / 2);
@@ -256,13 +253,8 @@ void DrawWaterfallEdges(const ViewTarget& t, const WaterfallBox& b) {
 // The ticks: energy ticks slant forward along the depth axis.
 void DrawWaterfallTicks(const ViewTarget& t, const WaterfallBox& b) {
   plat::Canvas& c = t.c();
-  const bool mirrored = b.mirrored;
-  const int n = b.n;
-  const double PL = b.PL, PR = b.PR, PW = b.PW, PH = b.PH, SU = b.SU, AY = b.AY;
-  const double dx = b.dx, dy = b.dy, side = b.side, s = b.s;
-  const double Lt = b.Lt, f = b.f, fm = b.fm;
-  const int xTicks = b.xTicks, yTicks = b.yTicks;
-  const bool scale = b.scale, labels = b.labels;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   for (int k = 0; k <= xTicks; ++k) {
     const double x = G.XTickPixel[k];
     c.Line(x, AY, x - side * f * PW / 3, AY + f * PH / 2);
@@ -326,13 +318,8 @@ void DrawWaterfallTicks(const ViewTarget& t, const WaterfallBox& b) {
 double DrawWaterfallTexts(int w, const ViewTarget& t, const WaterfallBox& b) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const bool mirrored = b.mirrored;
-  const int n = b.n;
-  const double PL = b.PL, PR = b.PR, PW = b.PW, PH = b.PH, SU = b.SU, AY = b.AY;
-  const double dx = b.dx, dy = b.dy, side = b.side, s = b.s;
-  const double Lt = b.Lt, F3 = b.F3, C2 = b.C2, C3 = b.C3, f = b.f;
-  const int xTicks = b.xTicks, yTicks = b.yTicks;
-  const bool scale = b.scale, labels = b.labels;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   UseTextClass(t, kTickNumberClass);
   double labelWidth = c.TextWidth(G.YTickText[0]);
   if (labels) {
@@ -372,10 +359,8 @@ double DrawWaterfallTexts(int w, const ViewTarget& t, const WaterfallBox& b) {
 void DrawWaterfallMembers(int w, const ViewTarget& t, const WaterfallBox& b) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const bool mirrored = b.mirrored;
-  const int n = b.n;
-  const double PL = b.PL, PR = b.PR, PW = b.PW, PH = b.PH, SU = b.SU, AY = b.AY;
-  const double dx = b.dx, dy = b.dy;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   // Members, back to front: each profile is filled down to the member's
   // baseline and outlined in one canvas call from one point array, so that
   // a long series costs little more than its outlines. The work curve and
@@ -449,10 +434,8 @@ void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, doub
   const double W = t.width;
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const bool mirrored = b.mirrored;
-  const double PL = b.PL, PW = b.PW, PH = b.PH, SU = b.SU;
-  const double Lt = b.Lt, F2 = b.F2, C3 = b.C3;
-  const bool labels = b.labels;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   // Titles: the member axis slanted along the depth axis, the intensity
   // title upright beside the back wall.
   UseTextClass(t, kAxisTitleClass);

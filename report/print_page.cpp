@@ -60,6 +60,16 @@ double WidestTickText(plat::Canvas& c, int count, bool y) {
   return widest;
 }
 
+// The wide header box above the plot, from `left` to the plot's right edge,
+// 6.5 rows high from `top`.
+void PlaceWideHeader(PrintZone& z, double left, double top, double r) {
+  z.wideHeader = true;
+  z.hbLeft = left;
+  z.hbTop = top;
+  z.hbRight = z.PR;
+  z.hbBottom = top + 6.5 * r;
+}
+
 // A chemical state plot's zone: its frame, and the header as a box at the
 // side.
 void LayOutChemicalStateZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
@@ -97,11 +107,7 @@ void LayOutViewZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& pa
   z.PR = W - W / 45;
   z.PT = H / 60 + H / 150;
   if (header) {
-    z.wideHeader = true;
-    z.hbLeft = W / 20;
-    z.hbTop = H / 60;
-    z.hbRight = z.PR;
-    z.hbBottom = H / 60 + 6.5 * r;
+    PlaceWideHeader(z, W / 20, H / 60, r);
     z.PT = H / 60 + 6.5 * r + 2 * H / 150;
   }
   const double height = std::floor((B - H / 60 - 4 * r - z.PT) / 5) * 5;
@@ -142,11 +148,7 @@ void LayOutUnfittedZone(PrintZone& z, const PrintMetrics& m, double B, bool head
   z.PT = header ? H / 60 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
   z.PB = B - H / 60 - 2 * th13 - th12;
   if (header) {
-    z.wideHeader = true;
-    z.hbLeft = W / 20;
-    z.hbTop = H / 60;
-    z.hbRight = z.PR;
-    z.hbBottom = H / 60 + 6.5 * r;
+    PlaceWideHeader(z, W / 20, H / 60, r);
   }
 }
 
@@ -197,11 +199,7 @@ void LayOutFittedZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& 
       z.sbBottom = z.Zb;
     }
   } else if (z.layoutCase == 'E') {
-    z.wideHeader = true;
-    z.hbLeft = z.PL - W / 20;
-    z.hbTop = H / 80;
-    z.hbRight = z.PR;
-    z.hbBottom = H / 80 + 6.5 * r;
+    PlaceWideHeader(z, z.PL - W / 20, H / 80, r);
   }
 }
 
@@ -380,6 +378,16 @@ struct Painter {
   const PrintZone& z;
   int w;
 
+  // The plot's frame on the page: its edges, width and height.
+  struct FrameEdges {
+    double PL, PR, PT, PB, PW, PH;
+  };
+  FrameEdges Frame() const { return {z.PL, z.PR, z.PT, z.PB, z.PR - z.PL, z.PB - z.PT}; }
+  // The pixels of a point of a chemical state plot `east` eV right of the
+  // frame's left edge and `down` eV below its top edge.
+  double AtEast(double east) const { return z.PL + east * G.PixelsPerEnergy; }
+  double AtDown(double down) const { return z.PT + down * G.PixelsPerIntensity; }
+
   int FramePen() const {
     const double width = G.LineWidths[10] * m.W / 1200;
     return std::isfinite(width) ? static_cast<int>(plat::RoundHalfEven(std::clamp(width, 0.0, 10000.0))) : 0;
@@ -489,7 +497,8 @@ void PrintFrameAndBoxes(Painter& p) {
   plat::Canvas& c = p.c;
   const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H;
   p.UseFrame();
   c.Box(PL, PT - H / 150, PR, PB + H / 150);
   if (z.strip) {
@@ -501,13 +510,11 @@ void PrintFrameAndBoxes(Painter& p) {
 
 // The x ticks, their labels and the x title.
 void PrintXAxis(Painter& p) {
-  const int w = p.w;
-  WindowRecord& win = Win[w];
+  WindowRecord& win = Win[p.w];
   plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
-  const double PW = PR - PL;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H, t = m.t;
   const int xTicks = TickCount(win.XTickCount);
   const double y0 = PB + H / 150, yTop = PT - H / 150;
   const bool outside = G.PrintTickDirection != 0;
@@ -536,13 +543,11 @@ void PrintXAxis(Painter& p) {
 
 // The y ticks, their labels and the y title, when the scale is shown.
 void PrintYAxis(Painter& p) {
-  const int w = p.w;
-  WindowRecord& win = Win[w];
+  WindowRecord& win = Win[p.w];
   plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, t = m.t;
-  const double PH = PB - PT;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double t = m.t;
   const int yTicks = TickCount(win.YTickCount);
   const bool outside = G.PrintTickDirection != 0;
   const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
@@ -575,11 +580,10 @@ void PrintYAxis(Painter& p) {
 
 // The grid lines.
 void PrintGridLines(Painter& p) {
-  const int w = p.w;
-  WindowRecord& win = Win[w];
-  const PrintZone& z = p.z;
+  WindowRecord& win = Win[p.w];
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H;
   const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
   const double y0 = PB + H / 150, yTop = PT - H / 150;
   if (win.YGridLines == 1)
@@ -593,8 +597,7 @@ void PrintWindowLabels(Painter& p) {
   const int w = p.w;
   WindowRecord& win = Win[w];
   plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
-  const double PL = z.PL, PB = z.PB;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
   const double axisLeft = win.XAxisLeft;
   auto labelX = [&](double energy) {
     const double along = G.EnergyAxisMode == 0 ? axisLeft - energy : energy - axisLeft;
@@ -623,7 +626,8 @@ void PrintResidualStrip(Painter& p) {
   plat::Canvas& c = p.c;
   const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, t = m.t;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double t = m.t;
   const int first = win.RegionStart, last = win.RegionEnd;
   const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
   const bool outside = G.PrintTickDirection != 0;
@@ -657,11 +661,8 @@ void PrintResidualStrip(Painter& p) {
 }
 
 void PrintSingleSpectrum(Painter& p) {
-  const int w = p.w;
-  WindowRecord& win = Win[w];
-  const PrintZone& z = p.z;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB;
-  const double PW = PR - PL, PH = PB - PT;
+  WindowRecord& win = Win[p.w];
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
   const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
   G.PixelsPerEnergy = PW / NonZero(win.XAxisSpan);
   G.PixelsPerIntensity = PH / NonZero(win.YAxisTop - win.YAxisBottom);
@@ -682,49 +683,44 @@ void PrintSingleSpectrum(Painter& p) {
 // The grid at the inner ticks and the diagonals of constant Auger parameter.
 void PrintChemicalStateGrid(Painter& p, const ChemicalStateAxes& axes) {
   const int w = p.w;
-  const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H;
-  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
-  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H;
   const double yTop = PT - H / 150, y0 = PB + H / 150;
   for (int k = 1; k < axes.ticksX; ++k) {
-    const double x = xAt(k * axes.stepX);
+    const double x = p.AtEast(k * axes.stepX);
     p.Styled(GridLine + 10, x, yTop, x, y0);
   }
   for (int k = 1; k < axes.ticksY; ++k) {
-    const double y = yAt(k * axes.stepY);
+    const double y = p.AtDown(k * axes.stepY);
     p.Styled(GridLine + 10, PL, y, PR, y);
   }
   for (const ChemicalStateLine& l : ChemicalStateAugerLines(w))
-    p.Styled(AugerParameterLine + 10, xAt(l.east1), yAt(l.down1), xAt(l.east2), yAt(l.down2));
+    p.Styled(AugerParameterLine + 10, p.AtEast(l.east1), p.AtDown(l.down1), p.AtEast(l.east2), p.AtDown(l.down2));
 }
 
 // The frame and ticks; this plot keeps the screen's tick options.
 void PrintChemicalStateFrame(Painter& p, const ChemicalStateAxes& axes) {
-  const int w = p.w;
-  const WindowRecord& win = Win[w];
+  const WindowRecord& win = Win[p.w];
   plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
-  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
-  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H, t = m.t;
   const double yTop = PT - H / 150, y0 = PB + H / 150;
   const double dir = G.TickDirection;
   p.UseFrame();
   c.Box(PL, yTop, PR, y0);
-  for (int k = 0; k <= axes.ticksX; ++k) DirectedTick(c, true, xAt(k * axes.stepX), y0, t, -1, dir);
+  for (int k = 0; k <= axes.ticksX; ++k) DirectedTick(c, true, p.AtEast(k * axes.stepX), y0, t, -1, dir);
   if (G.MinorTicksX == 1)
-    for (int k = 0; k < axes.ticksX; ++k) DirectedTick(c, true, xAt((k + 0.5) * axes.stepX), y0, t / 2, -1, dir);
+    for (int k = 0; k < axes.ticksX; ++k) DirectedTick(c, true, p.AtEast((k + 0.5) * axes.stepX), y0, t / 2, -1, dir);
   if (win.ShowYScale == 1) {
     auto sideTicks = [&](double y, double length) {
       DirectedTick(c, false, y, PL, length, 1, dir);
       DirectedTick(c, false, y, PR, length, -1, dir);
     };
-    for (int k = 0; k <= axes.ticksY; ++k) sideTicks(yAt(k * axes.stepY), t);
+    for (int k = 0; k <= axes.ticksY; ++k) sideTicks(p.AtDown(k * axes.stepY), t);
     if (G.MinorTicksY == 1)
-      for (int k = 0; k < axes.ticksY; ++k) sideTicks(yAt((k + 0.5) * axes.stepY), t / 2);
+      for (int k = 0; k < axes.ticksY; ++k) sideTicks(p.AtDown((k + 0.5) * axes.stepY), t / 2);
   }
 }
 
@@ -733,23 +729,20 @@ void PrintChemicalStateFrame(Painter& p, const ChemicalStateAxes& axes) {
 // other two turned upright beside the tick labels).
 void PrintChemicalStateTexts(Painter& p, const ChemicalStateAxes& axes) {
   plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
-  const double PW = PR - PL, PH = PB - PT;
-  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
-  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H, t = m.t;
   const double y0 = PB + H / 150;
   const double dir = G.TickDirection;
   const double lower = dir == 1 || dir == 2 ? t : 0;  // labels below outside ticks
   UseClassFont(c, 13);
   for (int k = 0; k <= axes.ticksX; ++k) {
     const std::string& text = G.XTickText[k];
-    c.Text(xAt(k * axes.stepX) - c.TextWidth(text) / 2, y0 + 0.4 * m.th[3] + lower, text);
+    c.Text(p.AtEast(k * axes.stepX) - c.TextWidth(text) / 2, y0 + 0.4 * m.th[3] + lower, text);
   }
   double widestLeft = 0, widestRight = 0;
   for (int k = 0; k <= axes.ticksY; ++k) {
-    const double y = yAt(k * axes.stepY) - m.th[3] / 2;
+    const double y = p.AtDown(k * axes.stepY) - m.th[3] / 2;
     const double left = c.TextWidth(G.YTickText[k]);
     widestLeft = std::max(widestLeft, left);
     widestRight = std::max(widestRight, c.TextWidth(G.ThirdTickText[k]));
@@ -773,18 +766,14 @@ void PrintChemicalStateTexts(Painter& p, const ChemicalStateAxes& axes) {
 void PrintChemicalStateEntries(Painter& p) {
   const int w = p.w;
   const WindowRecord& win = Win[w];
-  const PrintZone& z = p.z;
-  const double PL = z.PL, PT = z.PT;
   const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
-  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
-  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
   G.CurveX.Resize(std::max(n, 1));
   G.CurveY.Resize(std::max(n, 1));
   for (int k = 1; k <= n; ++k) {
     const double b = WorkBackground.Contains(k) ? WorkBackground[k] : 0;
     const double e = WorkSigma.Contains(k) ? WorkSigma[k] : 0;
-    G.CurveX[k] = PixelFromDouble(xAt(win.ChemStateXMax - b));
-    G.CurveY[k] = PixelFromDouble(yAt(win.ChemStateYMax - e));
+    G.CurveX[k] = PixelFromDouble(p.AtEast(win.ChemStateXMax - b));
+    G.CurveY[k] = PixelFromDouble(p.AtDown(win.ChemStateYMax - e));
   }
   PrintChemicalStatePoints(w, G.CurveColours[16], G.CurveStyles[16], G.CurveWidths[16]);
 }
@@ -794,10 +783,6 @@ void PrintChemicalStateLabels(Painter& p) {
   const int w = p.w;
   const WindowRecord& win = Win[w];
   plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
-  const double PL = z.PL, PT = z.PT;
-  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
-  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
   for (int cls : {11, 10}) {
     UseClassFont(c, cls);
     const bool title = cls == 10;
@@ -809,15 +794,14 @@ void PrintChemicalStateLabels(Painter& p) {
       if (text.empty()) continue;
       const double x = title ? label.TitleLabelX : label.AnnotationX;
       const double y = title ? label.TitleLabelY : label.AnnotationY;
-      c.Text(xAt(win.ChemStateXMax - x), yAt(win.ChemStateYMax - y), text);
+      c.Text(p.AtEast(win.ChemStateXMax - x), p.AtDown(win.ChemStateYMax - y), text);
     }
   }
 }
 
 // The side box: the list's name and its entries.
 void PrintChemicalStateSideBox(Painter& p) {
-  const int w = p.w;
-  const WindowRecord& win = Win[w];
+  const WindowRecord& win = Win[p.w];
   plat::Canvas& c = p.c;
   const PrintZone& z = p.z;
   const PrintMetrics& m = p.m;

@@ -97,11 +97,11 @@ void MakeChemicalStateTickLabels(int w) {
 }
 
 // The background, and the plot's pixels, kept for mouse picks.
-void LayOutChemicalStatePlot(int w, int colour, const ViewTarget& t, const ChemicalStateAxes& axes) {
+void LayOutChemicalStatePlot(int w, int colour, const ViewTarget& t, const ChemicalStateAxes& axes, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const auto [L, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [L, outside, F2, F3, C2, C3] = measures;
   const double e = outside ? L : 0;
   const double SX = axes.spanX, SY = axes.spanY;
   const int stepX = axes.stepX, stepY = axes.stepY;
@@ -195,10 +195,10 @@ void DrawChemicalStateFrame(int w, const ViewTarget& t, const ChemicalStateAxes&
 
 // The tick labels, always, and the titles: binding energy below, kinetic
 // energy and Auger parameter upright.
-void DrawChemicalStateTexts(const ViewTarget& t, const ChemicalStateAxes& axes) {
+void DrawChemicalStateTexts(const ViewTarget& t, const ChemicalStateAxes& axes, const ViewMeasures& measures) {
   plat::Canvas& c = t.c();
   const double W = t.width;
-  const auto [L, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [L, outside, F2, F3, C2, C3] = measures;
   const double e = outside ? L : 0;
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
@@ -225,10 +225,11 @@ void DrawChemicalStateTexts(const ViewTarget& t, const ChemicalStateAxes& axes) 
 void DrawChemicalStatePlotAxes(int w, int colour) {
   const ViewTarget t = ScreenTarget(w);
   const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
-  LayOutChemicalStatePlot(w, colour, t, axes);
+  const ViewMeasures measures = MeasuresOf(t);
+  LayOutChemicalStatePlot(w, colour, t, axes, measures);
   DrawChemicalStateGrid(w, t, axes);
   DrawChemicalStateFrame(w, t, axes);
-  DrawChemicalStateTexts(t, axes);
+  DrawChemicalStateTexts(t, axes, measures);
   EndView(t);
 }
 

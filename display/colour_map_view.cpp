@@ -27,12 +27,12 @@ namespace {
 
 // Lays the view out (the plot's pixels and scales, kept for mouse picks)
 // and fills the background.
-void LayOutColourMap(int w, int colour, const ViewTarget& t) {
+void LayOutColourMap(int w, int colour, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   win.WindowKind = ColourMap;
   c.SetDrawMode(plat::kDrawModeCopy);
   c.SetOpaqueText(true);
@@ -135,11 +135,11 @@ void DrawColourMapMemberTicks(int w, const ViewTarget& t, int s) {
 
 // Legend: seven boxes of the ramp from the curve colour (top) down to the
 // background colour, with the intensities of its ends and the unit.
-void DrawColourMapLegend(int w, const ViewTarget& t) {
+void DrawColourMapLegend(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const int back = t.backColour;
   const int full = CurveColourOf(t, SpectrumCurve);
@@ -171,11 +171,11 @@ void DrawColourMapLegend(int w, const ViewTarget& t) {
 
 // Member labels (the top band shows the last member), energy tick texts
 // and the titles.
-void DrawColourMapTexts(int w, const ViewTarget& t, int s) {
+void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   const int xTicks = TickIntervals(win.XTickCount);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
@@ -201,7 +201,8 @@ void DrawColourMapTexts(int w, const ViewTarget& t, int s) {
 }  // namespace
 
 void PaintColourMapView(int w, int colour, const ViewTarget& t) {
-  LayOutColourMap(w, colour, t);
+  const ViewMeasures measures = MeasuresOf(t);
+  LayOutColourMap(w, colour, t, measures);
   DrawColourMapBands(w, t);
   DrawColourMapFrame(w, t);
   // The member ticks and labels every s-th band.
@@ -210,8 +211,8 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
   if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = ColourMapLabelStep(n);
   const int s = std::max(1, static_cast<int>(std::lround(std::clamp(win.MemberLabelStep, 1.0, 100.0))));
   DrawColourMapMemberTicks(w, t, s);
-  DrawColourMapLegend(w, t);
-  DrawColourMapTexts(w, t, s);
+  DrawColourMapLegend(w, t, measures);
+  DrawColourMapTexts(w, t, s, measures);
   EndView(t);
 }
 

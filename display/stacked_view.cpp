@@ -39,12 +39,12 @@ long long FirstMaximum(long long first, long long last) {
 
 // Lays the view out (the plot's pixels and scales, kept for mouse picks)
 // and fills the background.
-void LayOutStackedView(int w, const ViewTarget& t) {
+void LayOutStackedView(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   win.WindowKind = StackedCurves;
   c.SetFont(ClassFont(kTickNumberClass + t.styleOffset));
   c.SetDrawMode(plat::kDrawModeCopy);
@@ -113,11 +113,11 @@ bool MemberMaximumPoint(int w, double base, double xStep, double& x, double& y) 
 // The members' curves, each on its baseline (the last member's lies 0.65
 // of the plot height above the first's), and the trace through their
 // maxima.
-void DrawStackedCurves(int w, const ViewTarget& t) {
+void DrawStackedCurves(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
+  const double F3 = measures.F3;
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
   const double bottom = win.MultiYBottom;
@@ -171,11 +171,11 @@ void DrawStackedFrame(int w, const ViewTarget& t) {
 }
 
 // The tick texts, the titles and the member labels.
-void DrawStackedTexts(int w, const ViewTarget& t) {
+void DrawStackedTexts(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const auto [Lt, outside, F2, F3, C2, C3] = MeasuresOf(t);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   const int xTicks = TickIntervals(win.XTickCount);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double lowered = t.tickDirection != 0 ? Lt : 0;
@@ -206,10 +206,11 @@ void DrawStackedTexts(int w, const ViewTarget& t) {
 void DrawStackedView(int w, int colour) { PaintStackedView(w, colour, ScreenTarget(w)); }
 
 void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
-  LayOutStackedView(w, t);
-  DrawStackedCurves(w, t);
+  const ViewMeasures measures = MeasuresOf(t);
+  LayOutStackedView(w, t, measures);
+  DrawStackedCurves(w, t, measures);
   DrawStackedFrame(w, t);
-  DrawStackedTexts(w, t);
+  DrawStackedTexts(w, t, measures);
   EndView(t);
 }
 

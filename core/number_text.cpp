@@ -27,14 +27,6 @@ void ReplaceFirst(std::string& text, char from, char to) {
 
 void NormaliseNumberInput() { ReplaceFirst(G.NumberText, ',', '.'); }
 
-void ApplyDecimalComma() {
-  if (G.DecimalComma == 1) ReplaceFirst(G.LineBuffer, '.', ',');
-}
-
-void ApplyDecimalCommaToExportLine() {
-  if (G.DecimalComma == 1) ReplaceFirst(G.ExportLines[G.LoopIndexE], '.', ',');
-}
-
 void StripMnemonic() { ReplaceFirst(G.CaptionBuffer, '&', 0); }
 
 void StripActionMnemonic() { ReplaceFirst(G.ActionTextBuffer, '&', 0); }

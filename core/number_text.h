@@ -1,5 +1,5 @@
 // Small text routines shared by the whole program: the decimal sign of typed
-// and exported numbers, the "&" of menu and toolbar texts, and numbers cut
+// numbers, the "&" of menu and toolbar texts, and numbers cut
 // to a width. Most work in place on one global text of G.
 #pragma once
 #include <string>
@@ -9,13 +9,6 @@ namespace sorvan {
 // G.NumberText: the first "," becomes "." (numbers typed with a decimal
 // comma), whatever DecimalComma says.
 void NormaliseNumberInput();
-// G.LineBuffer: the first "." becomes "," when DecimalComma is 1. Call it
-// right after a numeric field has been appended, so that the first point
-// left is the one of that field; never after a text field (a name keeps its
-// points).
-void ApplyDecimalComma();
-// The same for row G.LoopIndexE of G.ExportLines.
-void ApplyDecimalCommaToExportLine();
 // G.CaptionBuffer: the first "&" removed.
 void StripMnemonic();
 // G.ActionTextBuffer: the first "&" removed.

@@ -12,6 +12,7 @@
 #include "core/store.h"
 #include "display/axis_math.h"
 #include "display/draw_support.h"
+#include "display/view_layout.h"
 #include "display/plotters.h"
 #include "display/redraw.h"
 #include "display/views.h"
@@ -95,23 +96,16 @@ void MakeChemicalStateTickLabels(int w) {
   }
 }
 
-void DrawChemicalStatePlotAxes(int w, int colour) {
+// The background, and the plot's pixels, kept for mouse picks.
+void LayOutChemicalStatePlot(int w, int colour, const ViewTarget& t, const ChemicalStateAxes& axes, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
-  const ViewTarget t = ScreenTarget(w);
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const double L = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
+  const auto [L, outside, F2, F3, C2, C3] = measures;
   const double e = outside ? L : 0;
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
-  const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
   const double SX = axes.spanX, SY = axes.spanY;
   const int stepX = axes.stepX, stepY = axes.stepY;
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
-
-  // Background.
   c.SetDrawMode(plat::kDrawModeCopy);
   c.SetOpaqueText(true);
   G.SpacingUnit = LayoutPixel(F3 * 0.5);
@@ -140,18 +134,23 @@ void DrawChemicalStatePlotAxes(int w, int colour) {
   G.PlotHeight = LayoutPixel(H - 1.7 * F3 - F2 - G.SpacingUnit - e);
   win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(G.PlotHeight + G.SpacingUnit);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
   KeepPlotLayout(w);
-
-  // Pixel of an energy offset: `east` eV right of the left edge, `down` eV
-  // below the top edge.
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   auto xAt = [&](double east) { return PL + east * PW / SX; };
   auto yAt = [&](double down) { return SU + down * PH / SY; };
   for (int k = 0; k <= ticksX; ++k) G.XTickPixel[k] = xAt(k * stepX);
   for (int k = 0; k <= ticksY; ++k) G.YTickPixel[k] = yAt(k * stepY);
+}
 
-  // Grid at every tick.
+// The grid at every tick, and the diagonals of constant Auger parameter at
+// the whole-eV values that enclose the entries' Auger parameters.
+void DrawChemicalStateGrid(int w, const ViewTarget& t, const ChemicalStateAxes& axes) {
+  WindowRecord& win = Win[w];
+  const double SX = axes.spanX, SY = axes.spanY;
+  const int ticksX = axes.ticksX, ticksY = axes.ticksY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
+  auto xAt = [&](double east) { return PL + east * PW / SX; };
+  auto yAt = [&](double down) { return SU + down * PH / SY; };
   for (int k = 1; k <= ticksX - 1; ++k) StyledLineOf(t, GridLine, G.XTickPixel[k], SU, G.XTickPixel[k], AY);
   for (int k = 1; k <= ticksY - 1; ++k) StyledLineOf(t, GridLine, PL, G.YTickPixel[k], PR, G.YTickPixel[k]);
 
@@ -163,8 +162,17 @@ void DrawChemicalStatePlotAxes(int w, int colour) {
   LoadWorkSigma(w, 3, 1, n);
   for (const ChemicalStateLine& l : ChemicalStateAugerLines(w))
     StyledLineOf(t, AugerParameterLine, xAt(l.east1), yAt(l.down1), xAt(l.east2), yAt(l.down2));
+}
 
-  // Frame and ticks.
+// The frame and the ticks.
+void DrawChemicalStateFrame(int w, const ViewTarget& t, const ChemicalStateAxes& axes) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const double L = TickLengthOf(t);
+  const double SX = axes.spanX, SY = axes.spanY;
+  const int stepX = axes.stepX, stepY = axes.stepY;
+  const int ticksX = axes.ticksX, ticksY = axes.ticksY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
   c.Box(PL, SU, PR, AY);
   auto bottomTick = [&](double x, double length) {
@@ -183,8 +191,17 @@ void DrawChemicalStatePlotAxes(int w, int colour) {
     if (t.minorTicksY == 1)
       for (int k = 1; k <= ticksY; ++k) sideTicks(G.YTickPixel[k] - PH * stepY / (2 * SY), L / 2);
   }
+}
 
-  // Tick labels, always.
+// The tick labels, always, and the titles: binding energy below, kinetic
+// energy and Auger parameter upright.
+void DrawChemicalStateTexts(const ViewTarget& t, const ChemicalStateAxes& axes, const ViewMeasures& measures) {
+  plat::Canvas& c = t.c();
+  const double W = t.width;
+  const auto [L, outside, F2, F3, C2, C3] = measures;
+  const double e = outside ? L : 0;
+  const int ticksX = axes.ticksX, ticksY = axes.ticksY;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseTextClass(t, kTickNumberClass);
   for (int k = 0; k <= ticksY; ++k) {
     const double y = G.YTickPixel[k] - F3 / 2.5;
@@ -203,6 +220,16 @@ void DrawChemicalStatePlotAxes(int w, int colour) {
   c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(G.KineticEnergyTitle) / 2, G.KineticEnergyTitle);
   const std::string augerTitle = G.LabelTexts[82] + " / eV";
   c.Text(W - F2 / 6 - F2, SU + PH / 2 + c.TextWidth(augerTitle) / 2, augerTitle);
+}
+
+void DrawChemicalStatePlotAxes(int w, int colour) {
+  const ViewTarget t = ScreenTarget(w);
+  const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
+  const ViewMeasures measures = MeasuresOf(t);
+  LayOutChemicalStatePlot(w, colour, t, axes, measures);
+  DrawChemicalStateGrid(w, t, axes);
+  DrawChemicalStateFrame(w, t, axes);
+  DrawChemicalStateTexts(t, axes, measures);
   EndView(t);
 }
 

@@ -12,6 +12,7 @@
 #include "display/axis_math.h"
 #include "display/draw_support.h"
 #include "display/multi_windows.h"
+#include "display/view_layout.h"
 #include "display/plotters.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
@@ -22,18 +23,16 @@ namespace sorvan {
 
 void DrawColourMapView(int w, int colour) { PaintColourMapView(w, colour, ScreenTarget(w)); }
 
-void PaintColourMapView(int w, int colour, const ViewTarget& t) {
+namespace {
+
+// Lays the view out (the plot's pixels and scales, kept for mouse picks)
+// and fills the background.
+void LayOutColourMap(int w, int colour, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double Lt = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
-
-  // Layout.
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   win.WindowKind = ColourMap;
   c.SetDrawMode(plat::kDrawModeCopy);
   c.SetOpaqueText(true);
@@ -55,21 +54,26 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
   G.PlotHeight = LayoutPixel(H - 1.7 * F3 - F2 - G.SpacingUnit - (outside ? Lt : 0));
   if (!t.printer) win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(G.PlotHeight + G.SpacingUnit);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
 
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   FillBackground(t);
   c.SetOpaqueText(false);
   c.SetColour(colour);
 
   for (int k = 0; k <= xTicks; ++k) G.XTickPixel[k] = LayoutPixel(PL + k * PW / xTicks);
-  const double bandHeight = PH / n;
   G.PixelsPerEnergy = PW / NonZero(win.MultiXSpan);
   G.FirstPointX = LayoutPixel(PL + std::fabs(win.MultiXLeft - win.MultiFirstEnergy) * G.PixelsPerEnergy);
   if (!t.printer) KeepPlotLayout(w);
+}
 
-  // Bands: one cell per point but the last, reaching 2 pixels into the band
-  // above, which covers them.
+// Bands: one cell per point but the last, reaching 2 pixels into the band
+// above, which covers them.
+void DrawColourMapBands(int w, const ViewTarget& t) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
+  const double bandHeight = PH / n;
   const int back = t.backColour;
   const int full = CurveColourOf(t, SpectrumCurve);
   const double bottom = win.MultiYBottom;
@@ -94,26 +98,25 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
           AY - 2 - m * bandHeight, ColourRampColour(MemberValue(m, start + i - 1), bottom, range, back, full)};
     c.FilledBoxes(cells.data(), static_cast<int>(cells.size()));
   }
+}
 
-  // Frame and energy ticks.
+// Frame and energy ticks.
+void DrawColourMapFrame(int w, const ViewTarget& t) {
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
-  c.Box(PL, SU - 1, PR, AY);
-  for (int k = 0; k <= xTicks; ++k) {
-    const double x = G.XTickPixel[k];
-    DirectedTick(c, true, x, AY, Lt, -1, t.tickDirection);
-    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt);
-  }
-  if (t.minorTicksX == 1) {
-    for (int k = 0; k < xTicks; ++k) {
-      const double x = G.XTickPixel[k] + PW / (2.0 * xTicks);
-      DirectedTick(c, true, x, AY, Lt / 2, -1, t.tickDirection);
-      if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt / 2);
-    }
-  }
+  t.c().Box(PL, SU - 1, PR, AY);
+  DrawEnergyTicks(t, TickIntervals(Win[w].XTickCount), t.minorTicksX == 1);
+}
 
-  // Member ticks at the band centres, counted from the top band.
-  if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = ColourMapLabelStep(n);
-  const int s = std::max(1, static_cast<int>(std::lround(std::clamp(win.MemberLabelStep, 1.0, 100.0))));
+// Member ticks at the band centres, counted from the top band.
+void DrawColourMapMemberTicks(int w, const ViewTarget& t, int s) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const double Lt = TickLengthOf(t);
+  const int xTicks = TickIntervals(win.XTickCount);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
+  const double bandHeight = PH / n;
   for (int i = 1; i <= n; ++i) G.YTickPixel[i] = LayoutPixel(bandHeight * i - bandHeight / 2 + SU);
   if (win.ShowMemberLabels == 1) {
     for (int i = 1; i <= n; i += s) {
@@ -128,9 +131,18 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
   if (win.MemberGridLines == 1) {
     for (int i = 1; i <= n; i += s) StyledLineOf(t, GridLine, PL, G.YTickPixel[i], PR, G.YTickPixel[i]);
   }
+}
 
-  // Legend: seven boxes of the ramp from the curve colour (top) down to the
-  // background colour, with the intensities of its ends and the unit.
+// Legend: seven boxes of the ramp from the curve colour (top) down to the
+// background colour, with the intensities of its ends and the unit.
+void DrawColourMapLegend(int w, const ViewTarget& t, const ViewMeasures& measures) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const double W = t.width, H = t.height;
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
+  const int back = t.backColour;
+  const int full = CurveColourOf(t, SpectrumCurve);
   UseTextClass(t, kTickNumberClass);
   const double boxHeight = (H / 6 - H / 40) / 7;
   const double x0 = PR - 2 * W / 30, x1 = PR - W / 30, y0 = SU + H / 40;
@@ -155,9 +167,17 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
   c.Text(PR - 1.5 * W / 30 - c.TextWidth(win.IntensityUnit) / 2, SU + H / 6 + F3 / 3, win.IntensityUnit);
   UseFramePen(t);
   c.Box(x0, y0, x1, SU + H / 6);
+}
 
-  // Member labels (the top band shows the last member), energy tick texts
-  // and the titles.
+// Member labels (the top band shows the last member), energy tick texts
+// and the titles.
+void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& measures) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
+  const int xTicks = TickIntervals(win.XTickCount);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
   UseTextClass(t, kTickNumberClass);
   if (win.ShowMemberLabels == 1) {
@@ -176,6 +196,23 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
   c.SetEscapement(900);
   c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2,
          win.MemberAxisTitle);
+}
+
+}  // namespace
+
+void PaintColourMapView(int w, int colour, const ViewTarget& t) {
+  const ViewMeasures measures = MeasuresOf(t);
+  LayOutColourMap(w, colour, t, measures);
+  DrawColourMapBands(w, t);
+  DrawColourMapFrame(w, t);
+  // The member ticks and labels every s-th band.
+  WindowRecord& win = Win[w];
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = ColourMapLabelStep(n);
+  const int s = std::max(1, static_cast<int>(std::lround(std::clamp(win.MemberLabelStep, 1.0, 100.0))));
+  DrawColourMapMemberTicks(w, t, s);
+  DrawColourMapLegend(w, t, measures);
+  DrawColourMapTexts(w, t, s, measures);
   EndView(t);
 }
 

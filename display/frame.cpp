@@ -32,6 +32,157 @@ void FramePen(plat::Canvas& c) {
                     : 0);
 }
 
+// What the steps of a frame share: the canvas and its size, the ticks'
+// length and direction (and the room they take outside the frame), the text
+// measures, and the plot's edges and tick counts.
+struct FrameMeasures {
+  plat::Canvas& c;
+  double W, H, T;
+  int direction;
+  double outside, F2, F3, C3;
+  double spacing, axisY, plotLeft, plotRight;
+  int xTicks, yTicks;
+};
+
+// The spectrum, its background and the fit's curves, drawn again while the
+// window is redrawn; their parts below the energy axis and above the frame
+// are covered again.
+void RedrawCurves(int w, const FrameMeasures& f) {
+  WindowRecord& win = Win[w];
+  const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
+               yTicks] = f;
+  PlotSpectrum(w, ColourOf(G.CurveColours[SpectrumCurve]), G.CurveStyles[SpectrumCurve],
+               G.CurveWidths[SpectrumCurve]);
+  if (win.BackgroundState == BackgroundDefined || win.BackgroundState == BackgroundPreview ||
+      win.BackgroundState == BackgroundFitted) {
+    DrawBackgroundCurve(w);
+  }
+  if (win.HasFit != 0) {
+    for (int p = 1; p <= win.PeakCount; ++p) {
+      LoadComponent(w, p, win.RegionStart, win.RegionEnd);
+      PlotComputedCurve(w, ColourOf(G.CurveColours[PeakCurve]), G.CurveStyles[PeakCurve],
+                        G.CurveWidths[PeakCurve]);
+    }
+    LoadComponent(w, win.PeakCount + 1, win.RegionStart, win.RegionEnd);
+    PlotComputedCurve(w, ColourOf(G.CurveColours[SumCurve]), G.CurveStyles[SumCurve],
+                      G.CurveWidths[SumCurve]);
+  }
+  plat::SetDrawingWindow(w);
+  // Curve parts below the energy axis and above the frame are covered again.
+  c.SetOpaqueText(true);
+  c.SetColour(G.PlotBackColour);
+  c.FilledBox(-1, axisY, W, H);
+  c.FilledBox(-1, -1, W, spacing);
+  c.SetOpaqueText(false);
+}
+
+// The energy ticks, with their repeat on the top edge, and the intensity
+// ticks when the scale is shown.
+void DrawFrameTicks(int w, const FrameMeasures& f) {
+  const WindowRecord& win = Win[w];
+  const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
+               yTicks] = f;
+  for (int t = 0; t <= xTicks; ++t) {
+    const double x = G.XTickPixel[t];
+    DirectedTick(c, true, x, axisY, T, -1, direction);
+    if (G.TopTicks == 1) c.Line(x, spacing, x, spacing + T);
+  }
+  if (G.MinorTicksX == 1) {
+    for (int t = 0; t < xTicks; ++t) {
+      const double x = G.XTickPixel[t] + G.PlotWidth / (2.0 * xTicks);
+      DirectedTick(c, true, x, axisY, T / 2, -1, direction);
+      if (G.TopTicks == 1) c.Line(x, spacing, x, spacing + T / 2);
+    }
+  }
+  if (win.ShowYScale == 1) {
+    for (int t = 0; t <= yTicks; ++t) {
+      const double y = G.YTickPixel[t];
+      DirectedTick(c, false, y, plotLeft, T, 1, direction);
+      if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T, -1, direction);
+    }
+    if (G.MinorTicksY == 1) {
+      for (int t = 1; t <= yTicks; ++t) {
+        const double y = G.YTickPixel[t] - G.PlotHeight / (2.0 * yTicks);
+        DirectedTick(c, false, y, plotLeft, T / 2, 1, direction);
+        if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T / 2, -1, direction);
+      }
+    }
+  }
+}
+
+void DrawFrameGrid(int w, const FrameMeasures& f) {
+  const WindowRecord& win = Win[w];
+  const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
+               yTicks] = f;
+  if (win.YGridLines == 1) {
+    for (int t = 0; t <= yTicks; ++t) {
+      SetLineEnds(plotLeft, G.YTickPixel[t], plotRight, G.YTickPixel[t]);
+      DrawStyledLineOfKind(w, GridLine);
+    }
+  }
+  if (win.XGridLines == 1) {
+    for (int t = 1; t <= xTicks - 1; ++t) {
+      SetLineEnds(G.XTickPixel[t], spacing, G.XTickPixel[t], axisY);
+      DrawStyledLineOfKind(w, GridLine);
+    }
+  }
+}
+
+// The residual strip of a fitted window: its frame, the ticks of +-1, the
+// zero line and its title.
+void DrawResidualStrip(int w, const FrameMeasures& f) {
+  const WindowRecord& win = Win[w];
+  const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
+               yTicks] = f;
+  UseClassFont(c, kAxisTitleClass);
+  G.ResidualTop = Pixel16(axisY + 2 * F3 + F2 + H / 180 + outside);
+  G.ResidualBottom = Pixel16(H - H / 180);
+  const double h = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
+  const double m = std::max(std::fabs(win.ResidualMin), std::fabs(win.ResidualMax));
+  // Residuals all zero: one pixel per unit keeps the strip flat.
+  G.ResidualScale = (m > 0 && std::isfinite(m)) ? h / m / 2 : 1;
+  const double middle = G.ResidualBottom - h / 2;
+  FramePen(c);
+  c.Box(plotLeft, G.ResidualTop, plotRight, G.ResidualBottom);
+  if (win.ShowYScale == 1 && 0.3 * F3 < G.ResidualScale) {
+    for (double y : {middle - G.ResidualScale, middle + G.ResidualScale}) {
+      DirectedTick(c, false, y, plotLeft, T, 1, direction);
+      if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T, -1, direction);
+    }
+  }
+  const double centre = (double(G.ResidualTop) + G.ResidualBottom) / 2;
+  SetLineEnds(plotLeft, centre, plotRight, centre);
+  DrawStyledLineOfKind(w, ZeroLine);
+  UseClassFont(c, kAxisTitleClass);
+  c.SetEscapement(900);
+  c.Text(F2 / 6, centre + c.TextWidth(win.ResidualTitle) / 2, win.ResidualTitle);
+  c.SetEscapement(0);
+}
+
+// The tick labels and the axis titles, the intensity title running upward.
+void DrawFrameTexts(int w, const FrameMeasures& f) {
+  const WindowRecord& win = Win[w];
+  const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
+               yTicks] = f;
+  UseClassFont(c, kTickNumberClass);
+  for (int t = 0; t <= yTicks; ++t) {
+    const std::string& text = G.YTickText[t];
+    c.Text(plotLeft - C3 - c.TextWidth(text) - outside, G.YTickPixel[t] - F3 / 2.3, text);
+  }
+  for (int t = 0; t <= xTicks; ++t) {
+    const std::string& text = G.XTickText[t];
+    c.Text(G.XTickPixel[t] - c.TextWidth(text) / 2, axisY + 0.3 * F3 + outside, text);
+  }
+
+  UseClassFont(c, kAxisTitleClass);
+  c.Text(plotLeft + G.PlotWidth / 2.0 - c.TextWidth(win.XAxisTitle) / 2, axisY + 1.5 * F3 + outside,
+         win.XAxisTitle);
+  c.SetEscapement(900);
+  c.Text(F2 / 6, F2 / 2 + win.WindowPlotHeight / 2.0 + c.TextWidth(win.YAxisTitle) / 2,
+         win.YAxisTitle);
+  c.SetEscapement(0);
+}
+
 }  // namespace
 
 void LayOutSingleSpectrum(int w) {
@@ -98,127 +249,19 @@ void DrawFrameAndAxes(int w, int frameColour) {
   for (int t = 0; t <= xTicks; ++t) G.XTickPixel[t] = G.PlotLeft + t * double(G.PlotWidth) / xTicks;
   for (int t = 0; t <= yTicks; ++t) G.YTickPixel[t] = t * double(G.PlotHeight) / yTicks + F3 / 2;
 
-  if (G.Redrawing == 1) {
-    PlotSpectrum(w, ColourOf(G.CurveColours[SpectrumCurve]), G.CurveStyles[SpectrumCurve],
-                 G.CurveWidths[SpectrumCurve]);
-    if (win.BackgroundState == BackgroundDefined || win.BackgroundState == BackgroundPreview ||
-        win.BackgroundState == BackgroundFitted) {
-      DrawBackgroundCurve(w);
-    }
-    if (win.HasFit != 0) {
-      for (int p = 1; p <= win.PeakCount; ++p) {
-        LoadComponent(w, p, win.RegionStart, win.RegionEnd);
-        PlotComputedCurve(w, ColourOf(G.CurveColours[PeakCurve]), G.CurveStyles[PeakCurve],
-                          G.CurveWidths[PeakCurve]);
-      }
-      LoadComponent(w, win.PeakCount + 1, win.RegionStart, win.RegionEnd);
-      PlotComputedCurve(w, ColourOf(G.CurveColours[SumCurve]), G.CurveStyles[SumCurve],
-                        G.CurveWidths[SumCurve]);
-    }
-    plat::SetDrawingWindow(w);
-    // Curve parts below the energy axis and above the frame are covered again.
-    c.SetOpaqueText(true);
-    c.SetColour(G.PlotBackColour);
-    c.FilledBox(-1, axisY, W, H);
-    c.FilledBox(-1, -1, W, spacing);
-    c.SetOpaqueText(false);
-  }
-
-  const double plotLeft = G.PlotLeft, plotRight = G.PlotRight;
+  FrameMeasures f{c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, 0, 0, xTicks, yTicks};
+  if (G.Redrawing == 1) RedrawCurves(w, f);
+  f.plotLeft = G.PlotLeft, f.plotRight = G.PlotRight;
   FramePen(c);
-  // Energy ticks, with their repeat on the top edge.
-  for (int t = 0; t <= xTicks; ++t) {
-    const double x = G.XTickPixel[t];
-    DirectedTick(c, true, x, axisY, T, -1, direction);
-    if (G.TopTicks == 1) c.Line(x, spacing, x, spacing + T);
-  }
-  if (G.MinorTicksX == 1) {
-    for (int t = 0; t < xTicks; ++t) {
-      const double x = G.XTickPixel[t] + G.PlotWidth / (2.0 * xTicks);
-      DirectedTick(c, true, x, axisY, T / 2, -1, direction);
-      if (G.TopTicks == 1) c.Line(x, spacing, x, spacing + T / 2);
-    }
-  }
-  if (win.ShowYScale == 1) {
-    for (int t = 0; t <= yTicks; ++t) {
-      const double y = G.YTickPixel[t];
-      DirectedTick(c, false, y, plotLeft, T, 1, direction);
-      if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T, -1, direction);
-    }
-    if (G.MinorTicksY == 1) {
-      for (int t = 1; t <= yTicks; ++t) {
-        const double y = G.YTickPixel[t] - G.PlotHeight / (2.0 * yTicks);
-        DirectedTick(c, false, y, plotLeft, T / 2, 1, direction);
-        if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T / 2, -1, direction);
-      }
-    }
-  }
-
-  // Grid lines.
-  if (win.YGridLines == 1) {
-    for (int t = 0; t <= yTicks; ++t) {
-      SetLineEnds(plotLeft, G.YTickPixel[t], plotRight, G.YTickPixel[t]);
-      DrawStyledLineOfKind(w, GridLine);
-    }
-  }
-  if (win.XGridLines == 1) {
-    for (int t = 1; t <= xTicks - 1; ++t) {
-      SetLineEnds(G.XTickPixel[t], spacing, G.XTickPixel[t], axisY);
-      DrawStyledLineOfKind(w, GridLine);
-    }
-  }
-
-  // Residual strip of a fitted window.
-  if (win.HasFit == 1) {
-    UseClassFont(c, kAxisTitleClass);
-    G.ResidualTop = Pixel16(axisY + 2 * F3 + F2 + H / 180 + outside);
-    G.ResidualBottom = Pixel16(H - H / 180);
-    const double h = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
-    const double m = std::max(std::fabs(win.ResidualMin), std::fabs(win.ResidualMax));
-    // Residuals all zero: one pixel per unit keeps the strip flat.
-    G.ResidualScale = (m > 0 && std::isfinite(m)) ? h / m / 2 : 1;
-    const double middle = G.ResidualBottom - h / 2;
-    FramePen(c);
-    c.Box(plotLeft, G.ResidualTop, plotRight, G.ResidualBottom);
-    if (win.ShowYScale == 1 && 0.3 * F3 < G.ResidualScale) {
-      for (double y : {middle - G.ResidualScale, middle + G.ResidualScale}) {
-        DirectedTick(c, false, y, plotLeft, T, 1, direction);
-        if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T, -1, direction);
-      }
-    }
-    const double centre = (double(G.ResidualTop) + G.ResidualBottom) / 2;
-    SetLineEnds(plotLeft, centre, plotRight, centre);
-    DrawStyledLineOfKind(w, ZeroLine);
-    UseClassFont(c, kAxisTitleClass);
-    c.SetEscapement(900);
-    c.Text(F2 / 6, centre + c.TextWidth(win.ResidualTitle) / 2, win.ResidualTitle);
-    c.SetEscapement(0);
-  }
+  DrawFrameTicks(w, f);
+  DrawFrameGrid(w, f);
+  if (win.HasFit == 1) DrawResidualStrip(w, f);
 
   // Plot frame.
   FramePen(c);
-  c.Box(plotLeft, spacing, plotRight, axisY);
+  c.Box(f.plotLeft, spacing, f.plotRight, axisY);
 
-  // Tick labels.
-  UseClassFont(c, kTickNumberClass);
-  for (int t = 0; t <= yTicks; ++t) {
-    const std::string& text = G.YTickText[t];
-    c.Text(plotLeft - C3 - c.TextWidth(text) - outside, G.YTickPixel[t] - F3 / 2.3, text);
-  }
-  for (int t = 0; t <= xTicks; ++t) {
-    const std::string& text = G.XTickText[t];
-    c.Text(G.XTickPixel[t] - c.TextWidth(text) / 2, axisY + 0.3 * F3 + outside, text);
-  }
-
-  // Axis titles, the intensity title running upward.
-  UseClassFont(c, kAxisTitleClass);
-  c.Text(plotLeft + G.PlotWidth / 2.0 - c.TextWidth(win.XAxisTitle) / 2, axisY + 1.5 * F3 + outside,
-         win.XAxisTitle);
-  c.SetEscapement(900);
-  c.Text(F2 / 6, F2 / 2 + win.WindowPlotHeight / 2.0 + c.TextWidth(win.YAxisTitle) / 2,
-         win.YAxisTitle);
-  c.SetEscapement(0);
-
+  DrawFrameTexts(w, f);
   c.SetFont(DialogFont());
 }
 

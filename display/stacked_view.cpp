@@ -10,6 +10,7 @@
 #include "display/axis_math.h"
 #include "display/draw_support.h"
 #include "display/multi_windows.h"
+#include "display/view_layout.h"
 #include "display/plotters.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
@@ -36,22 +37,14 @@ long long FirstMaximum(long long first, long long last) {
   return best;
 }
 
-}  // namespace
-
-void DrawStackedView(int w, int colour) { PaintStackedView(w, colour, ScreenTarget(w)); }
-
-void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
+// Lays the view out (the plot's pixels and scales, kept for mouse picks)
+// and fills the background.
+void LayOutStackedView(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
   const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
-  const double Lt = TickLengthOf(t);
-  const bool outside = TicksReachOutside(t);
-  const double F2 = LineHeightOn(t, kAxisTitleClass);
-  const double F3 = LineHeightOn(t, kTickNumberClass);
-  const double C3 = CharWidthOn(t, kTickNumberClass);
-
-  // Layout.
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
   win.WindowKind = StackedCurves;
   c.SetFont(ClassFont(kTickNumberClass + t.styleOffset));
   c.SetDrawMode(plat::kDrawModeCopy);
@@ -73,18 +66,60 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
   G.PlotHeight = LayoutPixel(H - 2 * F3 - F2 - G.SpacingUnit - (outside ? Lt : 0));
   if (!t.printer) win.WindowPlotHeight = G.PlotHeight;
   G.AxisY = LayoutPixel(0.5 * F3 + G.PlotHeight);
-  const double PL = G.PlotLeft, PR = G.PlotRight, PW = G.PlotWidth, PH = G.PlotHeight;
-  const double SU = G.SpacingUnit, AY = G.AxisY;
-  // The last member's baseline lies 0.65 of the plot height above the first's.
-  const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
   G.PixelsPerEnergy = PW / NonZero(win.MultiXSpan);
   G.FirstPointX = LayoutPixel(PL + std::fabs(win.MultiXLeft - win.MultiFirstEnergy) * G.PixelsPerEnergy);
   // The whole intensity range takes a third of the plot height.
   G.PixelsPerIntensity = PH / NonZero(win.MultiYTop - win.MultiYBottom) / 3;
   if (!t.printer) KeepPlotLayout(w);
+}
 
-  // Curves, and the maximum point of each member.
+// The maximum point of the member in the work data, drawn on its baseline
+// `base`: the highest mean of five points within three points of the first
+// maximum (of the intensity range when that is not fixed), which becomes
+// the window's IntensityMax. False when that maximum lies within five
+// points of an end.
+bool MemberMaximumPoint(int w, double base, double xStep, double& x, double& y) {
+  WindowRecord& win = Win[w];
+  const double bottom = win.MultiYBottom;
+  const long long start = win.MultiRegionStart;
+  const long long N = std::llabs(static_cast<long long>(win.MultiRegionEnd) - start + 1);
+  const long long pointCount = static_cast<long long>(win.MultiPointCount);
+  win.RegionStart = win.MultiRegionStart;
+  win.RegionEnd = win.MultiRegionEnd;
+  long long M = FirstMaximum(start, start + N - 1);
+  if (win.YRangeFixed != 1) {
+    ComputeIntensityRange(w);
+    M = win.MaxIndex;
+  }
+  if (!(M > 5 && M < pointCount - 5 && M + 5 <= WorkData.Upper())) return false;
+  win.IntensityMax = 0;
+  long long P = M;
+  for (int shift = -3; shift <= 3; ++shift) {
+    double sum = 0;
+    for (long long j = M + shift - 2; j <= M + shift + 2; ++j) sum += WorkData[j];
+    const double mean = sum / 5;
+    if (mean > win.IntensityMax) {
+      P = M + shift;
+      win.IntensityMax = mean;
+    }
+  }
+  x = PixelFromDouble(G.FirstPointX + xStep * double(P - start));
+  y = std::round(base - G.PixelsPerIntensity * (WorkData[P] - bottom));
+  return true;
+}
+
+// The members' curves, each on its baseline (the last member's lies 0.65
+// of the plot height above the first's), and the trace through their
+// maxima.
+void DrawStackedCurves(int w, const ViewTarget& t, const ViewMeasures& measures) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const double F3 = measures.F3;
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
+  const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
   const double bottom = win.MultiYBottom;
   const long long start = win.MultiRegionStart;
   const long long N = std::llabs(static_cast<long long>(win.MultiRegionEnd) - start + 1);
@@ -112,53 +147,37 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
     DrawCurvePoints(c, G.CurveX.data(), G.CurveY.data(), static_cast<int>(std::min<long long>(N, G.CurveX.Upper())),
                     CurveStyleOf(t, SpectrumCurve), curveWidth, CurveWidthOf(t, SpectrumCurve));
 
-    win.RegionStart = win.MultiRegionStart;
-    win.RegionEnd = win.MultiRegionEnd;
-    long long M = FirstMaximum(start, start + N - 1);
-    if (win.YRangeFixed != 1) {
-      ComputeIntensityRange(w);
-      M = win.MaxIndex;
-    }
-    if (M > 5 && M < pointCount - 5 && M + 5 <= WorkData.Upper()) {
-      win.IntensityMax = 0;
-      long long P = M;
-      for (int shift = -3; shift <= 3; ++shift) {
-        double sum = 0;
-        for (long long j = M + shift - 2; j <= M + shift + 2; ++j) sum += WorkData[j];
-        const double mean = sum / 5;
-        if (mean > win.IntensityMax) {
-          P = M + shift;
-          win.IntensityMax = mean;
-        }
-      }
-      const double x = PixelFromDouble(G.FirstPointX + xStep * double(P - start));
-      const double y = base - G.PixelsPerIntensity * (WorkData[P] - bottom);
-      if (win.ShowMaximumTrace == 1 && havePrevious)
-        StyledLineOf(t, StackedViewLine, previousX, previousY, x, std::round(y));
+    double x = 0, y = 0;
+    if (MemberMaximumPoint(w, base, xStep, x, y)) {
+      if (win.ShowMaximumTrace == 1 && havePrevious) StyledLineOf(t, StackedViewLine, previousX, previousY, x, y);
       havePrevious = true;
       previousX = x;
-      previousY = std::round(y);
+      previousY = y;
     }
   }
+}
 
-  // Energy ticks (minor ticks always), frame and grid.
+// Energy ticks (minor ticks always), frame and grid.
+void DrawStackedFrame(int w, const ViewTarget& t) {
+  WindowRecord& win = Win[w];
+  const int xTicks = TickIntervals(win.XTickCount);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
-  for (int k = 0; k <= xTicks; ++k) {
-    const double x = G.XTickPixel[k];
-    DirectedTick(c, true, x, AY, Lt, -1, t.tickDirection);
-    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt);
-  }
-  for (int k = 0; k < xTicks; ++k) {
-    const double x = G.XTickPixel[k] + PW / (2.0 * xTicks);
-    DirectedTick(c, true, x, AY, Lt / 2, -1, t.tickDirection);
-    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt / 2);
-  }
-  c.Box(PL, SU, PR, AY);
+  DrawEnergyTicks(t, xTicks, true);
+  t.c().Box(PL, SU, PR, AY);
   if (win.MultiXGridLines == 1) {
     for (int k = 1; k <= xTicks - 1; ++k) StyledLineOf(t, GridLine, G.XTickPixel[k], SU, G.XTickPixel[k], AY);
   }
+}
 
-  // Texts.
+// The tick texts, the titles and the member labels.
+void DrawStackedTexts(int w, const ViewTarget& t, const ViewMeasures& measures) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const auto [Lt, outside, F2, F3, C2, C3] = measures;
+  const int xTicks = TickIntervals(win.XTickCount);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double lowered = t.tickDirection != 0 ? Lt : 0;
   UseTextClass(t, kTickNumberClass);
   for (int k = 0; k <= xTicks; ++k) {
@@ -180,6 +199,18 @@ void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
   UseTextClass(t, kAxisTitleClass);
   c.SetEscapement(900);
   c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2, win.MemberAxisTitle);
+}
+
+}  // namespace
+
+void DrawStackedView(int w, int colour) { PaintStackedView(w, colour, ScreenTarget(w)); }
+
+void PaintStackedView(int w, int /*colour*/, const ViewTarget& t) {
+  const ViewMeasures measures = MeasuresOf(t);
+  LayOutStackedView(w, t, measures);
+  DrawStackedCurves(w, t, measures);
+  DrawStackedFrame(w, t);
+  DrawStackedTexts(w, t, measures);
   EndView(t);
 }
 

@@ -67,13 +67,23 @@ int ClampedPixel(long long pixel) {
   return static_cast<int>(std::clamp<long long>(pixel, -kLimit, kLimit));
 }
 
-}  // namespace
+// The waterfall's box on the canvas and what its steps share: the plot's
+// pixels (left, right, width, height, top spacing, axis line), one depth
+// step (dx, dy), the depth axis's direction across the page (+1 back to the
+// right), the member label step and the text and tick measures.
+struct WaterfallBox {
+  bool mirrored = false;
+  int n = 1;
+  double PL = 0, PR = 0, PW = 0, PH = 0, SU = 0, AY = 0;
+  double dx = 0, dy = 0, side = 1, s = 1;
+  double Lt = 0, F2 = 0, F3 = 0, C2 = 0, C3 = 0, f = 0, fm = 0;
+  int xTicks = 1, yTicks = 1;
+  bool scale = false, labels = false;
+};
 
-void DrawWaterfallView(int w, int colour) { PaintWaterfallView(w, colour, ScreenTarget(w), false); }
-
-void DrawMirroredWaterfallView(int w, int colour) { PaintWaterfallView(w, colour, ScreenTarget(w), true); }
-
-void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
+// Lays the view out (the plot's pixels and scales, kept for mouse picks)
+// and fills the background.
+WaterfallBox LayOutWaterfall(int w, int colour, const ViewTarget& t, bool mirrored) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
@@ -108,7 +118,6 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
   FillBackground(t);
   c.SetOpaqueText(false);
   c.SetColour(colour);
-  const int back = t.backColour;
   if (!mirrored) {
     G.PlotWidth = LayoutPixel(scale ? W - G.PlotLeft - Lt - yMax - 2 * F2 : W - G.PlotLeft - 1.75 * F2);
   } else {
@@ -133,8 +142,25 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
   const double dx = (PW / 3) / (n + 1), dy = (PH / 2) / (n + 1);
   // Direction of the depth axis across the page: +1 back to the right.
   const double side = mirrored ? -1 : 1;
+  if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = StackedLabelStep(n);
+  const double s = std::max(1.0, std::round(std::clamp(win.MemberLabelStep, 1.0, 100.0)));
+  WaterfallBox box;
+  box.mirrored = mirrored;
+  box.n = n;
+  box.PL = PL, box.PR = PR, box.PW = PW, box.PH = PH, box.SU = SU, box.AY = AY;
+  box.dx = dx, box.dy = dy, box.side = side, box.s = s;
+  box.Lt = Lt, box.F2 = F2, box.F3 = F3, box.C2 = C2, box.C3 = C3, box.f = f, box.fm = fm;
+  box.xTicks = xTicks, box.yTicks = yTicks;
+  box.scale = scale, box.labels = labels;
+  return box;
+}
 
-  // The box: side wall, back wall and floor.
+// The box: side wall, back wall and floor.
+void DrawWaterfallWalls(const ViewTarget& t, const WaterfallBox& b) {
+  plat::Canvas& c = t.c();
+  const int back = t.backColour;
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   int wallColours[3] = {Brightened(back, 100), Brightened(back, 140), Brightened(back, 180)};
   if (t.printer) wallColours[0] = 100 << 16, wallColours[1] = 150 << 16, wallColours[2] = 50 << 16;
   c.SetColour(wallColours[0]);
@@ -155,11 +181,13 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
   } else {
     Quad(c, PL, SU + PH / 2, PL + 2 * PW / 3, SU + PH / 2, PR, AY, PR - 2 * PW / 3, AY);
   }
+}
 
-  if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = StackedLabelStep(n);
-  const double s = std::max(1.0, std::round(std::clamp(win.MemberLabelStep, 1.0, 100.0)));
-
-  // Grid lines.
+// The grid lines on the walls and the floor.
+void DrawWaterfallGrid(int w, const ViewTarget& t, const WaterfallBox& b) {
+  WindowRecord& win = Win[w];
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   if (win.MultiXGridLines == 1) {
     for (int k = 1; k <= xTicks - 1; ++k) {
       const double x = G.XTickPixel[k];
@@ -191,8 +219,13 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
       StyledLineOf(t, GridLine, x, y, x + side * 2 * PW / 3, y);
     }
   }
+}
 
-  // Box edges.
+// The edges of the box.
+void DrawWaterfallEdges(const ViewTarget& t, const WaterfallBox& b) {
+  plat::Canvas& c = t.c();
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   UseFramePen(t);
   if (!mirrored) {
     c.Line(PL, AY, PL, AY - PH / 2);
@@ -215,8 +248,13 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
     c.Line(PR, SU + PH / 2, PR, AY);
     c.Line(PR, AY, PL + 2 * PW / 3, AY - PH / 2);
   }
+}
 
-  // Ticks: energy ticks slant forward along the depth axis.
+// The ticks: energy ticks slant forward along the depth axis.
+void DrawWaterfallTicks(const ViewTarget& t, const WaterfallBox& b) {
+  plat::Canvas& c = t.c();
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   for (int k = 0; k <= xTicks; ++k) {
     const double x = G.XTickPixel[k];
     c.Line(x, AY, x - side * f * PW / 3, AY + f * PH / 2);
@@ -273,8 +311,15 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
       }
     }
   }
+}
 
-  // Texts: member labels, tick numbers and the energy title.
+// The texts: member labels, tick numbers and the energy title. Returns the
+// widest member label.
+double DrawWaterfallTexts(int w, const ViewTarget& t, const WaterfallBox& b) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   UseTextClass(t, kTickNumberClass);
   double labelWidth = c.TextWidth(G.YTickText[0]);
   if (labels) {
@@ -308,7 +353,14 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
   UseTextClass(t, kAxisTitleClass);
   const double titleCentre = mirrored ? PL + 2 * C3 + 2 * PW / 3 : PL - 2 * C2 + PW / 3;
   c.Text(titleCentre - c.TextWidth(win.XAxisTitle) / 2, AY + f * PH + 1.5 * F3, win.XAxisTitle);
+  return labelWidth;
+}
 
+void DrawWaterfallMembers(int w, const ViewTarget& t, const WaterfallBox& b) {
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   // Members, back to front: each profile is filled down to the member's
   // baseline and outlined in one canvas call from one point array, so that
   // a long series costs little more than its outlines. The work curve and
@@ -376,7 +428,14 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
   } else {
     c.Line(PL + PW / 3, AY, PL, SU + PH / 2);
   }
+}
 
+void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, double labelWidth) {
+  const double W = t.width;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = t.c();
+  const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
+               yTicks, scale, labels] = b;
   // Titles: the member axis slanted along the depth axis, the intensity
   // title upright beside the back wall.
   UseTextClass(t, kAxisTitleClass);
@@ -397,6 +456,23 @@ void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
   c.SetEscapement(900);
   const double titleX = mirrored ? F2 / 6 : W - F2 / 6 - F2;
   c.Text(titleX, SU + PH / 4 + c.TextWidth(win.MultiYTitle) / 2, win.MultiYTitle);
+}
+
+}  // namespace
+
+void DrawWaterfallView(int w, int colour) { PaintWaterfallView(w, colour, ScreenTarget(w), false); }
+
+void DrawMirroredWaterfallView(int w, int colour) { PaintWaterfallView(w, colour, ScreenTarget(w), true); }
+
+void PaintWaterfallView(int w, int colour, const ViewTarget& t, bool mirrored) {
+  const WaterfallBox box = LayOutWaterfall(w, colour, t, mirrored);
+  DrawWaterfallWalls(t, box);
+  DrawWaterfallGrid(w, t, box);
+  DrawWaterfallEdges(t, box);
+  DrawWaterfallTicks(t, box);
+  const double labelWidth = DrawWaterfallTexts(w, t, box);
+  DrawWaterfallMembers(w, t, box);
+  DrawWaterfallTitles(w, t, box, labelWidth);
   EndView(t);
 }
 

@@ -296,6 +296,83 @@ bool HeldByTheFit(int w, const std::vector<double>& x, int k) {
   return OnLimit(x[k], floor, ceiling);
 }
 
+// The entries that take part: not the fixed ones, nor main entries that the
+// fit holds on a limit or at its floor (scale 0 for those).
+std::vector<double> EntriesOfTheCurvature(int w, const std::vector<double>& x0, int P) {
+  const int N = 10 * Win[w].PeakCount;
+  std::vector<double> s = FreeEntryScales(P);
+  for (int k = 1; k <= N; k += 2) {
+    if (HeldByTheFit(w, x0, k)) s[k] = 0;
+  }
+  return s;
+}
+
+// Doniach-Sunjic: every peak entry on one of its limits (a main entry also
+// at the fit's floor) is decoupled from the others in both matrices.
+void DecoupleEntriesOnLimits(int w, const std::vector<double>& x0, int P, SquareMatrix& H, SquareMatrix& normal) {
+  const int N = 10 * Win[w].PeakCount;
+  for (int k = 1; k <= N; ++k) {
+    const bool held = k % 2 == 1 ? HeldByTheFit(w, x0, k)
+                                 : OnLimit(x0[k], G.FitLowerLimits[k], G.FitUpperLimits[k]);
+    if (!held) continue;
+    for (SquareMatrix* m : {&H, &normal}) {
+      for (int i = 1; i <= P; ++i) {
+        (*m)(k, i) = 0;
+        (*m)(i, k) = 0;
+      }
+      (*m)(k, k) = 1;
+    }
+  }
+}
+
+// The curvature matrix and the errors from it into the window. A Hessian of
+// chi-square that is not positive definite (a fit not at its minimum, or the
+// model's own curvature weighted by large residuals) gives no variances: the
+// normal matrix of the fit takes its place, and the stored matrix and the
+// error pages say which one the errors are from. False when the errors could
+// not be formed (the window was told so).
+bool StoreCurvatureAndErrors(int w, int P, SquareMatrix& H, const SquareMatrix& normal,
+                             const std::vector<double>& s) {
+  WindowRecord& win = Win[w];
+  const bool fallBack = !PositiveDefinite(H);
+  if (fallBack) H = normal;
+  win.ErrorsFromNormalMatrix = fallBack ? 1 : 0;
+  SizeErrorMatrix(win.HessianMatrix, P);
+  for (int i = 1; i <= P; ++i)
+    for (int k = 1; k <= P; ++k) win.HessianMatrix(i, k) = H(i, k);
+  win.HessianValid = 1;
+
+  std::vector<double> error(P + 1, 0.0);
+  SizeErrorMatrix(win.ParamErrors, P);
+  for (int k = 1; k <= P; ++k) error[k] = win.ParamErrors(k, k);
+  const ErrorsOutcome outcome = ErrorsFromCurvature(H, s.data(), error.data());
+  if (outcome == ErrorsOutcome::NegativeVariance) {
+    // The variances of the lower indices were written before the failure.
+    for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = error[k];
+  }
+  if (outcome != ErrorsOutcome::Done) {
+    EstimationFailed(w);
+    return false;
+  }
+  for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = error[k];
+  return true;
+}
+
+// The end of every run that the window survived: the fitted values back in
+// the peak table and on the screen.
+void EndHessianRun(int w, const FitArrays& saved) {
+  CloseProgressPage();
+  saved.Restore();
+  StoreFitOfWindow(w);
+  ErrorDisplayPass(w);
+  ErrorDisplayPass(w);
+  ErrorChiSquare(w);
+  StoreFitOfWindow(w);
+  G.FitDisplayPass = 0;
+  G.BatchMode = 0;
+  plat::SetDrawingWindow(w);
+}
+
 void EstimateErrorsHessian(int w) {
   if (!IsSpectrumWindow(w)) return;
   // The window's redraws between steps: shown a few times a second.
@@ -330,12 +407,7 @@ void EstimateErrorsHessian(int w) {
   saved.Save();
   std::vector<double> x0(G.FitVector.begin(), G.FitVector.begin() + P + 1);
   RecordAreasAtErrorRun(w);
-  // Fixed entries, and main entries that the fit holds on a limit or at its
-  // floor, take no part.
-  std::vector<double> s = FreeEntryScales(P);
-  for (int k = 1; k <= N; k += 2) {
-    if (HeldByTheFit(w, x0, k)) s[k] = 0;
-  }
+  const std::vector<double> s = EntriesOfTheCurvature(w, x0, P);
 
   bool stopped = false;
   bool closed = false;
@@ -353,48 +425,10 @@ void EstimateErrorsHessian(int w) {
   if (closed) return leaveClosed();
 
   bool failed = false;
-  if (!stopped && win.PeakModel == PeakModelDoniachSunjic) {
-    // Doniach-Sunjic: every peak entry on one of its limits (a main entry
-    // also at the fit's floor) is decoupled.
-    for (int k = 1; k <= N; ++k) {
-      const bool held = k % 2 == 1 ? HeldByTheFit(w, x0, k)
-                                   : OnLimit(x0[k], G.FitLowerLimits[k], G.FitUpperLimits[k]);
-      if (!held) continue;
-      for (SquareMatrix* m : {&H, &normal}) {
-        for (int i = 1; i <= P; ++i) {
-          (*m)(k, i) = 0;
-          (*m)(i, k) = 0;
-        }
-        (*m)(k, k) = 1;
-      }
-    }
-  }
+  if (!stopped && win.PeakModel == PeakModelDoniachSunjic) DecoupleEntriesOnLimits(w, x0, P, H, normal);
   if (!stopped) {
-    // A Hessian of chi-square that is not positive definite (a fit not at
-    // its minimum, or the model's own curvature weighted by large residuals)
-    // gives no variances: the normal matrix of the fit takes its place, and
-    // the stored matrix and the error pages say which one the errors are from.
-    const bool fallBack = !PositiveDefinite(H);
-    if (fallBack) H = normal;
-    win.ErrorsFromNormalMatrix = fallBack ? 1 : 0;
-    SizeErrorMatrix(win.HessianMatrix, P);
-    for (int i = 1; i <= P; ++i)
-      for (int k = 1; k <= P; ++k) win.HessianMatrix(i, k) = H(i, k);
-    win.HessianValid = 1;
-
-    std::vector<double> error(P + 1, 0.0);
-    SizeErrorMatrix(win.ParamErrors, P);
-    for (int k = 1; k <= P; ++k) error[k] = win.ParamErrors(k, k);
-    const ErrorsOutcome outcome = ErrorsFromCurvature(H, s.data(), error.data());
-    if (outcome == ErrorsOutcome::NegativeVariance) {
-      // The variances of the lower indices were written before the failure.
-      for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = error[k];
-    }
-    if (outcome != ErrorsOutcome::Done) {
-      failed = true;
-      EstimationFailed(w);
-    } else {
-      for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = error[k];
+    failed = !StoreCurvatureAndErrors(w, P, H, normal, s);
+    if (!failed) {
       AdvanceProgress(1);
       stopped = PollProgressStop();
       if (windowClosed()) return leaveClosed();
@@ -413,18 +447,7 @@ void EstimateErrorsHessian(int w) {
     }
   }
 
-  // The end of every run that the window survived: the fitted values back
-  // in the peak table and on the screen.
-  CloseProgressPage();
-  saved.Restore();
-  StoreFitOfWindow(w);
-  ErrorDisplayPass(w);
-  ErrorDisplayPass(w);
-  ErrorChiSquare(w);
-  StoreFitOfWindow(w);
-  G.FitDisplayPass = 0;
-  G.BatchMode = 0;
-  plat::SetDrawingWindow(w);
+  EndHessianRun(w, saved);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/messages.h"
@@ -100,16 +101,204 @@ bool KeepsEveryLink(const double* x, const std::vector<double>& scales, int peak
 // small); the run ends there and says so once.
 enum class Refit { Done, Stopped, WindowClosed, Failed };
 
+// The user's fit settings, put back at every way out of a run (and out of
+// batch use).
+struct FitSettings {
+  double iterationLimit = G.IterationLimit;
+  Int32 fitRounds = G.FitRounds;
+  void Restore() const {
+    G.IterationLimit = iterationLimit;
+    G.FitRounds = fitRounds;
+    G.BatchMode = 0;
+    G.FitDisplayPass = 0;
+  }
+};
+
+// First estimates into the window's tables: the diagonal of the Hessian and
+// the errors e(k). This phase cannot be stopped. False when the estimate
+// failed (the window was told so).
+bool StoreFirstEstimates(int w, int P, const std::vector<double>& s, std::vector<double>& e) {
+  WindowRecord& win = Win[w];
+  std::vector<double> H;
+  bool fellBack = false;
+  const bool estimated = FirstEstimates(w, P, s.data(), H, e, fellBack);
+  win.ErrorsFromNormalMatrix = fellBack ? 1 : 0;
+  for (int i = 1; i <= P; ++i)
+    for (int k = 1; k <= P; ++k) win.HessianMatrix(i, k) = i == k ? H[i] : 0.0;
+  win.HessianValid = 1;
+  if (!estimated) {
+    EstimationFailed(w);
+    return false;
+  }
+  for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
+  return true;
+}
+
+// The profiles of the free entries: each held in turn and walked up and down
+// in steps of its first estimate, refitting the others, while chi-square
+// stays below C0 + 1. Keeps the best set that any refit found.
+class ProfileWalk {
+ public:
+  // `linkScales`: the signed scales before any entry is held; they mark the
+  // links that a better set must keep.
+  ProfileWalk(int w, int P, bool wasOpen, double c0, const std::vector<double>& x0,
+              const std::vector<double>& s, const std::vector<double>& e, std::vector<double> linkScales)
+      : w_(w), P_(P), wasOpen_(wasOpen), c0_(c0), x0_(x0), s_(s), e_(e), best_(c0), bestSet_(x0),
+        linkScales_(std::move(linkScales)) {}
+
+  // Every peak entry (partner entries only for a doublet window), then the
+  // fitted background's; stops at the first profile that ends the run.
+  Refit Run() {
+    const int N = 10 * Win[w_].PeakCount;
+    const int step = IsDoubletWindow(w_) ? 1 : 2;
+    bool goOn = true;
+    for (int k = 1; k <= N && goOn; k += step) {
+      AdvanceProgress(step);
+      goOn = Profile(k);
+    }
+    for (int k = N + 1; k <= P_ && goOn && FittedBackground(w_); ++k) {
+      AdvanceProgress(1);
+      goOn = Profile(k);
+    }
+    return outcome_;
+  }
+
+  int FailedEntry() const { return failedEntry_; }
+  double Best() const { return best_; }
+  const std::vector<double>& BestSet() const { return bestSet_; }
+
+ private:
+  // One refit with the held entry kept, from the current fit vector.
+  Refit RefitOnce() {
+    RunFitOfWindow(w_);
+    if (ErrorRunWindowClosed(w_, wasOpen_)) return Refit::WindowClosed;
+    if (RunFailed()) return Refit::Failed;
+    // Only a set that keeps every link is a fit of the same model.
+    if (G.ChiSquare < best_ - kBetterFitMargin &&
+        KeepsEveryLink(G.FitVector.begin(), linkScales_, Win[w_].PeakCount)) {
+      best_ = G.ChiSquare;
+      bestSet_.assign(G.FitVector.begin(), G.FitVector.begin() + P_ + 1);
+    }
+    return G.ProgressKey == ProgressCancelled ? Refit::Stopped : Refit::Done;
+  }
+
+  // The excursion of entry k in one direction: whole steps of e(k) up to the
+  // first refit whose chi-square is no longer below C0 + 1 or whose bounds
+  // moved the held entry, or up to the step cap.
+  Refit Walk(int k, double direction, double& excursion) {
+    excursion = 0;
+    double* x = G.FitVector.begin();
+    double held = x[k];
+    for (int steps = 0;; ++steps) {
+      const Refit r = RefitOnce();
+      if (r != Refit::Done) return r;
+      if (!(G.ChiSquare < c0_ + kProfileThreshold) || x[k] != held) return Refit::Done;
+      if (steps == kMaxProfileSteps) return Refit::Done;
+      excursion += e_[k];
+      x[k] += direction * e_[k];
+      held = x[k];
+    }
+  }
+
+  void PutBack() { std::copy(x0_.begin(), x0_.end(), G.FitVector.begin()); }
+
+  // The profile of entry k; false when the run ends here.
+  bool Profile(int k) {
+    if (s_[k] == 0) return true;
+    failedEntry_ = k;
+    const double scale = G.ParameterScale[k];
+    G.ParameterScale[k] = 0;
+    double up = 0, down = 0;
+    outcome_ = Walk(k, 1, up);
+    if (outcome_ == Refit::Done) {
+      PutBack();
+      outcome_ = Walk(k, -1, down);
+    }
+    if (outcome_ == Refit::WindowClosed) return false;
+    double& error = Win[w_].ParamErrors(k, k);
+    if (up >= error) error = up;
+    if (down >= error) error = down;
+    PutBack();
+    G.ParameterScale[k] = scale;
+    return outcome_ == Refit::Done;
+  }
+
+  int w_, P_;
+  bool wasOpen_;
+  double c0_;
+  const std::vector<double>& x0_;
+  const std::vector<double>& s_;
+  const std::vector<double>& e_;
+  double best_;
+  std::vector<double> bestSet_;
+  std::vector<double> linkScales_;
+  Refit outcome_ = Refit::Done;
+  int failedEntry_ = 0;
+};
+
+// The area errors from the shifted set and the error table, built from the
+// fit itself (the refits changed the peak table).
+void StoreAreaErrorsAndTable(int w, const FitArrays& saved, const std::vector<double>& x0,
+                             const std::vector<double>& s, std::vector<double>& backgroundCopy) {
+  const double v0 = LoweredBackgroundArea(w, x0.data(), s.data(), backgroundCopy);
+  HoldErrorsAndShiftPeaks(w, x0.data(), s.data());
+  AreaErrorsFromShiftedSet(w, v0);
+  // The table is built from the peak table, which the refits changed: the
+  // fit itself goes back into it first.
+  saved.Restore();
+  ErrorDisplayPass(w);
+  ErrorChiSquare(w);
+  StoreFitOfWindow(w);
+  BuildErrorTable(w);
+  saved.Restore();
+}
+
+// The refit that failed is reported once; the errors stay unknown and the
+// fit stays as it was (drawn, not fitted again: that would fail the same
+// way).
+void EndFailedRun(int w, const std::vector<double>& x0, int failedEntry, const FitSettings& settings) {
+  G.ErrorRunState = ErrorsFailed;
+  Win[w].ErrorTableValid = 0;
+  std::copy(x0.begin(), x0.end(), G.FitVector.begin());
+  StoreFitOfWindow(w);
+  ErrorDisplayPass(w);
+  settings.Restore();
+  plat::SetDrawingWindow(w);
+  ReportRunFailure(w, ProfileStepText(failedEntry));
+}
+
+// The set the window keeps: the fit's own, or a better one a refit found
+// when the user takes it (the errors then no longer belong to it). The fit
+// of the window's kind in its evaluating use draws, judges and stores it.
+void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const ProfileWalk& walk) {
+  std::vector<double> keep = x0;
+  if (walk.Best() < c0) {
+    std::copy(walk.BestSet().begin(), walk.BestSet().end(), G.FitVector.begin());
+    ErrorDisplayPass(w);
+    ErrorDisplayPass(w);
+    ErrorChiSquare(w);
+    G.CommandId = kBetterFitQuestion;
+    ShowInfoBox(kBetterFitQuestion, w);
+    if (G.InfoBoxAnswer == 1) {
+      keep = walk.BestSet();
+      G.ProgressKey = ProgressCancelled;
+      Win[w].ErrorTableValid = 0;
+    }
+  }
+  std::copy(keep.begin(), keep.end(), G.FitVector.begin());
+  StoreFitOfWindow(w);
+  G.BatchMode = 2;
+  RunFitOfWindow(w);
+}
+
 void EstimateErrorsProfile(int w) {
   if (!IsSpectrumWindow(w)) return;
   // Every refit redraws the window: shown a few times a second.
   const RunRedraws pictures;
   WindowRecord& win = Win[w];
-  const int N = 10 * win.PeakCount;
-  const int P = N + 6;
+  const int P = 10 * win.PeakCount + 6;
   const bool wasOpen = win.WindowOpen;
-  const double iterationLimit = G.IterationLimit;
-  const Int32 fitRounds = G.FitRounds;
+  const FitSettings settings;
 
   ShowProgressPage();
   SetProgressMaximum(G.ComponentCount + 10);
@@ -120,127 +309,38 @@ void EstimateErrorsProfile(int w) {
   G.FitRunState = FitRunning;
   const RunFailureCollector failures;
 
-  // Every way out: the user's fit settings back, out of batch use.
-  auto restoreSettings = [&] {
-    G.IterationLimit = iterationLimit;
-    G.FitRounds = fitRounds;
-    G.BatchMode = 0;
-    G.FitDisplayPass = 0;
-  };
-  auto windowClosed = [&] { return ErrorRunWindowClosed(w, wasOpen); };
-
   std::vector<double> backgroundCopy;
   if (!PrepareErrorData(w, backgroundCopy)) {
     G.ErrorRunState = ErrorsFailed;
     CloseProgressPage();
-    restoreSettings();
+    settings.Restore();
     return;
   }
   ErrorDisplayPass(w);
 
   FitArrays saved;
   saved.Save();
-  std::vector<double> x0(G.FitVector.begin(), G.FitVector.begin() + P + 1);
+  const std::vector<double> x0(G.FitVector.begin(), G.FitVector.begin() + P + 1);
   const double c0 = ErrorChiSquare(w);
-
-  double best = c0;
-  std::vector<double> bestSet = x0;
-  // The signed scales before any entry is held: they mark the links that a
-  // better set must keep.
   std::vector<double> linkScales(P + 1, 0.0);
   for (int k = 1; k <= P && k <= G.ParameterScale.Upper(); ++k) linkScales[k] = G.ParameterScale[k];
   RecordAreasAtErrorRun(w);
-  std::vector<double> s = FreeEntryScales(P);
-
+  const std::vector<double> s = FreeEntryScales(P);
   SizeErrorMatrix(win.ParamErrors, P);
   SizeErrorMatrix(win.HessianMatrix, P);
 
-  // First estimates; this phase cannot be stopped.
-  std::vector<double> H, e;
-  bool fellBack = false;
-  const bool estimated = FirstEstimates(w, P, s.data(), H, e, fellBack);
-  win.ErrorsFromNormalMatrix = fellBack ? 1 : 0;
-  for (int i = 1; i <= P; ++i)
-    for (int k = 1; k <= P; ++k) win.HessianMatrix(i, k) = i == k ? H[i] : 0.0;
-  win.HessianValid = 1;
-  bool failed = !estimated;
+  std::vector<double> e;
+  bool failed = !StoreFirstEstimates(w, P, s, e);
   bool stopped = false;
-  if (failed) {
-    EstimationFailed(w);
-  } else {
-    for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
-  }
-
-  // One refit with the held entry kept, from the current fit vector.
-  auto refit = [&]() -> Refit {
-    RunFitOfWindow(w);
-    if (windowClosed()) return Refit::WindowClosed;
-    if (RunFailed()) return Refit::Failed;
-    // Only a set that keeps every link is a fit of the same model.
-    if (G.ChiSquare < best - kBetterFitMargin &&
-        KeepsEveryLink(G.FitVector.begin(), linkScales, win.PeakCount)) {
-      best = G.ChiSquare;
-      bestSet.assign(G.FitVector.begin(), G.FitVector.begin() + P + 1);
-    }
-    return G.ProgressKey == ProgressCancelled ? Refit::Stopped : Refit::Done;
-  };
-  // The excursion of entry k in one direction: whole steps of e(k) up to the
-  // first refit whose chi-square is no longer below C0 + 1 or whose bounds
-  // moved the held entry, or up to the step cap.
-  auto walk = [&](int k, double direction, double& excursion) -> Refit {
-    excursion = 0;
-    double* x = G.FitVector.begin();
-    double held = x[k];
-    for (int steps = 0;; ++steps) {
-      const Refit r = refit();
-      if (r != Refit::Done) return r;
-      if (!(G.ChiSquare < c0 + kProfileThreshold) || x[k] != held) return Refit::Done;
-      if (steps == kMaxProfileSteps) return Refit::Done;
-      excursion += e[k];
-      x[k] += direction * e[k];
-      held = x[k];
-    }
-  };
-  auto putBack = [&] { std::copy(x0.begin(), x0.end(), G.FitVector.begin()); };
-  // The profile of entry k; false when the run ends here.
+  ProfileWalk walk(w, P, wasOpen, c0, x0, s, e, std::move(linkScales));
   Refit outcome = Refit::Done;
-  int failedEntry = 0;
-  auto profile = [&](int k) {
-    if (s[k] == 0) return true;
-    failedEntry = k;
-    const double scale = G.ParameterScale[k];
-    G.ParameterScale[k] = 0;
-    double up = 0, down = 0;
-    outcome = walk(k, 1, up);
-    if (outcome == Refit::Done) {
-      putBack();
-      outcome = walk(k, -1, down);
-    }
-    if (outcome == Refit::WindowClosed) return false;
-    double& error = win.ParamErrors(k, k);
-    if (up >= error) error = up;
-    if (down >= error) error = down;
-    putBack();
-    G.ParameterScale[k] = scale;
-    return outcome == Refit::Done;
-  };
-
   if (!failed) {
     G.BatchMode = 1;
     G.IterationLimit = 10;
-    const int step = IsDoubletWindow(w) ? 1 : 2;
-    bool goOn = true;
-    for (int k = 1; k <= N && goOn; k += step) {
-      AdvanceProgress(step);
-      goOn = profile(k);
-    }
-    for (int k = N + 1; k <= P && goOn && FittedBackground(w); ++k) {
-      AdvanceProgress(1);
-      goOn = profile(k);
-    }
+    outcome = walk.Run();
     if (outcome == Refit::WindowClosed) {
       CloseProgressPage();
-      restoreSettings();
+      settings.Restore();
       return;
     }
     stopped = outcome == Refit::Stopped;
@@ -248,58 +348,16 @@ void EstimateErrorsProfile(int w) {
     G.BatchMode = 0;
   }
   saved.Restore();
-
-  if (!failed && !stopped) {
-    const double v0 = LoweredBackgroundArea(w, x0.data(), s.data(), backgroundCopy);
-    HoldErrorsAndShiftPeaks(w, x0.data(), s.data());
-    AreaErrorsFromShiftedSet(w, v0);
-    // The table is built from the peak table, which the refits changed: the
-    // fit itself goes back into it first.
-    saved.Restore();
-    ErrorDisplayPass(w);
-    ErrorChiSquare(w);
-    StoreFitOfWindow(w);
-    BuildErrorTable(w);
-    saved.Restore();
-  }
+  if (!failed && !stopped) StoreAreaErrorsAndTable(w, saved, x0, s, backgroundCopy);
 
   // The end of every run that the window survived.
   CloseProgressPage();
   if (outcome == Refit::Failed) {
-    // The refit that failed is reported once; the errors stay unknown and
-    // the fit stays as it was (drawn, not fitted again: that would fail the
-    // same way).
-    G.ErrorRunState = ErrorsFailed;
-    win.ErrorTableValid = 0;
-    std::copy(x0.begin(), x0.end(), G.FitVector.begin());
-    StoreFitOfWindow(w);
-    ErrorDisplayPass(w);
-    restoreSettings();
-    plat::SetDrawingWindow(w);
-    ReportRunFailure(w, ProfileStepText(failedEntry));
+    EndFailedRun(w, x0, walk.FailedEntry(), settings);
     return;
   }
-  std::vector<double> keep = x0;
-  if (best < c0) {
-    std::copy(bestSet.begin(), bestSet.end(), G.FitVector.begin());
-    ErrorDisplayPass(w);
-    ErrorDisplayPass(w);
-    ErrorChiSquare(w);
-    G.CommandId = kBetterFitQuestion;
-    ShowInfoBox(kBetterFitQuestion, w);
-    if (G.InfoBoxAnswer == 1) {
-      keep = bestSet;
-      G.ProgressKey = ProgressCancelled;
-      win.ErrorTableValid = 0;
-    }
-  }
-  std::copy(keep.begin(), keep.end(), G.FitVector.begin());
-  StoreFitOfWindow(w);
-  // The fit of the window's kind in its evaluating use draws, judges and
-  // stores the kept set.
-  G.BatchMode = 2;
-  RunFitOfWindow(w);
-  restoreSettings();
+  KeepFinalSet(w, x0, c0, walk);
+  settings.Restore();
   plat::SetDrawingWindow(w);
 }
 

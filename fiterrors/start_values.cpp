@@ -102,6 +102,36 @@ void StorePeaks(int w, int n, const std::vector<StartPeak>& peaks, bool doublet)
   }
 }
 
+// Marks the peaks that need a place: those outside the region and those on
+// the position of a peak before them.
+void MarkPeaksToPlace(std::vector<StartPeak>& peaks, int n, double regionLow, double regionHigh) {
+  auto insideRegion = [&](double e) { return e >= regionLow && e <= regionHigh; };
+  for (int p = 1; p <= n; ++p) {
+    StartPeak& k = peaks[p];
+    k.place = !insideRegion(k.position);
+    for (int q = 1; q < p && !k.place; ++q)
+      k.place = std::fabs(peaks[q].position - k.position) < 1e-9;
+  }
+}
+
+// The channel of first..last where the mean of what is left over the
+// channels within `half` of it is highest (that mean into `bestMean`).
+int MostLeftOver(const std::vector<double>& left, int first, int last, int half, double& bestMean) {
+  int best = first;
+  bestMean = -1e300;
+  for (int i = first; i <= last; ++i) {
+    double sum = 0;
+    int count = 0;
+    for (int m = std::max(first, i - half); m <= std::min(last, i + half); ++m, ++count) sum += left[m];
+    const double mean = sum / count;
+    if (mean > bestMean) {
+      bestMean = mean;
+      best = i;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 void SpreadStartValues(int w) {
@@ -128,14 +158,8 @@ void SpreadStartValues(int w) {
   const double spectrumHigh = std::max(EnergyOfChannel(w, 1), EnergyOfChannel(w, points));
   const double regionLow = std::min(energy[first], energy[last]);
   const double regionHigh = std::max(energy[first], energy[last]);
-  auto insideRegion = [&](double e) { return e >= regionLow && e <= regionHigh; };
 
-  for (int p = 1; p <= n; ++p) {
-    StartPeak& k = peaks[p];
-    k.place = !insideRegion(k.position);
-    for (int q = 1; q < p && !k.place; ++q)
-      k.place = std::fabs(peaks[q].position - k.position) < 1e-9;
-  }
+  MarkPeaksToPlace(peaks, n, regionLow, regionHigh);
 
   double ratio = 1, splitting = 0;
   if (doublet && !FindDoubletValues(win.SpectrumHeader.Name, ratio, splitting)) {
@@ -178,18 +202,8 @@ void SpreadStartValues(int w) {
     const double fwhm = k.width + (doniachSunjic ? k.shape : 0.0);
     const int half = std::max(0, static_cast<int>(std::lround(
                                      0.5 * fwhm / std::fabs(win.SpectrumHeader.EnergyStep))));
-    int best = first;
-    double bestMean = -1e300;
-    for (int i = first; i <= last; ++i) {
-      double sum = 0;
-      int count = 0;
-      for (int m = std::max(first, i - half); m <= std::min(last, i + half); ++m, ++count) sum += left[m];
-      const double mean = sum / count;
-      if (mean > bestMean) {
-        bestMean = mean;
-        best = i;
-      }
-    }
+    double bestMean = 0;
+    const int best = MostLeftOver(left, first, last, half, bestMean);
     if (bestMean > 0) {
       k.position = energy[best];
       k.height = bestMean;

@@ -227,6 +227,48 @@ bool ReadXstart(int w, TextItems& file, const std::string& item1, bool newImport
   return true;
 }
 
+// The layout a file's first item names; the list layout when it names none.
+KeywordLayout LayoutOfFirstItem(const std::string& item1) {
+  if (StartsWith(item1, "xstart")) return KeywordLayout::Xstart;
+  if (StartsWith(item1, "xywe")) return KeywordLayout::Xywe;
+  if (StartsWith(item1, "TABLE")) return KeywordLayout::Table;
+  return KeywordLayout::List;
+}
+
+// Reads the file in its layout into the imported spectra; false when it does
+// not hold what its layout says. `checkEnd` and `checkStep` are the range the
+// list layout is checked against.
+bool ReadKeywordLayout(int w, KeywordLayout layout, TextItems& file, const std::string& text,
+                       const std::string& item1, double checkEnd, double checkStep, bool newImport) {
+  SpectrumHeaderRecord& H = ImportedHeader[1];
+  const double S = H.StartEnergy;
+  const double hv = H.ExcitationEnergy;
+  bool ok = true;
+  switch (layout) {
+    case KeywordLayout::List:
+      ok = ReadList(w, file, item1, checkEnd, checkStep);
+      break;
+    case KeywordLayout::Xywe: {
+      const double energy = XyweNumber(item1, 5);
+      ok = UnitsRounded(energy, 10) == UnitsRounded(hv - S, 10) && ReadXywe(text);
+      break;
+    }
+    case KeywordLayout::Table:
+      ok = ReadTable(file);
+      break;
+    case KeywordLayout::Xpd:
+      // Every block takes spectrum 1's header, so it gets its dwell time
+      // and scan count of at least 1 first.
+      FinishHeader();
+      ReadXpd(w, text, H.Name);
+      break;
+    case KeywordLayout::Xstart:
+      ok = ReadXstart(w, file, item1, newImport);
+      break;
+  }
+  return ok;
+}
+
 }  // namespace
 
 double XyweNumber(const std::string& item, int searchFrom) {
@@ -285,10 +327,7 @@ void ImportKeywordText(int w) {
   }
   G.LineBuffer = item1;
   const double a = std::fabs(plat::TextToNumber(item1));
-  KeywordLayout layout = KeywordLayout::List;
-  if (StartsWith(item1, "xstart")) layout = KeywordLayout::Xstart;
-  else if (StartsWith(item1, "xywe")) layout = KeywordLayout::Xywe;
-  else if (StartsWith(item1, "TABLE")) layout = KeywordLayout::Table;
+  KeywordLayout layout = LayoutOfFirstItem(item1);
 
   if (newImport && layout != KeywordLayout::Xstart) ShowImportHeaderPage(w);
   // The range the list layout is checked against: the typed header, or on
@@ -323,29 +362,7 @@ void ImportKeywordText(int w) {
   H.SourceInfo.clear();
   H.ShortName.clear();
   G.SpectraReadCount = 1;
-  bool ok = true;
-  switch (layout) {
-    case KeywordLayout::List:
-      ok = ReadList(w, file, item1, checkEnd, checkStep);
-      break;
-    case KeywordLayout::Xywe: {
-      const double energy = XyweNumber(item1, 5);
-      ok = UnitsRounded(energy, 10) == UnitsRounded(hv - S, 10) && ReadXywe(text);
-      break;
-    }
-    case KeywordLayout::Table:
-      ok = ReadTable(file);
-      break;
-    case KeywordLayout::Xpd:
-      // Every block takes spectrum 1's header, so it gets its dwell time
-      // and scan count of at least 1 first.
-      FinishHeader();
-      ReadXpd(w, text, H.Name);
-      break;
-    case KeywordLayout::Xstart:
-      ok = ReadXstart(w, file, item1, newImport);
-      break;
-  }
+  const bool ok = ReadKeywordLayout(w, layout, file, text, item1, checkEnd, checkStep, newImport);
   if (!ok) {
     EraseImportedSpectra();
     RefuseImportFile(w);

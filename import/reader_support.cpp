@@ -69,20 +69,6 @@ int ReadImportedValues(int k, int* items) {
   return numbers;
 }
 
-int ReadImportedValuesReversed(int k) {
-  int n = 0;
-  if (!PrepareValues(k, n)) return 0;
-  int numbers = 0;
-  for (int i = n; i >= 1; --i) {
-    if (plat::AtEnd(kChannel)) break;
-    G.LineBuffer = plat::ReadField(kChannel);
-    if (BeginsWithNumber(G.LineBuffer)) ++numbers;
-    ImportedValues[k][i] = plat::TextToNumber(G.LineBuffer);
-    DropFollowingLines();
-  }
-  return numbers;
-}
-
 void ClearImportedHeaderTexts(int h) {
   SpectrumHeaderRecord& header = ImportedHeader[h];
   header.ShortName.clear();

@@ -30,8 +30,6 @@ extern std::string BlockTechnique;
 // cut short or out of step. `items`, when given, receives how many items
 // were read at all (fewer than the point count only when the file ended).
 int ReadImportedValues(int k, int* items = nullptr);
-// The same, every value a field, stored from point n down to point 1.
-int ReadImportedValuesReversed(int k);
 
 // The next field or line of input channel 1 into LineBuffer, which is
 // returned; and the skipping of `count` fields or lines.

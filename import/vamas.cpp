@@ -106,10 +106,11 @@ struct HeaderInfo {
   std::array<bool, kBlockItems + 1> included{};
 };
 
-// Reads one block into `b`. The first block of a file carries every item; a
-// later one only those the inclusion list names, so `b` comes holding the
-// first block's items and keeps those the block leaves out.
-void ParseBlock(LineReader& lines, const HeaderInfo& header, bool first, VamasBlock& b) {
+// Reads the items of one block, in the order the format lists them, up to
+// its ordinate values. The first block of a file carries every item; a later
+// one only those the inclusion list names, so `b` comes holding the first
+// block's items and keeps those the block leaves out.
+void ParseBlockItems(LineReader& lines, const HeaderInfo& header, bool first, VamasBlock& b) {
   auto has = [&](int item) { return first || header.included[item]; };
   const std::string& mode = header.mode;
   const bool mapMode = IsOneOf(mode, {"MAP", "MAPDP", "MAPSV", "MAPSVDP", "SEM"});
@@ -188,7 +189,33 @@ void ParseBlock(LineReader& lines, const HeaderInfo& header, bool first, VamasBl
     lines.Skip(3 * n, "an additional numerical parameter");
   }
   lines.Skip(header.futureBlockEntries, "a future upgrade block entry");
+}
 
+// IRREGULAR: the abscissa is the first variable, the intensity the second;
+// the abscissa must be evenly spaced.
+void ParseIrregularValues(LineReader& lines, long long n, VamasBlock& b) {
+  const int v = b.VariableCount;
+  if (v < 2) throw FormatProblem{"an irregular block has no intensity variable"};
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (long long i = 0; i < n; ++i) {
+    x[static_cast<std::size_t>(i)] = Value(lines);
+    b.Values[static_cast<std::size_t>(i)] = Value(lines);
+    for (int j = 2; j < v; ++j) Value(lines);
+  }
+  const double step = n > 1 ? (x.back() - x.front()) / static_cast<double>(n - 1) : 0.0;
+  const double tolerance = 1e-3 * std::fabs(step) + 1e-9;
+  for (long long i = 0; i < n; ++i)
+    if (std::fabs(x[static_cast<std::size_t>(i)] - (x.front() + step * static_cast<double>(i))) >
+        tolerance)
+      throw FormatProblem{"an irregular abscissa is not evenly spaced"};
+  b.AbscissaStart = x.front();
+  b.AbscissaIncrement = step;
+}
+
+// The ordinate values of a block of `b.VariableCount` variables: the first
+// variable's of a regular block, for an irregular one the second variable's
+// with the evenly spaced abscissa of the first.
+void ParseBlockValues(LineReader& lines, const HeaderInfo& header, VamasBlock& b) {
   const long long total = Count(lines, "the number of ordinate values");
   const int v = b.VariableCount;
   if (v < 1) throw FormatProblem{"a block has no corresponding variable"};
@@ -207,22 +234,13 @@ void ParseBlock(LineReader& lines, const HeaderInfo& header, bool first, VamasBl
     }
     return;
   }
-  // IRREGULAR: the abscissa is the first variable, the intensity the second.
-  if (v < 2) throw FormatProblem{"an irregular block has no intensity variable"};
-  std::vector<double> x(static_cast<std::size_t>(n));
-  for (long long i = 0; i < n; ++i) {
-    x[static_cast<std::size_t>(i)] = Value(lines);
-    b.Values[static_cast<std::size_t>(i)] = Value(lines);
-    for (int j = 2; j < v; ++j) Value(lines);
-  }
-  const double step = n > 1 ? (x.back() - x.front()) / static_cast<double>(n - 1) : 0.0;
-  const double tolerance = 1e-3 * std::fabs(step) + 1e-9;
-  for (long long i = 0; i < n; ++i)
-    if (std::fabs(x[static_cast<std::size_t>(i)] - (x.front() + step * static_cast<double>(i))) >
-        tolerance)
-      throw FormatProblem{"an irregular abscissa is not evenly spaced"};
-  b.AbscissaStart = x.front();
-  b.AbscissaIncrement = step;
+  ParseIrregularValues(lines, n, b);
+}
+
+// Reads one block into `b` (see ParseBlockItems).
+void ParseBlock(LineReader& lines, const HeaderInfo& header, bool first, VamasBlock& b) {
+  ParseBlockItems(lines, header, first, b);
+  ParseBlockValues(lines, header, b);
 }
 
 }  // namespace

@@ -145,46 +145,43 @@ bool PressKey(int n, int key, bool alt) {
 
 }  // namespace ui
 
-const char* ControlKindName(ControlKind kind) {
-  switch (kind) {
-    case ControlKind::Label: return "Label";
-    case ControlKind::EditBox: return "EditBox";
-    case ControlKind::TextBox: return "TextBox";
-    case ControlKind::CommandButton: return "CommandButton";
-    case ControlKind::CheckBox: return "CheckBox";
-    case ControlKind::OptionButton: return "OptionButton";
-    case ControlKind::Frame: return "Frame";
-    case ControlKind::ListBox: return "ListBox";
-    case ControlKind::ProgressBar: return "ProgressBar";
+namespace {
+
+// A command button that raises its click; a hidden one (no width or height)
+// is pressed by Alt and its mnemonic letter on the window.
+QWidget* MakeCommandButton(int n, ui::DialogWindow* dw, QWidget* parent, const std::string& text, ui::Control& c) {
+  const std::string name = c.name;
+  const int index = c.index;
+  const int width = c.width, height = c.height;
+  auto* b = new QPushButton(ui::ToQt(text), parent);
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  QObject::connect(b, &QPushButton::clicked, b, [n, name, index] {
+    ui::QtEntry entry;
+    if (ui::FindControl(n, name, index)) RaiseClick(name, index);
+  });
+  char letter = Mnemonic(text);
+  if (letter && (width <= 0 || height <= 0)) {
+    // A hidden button has no mnemonic of its own: Alt+letter on the window.
+    auto* s = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(letter)), dw->widget);
+    s->setContext(Qt::WindowShortcut);
+    QObject::connect(s, &QShortcut::activated, b, [n, letter] {
+      ui::QtEntry entry;
+      ui::PressKey(n, letter, true);
+    });
+    c.hotkey = s;
   }
-  return "?";
+  return b;
 }
 
-void CreateControl(int n, ControlKind kind, const std::string& name, int index, int x, int y,
-                   int width, int height, const std::string& text, const std::string& frame,
-                   int frameIndex) {
-  ui::DialogWindow* dw = ui::FindDialogWindow(n);
-  if (!dw || !dw->widget) throw ControlError("dialog window " + std::to_string(n) + " is not open");
-  DeleteControl(n, name, index);
-  QWidget* parent = dw->widget;
-  int px = 0, py = 0;
-  if (!frame.empty()) {
-    ui::Control& f = ui::RequireControl(n, frame, frameIndex);
-    parent = f.widget;
-    px = f.x;
-    py = f.y;
-  }
-  QString qtext = ui::ToQt(text);
+// The widget of control `c` (its kind, name, index and size set) on
+// `parent`, with the signals that raise its events.
+QWidget* MakeControlWidget(int n, ui::DialogWindow* dw, QWidget* parent, const std::string& text, ui::Control& c) {
+  const std::string name = c.name;
+  const int index = c.index;
+  const QString qtext = ui::ToQt(text);
   QWidget* widget = nullptr;
-  ui::Control c;
-  c.kind = kind;
-  c.name = name;
-  c.index = index;
-  c.x = x;
-  c.y = y;
-  c.width = width;
-  c.height = height;
-  switch (kind) {
+  switch (c.kind) {
     case ControlKind::Label: {
       auto* l = new QLabel(qtext, parent);
       l->setTextFormat(Qt::PlainText);
@@ -203,28 +200,9 @@ void CreateControl(int n, ControlKind kind, const std::string& name, int index, 
       widget = e;
       break;
     }
-    case ControlKind::CommandButton: {
-      auto* b = new QPushButton(qtext, parent);
-      b->setAutoDefault(false);
-      b->setDefault(false);
-      QObject::connect(b, &QPushButton::clicked, b, [n, name, index] {
-        ui::QtEntry entry;
-        if (ui::FindControl(n, name, index)) RaiseClick(name, index);
-      });
-      widget = b;
-      char letter = Mnemonic(text);
-      if (letter && (width <= 0 || height <= 0)) {
-        // A hidden button has no mnemonic of its own: Alt+letter on the window.
-        auto* s = new QShortcut(QKeySequence(Qt::ALT | Qt::Key(letter)), dw->widget);
-        s->setContext(Qt::WindowShortcut);
-        QObject::connect(s, &QShortcut::activated, b, [n, letter] {
-          ui::QtEntry entry;
-          ui::PressKey(n, letter, true);
-        });
-        c.hotkey = s;
-      }
+    case ControlKind::CommandButton:
+      widget = MakeCommandButton(n, dw, parent, text, c);
       break;
-    }
     case ControlKind::CheckBox: {
       auto* b = new CheckBox(qtext, parent);
       QObject::connect(b, &QCheckBox::clicked, b, [n, name, index] {
@@ -261,6 +239,34 @@ void CreateControl(int n, ControlKind kind, const std::string& name, int index, 
       break;
     }
   }
+  return widget;
+}
+
+}  // namespace
+
+void CreateControl(int n, ControlKind kind, const std::string& name, int index, int x, int y,
+                   int width, int height, const std::string& text, const std::string& frame,
+                   int frameIndex) {
+  ui::DialogWindow* dw = ui::FindDialogWindow(n);
+  if (!dw || !dw->widget) throw ControlError("dialog window " + std::to_string(n) + " is not open");
+  DeleteControl(n, name, index);
+  QWidget* parent = dw->widget;
+  int px = 0, py = 0;
+  if (!frame.empty()) {
+    ui::Control& f = ui::RequireControl(n, frame, frameIndex);
+    parent = f.widget;
+    px = f.x;
+    py = f.y;
+  }
+  ui::Control c;
+  c.kind = kind;
+  c.name = name;
+  c.index = index;
+  c.x = x;
+  c.y = y;
+  c.width = width;
+  c.height = height;
+  QWidget* widget = MakeControlWidget(n, dw, parent, text, c);
   widget->setObjectName(QString::fromStdString(index == kNoIndex ? name : name + "_" + std::to_string(index)));
   widget->setGeometry(x - px, y - py, std::max(0, width), std::max(0, height));
   if (width <= 0 || height <= 0) widget->hide();

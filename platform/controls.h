@@ -33,8 +33,6 @@ enum class ControlKind {
   ProgressBar,    // Value clamped to minimum..maximum
 };
 
-const char* ControlKindName(ControlKind kind);
-
 // Creates (or replaces) control name/index on dialog window n. `frame` names
 // a frame (with frameIndex) that holds it; x and y stay window coordinates.
 // A command button of zero width or height captioned "&y" is pressed by Alt+Y.

@@ -267,8 +267,6 @@ std::string ReadField(int channel) {
   return field;
 }
 
-double ReadNumberField(int channel) { return TextToNumber(ReadField(channel)); }
-
 std::string ReadLine(int channel) {
   Channel& c = Checked(channel, true);
   if (c.trailingEmptyField) {
@@ -404,17 +402,6 @@ int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forN
     if (RemoveFile(path)) ++removed;
   }
   return removed;
-}
-
-bool CopyFileReplacing(const std::string& from, const std::string& to) {
-  try {
-    FileReplacement copy;
-    copy.Copy(from, to);
-    copy.Commit();
-    return true;
-  } catch (const FileError&) {
-    return false;
-  }
 }
 
 bool RemoveFile(const std::string& path) {

@@ -65,8 +65,6 @@ bool IsOpen(int channel);
 // or line end is consumed. No trimming, no quote handling. An empty line
 // gives one empty field. Reading at the end of the file throws FileError.
 std::string ReadField(int channel);
-// Field read converted with the program's text-to-number rule.
-double ReadNumberField(int channel);
 // Line read: the rest of the current line, without its line end.
 std::string ReadLine(int channel);
 // True when nothing remains to be read.
@@ -100,9 +98,6 @@ void SyncFolder(const std::string& folder);
 // left in `folder` (a program killed while it wrote); with `forName`, only
 // those of the file of that name. Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "");
-// Copies a file through a temporary file beside `to`; false when that
-// failed (then `to` is as it was).
-bool CopyFileReplacing(const std::string& from, const std::string& to);
 // Removes a file or a link (never what a link names, never a folder).
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);  // false when it holds anything

@@ -119,132 +119,176 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
   G.BackgroundEnd = end;
 }
 
+// What a step of the series does next: go on with the next step, stop with
+// the target (done, or closed meanwhile; the series goes on), or end the
+// series (a step failed).
+enum class Next { GoOn, Stop, Fail };
+
 // Steps 9 to 21 of the series for target t with source window `source` and
-// template T. Every step first makes sure that t is still open: a window
-// closed during the series gets nothing more, and the series goes on with
-// the next one. `step` names the step being made (for the report of a step
-// that fails); false when a step failed and the series must end.
-bool ProcessSeriesTarget(int t, int source, int T, std::string& step) {
-  const WindowRecord& templ = Win[T];
-  WindowRecord& win = Win[t];
-  auto open = [&win] { return win.WindowOpen; };
-  // The step being made; a failure keeps the step it happened in.
-  auto now = [&step, &win](const std::string& name) {
-    if (!RunFailed()) step = win.SpectrumHeader.Name + ": " + name;
-  };
+// template T, in the order the template's processing was made. Every step
+// first makes sure that t is still open: a window closed during the series
+// gets nothing more. `step` names the step being made (for the report of a
+// step that fails).
+class SeriesTarget {
+ public:
+  SeriesTarget(int t, int source, int T, std::string& step)
+      : t(t), source(source), templ(Win[T]), win(Win[t]), step_(step) {}
 
-  // A source that cannot be read again leaves t as it is (message 8).
-  if (!ReloadSourceData(t)) return true;
-  RevertSpectrum(t);
-  CopyFitSetup(source, t);
-  if (!open()) return true;
-  plat::SetDrawingWindow(t);
-  // The template's energy correction: its peak positions are energies on
-  // its corrected scale.
-  if (win.EnergyShift != templ.EnergyShift) {
-    now(G.MessageTexts[13]);
-    win.EnergyShift = templ.EnergyShift;
-  }
-
-  if (templ.RegionPartial == 1 && win.RegionPartial != 1) {
-    now(G.LabelTexts[34]);
-    // The region CopyFitSetup gave t becomes its processing region.
-    G.CursorStart = win.RegionStart;
-    G.CursorEnd = win.RegionEnd;
-    SetRegionFromCursors(t);
-  }
-
-  const bool background = templ.BackgroundState == BackgroundSubtracted ||
-                          templ.BackgroundState == BackgroundDefined;
-  auto smoothTo = [&](int count) {
-    if (!open() || win.SmoothCount == count) return;
-    now(G.MessageTexts[9]);
-    RepeatUntil(t, count, [&win] { return int{win.SmoothCount}; }, SmoothSpectrum);
-  };
-  // The smoothing the template had before its background was made comes
-  // before the background here too.
-  if (background && templ.SmoothCount != win.SmoothCount)
-    smoothTo(std::min<int>(templ.BackgroundRecipe.SmoothBefore, Win[source].SmoothCount));
-  if (RunFailed()) return false;
-
-  if (background || templ.SatelliteState == SatellitesRemoved) G.DialogResult = 1;
-  SetTemplateBackgroundAnswer(templ);
-  if (open() && (background || templ.SatelliteState == SatellitesRemoved)) {
-    now(G.BackgroundName);
-    if (templ.BackgroundRecipe.Recorded())
-      now(G.MessageTexts[templ.BackgroundRecipe.Kind]);
-    if (templ.BackgroundRecipe.Fitted()) now(G.MessageTexts[kFittedBackgroundText]);
-    RepeatTemplateBackground(t, templ);
-  }
-  if (RunFailed()) return false;
-  if (!open()) return true;
-  win.BackgroundState = Win[source].BackgroundState;
-
-  if (templ.SatelliteState == SatellitesRemoved && win.SatelliteState != SatellitesRemoved) {
-    now(G.MessageTexts[10]);
-    RemoveXraySatellites(t);
-    if (!open()) return true;
-    if (templ.BackgroundState == BackgroundNone || templ.BackgroundState == BackgroundFitted) {
-      const int n = win.SpectrumHeader.PointCount;
-      LoadWorkData(t, 1, 1, n);
-      LoadWorkBackground(t, 2, 1, n);
-      for (int k = 1; k <= n; ++k) WorkData[k] += WorkBackground[k];
-      StoreWorkData(t, 1);
-      plat::SetDrawingWindow(t);
-      ComputeIntensityRange(t);
-      ComputeEnergyRange(t);
-      DrawFrameAndAxes(t, G.FrameColour);
-      PlotSpectrum(t, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
-      LoadWorkBackground(t, 1, 1, n);
+  // The source read again and reverted, the template's fit set-up, energy
+  // correction and processing region.
+  Next Prepare() {
+    // A source that cannot be read again leaves t as it is (message 8).
+    if (!ReloadSourceData(t)) return Next::Stop;
+    RevertSpectrum(t);
+    CopyFitSetup(source, t);
+    if (!Open()) return Next::Stop;
+    plat::SetDrawingWindow(t);
+    // The template's energy correction: its peak positions are energies on
+    // its corrected scale.
+    if (win.EnergyShift != templ.EnergyShift) {
+      Now(G.MessageTexts[13]);
+      win.EnergyShift = templ.EnergyShift;
     }
-    if (templ.BackgroundState == BackgroundSubtracted) G.DialogResult = 1;
+
+    if (templ.RegionPartial == 1 && win.RegionPartial != 1) {
+      Now(G.LabelTexts[34]);
+      // The region CopyFitSetup gave t becomes its processing region.
+      G.CursorStart = win.RegionStart;
+      G.CursorEnd = win.RegionEnd;
+      SetRegionFromCursors(t);
+    }
+    return Next::GoOn;
+  }
+
+  // The template's background (with the smoothing that came before it).
+  Next Background() {
+    const bool background = templ.BackgroundState == BackgroundSubtracted ||
+                            templ.BackgroundState == BackgroundDefined;
+    // The smoothing the template had before its background was made comes
+    // before the background here too.
+    if (background && templ.SmoothCount != win.SmoothCount)
+      SmoothTo(std::min<int>(templ.BackgroundRecipe.SmoothBefore, Win[source].SmoothCount));
+    if (RunFailed()) return Next::Fail;
+
+    if (background || templ.SatelliteState == SatellitesRemoved) G.DialogResult = 1;
     SetTemplateBackgroundAnswer(templ);
-    win.SatelliteState = templ.SatelliteState;
-  }
-  if (RunFailed()) return false;
-
-  if (templ.DerivativeCount != win.DerivativeCount) {
-    now(G.MessageTexts[8]);
-    RepeatUntil(t, Win[source].DerivativeCount, [&win] { return int{win.DerivativeCount}; },
-                DifferentiateSpectrum);
-  }
-  if (open() && templ.SpectrumNegated != win.SpectrumNegated) {
-    now(G.LabelTexts[35]);
-    NegateSpectrum(t);
-  }
-  if (templ.SmoothCount != win.SmoothCount) smoothTo(Win[source].SmoothCount);
-  if (open() && templ.ScaleMode != win.ScaleMode) {
-    now(G.MessageTexts[17]);
-    win.ScaleMode = templ.ScaleMode;
-    if (win.ScaleMode == ScaleByTypedValue || win.ScaleMode == ScaleByPickedPoint ||
-        win.ScaleMode == ScaleByMaximum || win.ScaleMode == ScaleByMinimum) {
-      G.CommandId = CmdNormaliseSpectrum;
-      ApplyScaleShift(t);
+    if (Open() && (background || templ.SatelliteState == SatellitesRemoved)) {
+      Now(G.BackgroundName);
+      if (templ.BackgroundRecipe.Recorded())
+        Now(G.MessageTexts[templ.BackgroundRecipe.Kind]);
+      if (templ.BackgroundRecipe.Fitted()) Now(G.MessageTexts[kFittedBackgroundText]);
+      RepeatTemplateBackground(t, templ);
     }
+    if (RunFailed()) return Next::Fail;
+    if (!Open()) return Next::Stop;
+    win.BackgroundState = Win[source].BackgroundState;
+    return Next::GoOn;
   }
-  if (open() && templ.ArithmeticDone != win.ArithmeticDone) {
-    now(G.ArithmeticOperationName);
-    ApplyWindowArithmetic(t);
-  }
-  if (RunFailed()) return false;
 
-  if (!open() || templ.HasFit == win.HasFit) return true;
-  now(G.LabelTexts[37]);
-  if (win.BackgroundState == BackgroundFitted) {
-    RebuildFitBackground(t);
-    DrawBackgroundCurve(t);
-    StoreWorkBackground(t, 2);
+  // The template's X-ray satellite removal.
+  Next Satellites() {
+    if (templ.SatelliteState == SatellitesRemoved && win.SatelliteState != SatellitesRemoved) {
+      Now(G.MessageTexts[10]);
+      RemoveXraySatellites(t);
+      if (!Open()) return Next::Stop;
+      if (templ.BackgroundState == BackgroundNone || templ.BackgroundState == BackgroundFitted) {
+        const int n = win.SpectrumHeader.PointCount;
+        LoadWorkData(t, 1, 1, n);
+        LoadWorkBackground(t, 2, 1, n);
+        for (int k = 1; k <= n; ++k) WorkData[k] += WorkBackground[k];
+        StoreWorkData(t, 1);
+        plat::SetDrawingWindow(t);
+        ComputeIntensityRange(t);
+        ComputeEnergyRange(t);
+        DrawFrameAndAxes(t, G.FrameColour);
+        PlotSpectrum(t, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
+        LoadWorkBackground(t, 1, 1, n);
+      }
+      if (templ.BackgroundState == BackgroundSubtracted) G.DialogResult = 1;
+      SetTemplateBackgroundAnswer(templ);
+      win.SatelliteState = templ.SatelliteState;
+    }
+    if (RunFailed()) return Next::Fail;
+    return Next::GoOn;
   }
-  G.CursorEnd = win.RegionEnd;
-  FitSeriesTarget(t, RunFitSequence);
-  if (RunFailed()) return false;
-  if (!open() || G.FitKey == KeyEscape) return true;
-  FitSeriesTarget(t, RunFitOfWindow);
-  if (RunFailed()) return false;
-  // A source closed meanwhile (the template) has lost its fit state; t keeps
-  // the one its own fit gave it.
-  if (open() && Win[source].WindowOpen) win.HasFit = Win[source].HasFit;
-  return true;
+
+  // Derivatives, negation, smoothing, scaling and arithmetic as the
+  // template's.
+  Next SpectrumSteps() {
+    if (templ.DerivativeCount != win.DerivativeCount) {
+      Now(G.MessageTexts[8]);
+      RepeatUntil(t, Win[source].DerivativeCount, [this] { return int{win.DerivativeCount}; },
+                  DifferentiateSpectrum);
+    }
+    if (Open() && templ.SpectrumNegated != win.SpectrumNegated) {
+      Now(G.LabelTexts[35]);
+      NegateSpectrum(t);
+    }
+    if (templ.SmoothCount != win.SmoothCount) SmoothTo(Win[source].SmoothCount);
+    if (Open() && templ.ScaleMode != win.ScaleMode) {
+      Now(G.MessageTexts[17]);
+      win.ScaleMode = templ.ScaleMode;
+      if (win.ScaleMode == ScaleByTypedValue || win.ScaleMode == ScaleByPickedPoint ||
+          win.ScaleMode == ScaleByMaximum || win.ScaleMode == ScaleByMinimum) {
+        G.CommandId = CmdNormaliseSpectrum;
+        ApplyScaleShift(t);
+      }
+    }
+    if (Open() && templ.ArithmeticDone != win.ArithmeticDone) {
+      Now(G.ArithmeticOperationName);
+      ApplyWindowArithmetic(t);
+    }
+    if (RunFailed()) return Next::Fail;
+    return Next::GoOn;
+  }
+
+  // The template's fit: the sequence, then the fit of the window's kind.
+  Next Fit() {
+    if (!Open() || templ.HasFit == win.HasFit) return Next::Stop;
+    Now(G.LabelTexts[37]);
+    if (win.BackgroundState == BackgroundFitted) {
+      RebuildFitBackground(t);
+      DrawBackgroundCurve(t);
+      StoreWorkBackground(t, 2);
+    }
+    G.CursorEnd = win.RegionEnd;
+    FitSeriesTarget(t, RunFitSequence);
+    if (RunFailed()) return Next::Fail;
+    if (!Open() || G.FitKey == KeyEscape) return Next::Stop;
+    FitSeriesTarget(t, RunFitOfWindow);
+    if (RunFailed()) return Next::Fail;
+    // A source closed meanwhile (the template) has lost its fit state; t keeps
+    // the one its own fit gave it.
+    if (Open() && Win[source].WindowOpen) win.HasFit = Win[source].HasFit;
+    return Next::Stop;
+  }
+
+ private:
+  bool Open() const { return win.WindowOpen; }
+  // The step being made; a failure keeps the step it happened in.
+  void Now(const std::string& name) {
+    if (!RunFailed()) step_ = win.SpectrumHeader.Name + ": " + name;
+  }
+  void SmoothTo(int count) {
+    if (!Open() || win.SmoothCount == count) return;
+    Now(G.MessageTexts[9]);
+    RepeatUntil(t, count, [this] { return int{win.SmoothCount}; }, SmoothSpectrum);
+  }
+
+  int t, source;
+  const WindowRecord& templ;
+  WindowRecord& win;
+  std::string& step_;
+};
+
+bool ProcessSeriesTarget(int t, int source, int T, std::string& step) {
+  SeriesTarget target(t, source, T, step);
+  Next next = target.Prepare();
+  if (next == Next::GoOn) next = target.Background();
+  if (next == Next::GoOn) next = target.Satellites();
+  if (next == Next::GoOn) next = target.SpectrumSteps();
+  if (next == Next::GoOn) next = target.Fit();
+  return next != Next::Fail;
 }
 
 }  // namespace

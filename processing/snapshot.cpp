@@ -20,9 +20,9 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/windows.h"
-#include "fit/window_fit.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "fit/window_fit.h"
 
 namespace sorvan {
 
@@ -161,6 +161,134 @@ long long Whole(long long lowest, long long highest) {
 }
 Byte ByteValue() { return static_cast<Byte>(Whole(0, 255)); }
 
+// The annotations and title labels (entry 0 of each is read and dropped).
+void ReadSnapshotLabels(WindowRecord& rec, std::vector<LabelRecord>& labels) {
+  rec.AnnotationCount = static_cast<Int16>(Whole(0, kLabelsPerWindow));
+  for (int k = 0; k <= rec.AnnotationCount; ++k) {
+    LabelRecord& label = labels[k];  // entry 0 is read and dropped
+    label.AnnotationText = Text();
+    label.AnnotationX = Number();
+    label.AnnotationY = Number();
+  }
+  rec.TitleLabelCount = static_cast<Int16>(Whole(0, kLabelsPerWindow));
+  for (int k = 0; k <= rec.TitleLabelCount; ++k) {
+    LabelRecord& label = labels[k];
+    label.TitleLabelText = Text();
+    label.TitleLabelX = Number();
+    label.TitleLabelY = Number();
+  }
+}
+
+// The window's state, header and columns (the background column in the
+// snapshot's unit).
+void ReadSnapshotSpectrum(WindowRecord& rec, std::vector<double>& spectrum, std::vector<double>& background) {
+  rec.SourceSpectrumIndex = static_cast<Int16>(Whole(0, kMaxHeaderIndex));
+  rec.EnergyShift = Number();
+  rec.BackgroundState = ByteValue();
+  rec.SatelliteState = ByteValue();
+  rec.RegionPartial = ByteValue();
+  rec.DerivativeCount = ByteValue();
+  rec.SpectrumNegated = ByteValue();
+  rec.SmoothCount = ByteValue();
+  rec.ScaleMode = ByteValue();
+  rec.ArithmeticDone = ByteValue();
+  rec.PeakModel = static_cast<Byte>(Whole(0, 1));
+  rec.RelativeMode = static_cast<Byte>(Whole(0, 1));
+  rec.HasFit = ByteValue();
+  rec.ParamSetLoaded = ByteValue();
+  rec.PeakCount = static_cast<Int16>(Whole(0, kMaxPeaks));
+  rec.PeakType = Text();
+  rec.IntegratedArea[1] = Number();
+  const long long regionStart = Whole(1, kMaxPointCount);
+  const long long regionEnd = Whole(1, kMaxPointCount);
+  rec.SourcePath = Text();
+  rec.SourceBlockList = Text();
+  rec.ImportFormat = ByteValue();
+  SpectrumHeaderRecord& h = rec.SpectrumHeader;
+  h.Name = Text();
+  h.ShortName = Text();
+  const int n = static_cast<int>(Whole(1, kMaxPointCount));
+  if (regionStart > regionEnd || regionEnd > n) throw MalformedSnapshot("region");
+  h.PointCount = static_cast<Int16>(n);
+  rec.RegionStart = static_cast<Int16>(regionStart);
+  rec.RegionEnd = static_cast<Int16>(regionEnd);
+  h.StartEnergy = Number();
+  h.EndEnergy = Number();
+  h.EnergyStep = Number();
+  h.PassEnergy = Number();
+  h.ExcitationEnergy = Number();
+  h.ScanCount = Number();
+  h.DwellTime = Number();
+  h.Technique = Text();
+  h.Comment = Text();
+  h.Date = Text();
+  h.SourceInfo = Text();
+  spectrum.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  background.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int i = 1; i <= n; ++i) spectrum[i] = Number();
+  for (int i = 1; i <= n; ++i) background[i] = Number();
+
+}
+
+// The fit's peak table, absolute in the file, in the window's units and peak
+// mode in `rec`.
+void ReadSnapshotFit(WindowRecord& rec) {
+  const SpectrumHeaderRecord& h = rec.SpectrumHeader;
+  const std::string type = Text();
+  rec.PeakType = !type.empty() && type[0] == 'D' ? G.MessageTexts[52] : type;
+  const double x = Number();
+  const long long peaks = plat::RoundHalfEven(x - 100 * std::floor(x / 100));
+  if (peaks != rec.PeakCount) throw MalformedSnapshot("peak count");
+  PeakTable t;
+  std::array<std::array<Int16, kPeakParameters + 1>, kMaxPeaks + 1> states{};
+  for (int p = 1; p <= peaks; ++p) {
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      t.lower[p][j] = Number();
+      t.upper[p][j] = Number();
+      t.value[p][j] = Number();
+      states[p][j] = static_cast<Int16>(std::min<long long>(
+          plat::RoundHalfEven(std::fabs(Number())), std::numeric_limits<Int16>::max()));
+    }
+  }
+  ConvertUnits(t, static_cast<int>(peaks), h, false);
+  if (rec.RelativeMode == 1 && peaks >= 1) AbsoluteToRelative(t, static_cast<int>(peaks));
+  for (int p = 1; p <= peaks; ++p) {
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      rec.ParameterLower[p][j] = t.lower[p][j];
+      rec.ParameterUpper[p][j] = t.upper[p][j];
+      rec.ParameterValue[p][j] = t.value[p][j];
+      rec.ParameterState[p][j] = states[p][j];
+    }
+  }
+}
+
+// The terms of a fitted background, stored per second.
+void ReadSnapshotBackgroundTerms(WindowRecord& rec) {
+  const SpectrumHeaderRecord& h = rec.SpectrumHeader;
+  const double f = CountsPerSecondDivisor(h);
+  for (int k = 1; k <= kBackgroundTerms; ++k) {
+    const double perSecond = k <= 4 && G.CpsMode == 0 ? f : 1.0;
+    rec.BackgroundTermValue[k] = Number() * perSecond;
+    rec.BackgroundTermFixed[k] = Number() != 0;
+  }
+}
+
+// Everything was read: only now does window v change.
+void StoreSnapshot(int v, WindowRecord& rec, const std::vector<LabelRecord>& labels,
+                   const std::vector<double>& spectrum, const std::vector<double>& background) {
+  Win[v] = std::move(rec);
+  for (int k = 1; k <= kLabelsPerWindow; ++k) Labels[LabelIndex(v, k)] = labels[k];
+  const int n = Win[v].SpectrumHeader.PointCount;
+  const double toUnit = G.CpsMode == 1 ? CountsPerSecondDivisor(Win[v].SpectrumHeader) : 1.0;
+  WorkData.Resize(n);
+  WorkBackground.Resize(n);
+  for (int i = 1; i <= n; ++i) {
+    WorkData[i] = spectrum[i];
+    WorkBackground[i] = background[i] / toUnit;
+  }
+  if (Win[v].HasFit == 0) ReadDefaultParameterSet(v);
+}
+
 }  // namespace
 
 void WriteSpectrumSnapshot(int w, const std::string& path) {
@@ -279,102 +407,10 @@ SnapshotRead ReadSpectrumSnapshot(int v, const std::string& path) {
   for (int k = 1; k <= kLabelsPerWindow; ++k) labels[k] = Labels[LabelIndex(v, k)];
   std::vector<double> spectrum, background;
   try {
-    rec.AnnotationCount = static_cast<Int16>(Whole(0, kLabelsPerWindow));
-    for (int k = 0; k <= rec.AnnotationCount; ++k) {
-      LabelRecord& label = labels[k];  // entry 0 is read and dropped
-      label.AnnotationText = Text();
-      label.AnnotationX = Number();
-      label.AnnotationY = Number();
-    }
-    rec.TitleLabelCount = static_cast<Int16>(Whole(0, kLabelsPerWindow));
-    for (int k = 0; k <= rec.TitleLabelCount; ++k) {
-      LabelRecord& label = labels[k];
-      label.TitleLabelText = Text();
-      label.TitleLabelX = Number();
-      label.TitleLabelY = Number();
-    }
-    rec.SourceSpectrumIndex = static_cast<Int16>(Whole(0, kMaxHeaderIndex));
-    rec.EnergyShift = Number();
-    rec.BackgroundState = ByteValue();
-    rec.SatelliteState = ByteValue();
-    rec.RegionPartial = ByteValue();
-    rec.DerivativeCount = ByteValue();
-    rec.SpectrumNegated = ByteValue();
-    rec.SmoothCount = ByteValue();
-    rec.ScaleMode = ByteValue();
-    rec.ArithmeticDone = ByteValue();
-    rec.PeakModel = static_cast<Byte>(Whole(0, 1));
-    rec.RelativeMode = static_cast<Byte>(Whole(0, 1));
-    rec.HasFit = ByteValue();
-    rec.ParamSetLoaded = ByteValue();
-    rec.PeakCount = static_cast<Int16>(Whole(0, kMaxPeaks));
-    rec.PeakType = Text();
-    rec.IntegratedArea[1] = Number();
-    const long long regionStart = Whole(1, kMaxPointCount);
-    const long long regionEnd = Whole(1, kMaxPointCount);
-    rec.SourcePath = Text();
-    rec.SourceBlockList = Text();
-    rec.ImportFormat = ByteValue();
-    SpectrumHeaderRecord& h = rec.SpectrumHeader;
-    h.Name = Text();
-    h.ShortName = Text();
-    const int n = static_cast<int>(Whole(1, kMaxPointCount));
-    if (regionStart > regionEnd || regionEnd > n) throw MalformedSnapshot("region");
-    h.PointCount = static_cast<Int16>(n);
-    rec.RegionStart = static_cast<Int16>(regionStart);
-    rec.RegionEnd = static_cast<Int16>(regionEnd);
-    h.StartEnergy = Number();
-    h.EndEnergy = Number();
-    h.EnergyStep = Number();
-    h.PassEnergy = Number();
-    h.ExcitationEnergy = Number();
-    h.ScanCount = Number();
-    h.DwellTime = Number();
-    h.Technique = Text();
-    h.Comment = Text();
-    h.Date = Text();
-    h.SourceInfo = Text();
-    spectrum.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    background.assign(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int i = 1; i <= n; ++i) spectrum[i] = Number();
-    for (int i = 1; i <= n; ++i) background[i] = Number();
-
-    if (rec.HasFit != 0) {
-      const std::string type = Text();
-      rec.PeakType = !type.empty() && type[0] == 'D' ? G.MessageTexts[52] : type;
-      const double x = Number();
-      const long long peaks = plat::RoundHalfEven(x - 100 * std::floor(x / 100));
-      if (peaks != rec.PeakCount) throw MalformedSnapshot("peak count");
-      PeakTable t;
-      std::array<std::array<Int16, kPeakParameters + 1>, kMaxPeaks + 1> states{};
-      for (int p = 1; p <= peaks; ++p) {
-        for (int j = 1; j <= kPeakParameters; ++j) {
-          t.lower[p][j] = Number();
-          t.upper[p][j] = Number();
-          t.value[p][j] = Number();
-          states[p][j] = static_cast<Int16>(std::min<long long>(
-              plat::RoundHalfEven(std::fabs(Number())), std::numeric_limits<Int16>::max()));
-        }
-      }
-      ConvertUnits(t, static_cast<int>(peaks), h, false);
-      if (rec.RelativeMode == 1 && peaks >= 1) AbsoluteToRelative(t, static_cast<int>(peaks));
-      for (int p = 1; p <= peaks; ++p) {
-        for (int j = 1; j <= kPeakParameters; ++j) {
-          rec.ParameterLower[p][j] = t.lower[p][j];
-          rec.ParameterUpper[p][j] = t.upper[p][j];
-          rec.ParameterValue[p][j] = t.value[p][j];
-          rec.ParameterState[p][j] = states[p][j];
-        }
-      }
-    }
-    if (rec.BackgroundState == BackgroundFitted) {
-      const double f = CountsPerSecondDivisor(h);
-      for (int k = 1; k <= kBackgroundTerms; ++k) {
-        const double perSecond = k <= 4 && G.CpsMode == 0 ? f : 1.0;
-        rec.BackgroundTermValue[k] = Number() * perSecond;
-        rec.BackgroundTermFixed[k] = Number() != 0;
-      }
-    }
+    ReadSnapshotLabels(rec, labels);
+    ReadSnapshotSpectrum(rec, spectrum, background);
+    if (rec.HasFit != 0) ReadSnapshotFit(rec);
+    if (rec.BackgroundState == BackgroundFitted) ReadSnapshotBackgroundTerms(rec);
     // A snapshot ends with its last value; anything more is not ours.
     while (!plat::AtEnd(kChannel)) {
       if (!plat::Trim(Text()).empty()) throw MalformedSnapshot("trailing values");
@@ -390,18 +426,7 @@ SnapshotRead ReadSpectrumSnapshot(int v, const std::string& path) {
   }
   plat::Close(kChannel);
 
-  // Everything was read: only now does the window change.
-  Win[v] = std::move(rec);
-  for (int k = 1; k <= kLabelsPerWindow; ++k) Labels[LabelIndex(v, k)] = labels[k];
-  const int n = Win[v].SpectrumHeader.PointCount;
-  const double toUnit = G.CpsMode == 1 ? CountsPerSecondDivisor(Win[v].SpectrumHeader) : 1.0;
-  WorkData.Resize(n);
-  WorkBackground.Resize(n);
-  for (int i = 1; i <= n; ++i) {
-    WorkData[i] = spectrum[i];
-    WorkBackground[i] = background[i] / toUnit;
-  }
-  if (Win[v].HasFit == 0) ReadDefaultParameterSet(v);
+  StoreSnapshot(v, rec, labels, spectrum, background);
   return SnapshotRead::Ok;
 }
 

@@ -112,42 +112,69 @@ long long ReferenceLineStepsPerPass(const double* marks) {
   return steps;
 }
 
-bool RunReferenceLineSearch(const double* percent, GridSearchState& s,
-                            const std::function<bool(long long steps)>& poll,
-                            long long pollEvery) {
-  // The lines of the pairs in use, with their powers of x, so that a
-  // combination costs a few multiplications per line and one division per
-  // pair; E^b2 changes only with b2, the outermost loop.
+// The lines of the pairs in use, with their powers of x = (E - 1000) / 1000,
+// so that a combination costs a few multiplications per line and one
+// division per pair; E^b2 changes only with b2, the outermost loop.
+struct LineTerms {
   double energy[kReferenceLineCount], x1[kReferenceLineCount], x2[kReferenceLineCount],
       x3[kReferenceLineCount], x4[kReferenceLineCount];
-  int slotOfRow[kReferenceLineCount + 1];
-  for (int& slot : slotOfRow) slot = -1;
   int lines = 0;
+  // Pair j: the slots of its lines and the ratio of their percentages.
   int numerator[kReferenceLinePairCount], denominator[kReferenceLinePairCount];
   double ratio[kReferenceLinePairCount];
   int pairs = 0;
+};
+
+LineTerms LinesOfThePairs(const double* percent) {
+  LineTerms t;
+  int slotOfRow[kReferenceLineCount + 1];
+  for (int& slot : slotOfRow) slot = -1;
   auto slotOf = [&](int row) {
     if (slotOfRow[row] < 0) {
       const double e = kLines[row].energy;
       const double x = (e - 1000.0) / 1000.0;
-      energy[lines] = e;
-      x1[lines] = x;
-      x2[lines] = x * x;
-      x3[lines] = x * x * x;
-      x4[lines] = x * x * x * x;
-      slotOfRow[row] = lines++;
+      t.energy[t.lines] = e;
+      t.x1[t.lines] = x;
+      t.x2[t.lines] = x * x;
+      t.x3[t.lines] = x * x * x;
+      t.x4[t.lines] = x * x * x * x;
+      slotOfRow[row] = t.lines++;
     }
     return slotOfRow[row];
   };
   for (const ReferenceLinePair& pair : kPairs) {
     const double pa = percent[pair.numerator], pb = percent[pair.denominator];
     if (!(pa > 0.0 && pb > 0.0)) continue;
-    numerator[pairs] = slotOf(pair.numerator);
-    denominator[pairs] = slotOf(pair.denominator);
-    ratio[pairs] = pa / pb;
-    ++pairs;
+    t.numerator[t.pairs] = slotOf(pair.numerator);
+    t.denominator[t.pairs] = slotOf(pair.denominator);
+    t.ratio[t.pairs] = pa / pb;
+    ++t.pairs;
   }
+  return t;
+}
 
+// The grid of pass `pass` for each coefficient: its start (around the best
+// set so far after the first pass; a coefficient of weight 0 stays at its
+// best value) and its step.
+void PassGrid(const GridSearchState& s, int pass, const double* weight, double* start, double* step) {
+  for (int c = 1; c <= 7; ++c) {
+    const bool exponent = c == 7;
+    step[c] = exponent ? kStepExponent[pass] : kStep[pass];
+    if (weight[c] == 0.0) {
+      start[c] = s.best[c];
+    } else {
+      const double offset = exponent ? kStartExponent[pass] : kStart[pass];
+      start[c] = pass == 0 ? offset : s.best[c] + offset;
+    }
+    step[c] *= weight[c];
+  }
+}
+
+bool RunReferenceLineSearch(const double* percent, GridSearchState& s,
+                            const std::function<bool(long long steps)>& poll,
+                            long long pollEvery) {
+  const LineTerms terms = LinesOfThePairs(percent);
+  const int lines = terms.lines, pairs = terms.pairs;
   double weight[8], step[8], start[8];
   int count[8];
   for (int c = 1; c <= 7; ++c) {
@@ -163,23 +190,16 @@ bool RunReferenceLineSearch(const double* percent, GridSearchState& s,
   double power[kReferenceLineCount], s6[kReferenceLineCount], s5[kReferenceLineCount],
       s4[kReferenceLineCount], s3[kReferenceLineCount], s2[kReferenceLineCount];
   double* w = s.work;
+  // The seven loops (b2 outermost, a0 innermost) stay together: each level
+  // adds its term to the partial sums of the level above, so that the
+  // innermost loop, the whole cost of the search, only adds a0.
   for (int pass = 0; pass < kPasses; ++pass) {
-    for (int c = 1; c <= 7; ++c) {
-      const bool exponent = c == 7;
-      step[c] = exponent ? kStepExponent[pass] : kStep[pass];
-      if (weight[c] == 0.0) {
-        start[c] = s.best[c];
-      } else {
-        const double offset = exponent ? kStartExponent[pass] : kStart[pass];
-        start[c] = pass == 0 ? offset : s.best[c] + offset;
-      }
-      step[c] *= weight[c];
-    }
+    PassGrid(s, pass, weight, start, step);
     w[7] = start[7];
     for (int i7 = 0; i7 < count[7]; ++i7) {
       if (tick()) return false;
       w[7] -= step[7];
-      for (int r = 0; r < lines; ++r) power[r] = std::pow(energy[r], w[7]);
+      for (int r = 0; r < lines; ++r) power[r] = std::pow(terms.energy[r], w[7]);
       w[6] = start[6];
       for (int i6 = 0; i6 < count[6]; ++i6) {
         if (tick()) return false;
@@ -189,22 +209,22 @@ bool RunReferenceLineSearch(const double* percent, GridSearchState& s,
         for (int i5 = 0; i5 < count[5]; ++i5) {
           if (tick()) return false;
           w[5] -= step[5];
-          for (int r = 0; r < lines; ++r) s5[r] = s6[r] + w[5] * x4[r];
+          for (int r = 0; r < lines; ++r) s5[r] = s6[r] + w[5] * terms.x4[r];
           w[4] = start[4];
           for (int i4 = 0; i4 < count[4]; ++i4) {
             if (tick()) return false;
             w[4] -= step[4];
-            for (int r = 0; r < lines; ++r) s4[r] = s5[r] + w[4] * x3[r];
+            for (int r = 0; r < lines; ++r) s4[r] = s5[r] + w[4] * terms.x3[r];
             w[3] = start[3];
             for (int i3 = 0; i3 < count[3]; ++i3) {
               if (tick()) return false;
               w[3] -= step[3];
-              for (int r = 0; r < lines; ++r) s3[r] = s4[r] + w[3] * x2[r];
+              for (int r = 0; r < lines; ++r) s3[r] = s4[r] + w[3] * terms.x2[r];
               w[2] = start[2];
               for (int i2 = 0; i2 < count[2]; ++i2) {
                 if (tick()) return false;
                 w[2] -= step[2];
-                for (int r = 0; r < lines; ++r) s2[r] = s3[r] + w[2] * x1[r];
+                for (int r = 0; r < lines; ++r) s2[r] = s3[r] + w[2] * terms.x1[r];
                 w[1] = start[1];
                 for (int i1 = 0; i1 < count[1]; ++i1) {
                   if (tick()) return false;
@@ -212,10 +232,10 @@ bool RunReferenceLineSearch(const double* percent, GridSearchState& s,
                   const double a0 = w[1];
                   double goal = 0;
                   for (int j = 0; j < pairs; ++j) {
-                    const double ta = s2[numerator[j]] + a0;
-                    const double tb = s2[denominator[j]] + a0;
+                    const double ta = s2[terms.numerator[j]] + a0;
+                    const double tb = s2[terms.denominator[j]] + a0;
                     if (ta > 0.0 && tb > 0.0) {
-                      const double q = ratio[j] * tb / ta - 1.0;
+                      const double q = terms.ratio[j] * tb / ta - 1.0;
                       goal += q * q;
                     } else {
                       goal += kPenalty;

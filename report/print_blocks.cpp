@@ -60,56 +60,35 @@ static std::string StatisticsLineInWidth(int w, int line, double width, plat::Ca
   return FittedText(page, label, width - page.TextWidth(number)) + number;
 }
 
-void PrintFitBlocks(plat::Canvas& page, const PrintMetrics& m, const PrintZone& z) {
-  const int w = z.window;
-  const WindowRecord& win = Win[w];
-  if (win.HasFit != 1) return;
-  const double W = m.W, c = m.c, r = z.rowHeight > 0 ? z.rowHeight : m.r;
-  const double T = z.tableTop;
-  const double x0 = W / 20 + c;
-  auto X = [&](double k) { return x0 + k * W / 9; };
-  auto S = [&](double k) { return X(k) - 4 * c; };
-  page.SetFont(PrintTextFont());
-  page.SetColour(0);
-  const bool header = win.PrintHeaderBlock == 1;
-  const bool transmission = win.TransmissionActive == 1;
-  const int n = std::clamp<int>(win.PeakCount, 0, kMaxPeaks);
-  const bool doublet = IsDoubletWindow(w);
-  const bool singleSinglet = !transmission && !header && n == 1 && !doublet;
+// The fit's blocks of one printed zone: the table (or the transmission
+// model's coefficients) and the statistics, which stand beside the table on
+// the rows they share, in the statistics box of the narrow header, or (a
+// transmission window with a wide header) below the header.
+class FitBlockPrinter {
+ public:
+  FitBlockPrinter(plat::Canvas& page, const PrintMetrics& m, const PrintZone& z)
+      : page_(page), m_(m), z_(z), w_(z.window), win_(Win[z.window]), c_(m.c),
+        r_(z.rowHeight > 0 ? z.rowHeight : m.r), T_(z.tableTop), x0_(m.W / 20 + m.c) {
+    const bool header = win_.PrintHeaderBlock == 1;
+    const bool transmission = win_.TransmissionActive == 1;
+    const int n = std::clamp<int>(win_.PeakCount, 0, kMaxPeaks);
+    const bool singleSinglet = !transmission && !header && n == 1 && !IsDoubletWindow(w_);
+    inTable_ = !header || (!z.narrowHeader && !transmission);
+    lines_ = singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
+    // In the table the lines stand at Tr - 15c, or nearer the left when they
+    // would cross the table's frame there; they keep a column unit inside it.
+    statisticsX_ = z.tableRight - 15 * c_;
+    if (inTable_)
+      for (int line : lines_)
+        statisticsX_ = std::min(statisticsX_, z.tableRight - c_ - page.TextWidth(StatisticsLine(w_, line)));
+  }
 
-  // Where the statistics go: beside the table, in the statistics box of the
-  // narrow header, or (transmission window with a wide header) below it.
-  const bool inTable = !header || (!z.narrowHeader && !transmission);
-  std::vector<int> lines = singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
-  // In the table the lines stand at Tr - 15c, or nearer the left when they
-  // would cross the table's frame there; they keep a column unit inside it.
-  double statisticsX = z.tableRight - 15 * c;
-  if (inTable)
-    for (int line : lines)
-      statisticsX = std::min(statisticsX, z.tableRight - c - page.TextWidth(StatisticsLine(w, line)));
-  // Right ends of the table's texts on the rows the statistics share.
-  double rowEnd[3] = {0, 0, 0};
-  auto put = [&](int row, double x, double y, const std::string& text) {
-    page.Text(x, y, text);
-    if (row >= 0 && row < 3) rowEnd[row] = std::max(rowEnd[row], x + page.TextWidth(text));
-  };
-  auto statistics = [&] {
-    if (inTable) {
-      for (std::size_t k = 0; k < lines.size(); ++k) {
-        const double x = std::max(statisticsX, rowEnd[k] + c);
-        page.Text(x, T + (2 * k + 1) * r / 2, StatisticsLineInWidth(w, lines[k], z.tableRight - c - x, page));
-      }
-    } else if (z.narrowHeader) {
-      for (int i = 0; i < 3; ++i) page.Text(z.Xn + c, z.sbTop + r / 2 + i * m.r, StatisticsLine(w, i));
-    } else {
-      for (int i = 0; i < 3; ++i)
-        page.Text(z.hbLeft + c, z.hbBottom + r / 2 + i * m.r, StatisticsLine(w, i));
-    }
-  };
-
-  if (transmission) {
-    // The transmission model: a0 + a1 E + ... + a4 E^4 + b1 E^b2.
-    put(0, x0, T + r / 2, "T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
+  // The transmission model: a0 + a1 E + ... + a4 E^4 + b1 E^b2.
+  void TransmissionRows() {
+    const WindowRecord& win = win_;
+    plat::Canvas& page = page_;
+    const double x0 = x0_, T = T_, r = r_;
+    Put(0, x0, T + r / 2, "T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
     static const char* const labels[11] = {"",        "a0:",       "       a1:", "       a2:",
                                            "       a3:", "       a4:", "b1:",        "       b2:",
                                            "       b3: ", "       b4:", "       Emission:"};
@@ -120,52 +99,118 @@ void PrintFitBlocks(plat::Canvas& page, const PrintMetrics& m, const PrintZone& 
                 " Fix:" + plat::NumberToText(win.TransmissionCoefFixed[i]);
       page.Text(x0, T + (3 + 2 * line) * r / 2, text);
     }
-    statistics();
+  }
+
+  // The head row: each column head cut to its column; the last one also
+  // keeps clear of the statistics beside it.
+  void HeadRow() {
+    const WindowRecord& win = win_;
+    plat::Canvas& page = page_;
+    const double x0 = x0_, T = T_, r = r_, c = c_;
+    const double head = T + r / 2;
+    const double half = c / 2;
+    const double lastRight = inTable_ ? statisticsX_ - c : z_.tableRight - c;
+    Put(0, x0, head, FittedText(page, win.PeakType, S(1) - half - x0));
+    for (int k = 1; k <= 5; ++k) Put(0, S(k), head, FittedText(page, G.MessageTexts[48], X(k) - half - S(k)));
+    const bool ds = win.PeakModel == PeakModelDoniachSunjic;
+    const std::string heads[5] = {G.MessageTexts[37], G.MessageTexts[ds ? 121 : 38], G.MessageTexts[126],
+                                  G.MessageTexts[ds ? 122 : 127], G.MessageTexts[123]};
+    for (int k = 1; k <= 4; ++k) Put(0, X(k), head, FittedText(page, heads[k - 1], S(k + 1) - half - X(k)));
+    Put(0, X(5), head, FittedText(page, heads[4], X(5.5) - half - X(5)));
+    Put(0, X(5.5), head, FittedText(page, G.MessageTexts[45], X(6.3) - half - X(5.5)));
+    Put(0, X(6.3), head, FittedText(page, G.MessageTexts[46], lastRight - X(6.3)));
+  }
+
+  // A row for each peak, two for each doublet peak.
+  void PeakRows() {
+    const WindowRecord& win = win_;
+    const int w = w_;
+    const double x0 = x0_, T = T_, r = r_;
+    const int n = std::clamp<int>(win.PeakCount, 0, kMaxPeaks);
+    const bool doublet = IsDoubletWindow(w);
+    double total = 0;
+    for (int p = 1; p <= n; ++p) total += win.PeakArea[p] + win.PartnerArea[p];
+    for (int p = 1; p <= n; ++p) {
+      const int rows = doublet ? 2 : 1;
+      for (int row = 1; row <= rows; ++row) {
+        const int tableRow = doublet ? 2 * p - 2 + row : p;
+        const double y = T + tableRow * r + r / 2;
+        std::string label = plat::NumberToText(p);
+        if (doublet) label += row == 1 ? "/1" : "/2";
+        Put(tableRow, x0, y, label);
+        for (int k = 1; k <= 5; ++k) {
+          const int j = row == 1 ? 2 * k - 1 : 2 * k;
+          Put(tableRow, S(k), y, plat::NumberToText(win.ParameterState[p][j]));
+          FormatParameterValue(w, p, j);
+          Put(tableRow, X(k), y, G.NumberText);
+        }
+        FormatPeakAreas(w, p, total);
+        Put(tableRow, X(5.5), y, row == 1 ? G.NumberText : G.NumberText3);
+        Put(tableRow, X(6.3), y, row == 1 ? G.NumberText2 : G.NumberText4);
+      }
+    }
+  }
+
+  // The statistics lines where they go.
+  void Statistics() {
+    const double r = r_, T = T_, c = c_;
+    if (inTable_) {
+      for (std::size_t k = 0; k < lines_.size(); ++k) {
+        const double x = std::max(statisticsX_, rowEnd_[k] + c);
+        page_.Text(x, T + (2 * k + 1) * r / 2, StatisticsLineInWidth(w_, lines_[k], z_.tableRight - c - x, page_));
+      }
+    } else if (z_.narrowHeader) {
+      for (int i = 0; i < 3; ++i) page_.Text(z_.Xn + c, z_.sbTop + r / 2 + i * m_.r, StatisticsLine(w_, i));
+    } else {
+      for (int i = 0; i < 3; ++i)
+        page_.Text(z_.hbLeft + c, z_.hbBottom + r / 2 + i * m_.r, StatisticsLine(w_, i));
+    }
+  }
+
+ private:
+  double X(double k) const { return x0_ + k * m_.W / 9; }
+  double S(double k) const { return X(k) - 4 * c_; }
+  // A text of table row `row`, whose right end the statistics on that row
+  // keep clear of.
+  void Put(int row, double x, double y, const std::string& text) {
+    page_.Text(x, y, text);
+    if (row >= 0 && row < 3) rowEnd_[row] = std::max(rowEnd_[row], x + page_.TextWidth(text));
+  }
+
+  plat::Canvas& page_;
+  const PrintMetrics& m_;
+  const PrintZone& z_;
+  int w_;
+  const WindowRecord& win_;
+  double c_, r_, T_, x0_;
+  bool inTable_ = true;
+  std::vector<int> lines_;
+  double statisticsX_ = 0;
+  double rowEnd_[3] = {0, 0, 0};
+};
+
+void PrintFitBlocks(plat::Canvas& page, const PrintMetrics& m, const PrintZone& z) {
+  const int w = z.window;
+  const WindowRecord& win = Win[w];
+  if (win.HasFit != 1) return;
+  page.SetFont(PrintTextFont());
+  page.SetColour(0);
+  FitBlockPrinter printer(page, m, z);
+  if (win.TransmissionActive == 1) {
+    printer.TransmissionRows();
+    printer.Statistics();
     return;
   }
   if (win.PrintFitTable != 1) return;
-
-  // Head row: each column head cut to its column; the last one also keeps
-  // clear of the statistics beside it.
-  const double head = T + r / 2;
-  const double half = c / 2;
-  const double lastRight = inTable ? statisticsX - c : z.tableRight - c;
-  put(0, x0, head, FittedText(page, win.PeakType, S(1) - half - x0));
-  for (int k = 1; k <= 5; ++k) put(0, S(k), head, FittedText(page, G.MessageTexts[48], X(k) - half - S(k)));
-  const bool ds = win.PeakModel == PeakModelDoniachSunjic;
-  const std::string heads[5] = {G.MessageTexts[37], G.MessageTexts[ds ? 121 : 38], G.MessageTexts[126],
-                                G.MessageTexts[ds ? 122 : 127], G.MessageTexts[123]};
-  for (int k = 1; k <= 4; ++k) put(0, X(k), head, FittedText(page, heads[k - 1], S(k + 1) - half - X(k)));
-  put(0, X(5), head, FittedText(page, heads[4], X(5.5) - half - X(5)));
-  put(0, X(5.5), head, FittedText(page, G.MessageTexts[45], X(6.3) - half - X(5.5)));
-  put(0, X(6.3), head, FittedText(page, G.MessageTexts[46], lastRight - X(6.3)));
-
-  // Peak rows.
-  double total = 0;
-  for (int p = 1; p <= n; ++p) total += win.PeakArea[p] + win.PartnerArea[p];
-  for (int p = 1; p <= n; ++p) {
-    const int rows = doublet ? 2 : 1;
-    for (int row = 1; row <= rows; ++row) {
-      const int tableRow = doublet ? 2 * p - 2 + row : p;
-      const double y = T + tableRow * r + r / 2;
-      std::string label = plat::NumberToText(p);
-      if (doublet) label += row == 1 ? "/1" : "/2";
-      put(tableRow, x0, y, label);
-      for (int k = 1; k <= 5; ++k) {
-        const int j = row == 1 ? 2 * k - 1 : 2 * k;
-        put(tableRow, S(k), y, plat::NumberToText(win.ParameterState[p][j]));
-        FormatParameterValue(w, p, j);
-        put(tableRow, X(k), y, G.NumberText);
-      }
-      FormatPeakAreas(w, p, total);
-      put(tableRow, X(5.5), y, row == 1 ? G.NumberText : G.NumberText3);
-      put(tableRow, X(6.3), y, row == 1 ? G.NumberText2 : G.NumberText4);
-    }
-  }
-  statistics();
+  printer.HeadRow();
+  printer.PeakRows();
+  printer.Statistics();
   if (win.BackgroundState == BackgroundFitted) {
-    const double y = T + ((doublet ? 2 * n : n) + 1) * r + r / 2;
-    page.Text(x0, y, FittedText(page, BackgroundFormulaText(w), z.tableRight - c - x0));
+    const int n = std::clamp<int>(win.PeakCount, 0, kMaxPeaks);
+    const double r = z.rowHeight > 0 ? z.rowHeight : m.r;
+    const double x0 = m.W / 20 + m.c;
+    const double y = z.tableTop + ((IsDoubletWindow(w) ? 2 * n : n) + 1) * r + r / 2;
+    page.Text(x0, y, FittedText(page, BackgroundFormulaText(w), z.tableRight - m.c - x0));
   }
 }
 

@@ -60,6 +60,174 @@ double WidestTickText(plat::Canvas& c, int count, bool y) {
   return widest;
 }
 
+// The wide header box above the plot, from `left` to the plot's right edge,
+// 6.5 rows high from `top`.
+void PlaceWideHeader(PrintZone& z, double left, double top, double r) {
+  z.wideHeader = true;
+  z.hbLeft = left;
+  z.hbTop = top;
+  z.hbRight = z.PR;
+  z.hbBottom = top + 6.5 * r;
+}
+
+// A chemical state plot's zone: its frame, and the header as a box at the
+// side.
+void LayOutChemicalStateZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
+                             bool header) {
+  const WindowRecord& win = Win[w];
+  const double W = m.W, H = m.H;
+  const double th12 = m.th[2], th13 = m.th[3], cw13 = m.cw[3];
+  MakeChemicalStateTickLabels(w);
+  const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
+  z.PL = W / 20 + Y + 1.5 * th12 + cw13;
+  z.PT = H / 60 + H / 150;
+  z.PB = B - H / 60 - 2 * th13 - th12;
+  z.PR = W - z.PL;
+  if (header) {
+    z.sideBox = true;
+    z.PR -= W / 4;
+    z.sideLeft = z.PR + z.PL - W / 20;
+  }
+}
+
+// A multi-spectrum view's zone: its frame, and the header as a wide box
+// above it.
+void LayOutViewZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B, bool header) {
+  const WindowRecord& win = Win[w];
+  const double W = m.W, H = m.H, r = m.r;
+  const double th12 = m.th[2], cw13 = m.cw[3];
+  double left = 1.75 * th12;
+  if ((z.kind == ColourMap || z.kind == StackedCurves) && win.ShowYScale == 1) {
+    double widest = 0;
+    for (int i = 0; i <= std::clamp<int>(win.MemberCount, 0, 100); ++i)
+      widest = std::max(widest, page.TextWidth(win.MemberLabel[i]));
+    left = widest + 1.5 * th12 + cw13;
+  }
+  z.PL = W / 20 + left;
+  z.PR = W - W / 45;
+  z.PT = H / 60 + H / 150;
+  if (header) {
+    PlaceWideHeader(z, W / 20, H / 60, r);
+    z.PT = H / 60 + 6.5 * r + 2 * H / 150;
+  }
+  const double height = std::floor((B - H / 60 - 4 * r - z.PT) / 5) * 5;
+  z.PB = z.PT + std::max(height, 5.0);
+}
+
+// The room of the narrow header box beside a fitted spectrum on half a page
+// (`bw`), and the gap before it (`g`), which holds half the widest last tick
+// text of this window and of the second window printed.
+void NarrowHeaderRoom(int w, const PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double lastX,
+                      double& bw, double& g) {
+  const double W = m.W, c = m.c;
+  page.SetFont(PrintTextFont());
+  // The box holds its longest label, and the statistics lines whole:
+  // their numbers are never cut.
+  double widestText = page.TextWidth(G.MessageTexts[12]);
+  if (z.fitTable)
+    for (int i = 0; i < 3; ++i) widestText = std::max(widestText, page.TextWidth(StatisticsLine(w, i)));
+  bw = widestText + 4 * c;
+  page.SetFont(ClassFont(13));
+  double widest = lastX;
+  const int other = G.OtherWindow;
+  if (G.PrintSecondWindow == 1 && IsSpectrumWindow(other) && other != w && Win[other].WindowOpen &&
+      Win[other].WindowKind == SingleSpectrum) {
+    MakeUnitAndTickLabels(other);
+    widest = std::max(widest, page.TextWidth(G.XTickText[TickCount(Win[other].XTickCount)]));
+    MakeUnitAndTickLabels(w);
+  }
+  g = widest / 2 + W / 160;
+}
+
+// A spectrum without a fit: cases A (no header) and B (a wide header box).
+void LayOutUnfittedZone(PrintZone& z, const PrintMetrics& m, double B, bool header, double lastX) {
+  const double W = m.W, H = m.H, r = m.r;
+  const double th12 = m.th[2], th13 = m.th[3];
+  z.layoutCase = header ? 'B' : 'A';
+  z.PR = header ? W - W / 45 : W - lastX / 1.3;
+  z.PT = header ? H / 60 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
+  z.PB = B - H / 60 - 2 * th13 - th12;
+  if (header) {
+    PlaceWideHeader(z, W / 20, H / 60, r);
+  }
+}
+
+// A fitted spectrum: the residual strip and the fit table below the plot;
+// case C without a header, D on half a page with a narrow header box and a
+// statistics box, E on a whole page with a wide header box.
+void LayOutFittedZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
+                      bool header, double dirRoom, double lastX) {
+  const double P = z.fitTable ? z.tableRows : 0;
+  const double W = m.W, H = m.H, r = m.r;
+  const double th12 = m.th[2], th13 = m.th[3];
+  z.strip = true;
+  z.layoutCase = !header ? 'C' : (z.halfPage ? 'D' : 'E');
+  double bw = 0, g = 0;
+  if (z.layoutCase == 'D') NarrowHeaderRoom(w, z, m, page, lastX, bw, g);
+  z.PR = W - W / 45 - (z.layoutCase == 'D' ? W / 80 + bw : 0);
+  z.PT = z.layoutCase == 'E' ? H / 80 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
+  z.Zb = z.layoutCase == 'D' ? H / 2 - H / 80 : (z.layoutCase == 'E' ? H - H / 80 : B - H / 60);
+  const double stripHeight =
+      (z.layoutCase == 'D' || G.PrintSecondWindow == 1) ? H / 17 : H / 8;
+  // Rows of the table, shrunk when the plot would otherwise get less
+  // than a minimum height (many doublet peaks on half a page).
+  const double minPlot = H / 20;
+  double row = r;
+  for (int pass = 0; pass < 2; ++pass) {
+    z.rowHeight = row;
+    z.tableTop = z.Zb - P * row;
+    z.Rb = z.fitTable ? z.tableTop - H / 150 : z.Zb;
+    z.Rt = z.Rb - stripHeight;
+    z.PB = z.Rt - 3 * th13 - th12 - dirRoom;
+    const double deficit = minPlot - (z.PB - z.PT);
+    if (deficit <= 0 || P <= 0) break;
+    row = std::max(r / 4, row - deficit / P);
+  }
+  z.PB += dirRoom;  // taken off again below, as for every case
+  z.tableLeft = W / 20;
+  z.tableRight = z.PR;
+  if (z.layoutCase == 'D') {
+    z.narrowHeader = true;
+    z.bw = bw;
+    z.Xn = z.PR + g;
+    z.nbTop = z.PT - H / 150;
+    z.nbBottom = z.fitTable ? (z.Zb - 4 * r) - H / 120 : z.Rb;
+    z.tableRight = z.Xn - W / 80;
+    if (z.fitTable) {
+      z.statsBox = true;
+      z.sbTop = z.Zb - 4 * r;
+      z.sbBottom = z.Zb;
+    }
+  } else if (z.layoutCase == 'E') {
+    PlaceWideHeader(z, z.PL - W / 20, H / 80, r);
+  }
+}
+
+// A single spectrum's zone: the frame, and the strip, the table and the
+// header boxes as the fit and the header ask.
+void LayOutSpectrumZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas& page, double B,
+                        bool header, double dirRoom) {
+  const WindowRecord& win = Win[w];
+  const double W = m.W;
+  const double th12 = m.th[2], cw13 = m.cw[3];
+  MakeUnitAndTickLabels(w);
+  const int xTicks = TickCount(win.XTickCount);
+  const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
+  z.PL = W / 20 + (win.ShowYScale == 1 ? Y + 1.5 * th12 + cw13 + dirRoom : 1.75 * th12);
+  z.hasFit = win.HasFit == 1;
+  z.peakCount = PrintedPeakCount(win);
+  z.tableRows = (IsDoubletWindow(w) ? 2 * z.peakCount : z.peakCount) + 2 +
+                (win.BackgroundState == BackgroundFitted ? 1 : 0);
+  z.fitTable = z.hasFit && win.PrintFitTable == 1;
+  const double lastX = page.TextWidth(G.XTickText[xTicks]);
+  if (!z.hasFit)
+    LayOutUnfittedZone(z, m, B, header, lastX);
+  else
+    LayOutFittedZone(w, z, m, page, B, header, dirRoom, lastX);
+  z.PB -= dirRoom;
+  if (z.PB - z.PT < 1) z.PB = z.PT + 1;
+}
+
 }  // namespace
 
 plat::FontSpec PrintTextFont() {
@@ -177,8 +345,7 @@ PrintZone LayoutPrintZone(int w, int k, const PrintMetrics& m, plat::Canvas& pag
   PrintZone z;
   z.window = w;
   z.kind = win.WindowKind;
-  const double W = m.W, H = m.H, t = m.t, c = m.c, r = m.r;
-  const double th12 = m.th[2], th13 = m.th[3], cw13 = m.cw[3];
+  const double H = m.H, t = m.t;
   z.halfPage = G.PrintSecondWindow == 1 || Win[0].PrintHeaderBlock == 1;
   const double B = z.halfPage ? H / 2 : H;
   const double off = k == 1 ? H / 2 : 0;
@@ -188,131 +355,12 @@ PrintZone LayoutPrintZone(int w, int k, const PrintMetrics& m, plat::Canvas& pag
   const double dirRoom = G.PrintTickDirection != 0 ? t : 0;
   page.SetFont(ClassFont(13));
 
-  if (z.kind == ChemicalStatePlot) {
-    MakeChemicalStateTickLabels(w);
-    const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
-    z.PL = W / 20 + Y + 1.5 * th12 + cw13;
-    z.PT = H / 60 + H / 150;
-    z.PB = B - H / 60 - 2 * th13 - th12;
-    z.PR = W - z.PL;
-    if (header) {
-      z.sideBox = true;
-      z.PR -= W / 4;
-      z.sideLeft = z.PR + z.PL - W / 20;
-    }
-  } else if (z.kind >= ColourMap && z.kind <= MirroredWaterfall) {
-    double left = 1.75 * th12;
-    if ((z.kind == ColourMap || z.kind == StackedCurves) && win.ShowYScale == 1) {
-      double widest = 0;
-      for (int i = 0; i <= std::clamp<int>(win.MemberCount, 0, 100); ++i)
-        widest = std::max(widest, page.TextWidth(win.MemberLabel[i]));
-      left = widest + 1.5 * th12 + cw13;
-    }
-    z.PL = W / 20 + left;
-    z.PR = W - W / 45;
-    z.PT = H / 60 + H / 150;
-    if (header) {
-      z.wideHeader = true;
-      z.hbLeft = W / 20;
-      z.hbTop = H / 60;
-      z.hbRight = z.PR;
-      z.hbBottom = H / 60 + 6.5 * r;
-      z.PT = H / 60 + 6.5 * r + 2 * H / 150;
-    }
-    const double height = std::floor((B - H / 60 - 4 * r - z.PT) / 5) * 5;
-    z.PB = z.PT + std::max(height, 5.0);
-  } else {
-    MakeUnitAndTickLabels(w);
-    const int xTicks = TickCount(win.XTickCount);
-    const double Y = WidestTickText(page, TickCount(win.YTickCount), true);
-    z.PL = W / 20 + (win.ShowYScale == 1 ? Y + 1.5 * th12 + cw13 + dirRoom : 1.75 * th12);
-    z.hasFit = win.HasFit == 1;
-    z.peakCount = PrintedPeakCount(win);
-    z.tableRows = (IsDoubletWindow(w) ? 2 * z.peakCount : z.peakCount) + 2 +
-                  (win.BackgroundState == BackgroundFitted ? 1 : 0);
-    z.fitTable = z.hasFit && win.PrintFitTable == 1;
-    const double P = z.fitTable ? z.tableRows : 0;
-    const double lastX = page.TextWidth(G.XTickText[xTicks]);
-    if (!z.hasFit) {
-      z.layoutCase = header ? 'B' : 'A';
-      z.PR = header ? W - W / 45 : W - lastX / 1.3;
-      z.PT = header ? H / 60 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
-      z.PB = B - H / 60 - 2 * th13 - th12;
-      if (header) {
-        z.wideHeader = true;
-        z.hbLeft = W / 20;
-        z.hbTop = H / 60;
-        z.hbRight = z.PR;
-        z.hbBottom = H / 60 + 6.5 * r;
-      }
-    } else {
-      z.strip = true;
-      z.layoutCase = !header ? 'C' : (z.halfPage ? 'D' : 'E');
-      double bw = 0, g = 0;
-      if (z.layoutCase == 'D') {
-        page.SetFont(PrintTextFont());
-        // The box holds its longest label, and the statistics lines whole:
-        // their numbers are never cut.
-        double widestText = page.TextWidth(G.MessageTexts[12]);
-        if (z.fitTable)
-          for (int i = 0; i < 3; ++i) widestText = std::max(widestText, page.TextWidth(StatisticsLine(w, i)));
-        bw = widestText + 4 * c;
-        page.SetFont(ClassFont(13));
-        double widest = lastX;
-        const int other = G.OtherWindow;
-        if (G.PrintSecondWindow == 1 && IsSpectrumWindow(other) && other != w && Win[other].WindowOpen &&
-            Win[other].WindowKind == SingleSpectrum) {
-          MakeUnitAndTickLabels(other);
-          widest = std::max(widest, page.TextWidth(G.XTickText[TickCount(Win[other].XTickCount)]));
-          MakeUnitAndTickLabels(w);
-        }
-        g = widest / 2 + W / 160;
-      }
-      z.PR = W - W / 45 - (z.layoutCase == 'D' ? W / 80 + bw : 0);
-      z.PT = z.layoutCase == 'E' ? H / 80 + 6.5 * r + 2 * H / 150 : H / 80 + H / 150;
-      z.Zb = z.layoutCase == 'D' ? H / 2 - H / 80 : (z.layoutCase == 'E' ? H - H / 80 : B - H / 60);
-      const double stripHeight =
-          (z.layoutCase == 'D' || G.PrintSecondWindow == 1) ? H / 17 : H / 8;
-      // Rows of the table, shrunk when the plot would otherwise get less
-      // than a minimum height (many doublet peaks on half a page).
-      const double minPlot = H / 20;
-      double row = r;
-      for (int pass = 0; pass < 2; ++pass) {
-        z.rowHeight = row;
-        z.tableTop = z.Zb - P * row;
-        z.Rb = z.fitTable ? z.tableTop - H / 150 : z.Zb;
-        z.Rt = z.Rb - stripHeight;
-        z.PB = z.Rt - 3 * th13 - th12 - dirRoom;
-        const double deficit = minPlot - (z.PB - z.PT);
-        if (deficit <= 0 || P <= 0) break;
-        row = std::max(r / 4, row - deficit / P);
-      }
-      z.PB += dirRoom;  // taken off again below, as for every case
-      z.tableLeft = W / 20;
-      z.tableRight = z.PR;
-      if (z.layoutCase == 'D') {
-        z.narrowHeader = true;
-        z.bw = bw;
-        z.Xn = z.PR + g;
-        z.nbTop = z.PT - H / 150;
-        z.nbBottom = z.fitTable ? (z.Zb - 4 * r) - H / 120 : z.Rb;
-        z.tableRight = z.Xn - W / 80;
-        if (z.fitTable) {
-          z.statsBox = true;
-          z.sbTop = z.Zb - 4 * r;
-          z.sbBottom = z.Zb;
-        }
-      } else if (z.layoutCase == 'E') {
-        z.wideHeader = true;
-        z.hbLeft = z.PL - W / 20;
-        z.hbTop = H / 80;
-        z.hbRight = z.PR;
-        z.hbBottom = H / 80 + 6.5 * r;
-      }
-    }
-    z.PB -= dirRoom;
-    if (z.PB - z.PT < 1) z.PB = z.PT + 1;
-  }
+  if (z.kind == ChemicalStatePlot)
+    LayOutChemicalStateZone(w, z, m, page, B, header);
+  else if (z.kind >= ColourMap && z.kind <= MirroredWaterfall)
+    LayOutViewZone(w, z, m, page, B, header);
+  else
+    LayOutSpectrumZone(w, z, m, page, B, header, dirRoom);
   // The zone's offset on the page.
   for (double* y : {&z.PT, &z.PB, &z.Zb, &z.tableTop, &z.Rt, &z.Rb, &z.hbTop, &z.hbBottom, &z.nbTop,
                     &z.nbBottom, &z.sbTop, &z.sbBottom})
@@ -329,6 +377,16 @@ struct Painter {
   const PrintMetrics& m;
   const PrintZone& z;
   int w;
+
+  // The plot's frame on the page: its edges, width and height.
+  struct FrameEdges {
+    double PL, PR, PT, PB, PW, PH;
+  };
+  FrameEdges Frame() const { return {z.PL, z.PR, z.PT, z.PB, z.PR - z.PL, z.PB - z.PT}; }
+  // The pixels of a point of a chemical state plot `east` eV right of the
+  // frame's left edge and `down` eV below its top edge.
+  double AtEast(double east) const { return z.PL + east * G.PixelsPerEnergy; }
+  double AtDown(double down) const { return z.PT + down * G.PixelsPerIntensity; }
 
   int FramePen() const {
     const double width = G.LineWidths[10] * m.W / 1200;
@@ -386,23 +444,14 @@ struct Painter {
   }
 };
 
-void PrintSingleSpectrum(Painter& p) {
+// The spectrum, its background, the satellites shown and the fit's peaks
+// and sum.
+void PrintSpectrumCurves(Painter& p) {
   const int w = p.w;
   WindowRecord& win = Win[w];
-  plat::Canvas& c = p.c;
   const PrintZone& z = p.z;
-  const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, W = m.W, t = m.t;
-  const double PW = PR - PL, PH = PB - PT;
-  const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
-  G.PixelsPerEnergy = PW / NonZero(win.XAxisSpan);
-  G.PixelsPerIntensity = PH / NonZero(win.YAxisTop - win.YAxisBottom);
-  G.FirstPointX = std::fabs(win.XAxisLeft - win.FirstEnergy) * G.PixelsPerEnergy + PL;
-  for (int k = 0; k <= xTicks; ++k) G.XTickPixel[k] = PL + k * PW / std::max(xTicks, 1);
-  for (int k = 0; k <= yTicks; ++k) G.YTickPixel[k] = PT + k * PH / std::max(yTicks, 1);
-
-  // 1-2. Curves.
   const int first = win.RegionStart, last = win.RegionEnd;
+  const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
   const bool background =
       win.BackgroundState == BackgroundDefined || win.BackgroundState == BackgroundFitted;
   LoadWorkData(w, 1, first, last);
@@ -418,7 +467,6 @@ void PrintSingleSpectrum(Painter& p) {
     p.MapPlot(WorkData, nullptr);
     p.Curve(SatelliteCurve + 10);
   }
-  const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
   if (z.hasFit) {
     LoadWorkBackground(w, 2, first, last);
     for (int k = 1; k <= peaks + 1; ++k) {
@@ -427,8 +475,14 @@ void PrintSingleSpectrum(Painter& p) {
       p.Curve(k <= peaks ? PeakCurve + 10 : SumCurve + 10);
     }
   }
+}
 
-  // 3. Cover the clamped overshoot outside the frame.
+// Covers the curves' clamped overshoot outside the frame.
+void CoverOvershoot(Painter& p) {
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PT = z.PT, PB = z.PB, H = m.H, W = m.W;
   c.SetOpaqueText(true);
   c.SetColour(G.PrintBackColour);
   c.SetPenWidth(0);
@@ -436,8 +490,15 @@ void PrintSingleSpectrum(Painter& p) {
   c.FilledBox(-1, z.zoneTop, W, PT - H / 150);
   c.FilledBox(-1, PB + H / 150, W, z.zoneBottom);
   c.SetOpaqueText(false);
+}
 
-  // 4-5. Frame, strip and table boxes.
+// The frame, and the strip and table boxes.
+void PrintFrameAndBoxes(Painter& p) {
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H;
   p.UseFrame();
   c.Box(PL, PT - H / 150, PR, PB + H / 150);
   if (z.strip) {
@@ -445,11 +506,20 @@ void PrintSingleSpectrum(Painter& p) {
     if (z.fitTable) c.Box(z.tableLeft, z.tableTop, z.tableRight, z.Zb);
     p.UseFrame();
   }
+}
 
-  // 6. X ticks.
-  p.UseFrame();
+// The x ticks, their labels and the x title.
+void PrintXAxis(Painter& p) {
+  WindowRecord& win = Win[p.w];
+  plat::Canvas& c = p.c;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H, t = m.t;
+  const int xTicks = TickCount(win.XTickCount);
   const double y0 = PB + H / 150, yTop = PT - H / 150;
   const bool outside = G.PrintTickDirection != 0;
+  const double th13 = m.th[3];
+  p.UseFrame();
   for (int k = 0; k <= xTicks; ++k) {
     p.Tick(true, G.XTickPixel[k], y0, t, -1);
     if (G.PrintTopTicks == 1) c.Line(G.XTickPixel[k], yTop, G.XTickPixel[k], yTop + t);
@@ -461,8 +531,7 @@ void PrintSingleSpectrum(Painter& p) {
       if (G.PrintTopTicks == 1) c.Line(x, yTop, x, yTop + t / 2);
     }
 
-  // 7. X tick labels and the x title.
-  const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
+  // The tick labels and the title.
   UseClassFont(c, 13);
   for (int k = 0; k <= xTicks; ++k) {
     const std::string& text = G.XTickText[k];
@@ -470,8 +539,18 @@ void PrintSingleSpectrum(Painter& p) {
   }
   UseClassFont(c, 12);
   c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, y0 + 1.7 * th13 + (outside ? t : 0), win.XAxisTitle);
+}
 
-  // 8-9. Y ticks, labels and title.
+// The y ticks, their labels and the y title, when the scale is shown.
+void PrintYAxis(Painter& p) {
+  WindowRecord& win = Win[p.w];
+  plat::Canvas& c = p.c;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double t = m.t;
+  const int yTicks = TickCount(win.YTickCount);
+  const bool outside = G.PrintTickDirection != 0;
+  const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
   if (win.ShowYScale == 1) {
     p.UseFrame();
     for (int k = 0; k <= yTicks; ++k) {
@@ -497,14 +576,28 @@ void PrintSingleSpectrum(Painter& p) {
     c.Text(titleX, PT + PH / 2 + c.TextWidth(win.YAxisTitle) / 2, win.YAxisTitle);
     c.SetEscapement(0);
   }
+}
 
-  // 10. Grid lines.
+// The grid lines.
+void PrintGridLines(Painter& p) {
+  WindowRecord& win = Win[p.w];
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H;
+  const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
+  const double y0 = PB + H / 150, yTop = PT - H / 150;
   if (win.YGridLines == 1)
     for (int k = 1; k < yTicks; ++k) p.Styled(GridLine + 10, PL, G.YTickPixel[k], PR, G.YTickPixel[k]);
   if (win.XGridLines == 1)
     for (int k = 1; k < xTicks; ++k) p.Styled(GridLine + 10, G.XTickPixel[k], yTop, G.XTickPixel[k], y0);
+}
 
-  // 11. The window's labels at their data positions.
+// The window's labels at their data positions.
+void PrintWindowLabels(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
   const double axisLeft = win.XAxisLeft;
   auto labelX = [&](double energy) {
     const double along = G.EnergyAxisMode == 0 ? axisLeft - energy : energy - axisLeft;
@@ -523,8 +616,22 @@ void PrintSingleSpectrum(Painter& p) {
         c.Text(labelX(label.TitleLabelX), labelY(label.TitleLabelY), label.TitleLabelText);
     }
   }
+}
 
-  // 12. The residual strip.
+// The residual strip: residuals scaled to its height, the limits at +-1
+// when they fit inside.
+void PrintResidualStrip(Painter& p) {
+  const int w = p.w;
+  WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double t = m.t;
+  const int first = win.RegionStart, last = win.RegionEnd;
+  const int peaks = win.TransmissionActive == 1 ? 1 : z.peakCount;
+  const bool outside = G.PrintTickDirection != 0;
+  const double th13 = m.th[3], th12 = m.th[2], cw13 = m.cw[3];
   if (z.strip) {
     const double h = z.Rb - z.Rt, middle = (z.Rt + z.Rb) / 2;
     p.Styled(ZeroLine + 10, PL, middle, PR, middle);
@@ -553,69 +660,89 @@ void PrintSingleSpectrum(Painter& p) {
   }
 }
 
-void PrintChemicalState(Painter& p) {
-  const int w = p.w;
-  const WindowRecord& win = Win[w];
-  plat::Canvas& c = p.c;
-  const PrintZone& z = p.z;
-  const PrintMetrics& m = p.m;
-  const double PL = z.PL, PR = z.PR, PT = z.PT, PB = z.PB, H = m.H, t = m.t;
-  const double PW = PR - PL, PH = PB - PT;
-  const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
-  const double SX = axes.spanX, SY = axes.spanY;
-  MakeChemicalStateTickLabels(w);
-  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
-  LoadWorkData(w, 1, 1, n);
-  LoadWorkBackground(w, 2, 1, n);
-  LoadWorkSigma(w, 3, 1, n);
-  // Pixels of a point `east` eV right of the left edge, `down` eV below the
-  // top edge: binding energy falls to the right, kinetic energy downwards.
-  G.PixelsPerEnergy = PW / SX;
-  G.PixelsPerIntensity = PH / SY;
-  auto xAt = [&](double east) { return PL + east * G.PixelsPerEnergy; };
-  auto yAt = [&](double down) { return PT + down * G.PixelsPerIntensity; };
-  const double yTop = PT - H / 150, y0 = PB + H / 150;
+void PrintSingleSpectrum(Painter& p) {
+  WindowRecord& win = Win[p.w];
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const int xTicks = TickCount(win.XTickCount), yTicks = TickCount(win.YTickCount);
+  G.PixelsPerEnergy = PW / NonZero(win.XAxisSpan);
+  G.PixelsPerIntensity = PH / NonZero(win.YAxisTop - win.YAxisBottom);
+  G.FirstPointX = std::fabs(win.XAxisLeft - win.FirstEnergy) * G.PixelsPerEnergy + PL;
+  for (int k = 0; k <= xTicks; ++k) G.XTickPixel[k] = PL + k * PW / std::max(xTicks, 1);
+  for (int k = 0; k <= yTicks; ++k) G.YTickPixel[k] = PT + k * PH / std::max(yTicks, 1);
 
-  // Grid at the inner ticks and the diagonals of constant Auger parameter.
+  PrintSpectrumCurves(p);
+  CoverOvershoot(p);
+  PrintFrameAndBoxes(p);
+  PrintXAxis(p);
+  PrintYAxis(p);
+  PrintGridLines(p);
+  PrintWindowLabels(p);
+  PrintResidualStrip(p);
+}
+
+// The grid at the inner ticks and the diagonals of constant Auger parameter.
+void PrintChemicalStateGrid(Painter& p, const ChemicalStateAxes& axes) {
+  const int w = p.w;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H;
+  const double yTop = PT - H / 150, y0 = PB + H / 150;
   for (int k = 1; k < axes.ticksX; ++k) {
-    const double x = xAt(k * axes.stepX);
+    const double x = p.AtEast(k * axes.stepX);
     p.Styled(GridLine + 10, x, yTop, x, y0);
   }
   for (int k = 1; k < axes.ticksY; ++k) {
-    const double y = yAt(k * axes.stepY);
+    const double y = p.AtDown(k * axes.stepY);
     p.Styled(GridLine + 10, PL, y, PR, y);
   }
   for (const ChemicalStateLine& l : ChemicalStateAugerLines(w))
-    p.Styled(AugerParameterLine + 10, xAt(l.east1), yAt(l.down1), xAt(l.east2), yAt(l.down2));
+    p.Styled(AugerParameterLine + 10, p.AtEast(l.east1), p.AtDown(l.down1), p.AtEast(l.east2), p.AtDown(l.down2));
+}
 
-  // Frame and ticks; this plot keeps the screen's tick options.
+// The frame and ticks; this plot keeps the screen's tick options.
+void PrintChemicalStateFrame(Painter& p, const ChemicalStateAxes& axes) {
+  const WindowRecord& win = Win[p.w];
+  plat::Canvas& c = p.c;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H, t = m.t;
+  const double yTop = PT - H / 150, y0 = PB + H / 150;
+  const double dir = G.TickDirection;
   p.UseFrame();
   c.Box(PL, yTop, PR, y0);
-  const double dir = G.TickDirection;
-  const double lower = dir == 1 || dir == 2 ? t : 0;  // labels below outside ticks
-  for (int k = 0; k <= axes.ticksX; ++k) DirectedTick(c, true, xAt(k * axes.stepX), y0, t, -1, dir);
+  for (int k = 0; k <= axes.ticksX; ++k) DirectedTick(c, true, p.AtEast(k * axes.stepX), y0, t, -1, dir);
   if (G.MinorTicksX == 1)
-    for (int k = 0; k < axes.ticksX; ++k) DirectedTick(c, true, xAt((k + 0.5) * axes.stepX), y0, t / 2, -1, dir);
+    for (int k = 0; k < axes.ticksX; ++k) DirectedTick(c, true, p.AtEast((k + 0.5) * axes.stepX), y0, t / 2, -1, dir);
   if (win.ShowYScale == 1) {
     auto sideTicks = [&](double y, double length) {
       DirectedTick(c, false, y, PL, length, 1, dir);
       DirectedTick(c, false, y, PR, length, -1, dir);
     };
-    for (int k = 0; k <= axes.ticksY; ++k) sideTicks(yAt(k * axes.stepY), t);
+    for (int k = 0; k <= axes.ticksY; ++k) sideTicks(p.AtDown(k * axes.stepY), t);
     if (G.MinorTicksY == 1)
-      for (int k = 0; k < axes.ticksY; ++k) sideTicks(yAt((k + 0.5) * axes.stepY), t / 2);
+      for (int k = 0; k < axes.ticksY; ++k) sideTicks(p.AtDown((k + 0.5) * axes.stepY), t / 2);
   }
+}
 
-  // Tick labels: binding energy below, kinetic energy on the left, the
-  // Auger parameter on the right.
+// The tick labels (binding energy below, kinetic energy on the left, the
+// Auger parameter on the right) and the titles (binding energy below, the
+// other two turned upright beside the tick labels).
+void PrintChemicalStateTexts(Painter& p, const ChemicalStateAxes& axes) {
+  plat::Canvas& c = p.c;
+  const PrintMetrics& m = p.m;
+  const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
+  const double H = m.H, t = m.t;
+  const double y0 = PB + H / 150;
+  const double dir = G.TickDirection;
+  const double lower = dir == 1 || dir == 2 ? t : 0;  // labels below outside ticks
   UseClassFont(c, 13);
   for (int k = 0; k <= axes.ticksX; ++k) {
     const std::string& text = G.XTickText[k];
-    c.Text(xAt(k * axes.stepX) - c.TextWidth(text) / 2, y0 + 0.4 * m.th[3] + lower, text);
+    c.Text(p.AtEast(k * axes.stepX) - c.TextWidth(text) / 2, y0 + 0.4 * m.th[3] + lower, text);
   }
   double widestLeft = 0, widestRight = 0;
   for (int k = 0; k <= axes.ticksY; ++k) {
-    const double y = yAt(k * axes.stepY) - m.th[3] / 2;
+    const double y = p.AtDown(k * axes.stepY) - m.th[3] / 2;
     const double left = c.TextWidth(G.YTickText[k]);
     widestLeft = std::max(widestLeft, left);
     widestRight = std::max(widestRight, c.TextWidth(G.ThirdTickText[k]));
@@ -633,19 +760,29 @@ void PrintChemicalState(Painter& p) {
          G.KineticEnergyTitle);
   c.Text(PR + lower + widestRight + 2 * m.cw[3], PT + PH / 2 + c.TextWidth(augerTitle) / 2, augerTitle);
   c.SetEscapement(0);
+}
 
-  // The entries as markers.
+// The entries as markers.
+void PrintChemicalStateEntries(Painter& p) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
   G.CurveX.Resize(std::max(n, 1));
   G.CurveY.Resize(std::max(n, 1));
   for (int k = 1; k <= n; ++k) {
     const double b = WorkBackground.Contains(k) ? WorkBackground[k] : 0;
     const double e = WorkSigma.Contains(k) ? WorkSigma[k] : 0;
-    G.CurveX[k] = PixelFromDouble(xAt(win.ChemStateXMax - b));
-    G.CurveY[k] = PixelFromDouble(yAt(win.ChemStateYMax - e));
+    G.CurveX[k] = PixelFromDouble(p.AtEast(win.ChemStateXMax - b));
+    G.CurveY[k] = PixelFromDouble(p.AtDown(win.ChemStateYMax - e));
   }
   PrintChemicalStatePoints(w, G.CurveColours[16], G.CurveStyles[16], G.CurveWidths[16]);
+}
 
-  // The window's labels at their binding and kinetic energies.
+// The window's labels at their binding and kinetic energies.
+void PrintChemicalStateLabels(Painter& p) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  plat::Canvas& c = p.c;
   for (int cls : {11, 10}) {
     UseClassFont(c, cls);
     const bool title = cls == 10;
@@ -657,10 +794,19 @@ void PrintChemicalState(Painter& p) {
       if (text.empty()) continue;
       const double x = title ? label.TitleLabelX : label.AnnotationX;
       const double y = title ? label.TitleLabelY : label.AnnotationY;
-      c.Text(xAt(win.ChemStateXMax - x), yAt(win.ChemStateYMax - y), text);
+      c.Text(p.AtEast(win.ChemStateXMax - x), p.AtDown(win.ChemStateYMax - y), text);
     }
   }
+}
 
+// The side box: the list's name and its entries.
+void PrintChemicalStateSideBox(Painter& p) {
+  const WindowRecord& win = Win[p.w];
+  plat::Canvas& c = p.c;
+  const PrintZone& z = p.z;
+  const PrintMetrics& m = p.m;
+  const double PT = z.PT;
+  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
   if (z.sideBox) {
     c.SetFont(PrintTextFont());
     c.SetColour(0);
@@ -684,6 +830,31 @@ void PrintChemicalState(Painter& p) {
       y += m.r;
     }
   }
+}
+
+void PrintChemicalState(Painter& p) {
+  const int w = p.w;
+  const WindowRecord& win = Win[w];
+  const PrintZone& z = p.z;
+  const double PW = z.PR - z.PL, PH = z.PB - z.PT;
+  const ChemicalStateAxes axes = ChemicalStateAxesOf(w);
+  const double SX = axes.spanX, SY = axes.spanY;
+  MakeChemicalStateTickLabels(w);
+  const int n = std::clamp(static_cast<int>(win.ChemStatePointCount), 0, 100);
+  LoadWorkData(w, 1, 1, n);
+  LoadWorkBackground(w, 2, 1, n);
+  LoadWorkSigma(w, 3, 1, n);
+  // Pixels of a point `east` eV right of the left edge, `down` eV below the
+  // top edge: binding energy falls to the right, kinetic energy downwards.
+  G.PixelsPerEnergy = PW / SX;
+  G.PixelsPerIntensity = PH / SY;
+
+  PrintChemicalStateGrid(p, axes);
+  PrintChemicalStateFrame(p, axes);
+  PrintChemicalStateTexts(p, axes);
+  PrintChemicalStateEntries(p);
+  PrintChemicalStateLabels(p);
+  PrintChemicalStateSideBox(p);
 }
 
 void PrintWideHeader(plat::Canvas& c, const PrintMetrics& m, const PrintZone& z, int w) {

@@ -134,6 +134,14 @@ TEST(FileEdge, EveryTextWrittenReadsBackTheSame) {
   }
 }
 
+// A file copied the way a project save copies its sources: written whole
+// beside `to` and renamed over it.
+void CopyFile(const std::string& from, const std::string& to) {
+  plat::FileReplacement copy;
+  copy.Copy(from, to);
+  copy.Commit();
+}
+
 class FileChannels : public ::testing::Test {
  protected:
   std::string dir = testsupport::MakeTempFolder("files");
@@ -170,7 +178,7 @@ TEST_F(FileChannels, WritesEndLinesWithCrLfAndReadBack) {
   plat::Close(7);
   EXPECT_EQ(testsupport::ReadFile(dir + "/out.txt"), " 1.5\r\ntext\r\n");
   plat::OpenInput(7, Program("out.txt"));
-  EXPECT_DOUBLE_EQ(plat::ReadNumberField(7), 1.5);
+  EXPECT_DOUBLE_EQ(plat::TextToNumber(plat::ReadField(7)), 1.5);
   EXPECT_EQ(plat::ReadField(7), "text");
   EXPECT_TRUE(plat::AtEnd(7));
 }
@@ -195,7 +203,7 @@ TEST_F(FileChannels, ProgramPathsMapToThisSystem) {
   ASSERT_TRUE(plat::CreateFolder(Program("sub\\deeper")));
   EXPECT_TRUE(plat::FolderExists(Program("sub\\deeper")));
   testsupport::WriteFile(dir + "/sub/f.txt", "1");
-  EXPECT_TRUE(plat::CopyFileReplacing(Program("sub\\f.txt"), Program("sub\\deeper\\g.txt")));
+  CopyFile(Program("sub\\f.txt"), Program("sub\\deeper\\g.txt"));
   EXPECT_TRUE(plat::FileExists(Program("sub\\deeper\\g.txt")));
   EXPECT_EQ(plat::FileDateText(Program("sub\\f.txt")).size(), 19u);
 }
@@ -235,7 +243,7 @@ TEST_F(FileChannels, NamesInAnyScriptAreTheSystemsNames) {
     EXPECT_EQ(plat::ReadWholeTextFile(file), std::string(c.file) + "\r\n");
     EXPECT_EQ(plat::FileDateText(file).size(), 19u);
     const std::string copy = folder + "\\copy " + c.file;
-    EXPECT_TRUE(plat::CopyFileReplacing(file, copy));
+    CopyFile(file, copy);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + c.folder + "/copy " + c.file));
     EXPECT_TRUE(plat::RemoveFile(copy));
     EXPECT_FALSE(plat::FileExists(copy));
@@ -281,7 +289,6 @@ TEST_F(FileChannels, OutputReplacesTheOldFileOnlyWhenComplete) {
     // The same through the whole-file writers, also when several files are
     // replaced together and only the last one does not fit.
     EXPECT_THROW(plat::ReplaceFileWithLines(Program("t.txt"), {line, line, line, line}), plat::FileError);
-    EXPECT_FALSE(plat::CopyFileReplacing(Program("big.txt"), Program("t.txt")));
     plat::FileReplacement both;
     both.Lines(Program("u.txt"), {"small"});
     EXPECT_THROW(both.Copy(Program("big.txt"), Program("t.txt")), plat::FileError);
@@ -387,7 +394,7 @@ TEST_F(FileChannels, EveryWriterReplacesALinkNeverWhatItNames) {
        "new\r\n"},
       {"lines", [](const std::string& t, const std::string&) { plat::ReplaceFileWithLines(t, {"new"}); }, "new\r\n"},
       {"bytes", [](const std::string& t, const std::string&) { plat::ReplaceFileWithBytes(t, "new"); }, "new"},
-      {"copy", [](const std::string& t, const std::string& s) { ASSERT_TRUE(plat::CopyFileReplacing(s, t)); },
+      {"copy", [](const std::string& t, const std::string& s) { CopyFile(s, t); },
        "copied"},
       {"several files",
        [](const std::string& t, const std::string& s) {

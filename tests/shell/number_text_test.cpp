@@ -25,25 +25,6 @@ TEST(NumberText, TypedNumbersGetAPointWhateverTheExportSetting) {
   }
 }
 
-TEST(NumberText, ExportedNumbersGetACommaOnlyWhenChosen) {
-  const Case cases[] = {{" 1.5", " 1,5"}, {" 1,5; 2.5", " 1,5; 2,5"}, {"12", "12"}, {"", ""}};
-  for (const Case& c : cases) {
-    G.DecimalComma = 0;
-    G.LineBuffer = c.in;
-    sorvan::ApplyDecimalComma();
-    EXPECT_EQ(G.LineBuffer, c.in);
-    G.DecimalComma = 1;
-    sorvan::ApplyDecimalComma();
-    EXPECT_EQ(G.LineBuffer, c.out) << c.in;
-
-    G.LoopIndexE = 7;
-    G.ExportLines[7] = c.in;
-    sorvan::ApplyDecimalCommaToExportLine();
-    EXPECT_EQ(G.ExportLines[7], c.out) << c.in;
-  }
-  G.DecimalComma = 0;
-}
-
 TEST(NumberText, MnemonicMarksLoseOnlyTheFirstAmpersand) {
   const Case cases[] = {{"&File", "File"}, {"Save &as", "Save as"}, {"A&&B", "A&B"},
                         {"plain", "plain"}, {"", ""}};

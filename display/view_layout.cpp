@@ -1,0 +1,25 @@
+// The energy ticks the multi-spectrum views share (see view_layout.h).
+#include "display/view_layout.h"
+
+#include "platform/canvas.h"
+
+namespace sorvan {
+
+void DrawEnergyTicks(const ViewTarget& t, int xTicks, bool minor) {
+  plat::Canvas& c = t.c();
+  const double Lt = TickLengthOf(t);
+  const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
+  for (int k = 0; k <= xTicks; ++k) {
+    const double x = G.XTickPixel[k];
+    DirectedTick(c, true, x, AY, Lt, -1, t.tickDirection);
+    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt);
+  }
+  if (!minor) return;
+  for (int k = 0; k < xTicks; ++k) {
+    const double x = G.XTickPixel[k] + PW / (2.0 * xTicks);
+    DirectedTick(c, true, x, AY, Lt / 2, -1, t.tickDirection);
+    if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt / 2);
+  }
+}
+
+}  // namespace sorvan

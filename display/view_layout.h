@@ -1,0 +1,44 @@
+// What a view's layout leaves for the steps that draw after it: the plot's
+// pixels in G (also kept for mouse picks, see KeepPlotLayout), and the
+// measures of the target's ticks and texts; the energy ticks the views share.
+#pragma once
+#include "core/model.h"
+#include "display/draw_support.h"
+#include "display/view_target.h"
+
+namespace sorvan {
+
+struct PlotPixels {
+  double PL, PR, PW, PH;  // left, right, width and height of the plot
+  double SU, AY;          // the spacing above it and its axis line
+};
+
+inline PlotPixels PlotPixelsNow() {
+  PlotPixels p;
+  p.PL = G.PlotLeft, p.PR = G.PlotRight, p.PW = G.PlotWidth, p.PH = G.PlotHeight;
+  p.SU = G.SpacingUnit, p.AY = G.AxisY;
+  return p;
+}
+
+struct ViewMeasures {
+  double Lt;     // a tick's length
+  bool outside;  // whether ticks reach outside the frame
+  double F2, F3;  // line heights of the axis titles and the tick numbers
+  double C2, C3;  // character widths of the same
+};
+
+inline ViewMeasures MeasuresOf(const ViewTarget& t) {
+  ViewMeasures m;
+  m.Lt = TickLengthOf(t);
+  m.outside = TicksReachOutside(t);
+  m.F2 = LineHeightOn(t, kAxisTitleClass), m.F3 = LineHeightOn(t, kTickNumberClass);
+  m.C2 = CharWidthOn(t, kAxisTitleClass), m.C3 = CharWidthOn(t, kTickNumberClass);
+  return m;
+}
+
+// The energy ticks at the tick pixels along the axis line (and along the
+// top edge where the target asks for them); `minor` adds a half-length tick
+// between each two.
+void DrawEnergyTicks(const ViewTarget& t, int xTicks, bool minor);
+
+}  // namespace sorvan

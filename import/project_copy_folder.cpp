@@ -1,0 +1,145 @@
+// The copy folder of a project on the disk (see project_copy_folder.h).
+#include "import/project_copy_folder.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/model.h"
+#include "core/model_codes.h"
+#include "core/reference_files.h"
+#include "import/project_file.h"
+#include "import/project_format.h"
+#include "platform/files.h"
+
+namespace sorvan::project_records {
+
+// Plans the copy of window w's source (with its companion, or the rest of a
+// numbered set). False when the window has no source file to copy.
+bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
+  const WindowRecord& win = Win[w];
+  const std::string& source = win.SourcePath;
+  if (CopyNameOf(source).empty() || !plat::FileExists(source)) return false;
+  std::vector<std::string> group{source};
+  const bool numbered =
+      FormatOfCode(win.ImportFormat) == NumberedRegionFiles && win.WindowKind == SingleSpectrum;
+  if (numbered && !win.SourceDialogName.empty()) {
+    for (const std::string& member : NumberedSet(win.SourceDialogName))
+      if (member != source) group.push_back(member);
+  }
+  const std::string companion = CompanionOf(source);
+  if (!companion.empty()) group.push_back(companion);
+  const std::vector<std::string> targets = plan.Place(group);
+  result.copied = true;
+  result.path = targets[0];
+  result.dialogName = win.SourceDialogName;
+  if (numbered) {
+    const auto at = std::find(group.begin(), group.end(), win.SourceDialogName);
+    if (at != group.end()) result.dialogName = targets[static_cast<std::size_t>(at - group.begin())];
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The copy folder on the disk
+
+// A copy folder must be a plain folder, or not be there yet. A link (to a
+// folder elsewhere, to a file, to nothing) or anything else in its place is
+// refused: nothing is read through it and nothing written into it.
+bool CopyFolderUsable(const std::string& copyFolder) {
+  const plat::EntryKind kind = plat::KindOfEntry(copyFolder);
+  return kind == plat::EntryKind::None || kind == plat::EntryKind::Folder;
+}
+
+// Message 3 naming a copy folder that is not a plain folder.
+void ShowCopyFolderRefused(const std::string& copyFolder) {
+  G.CommandId = kMessageDamaged;
+  ShowMessageNaming(kMessageDamaged, G.CurrentWindow, copyFolder);
+}
+
+// The names of the files in the copy folder that the project file at `path`
+// uses: each single spectrum's source with its companion and the rest of its
+// numbered set (none when there is no file yet). False when the file cannot
+// be read as a project: what it uses is then not known.
+bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names) {
+  if (plat::KindOfEntry(path) == plat::EntryKind::None) return true;
+  std::vector<WindowEntry> windows;
+  try {
+    plat::LineReader file(path);
+    windows = ReadProjectFile(file);
+  } catch (const Damaged&) {
+    return false;
+  } catch (const plat::FileError&) {
+    return false;
+  }
+  for (const WindowEntry& e : windows) {
+    if (e.kind != 0) continue;
+    const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
+    if (source.empty()) continue;
+    std::vector<std::string> files{source};
+    if (FormatOfCode(e.single.importFormat) == NumberedRegionFiles)
+      for (const std::string& member : NumberedSet(FirstOfNumberedSet(source))) files.push_back(member);
+    const std::string companion = CompanionOf(source);
+    if (!companion.empty()) files.push_back(companion);
+    for (const std::string& file : files)
+      if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
+  }
+  return true;
+}
+
+// The names an unfinished save listed (none when it finished).
+std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder) {
+  std::set<std::string> names;
+  const std::string record = copyFolder + "\\" + kUnfinishedSave;
+  if (plat::KindOfEntry(record) != plat::EntryKind::File) return names;
+  std::string text;
+  try {
+    text = plat::ReadWholeTextFile(record);
+  } catch (const plat::FileError&) {
+    return names;
+  }
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string name = text.substr(start, end - start);
+    if (CopyNameOf(name) == name && name != kUnfinishedSave) names.insert(name);
+    start = end + 1;
+  }
+  return names;
+}
+
+// Removes files of the copy folder by name (links as links, never a folder)
+// and makes the removals durable. A removal that fails leaves the file.
+void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names) {
+  if (names.empty()) return;
+  for (const std::string& name : names) plat::RemoveFile(copyFolder + "\\" + name);
+  try {
+    plat::SyncFolder(copyFolder);
+  } catch (const plat::FileError&) {
+    // Removed, if not yet for certain on the disk: nothing names them.
+  }
+}
+
+// What a save that was killed left in the copy folder and beside the project
+// file: its temporary files, and the names it listed that the project file
+// (`named`, when known) does not use.
+void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
+                               const std::set<std::string>& named, bool namedKnown) {
+  const std::string projectFolder = FolderOfPath(path);
+  plat::RemoveLeftoverTemporaries(projectFolder.empty() ? "." : projectFolder, FileNameOfPath(path));
+  if (!plat::FolderExists(copyFolder)) return;
+  plat::RemoveLeftoverTemporaries(copyFolder);
+  const std::set<std::string> listed = UnfinishedSaveNames(copyFolder);
+  if (!namedKnown) return;  // kept until a project file tells which are used
+  std::set<std::string> unused;
+  for (const std::string& name : listed)
+    if (named.count(name) == 0) unused.insert(name);
+  RemoveCopies(copyFolder, unused);
+  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None)
+    RemoveCopies(copyFolder, {kUnfinishedSave});
+}
+
+}  // namespace sorvan::project_records

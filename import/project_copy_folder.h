@@ -1,0 +1,118 @@
+// The copy folder of a project on the disk: which source goes to which name
+// in it (`CopyPlan`), the list an unfinished save leaves there, and the
+// removal of copies that no project file names any longer.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/reference_files.h"
+#include "import/project_sources.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace sorvan::project_records {
+
+// A save over a project is crash-safe without anything to repair: the new
+// copies take names that nothing in the copy folder has, the new project
+// file is renamed over the old one last, and only then are the copies that
+// only the old file named removed. Killed at any moment, the folder holds the
+// old project file with all its copies, or the new one with all of its own.
+// Before the first new copy takes its name, the names that such a kill could
+// leave unused (the new copies, the copies to be removed) are listed in this
+// file in the copy folder; the next save removes those that its project file
+// does not name, and the temporary files the killed save left.
+constexpr const char* kUnfinishedSave = ".unfinished-save";
+
+// Which source goes to which name in the copy folder. Two windows read from
+// one file share one copy; files of the same name from different folders get
+// names of their own. A copy never takes the name of anything that lies in
+// the copy folder already (a copy the old project file names, a link, a
+// file of the user's): until the new project file is in place, the old one
+// must find its copies as they were.
+class CopyPlan {
+ public:
+  explicit CopyPlan(std::string folder) : folder_(std::move(folder)) {
+    for (const std::string& name : plat::FolderEntries(folder_)) taken_.emplace(plat::LowerCase(name), std::string());
+    taken_.emplace(plat::LowerCase(kUnfinishedSave), std::string());
+  }
+
+  const std::string& Folder() const { return folder_; }
+
+  // A file that already lies in the copy folder keeps its name.
+  void Keep(const std::string& path) {
+    if (FolderOfPath(path) != folder_) return;
+    taken_[plat::LowerCase(FileNameOfPath(path))] = path;
+    target_[path] = path;
+  }
+
+  // Plans the copies of `group` (a source with its companion or the rest of
+  // its set) under one common suffix; returns the targets in group order.
+  std::vector<std::string> Place(const std::vector<std::string>& group) {
+    for (const std::string& path : group)
+      if (target_.count(path) == 0) Keep(path);
+    for (int n = 1;; ++n) {
+      bool free = true;
+      for (const std::string& path : group) {
+        if (target_.count(path) != 0) continue;
+        const auto taken = taken_.find(plat::LowerCase(NameWithSuffix(FileNameOfPath(path), n)));
+        if (taken != taken_.end() && taken->second != path) free = false;
+      }
+      if (!free) continue;
+      std::vector<std::string> targets;
+      for (const std::string& path : group) {
+        if (target_.count(path) == 0) {
+          const std::string name = NameWithSuffix(FileNameOfPath(path), n);
+          taken_[plat::LowerCase(name)] = path;
+          target_[path] = folder_ + "\\" + name;
+        }
+        targets.push_back(target_[path]);
+      }
+      return targets;
+    }
+  }
+
+  // Copies every planned file that does not lie there yet into a temporary
+  // file beside its place; `files` puts them in place. Returns their places.
+  std::vector<std::string> StageCopies(plat::FileReplacement& files) const {
+    std::vector<std::string> placed;
+    for (const auto& [from, to] : target_)
+      if (from != to) {
+        files.Copy(from, to);
+        placed.push_back(to);
+      }
+    return placed;
+  }
+
+  // The names of every file in the copy folder that the new project uses.
+  std::set<std::string> Names() const {
+    std::set<std::string> names;
+    for (const auto& [from, to] : target_) names.insert(FileNameOfPath(to));
+    return names;
+  }
+
+ private:
+  std::string folder_;
+  std::map<std::string, std::string> taken_;   // lower-case name -> source
+  std::map<std::string, std::string> target_;  // source -> copy
+};
+
+// What saving does to a window's source: its new path, and for a numbered
+// set the new path of the file the set was chosen by.
+struct NewSource {
+  bool copied = false;
+  std::string path;
+  std::string dialogName;
+};
+
+bool PlanSource(int w, CopyPlan& plan, NewSource& result);
+bool CopyFolderUsable(const std::string& copyFolder);
+void ShowCopyFolderRefused(const std::string& copyFolder);
+bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names);
+std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder);
+void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
+void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
+                               const std::set<std::string>& named, bool namedKnown);
+
+}  // namespace sorvan::project_records

@@ -1,0 +1,43 @@
+// A project file read whole (see project_file.h).
+#include "import/project_file.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace sorvan::project_records {
+
+// The whole file, checked; throws Damaged. A project holds at least one
+// window, and its records end exactly where the file ends: a count lowered
+// by one would otherwise leave a window unread, to be lost at the next save.
+std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
+  Rows in(file);
+  const long long count = in.Int(1, kMaxWindows);
+  std::vector<WindowEntry> windows;
+  for (long long c = 0; c < count; ++c) {
+    const std::string kindLine = in.Text();
+    const double kind = plat::TextToNumber(plat::Left(kindLine, 2));
+    const double version = plat::TextToNumber(plat::Mid(kindLine, 3, 5));
+    if (kind != std::floor(kind) || kind < 0 || kind > 5) throw Damaged{};
+    const bool trials = version == kTrialsVersion;
+    const bool recipe = version == kRecipeVersion || trials;
+    const bool titles = version == kVersion || recipe;
+    if (recipe && kind != 0) throw Damaged{};
+    WindowEntry e;
+    e.kind = static_cast<int>(kind);
+    if (e.kind == 0) {
+      e.single = ReadSingleSpectrum(in, titles, recipe, trials);
+    } else if (e.kind == 1) {
+      e.chemical = ReadChemicalStatePlot(in, titles);
+    } else {
+      e.multi = ReadMultiSpectrum(in, titles);
+    }
+    windows.push_back(std::move(e));
+  }
+  if (!in.AtEnd()) throw Damaged{};
+  return windows;
+}
+
+}  // namespace sorvan::project_records

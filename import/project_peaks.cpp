@@ -1,0 +1,203 @@
+// The peak table of a project's fitted spectra (see project_peaks.h).
+#include "import/project_peaks.h"
+
+#include <cmath>
+
+#include "core/count_rate.h"
+#include "core/model.h"
+#include "import/project_single.h"
+
+namespace sorvan::project_records {
+
+// The peak table in the file's form: absolute values, binding energies,
+// heights per second.
+PeakRows PeakTableForFile(int w) {
+  const WindowRecord& win = Win[w];
+  const int P = HeldPeakCount(w);
+  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
+  const double hv = win.SpectrumHeader.ExcitationEnergy;
+  PeakRows t;
+  for (int p = 1; p <= P; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      t.value[p][j] = win.ParameterValue[p][j];
+      t.lower[p][j] = win.ParameterLower[p][j];
+      t.upper[p][j] = win.ParameterUpper[p][j];
+    }
+  auto scale = [&](int p, int j, double r) {
+    t.value[p][j] *= r;
+    t.lower[p][j] *= r;
+    t.upper[p][j] *= r;
+  };
+  auto shift = [&](int p, int j, double d) {
+    t.value[p][j] += d;
+    t.lower[p][j] += d;
+    t.upper[p][j] += d;
+  };
+  const bool counts = G.CpsMode == 0;
+  if (win.RelativeMode == 1) {
+    if (counts) scale(1, 1, 1 / f);
+    // Peak 1's partner from its ratios and distance.
+    for (int j : {2, 4, 8, 10}) scale(1, j, t.value[1][j - 1]);
+    shift(1, 6, t.value[1][5]);
+    const PeakRows table = t;  // peak 1 absolute, peaks 2..P still relative
+    for (int p = 2; p <= P; ++p) {
+      for (int j : {1, 3, 7, 9}) scale(p, j, t.value[1][j]);
+      for (int j : {2, 4, 8, 10}) scale(p, j, table.value[p][j - 1] * t.value[1][j - 1]);
+      shift(p, 5, t.value[1][5]);
+      shift(p, 6, table.value[p][5] + t.value[1][5]);
+    }
+  } else if (counts) {
+    for (int p = 1; p <= P; ++p)
+      for (int j : {1, 2}) scale(p, j, 1 / f);
+  }
+  if (G.EnergyAxisMode == 1) {
+    for (int p = 1; p <= P; ++p)
+      for (int j : {5, 6}) {
+        const double lower = t.lower[p][j], upper = t.upper[p][j];
+        t.value[p][j] = hv - t.value[p][j];
+        t.lower[p][j] = hv - upper;
+        t.upper[p][j] = hv - lower;
+      }
+  }
+  return t;
+}
+
+// The file's absolute peak table into window w's table in the display
+// units, in the window's peak mode.
+void ConvertPeakTable(int w, const SingleRecord& r) {
+  WindowRecord& win = Win[w];
+  const int P = r.fitPeaks;
+  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
+  const double hv = win.SpectrumHeader.ExcitationEnergy;
+  auto& V = win.ParameterValue;
+  auto& L = win.ParameterLower;
+  auto& U = win.ParameterUpper;
+  for (int p = 1; p <= P; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      double lower = r.table.lower[p][j], upper = r.table.upper[p][j], value = r.table.value[p][j];
+      if ((j == 5 || j == 6) && G.EnergyAxisMode == 1) {
+        value = hv - value;
+        const double l = hv - upper;
+        upper = hv - lower;
+        lower = l;
+      }
+      if ((j == 1 || j == 2) && G.CpsMode == 0) {
+        value *= f;
+        lower *= f;
+        upper *= f;
+      }
+      L[p][j] = lower;
+      U[p][j] = upper;
+      V[p][j] = value;
+      win.ParameterState[p][j] = static_cast<Int16>(r.states[p][j]);
+    }
+  if (win.RelativeMode != 1) return;
+
+  auto divide = [&](int p, int j, double d) {
+    L[p][j] /= d;
+    U[p][j] /= d;
+    V[p][j] /= d;
+  };
+  auto subtract = [&](int p, int j, double d) {
+    L[p][j] -= d;
+    U[p][j] -= d;
+    V[p][j] -= d;
+  };
+  // Peak 1's partner as ratios to its main values and a distance.
+  for (int j : {2, 4, 8, 10}) {
+    if (V[1][j - 1] != 0)
+      divide(1, j, V[1][j - 1]);
+    else
+      V[1][j] = 0;
+  }
+  if (V[1][5] != 0)
+    subtract(1, 6, V[1][5]);
+  else
+    V[1][6] = 0;
+  // Peaks 2..P as ratios to peak 1.
+  for (int p = 2; p <= P; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      if (j == 1 || j == 3 || j == 7 || j == 9) {
+        if (V[1][j] != 0) {
+          divide(p, j, V[1][j]);
+        } else {
+          L[p][j] = 0;
+          U[p][j] = 1;
+          V[p][j] = 0;
+        }
+      } else if (j == 2 || j == 4 || j == 8 || j == 10) {
+        if (V[p][j - 1] != 0) {
+          divide(p, j, V[p][j - 1]);
+          divide(p, j, V[1][j - 1]);
+        } else {
+          L[p][j] = 0;
+          U[p][j] = 1;
+          V[p][j] = 1;
+        }
+      }
+    }
+  for (int p = 2; p <= P; ++p) {
+    subtract(p, 5, V[1][5]);
+    subtract(p, 6, V[p][5] + V[1][5]);
+  }
+}
+
+// The conversions between the file's table (absolute, binding energies,
+// heights per second) and the display's (ratios to peak 1, counts, kinetic
+// energies) are not exact both ways: a value written again could differ from
+// the one read in its last digit, and a project would change a little at
+// every load and save. So each held number is moved by the few units in the
+// last place that make the table written back hold the file's numbers,
+// peak 1 first and each parameter after those it is relative to. A number
+// that no neighbour writes back exactly keeps its plain conversion.
+void SettlePeakTable(int w, const PeakRows& file) {
+  WindowRecord& win = Win[w];
+  const int P = HeldPeakCount(w);
+  constexpr int kMostSteps = 4;
+  // The table as it would be written now, made again only after a value moved
+  // (a relative table writes other peaks from peak 1's values).
+  PeakRows written = PeakTableForFile(w);
+  for (int p = 1; p <= P; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j)
+      for (int kind = 0; kind < 3; ++kind) {
+        double& held = kind == 0   ? win.ParameterValue[p][j]
+                       : kind == 1 ? win.ParameterLower[p][j]
+                                   : win.ParameterUpper[p][j];
+        // On the kinetic scale a lower limit of an energy is the file's upper one.
+        int fileKind = kind;
+        if (kind != 0 && G.EnergyAxisMode == 1 && (j == 5 || j == 6)) fileKind = 3 - kind;
+        const auto& rows = fileKind == 0 ? file.value : fileKind == 1 ? file.lower : file.upper;
+        const double target = rows[p][j];
+        auto writtenAgain = [&] {
+          const PeakRows t = PeakTableForFile(w);
+          return (fileKind == 0 ? t.value : fileKind == 1 ? t.lower : t.upper)[p][j];
+        };
+        const auto& now = fileKind == 0 ? written.value : fileKind == 1 ? written.lower : written.upper;
+        if (!std::isfinite(target) || !std::isfinite(held) || now[p][j] == target) continue;
+        const double plain = held;
+        bool found = false;
+        double up = plain, down = plain;
+        for (int step = 1; step <= kMostSteps && !found; ++step) {
+          up = std::nextafter(up, HUGE_VAL);
+          down = std::nextafter(down, -HUGE_VAL);
+          for (double candidate : {up, down}) {
+            held = candidate;
+            if (writtenAgain() == target) {
+              found = true;
+              break;
+            }
+          }
+        }
+        if (found)
+          written = PeakTableForFile(w);
+        else
+          held = plain;
+      }
+}
+
+void StorePeakTable(int w, const SingleRecord& r) {
+  ConvertPeakTable(w, r);
+  SettlePeakTable(w, r.table);
+}
+
+}  // namespace sorvan::project_records

@@ -1,0 +1,407 @@
+// The single-spectrum record of a project (see project_single.h).
+#include "import/project_single.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "core/count_rate.h"
+#include "core/model.h"
+#include "core/model_codes.h"
+#include "core/paramset.h"
+#include "core/reference_files.h"
+#include "core/store.h"
+#include "fit/chi_square.h"
+#include "fit/window_fit.h"
+#include "fiterrors/error_table.h"
+#include "import/project_sources.h"
+#include "processing/snapshot.h"
+
+namespace sorvan::project_records {
+
+namespace {
+
+// The fit's peak table, in the file's form (see PeakTableForFile).
+void WriteFitRows(Lines& out, int w) {
+  const WindowRecord& win = Win[w];
+  const int P = HeldPeakCount(w);
+  out.Text(win.PeakType);
+  out.Int(100 * win.BackgroundState + P);
+  const PeakRows t = PeakTableForFile(w);
+  for (int p = 1; p <= P; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      out.Num(t.lower[p][j]);
+      out.Num(t.upper[p][j]);
+      out.Num(t.value[p][j]);
+      out.Int(win.ParameterState[p][j]);
+    }
+}
+
+// The terms of a fitted background, heights per second.
+void WriteBackgroundTermRows(Lines& out, int w) {
+  const WindowRecord& win = Win[w];
+  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
+  for (int i = 1; i <= kBackgroundTerms; ++i) {
+    const double v = win.BackgroundTermValue[i];
+    out.Num(i <= 4 && G.CpsMode == 0 ? v / f : v);
+    out.Int(win.BackgroundTermFixed[i] ? -1 : 0);
+  }
+}
+
+// The fit's errors: their unit and method, the diagonal, the area errors and
+// the curvature matrix the error table is built from.
+void WriteErrorRows(Lines& out, int w) {
+  const WindowRecord& win = Win[w];
+  const int P = HeldPeakCount(w);
+  out.Int(G.CpsMode);
+  out.Int(win.ErrorMethod);
+  out.Int(win.ErrorsInPercent);
+  const int entries = 10 * P + (win.BackgroundState == BackgroundFitted ? 6 : 0);
+  for (int k = 1; k <= entries; ++k) out.Num(Cell(win.ParamErrors, k, k));
+  for (int p = 1; p <= P; ++p) {
+    out.Num(win.AreaError[p]);
+    out.Num(win.PartnerAreaError[p]);
+    out.Num(win.AreaShareError[p]);
+    out.Num(win.PartnerShareError[p]);
+  }
+  out.Num(win.TotalArea);
+  for (int k = 1; k <= P + 6; ++k)
+    for (int l = 1; l <= P + 6; ++l) out.Num(Cell(win.HessianMatrix, k, l));
+}
+
+// The background recipe (a window with one is written as kRecipeVersion,
+// a fitted window as kTrialsVersion, with or without one).
+void WriteRecipeRows(Lines& out, int w) {
+  const WindowRecord& win = Win[w];
+  const BackgroundRecipeRecord& b = win.BackgroundRecipe;
+  const bool trials = win.HasFit != 0;
+  if (b.Kind != 0 || trials) {
+    out.Int(b.Kind);
+    out.Int(b.Start);
+    out.Int(b.End);
+    out.Int(b.ShirleyPasses);
+    out.Num(b.TougaardC);
+    out.Int(b.SmoothBefore);
+  }
+  if (trials) out.Num(win.FitTrialCount);
+}
+
+void ReadFitRows(Rows& in, SingleRecord& r) {
+  if (r.peakModel < 0 || r.peakModel > 1 || r.relative < 0 || r.relative > 1) throw Damaged{};
+  r.fitPeakType = in.Text();
+  const long long x = in.Int(0, 1e9);
+  const int P = static_cast<int>(x % 100);
+  if (P < 1 || P > kMaxPeaks) throw Damaged{};
+  r.fitPeaks = P;
+  for (int p = 1; p <= P; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      r.table.lower[p][j] = in.Num();
+      r.table.upper[p][j] = in.Num();
+      r.table.value[p][j] = in.Num();
+      r.states[p][j] = static_cast<int>(in.Int(0, 2));
+    }
+}
+
+void ReadBackgroundTermRows(Rows& in, SingleRecord& r) {
+  for (int i = 1; i <= kBackgroundTerms; ++i) {
+    r.terms[i] = in.Num();
+    r.termFixed[i] = in.Num() != 0;
+  }
+}
+
+void ReadErrorRows(Rows& in, SingleRecord& r) {
+  // Errors belong to a fit: without one the rows cannot be counted.
+  if (r.hasFit == 0) throw Damaged{};
+  const int P = r.fitPeaks;
+  r.errorUnit = static_cast<int>(in.Int(0, 1));
+  r.errorMethod = static_cast<int>(in.Int(0, 255));
+  r.errorsInPercent = static_cast<int>(in.Int(0, 255));
+  const int entries = 10 * P + (r.backgroundState == 4 ? 6 : 0);
+  for (int k = 0; k < entries; ++k) r.diagonal.push_back(in.Num());
+  for (int k = 0; k < 4 * P; ++k) r.areaErrors.push_back(in.Num());
+  r.totalArea = in.Num();
+  for (int k = 0; k < (P + 6) * (P + 6); ++k) r.hessian.push_back(in.Num());
+}
+
+// The background recipe of a spectrum of N points.
+void ReadRecipeRows(Rows& in, SingleRecord& r, int N) {
+  BackgroundRecipeRecord& b = r.recipe;
+  b.Kind = static_cast<Byte>(in.Int(0, BackgroundKindFitted));
+  b.Start = static_cast<Int16>(in.Int(0, N));
+  b.End = static_cast<Int16>(in.Int(0, N));
+  b.ShirleyPasses = static_cast<Int16>(in.Int(0, 32767));
+  b.TougaardC = in.Num();
+  b.SmoothBefore = static_cast<Byte>(in.Int(0, 255));
+}
+
+void ReadTrialRow(Rows& in, SingleRecord& r) {
+  const double count = in.Num();
+  if (!(count >= 0) || !std::isfinite(count)) throw Damaged{};
+  r.trials = count;
+  r.hasTrials = true;
+}
+
+// The window's state, header and labels from its record.
+void StoreWindowState(int w, const SingleRecord& r, const std::string& copyFolder) {
+  WindowRecord& win = Win[w];
+  SpectrumHeaderRecord& h = win.SpectrumHeader;
+  win.WindowKind = SingleSpectrum;
+  win.SourceSpectrumIndex = static_cast<Int16>(r.sourceIndex);
+  win.EnergyShift = r.energyTotal - G.GlobalEnergyOffset;
+  win.BackgroundState = static_cast<Byte>(r.backgroundState);
+  win.ErrorTableValid = r.errorsValid ? 1 : 0;
+  win.SatelliteState = static_cast<Byte>(r.satellite);
+  win.RegionPartial = static_cast<Byte>(r.regionPartial);
+  win.DerivativeCount = static_cast<Byte>(r.derivatives);
+  win.SpectrumNegated = static_cast<Byte>(r.negated);
+  win.SmoothCount = static_cast<Byte>(r.smooth);
+  win.BackgroundRecipe = r.recipe;
+  win.ScaleMode = static_cast<Byte>(r.scale);
+  win.ArithmeticDone = static_cast<Byte>(r.arithmetic);
+  win.HasFit = static_cast<Byte>(r.hasFit);
+  if (r.hasFit != 0) {
+    win.PeakModel = static_cast<Byte>(r.peakModel);
+    win.RelativeMode = static_cast<Byte>(r.relative);
+  }
+  win.ParamSetLoaded = static_cast<Byte>(r.paramSetLoaded);
+  win.PeakCount = static_cast<Int16>(std::clamp(r.peakCount, 0, kMaxPeaks));
+  win.PeakType = r.peakType;
+  win.IntegratedArea[1] = r.integratedArea;
+  win.RegionStart = static_cast<Int16>(r.regionStart);
+  win.RegionEnd = static_cast<Int16>(r.regionEnd);
+  win.SourcePath = RepointedSource(r.sourcePath, copyFolder);
+  if (FormatOfCode(r.importFormat) == NumberedRegionFiles) win.SourceDialogName = FirstOfNumberedSet(win.SourcePath);
+  win.SourceBlockList = r.blockList;
+  win.ImportFormat = static_cast<Byte>(r.importFormat);
+  h = r.header;
+  h.EndEnergy = h.StartEnergy + h.EnergyStep * (h.PointCount - 1);
+  win.HessianValid = 0;
+
+  StoreLabels(w, r.labels, true);
+  win.AnnotationCount = static_cast<Int16>(r.annotationCount);
+}
+
+// Rows 42 and 43, where the first reading found them, into the work vectors
+// (counts; the background column in the file's unit).
+void ReadColumns(int w, const SingleRecord& r, plat::LineReader& file) {
+  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
+  const int N = h.PointCount;
+  const double f = CountsPerSecondDivisor(h);
+  // The work vectors keep their room from window to window of one length.
+  if (WorkData.Upper() != N) WorkData.Resize(N);
+  if (WorkBackground.Upper() != N) WorkBackground.Resize(N);
+  WorkData[0] = 0;
+  WorkBackground[0] = 0;
+  file.Seek(r.columnsAt);
+  std::string_view line;
+  for (int i = 1; i <= N; ++i) WorkData[i] = file.Next(line) ? NumberOfField(line) : 0;
+  const double toUnit = G.CpsMode == 1 ? f : 1.0;
+  for (int i = 1; i <= N; ++i) WorkBackground[i] = (file.Next(line) ? NumberOfField(line) : 0) / toUnit;
+}
+
+// The window's parameter set, then the fit's peak table and background
+// terms in the display units.
+void StoreFit(int w, const SingleRecord& r) {
+  WindowRecord& win = Win[w];
+  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
+  ReadDefaultParameterSet(w);
+  win.PeakCount = 1;
+  if (r.hasFit != 0) {
+    win.PeakType = r.fitPeakType;
+    if (!win.PeakType.empty() && win.PeakType[0] == 'D') win.PeakType = G.MessageTexts[52];
+    win.PeakCount = static_cast<Int16>(r.fitPeaks);
+    StorePeakTable(w, r);
+  }
+  if (r.backgroundState == 4) {
+    for (int i = 1; i <= kBackgroundTerms; ++i) {
+      win.BackgroundTermValue[i] = i <= 4 && G.CpsMode == 0 ? r.terms[i] * f : r.terms[i];
+      win.BackgroundTermFixed[i] = r.termFixed[i];
+    }
+  }
+}
+
+// The stored peaks are evaluated once: curves, sum, residuals and
+// statistics, without iterating and without pages.
+void EvaluateStoredFit(int w, const SingleRecord& r) {
+  WindowRecord& win = Win[w];
+  G.FitPeakCount = win.PeakCount;
+  G.FitTypeName = win.PeakType;
+  G.BatchMode = 2;
+  RunFitSequence(w);
+  G.FitRunState = FitIdle;
+  G.BatchMode = 2;
+  // That evaluation is counted as one trial: the caption takes the count
+  // of the fit that was saved.
+  if (r.hasTrials && Win[w].HasFit != 0) ShowFitStatistics(w, r.trials);
+}
+
+// The error table, built from the stored errors.
+void StoreErrors(int w, const SingleRecord& r) {
+  WindowRecord& win = Win[w];
+  const int P = win.PeakCount;
+  const int entries = static_cast<int>(r.diagonal.size());
+  const int matrix = std::max(10 * P + 6, P + 6);
+  if (win.ParamErrors.RowUpper() < matrix || win.ParamErrors.ColUpper() < matrix)
+    win.ParamErrors.Resize(matrix, matrix);
+  if (win.HessianMatrix.RowUpper() < matrix || win.HessianMatrix.ColUpper() < matrix)
+    win.HessianMatrix.Resize(matrix, matrix);
+  win.ErrorMethod = static_cast<Byte>(r.errorMethod);
+  win.ErrorsInPercent = static_cast<Byte>(r.errorsInPercent);
+  for (int k = 1; k <= entries; ++k) win.ParamErrors(k, k) = r.diagonal[static_cast<std::size_t>(k - 1)];
+  for (int p = 1; p <= P; ++p) {
+    const std::size_t at = static_cast<std::size_t>(4 * (p - 1));
+    win.AreaError[p] = r.areaErrors[at];
+    win.PartnerAreaError[p] = r.areaErrors[at + 1];
+    win.AreaShareError[p] = r.areaErrors[at + 2];
+    win.PartnerShareError[p] = r.areaErrors[at + 3];
+  }
+  win.TotalArea = r.totalArea;
+  std::size_t at = 0;
+  for (int k = 1; k <= P + 6; ++k)
+    for (int l = 1; l <= P + 6; ++l) win.HessianMatrix(k, l) = r.hessian[at++];
+  BuildErrorTable(w);
+  win.HessianValid = 0;
+  if (r.errorUnit != G.CpsMode) win.ErrorTableValid = 0;
+}
+
+}  // namespace
+
+void WriteSingleSpectrum(Lines& out, int w, const std::string& source) {
+  const WindowRecord& win = Win[w];
+  const SpectrumHeaderRecord& h = win.SpectrumHeader;
+  const double f = CountsPerSecondDivisor(h);
+  const int N = std::max<int>(h.PointCount, 0);
+  // Errors are kept with the fit they belong to.
+  const bool errors = win.ErrorTableValid == 1 && win.HasFit != 0;
+
+  WriteLabels(out, w, true);
+  out.Int(win.SourceSpectrumIndex);
+  out.Num(win.EnergyShift + G.GlobalEnergyOffset);
+  out.Int(win.BackgroundState + 10 * (errors ? 1 : 0));
+  out.Int(win.SatelliteState);
+  out.Int(win.RegionPartial);
+  out.Int(win.DerivativeCount);
+  out.Int(win.SpectrumNegated);
+  out.Int(win.SmoothCount);
+  out.Int(win.ScaleMode);
+  out.Int(win.ArithmeticDone);
+  out.Int(win.PeakModel);
+  out.Int(win.RelativeMode);
+  out.Int(win.HasFit);
+  out.Int(win.ParamSetLoaded);
+  out.Int(win.PeakCount);
+  out.Text(win.PeakType);
+  out.Int(std::clamp<int>(win.AnnotationCount, 0, kMaxLabels));
+  out.Num(win.IntegratedArea[1]);
+  out.Int(win.RegionStart);
+  out.Int(win.RegionEnd);
+  out.Text(source);
+  out.Text(win.SourceBlockList);
+  out.Int(win.ImportFormat);
+  out.Text(h.Name);
+  out.Text(h.ShortName);
+  out.Int(h.PointCount);
+  out.Num(h.StartEnergy);
+  out.Num(h.EndEnergy);
+  out.Num(h.EnergyStep);
+  out.Num(h.PassEnergy);
+  out.Num(h.ExcitationEnergy);
+  out.Num(h.ScanCount);
+  out.Num(h.DwellTime);
+  out.Text(h.Technique);
+  out.Text(h.Comment);
+  out.Text(h.Date);
+  out.Text(h.SourceInfo);
+  const double toCounts = G.CpsMode == 1 ? f : 1.0;
+  for (int c = 1; c <= 2; ++c)
+    for (int i = 1; i <= N; ++i) out.Num(Cell(SlotData[w], i, c) * toCounts);
+
+  if (win.HasFit != 0) WriteFitRows(out, w);
+  if (win.BackgroundState == BackgroundFitted) WriteBackgroundTermRows(out, w);
+  if (errors) WriteErrorRows(out, w);
+  WriteRecipeRows(out, w);
+}
+
+SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials) {
+  SingleRecord r;
+  r.labels = ReadLabels(in, titles);
+  r.sourceIndex = static_cast<int>(in.Int(0, kMaxHeaderIndex));
+  r.energyTotal = in.Num();
+  const long long state = in.Int(0, 15);
+  if (state > 5 && state < 10) throw Damaged{};
+  r.errorsValid = state >= 10;
+  r.backgroundState = static_cast<int>(state % 10);
+  r.satellite = static_cast<int>(in.Int(0, 255));
+  r.regionPartial = static_cast<int>(in.Int(0, 255));
+  r.derivatives = static_cast<int>(in.Int(0, 255));
+  r.negated = static_cast<int>(in.Int(0, 255));
+  r.smooth = static_cast<int>(in.Int(0, 255));
+  r.scale = static_cast<int>(in.Int(0, 255));
+  r.arithmetic = static_cast<int>(in.Int(0, 255));
+  r.peakModel = static_cast<int>(in.Int());
+  r.relative = static_cast<int>(in.Int());
+  r.hasFit = static_cast<int>(in.Int(0, 255));
+  r.paramSetLoaded = static_cast<int>(in.Int(0, 255));
+  r.peakCount = static_cast<int>(in.Int());
+  r.peakType = in.Text();
+  r.annotationCount = static_cast<int>(in.Int(0, kMaxLabels));
+  r.integratedArea = in.Num();
+  SpectrumHeaderRecord& h = r.header;
+  r.regionStart = static_cast<int>(in.Int());
+  r.regionEnd = static_cast<int>(in.Int());
+  r.sourcePath = in.Text();
+  // A source that would be looked for outside the copy folder.
+  if (!r.sourcePath.empty() && StoredCopyNameOf(r.sourcePath).empty()) throw Damaged{};
+  r.blockList = in.Text();
+  r.importFormat = static_cast<int>(in.Int(0, 29));
+  h.Name = in.Text();
+  h.ShortName = in.Text();
+  const int N = static_cast<int>(in.Int(1, kMaxPoints));
+  h.PointCount = static_cast<Int16>(N);
+  if (r.regionStart < 1 || r.regionEnd > N || r.regionStart > r.regionEnd) throw Damaged{};
+  h.StartEnergy = in.Num();
+  h.EndEnergy = in.Num();
+  h.EnergyStep = in.Num();
+  h.PassEnergy = in.Num();
+  h.ExcitationEnergy = in.Num();
+  h.ScanCount = in.Num();
+  h.DwellTime = in.Num();
+  h.Technique = in.Text();
+  h.Comment = in.Text();
+  h.Date = in.Text();
+  h.SourceInfo = in.Text();
+  // The columns are converted only when the window is made (a large project
+  // would otherwise be held twice): here their place in the file is kept.
+  r.columnsAt = in.Offset();
+  in.Skip(2LL * N);
+
+  if (r.hasFit != 0) ReadFitRows(in, r);
+  if (r.backgroundState == 4) ReadBackgroundTermRows(in, r);
+  if (r.errorsValid) ReadErrorRows(in, r);
+  if (recipe) ReadRecipeRows(in, r, N);
+  if (trials) ReadTrialRow(in, r);
+  return r;
+}
+
+void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
+                            plat::LineReader& file) {
+  StoreWindowState(w, r, copyFolder);
+  ReadColumns(w, r, file);
+  StoreFit(w, r);
+  WindowRecord& win = Win[w];
+  const int N = win.SpectrumHeader.PointCount;
+  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
+  if (G.CpsMode == 1)
+    for (int i = 1; i <= N; ++i) WorkData[i] /= f;
+
+  OpenRestoredSpectrum(w);
+
+  if (win.HasFit != 0) EvaluateStoredFit(w, r);
+  G.CurrentWindow = static_cast<Byte>(w);
+
+  if (r.errorsValid) StoreErrors(w, r);
+  // Drawn, and its source read, once the whole project is loaded.
+}
+
+}  // namespace sorvan::project_records

@@ -1,0 +1,56 @@
+// The record of a single-spectrum window: its state, header, columns, fit
+// and errors, written from the window, read and checked, and made into a
+// window again.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+#include "import/project_format.h"
+#include "import/project_labels.h"
+#include "import/project_peaks.h"
+
+namespace sorvan::project_records {
+
+struct SingleRecord {
+  LabelSets labels;
+  int sourceIndex = 0;
+  double energyTotal = 0;
+  int backgroundState = 0;
+  bool errorsValid = false;
+  int satellite = 0, regionPartial = 0, derivatives = 0, negated = 0, smooth = 0, scale = 0,
+      arithmetic = 0;
+  int peakModel = 0, relative = 0, hasFit = 0, paramSetLoaded = 0, peakCount = 0;
+  std::string peakType;
+  int annotationCount = 0;
+  double integratedArea = 0;
+  int regionStart = 0, regionEnd = 0;
+  std::string sourcePath, blockList;
+  int importFormat = 0;
+  SpectrumHeaderRecord header;
+  std::uint64_t columnsAt = 0;  // where row 42 begins in the file
+  // Fit rows
+  std::string fitPeakType;
+  int fitPeaks = 0;
+  PeakRows table;
+  int states[kMaxPeaks + 1][kPeakParameters + 1] = {};
+  std::array<double, kBackgroundTerms + 1> terms{};
+  std::array<bool, kBackgroundTerms + 1> termFixed{};
+  // Error rows
+  int errorUnit = 0, errorMethod = 0, errorsInPercent = 0;
+  std::vector<double> diagonal, areaErrors, hessian;
+  double totalArea = 0;
+  BackgroundRecipeRecord recipe;
+  // The trial count of the fit (files that hold it).
+  bool hasTrials = false;
+  double trials = 0;
+};
+
+void WriteSingleSpectrum(Lines& out, int w, const std::string& source);
+SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials);
+void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
+                            plat::LineReader& file);
+
+}  // namespace sorvan::project_records

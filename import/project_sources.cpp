@@ -1,0 +1,107 @@
+// The names of a project's sources and their copies (see project_sources.h).
+#include "import/project_sources.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/reference_files.h"
+#include "import/inf.h"
+#include "import/numbered_files.h"
+#include "platform/files.h"
+
+namespace sorvan::project_records {
+
+// The name with `suffix` put before its last point ("x.vms" -> "x_2.vms").
+std::string NameWithSuffix(const std::string& name, int n) {
+  if (n <= 1) return name;
+  const std::string suffix = "_" + std::to_string(n);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return name + suffix;
+  return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+// The name a source path gives its copy: the part after its last "\";
+// empty when that is no plain file name (it holds a "/", a separator of this
+// system, or is "." or "..").
+std::string CopyNameOf(const std::string& path) {
+  const std::string name = FileNameOfPath(path);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+  return name;
+}
+
+// The same for a source path read from a project file, which may come from
+// someone else and hold any text: empty also when a folder of the path is
+// "." or "..", as no saved project holds such a path ("..\x", "a\..\..\x").
+std::string StoredCopyNameOf(const std::string& path) {
+  const std::string folder = FolderOfPath(path);
+  std::size_t start = 0;
+  while (start <= folder.size()) {
+    std::size_t end = folder.find_first_of("\\/", start);
+    if (end == std::string::npos) end = folder.size();
+    const std::string part = folder.substr(start, end - start);
+    if (part == "." || part == "..") return {};
+    start = end + 1;
+  }
+  return CopyNameOf(path);
+}
+
+// The companion value file of a source: the file the INF reader takes its
+// values from (the path ending in "ASC" in some letter case); "" when none
+// exists.
+std::string CompanionOf(const std::string& source) {
+  if (source.size() < 3) return {};
+  const std::string companion = InfCompanionPath(source);
+  return companion != source && plat::FileExists(companion) ? companion : std::string();
+}
+
+// The files of a numbered set from `first` onward, while they exist.
+std::vector<std::string> NumberedSet(const std::string& first) {
+  std::vector<std::string> set;
+  std::string path = first;
+  while (!path.empty() && plat::FileExists(path) && set.size() < 1000) {
+    set.push_back(path);
+    path = NumberedFileSuccessor(path);
+  }
+  return set;
+}
+
+// The file before `path` in its numbered set ("x.3" -> "x.2"); "" for none.
+std::string NumberedPredecessor(const std::string& path) {
+  std::size_t digits = path.size();
+  while (digits > 0 && path[digits - 1] >= '0' && path[digits - 1] <= '9') --digits;
+  if (digits == path.size() || digits == 0 || path[digits - 1] != '.') return {};
+  const long long n = std::atoll(path.substr(digits).c_str());
+  if (n <= 1) return {};
+  return path.substr(0, digits) + std::to_string(n - 1);
+}
+
+// The source a loaded window reads: in the copy folder beside the project
+// file where that now lies; "" for a stored path that names no plain file
+// (see StoredCopyNameOf).
+std::string RepointedSource(const std::string& saved, const std::string& copyFolder) {
+  const std::string name = StoredCopyNameOf(saved);
+  return name.empty() ? std::string() : copyFolder + "\\" + name;
+}
+
+// The first file of the numbered set that `path` belongs to, as far as the
+// copy folder holds it.
+std::string FirstOfNumberedSet(const std::string& path) {
+  std::string first = path;
+  while (true) {
+    // The file before is numbered with the width of this one (x.010 ->
+    // x.009) or without leading zeros (x.10 -> x.9), whichever exists.
+    const std::string unpadded = NumberedPredecessor(first);
+    if (unpadded.empty()) return first;
+    const std::string padded = NumberedFilePredecessor(first);
+    if (plat::FileExists(padded)) {
+      first = padded;
+    } else if (plat::FileExists(unpadded)) {
+      first = unpadded;
+    } else {
+      return first;
+    }
+  }
+}
+
+}  // namespace sorvan::project_records

@@ -53,11 +53,16 @@ Needs Debian's python3-numpy and python3-scipy, and ../shared/samples.
 """
 
 import os
+import pathlib
+
 import numpy as np
 from scipy.optimize import least_squares
 
-AVERAGE_POINTS = 3
-LN2 = 0.6931
+# The Gauss-Lorentz product line, the VAMAS block reader and the Shirley
+# first pass of the other reference scripts.
+from background_offset_reference import line
+from c1s_fit_reference import read_block, shirley_first_pass
+
 # The doublet table's entries for the two lines: ratio, splitting (eV).
 DOUBLETS = {"ni2p": (0.5, 17.2), "fe2p": (0.5, 13.0)}
 # Start values as typed on the doublet start page: per doublet the binding
@@ -86,46 +91,6 @@ FE_PARTNER_BROADER = 1.4
 FE_SATELLITES = [(718.8, 4.0, 0.2, 1800.0), (732.5, 4.5, 0.2, 1100.0)]
 FE_BASE = 12000.0  # background at 700 eV
 FE_RISE = 9000.0   # height of the background's step at 740 eV above that
-
-
-def read_block(path, name):
-    """A block of a VAMAS file: start kinetic energy, step, excitation energy,
-    scans, dwell time and the counts (the first corresponding variable)."""
-    lines = open(path, encoding="latin-1").read().splitlines()
-    first = lines.index(name)
-    label = lines.index("Kinetic energy", first)
-    start, step = float(lines[label + 2]), float(lines[label + 3])
-    variables = int(lines[label + 4])
-    mode = lines.index("pulse counting", label)
-    dwell, scans = float(lines[mode + 1]), int(lines[mode + 2])
-    source = lines.index("Al (mono)", first)
-    excitation = float(lines[source + 1])
-    k = mode + 3
-    while not (lines[k].strip().isdigit() and int(lines[k]) > 100):
-        k += 1
-    count = int(lines[k])
-    values = [float(v) for v in lines[k + 1 + 2 * variables:k + 1 + 2 * variables + count]]
-    counts = np.array(values[0::variables])
-    assert counts.min() == float(lines[k + 1]) and counts.max() == float(lines[k + 2])
-    return start, step, excitation, scans, dwell, counts
-
-
-def shirley_first_pass(y):
-    n = len(y)
-    left = y[:AVERAGE_POINTS].mean()
-    right = y[n - AVERAGE_POINTS:].mean()
-    d = y - right
-    running = np.cumsum(d[::-1])[::-1]
-    integral = running - 0.5 * d
-    return right + (left - right) * integral / d.sum()
-
-
-def line(x, height, share, x0, w0):
-    d = x - x0
-    t2 = d * d / max(w0 * w0, 1e-8)
-    e = (1.0 - share) * LN2 * t2
-    v = height / ((1.0 + share * t2) * np.exp(np.minimum(e, 50.0)))
-    return np.where(e > 22.0, 0.0, v)
 
 
 def doublet(x, q, rh, rm, delta, rw):
@@ -252,9 +217,8 @@ def main():
     lines.append(f"inline constexpr double kFe2pCounts[{FE_POINTS}] = {{")
     for i in range(0, FE_POINTS, 12):
         lines.append("    " + ", ".join(f"{int(v)}" for v in fe[i:i + 12]) + ",")
-    lines += ["};", ""]
-    with open(out, "w") as f:
-        f.write("\n".join(lines))
+    lines.append("};")
+    pathlib.Path(out).write_text("\n".join(lines) + "\n")
     print("written", os.path.normpath(out))
 
 

@@ -333,6 +333,12 @@ namespace {
 // peak 1's. A linked entry so has no column of its own, and its source's
 // column holds both peaks' derivatives (none when the source is fixed, as
 // the shipped defaults leave it).
+// Two doublets of model M over `points` channels of 0.2 eV.
+template <class M, bool kBackgroundFitted>
+std::unique_ptr<FitModel> TwoDoublets(int points) {
+  return std::make_unique<M>(2, true, kBackgroundFitted, points, 1, points, 0.2);
+}
+
 TEST(LevenbergMarquardtSystem, IsTheLinearisationOfTheModelAsEvaluated) {
   const int n = 160, P = 26;
   struct Case {
@@ -343,58 +349,35 @@ TEST(LevenbergMarquardtSystem, IsTheLinearisationOfTheModelAsEvaluated) {
     double tolerance;  // relative to the size of the column
   };
   // Peak 2's partner entries equal peak 1's, as the limits leave them.
-  auto vector = [](std::initializer_list<double> peaks, std::initializer_list<double> terms) {
-    std::vector<double> v = {0.0};
-    v.insert(v.end(), peaks);
-    v.insert(v.end(), terms);
-    return v;
-  };
-  const std::initializer_list<double> none = {0, 0, 0, 0, 0, 0};
-  const std::initializer_list<double> shirley = {120, 0.3, 0, 0, 0.02, 0};
+  const std::vector<double> independent = {0,                                                //
+                                           1000, 0.5, 0.3, 1.2, 50, 15, 4, 1.3, 0.01, 1.5,  //
+                                           600,  0.5, 0.5, 1.2, 90, 15, 5, 1.3, 0.02, 1.5,  //
+                                           0,    0,   0,   0,   0,  0};
+  // A, B, C, D, E (Shirley) and F of a fitted background.
+  const double terms[6] = {120, 0.3, 0, 0, 0.02, 0};
+  std::vector<double> onShirley = independent;
+  std::copy(terms, terms + 6, onShirley.begin() + 21);
+  // Peak 2 as ratios and an offset to peak 1.
+  const double secondRelative[10] = {0.6, 0.5, 1.6, 1.2, 35, 15, 1.25, 1.3, 2.0, 1.5};
+  std::vector<double> relative = independent;
+  std::copy(secondRelative, secondRelative + 10, relative.begin() + 11);
+  const std::vector<double> doniachSunjic = {0,                                                //
+                                             1000, 0.5, 2.5, 1.2, 50, 15, 3, 1.3, 0.1, 1.5,  //
+                                             600,  0.5, 3.0, 1.2, 90, 15, 3, 1.3, 0.1, 1.5,  //
+                                             0,    0,   0,   0,   0,  0};
   const Case cases[] = {
-      {"Gauss-Lorentz doublets",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, true, false, points, 1, points, 0.2);
-       },
-       vector({1000, 0.5, 0.3, 1.2, 50, 15, 4, 1.3, 0.01, 1.5,  //
-               600, 0.5, 0.5, 1.2, 90, 15, 5, 1.3, 0.02, 1.5},
-              none),
-       false, 1e-6},
+      {"Gauss-Lorentz doublets", TwoDoublets<GaussLorentzFitModel, false>, independent, false,
+       1e-6},
       {"Gauss-Lorentz doublets, the linked entries' sources fixed",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, true, false, points, 1, points, 0.2);
-       },
-       vector({1000, 0.5, 0.3, 1.2, 50, 15, 4, 1.3, 0.01, 1.5,  //
-               600, 0.5, 0.5, 1.2, 90, 15, 5, 1.3, 0.02, 1.5},
-              none),
-       true, 1e-6},
-      {"Gauss-Lorentz doublets on a fitted background",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, true, true, points, 1, points, 0.2);
-       },
-       vector({1000, 0.5, 0.3, 1.2, 50, 15, 4, 1.3, 0.01, 1.5,  //
-               600, 0.5, 0.5, 1.2, 90, 15, 5, 1.3, 0.02, 1.5},
-              shirley),
-       false, 1e-6},
+       TwoDoublets<GaussLorentzFitModel, false>, independent, true, 1e-6},
+      {"Gauss-Lorentz doublets on a fitted background", TwoDoublets<GaussLorentzFitModel, true>,
+       onShirley, false, 1e-6},
       {"Gauss-Lorentz doublets relative to the first",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzRelativeFitModel>(2, true, false, points, 1, points,
-                                                               0.2);
-       },
-       vector({1000, 0.5, 0.3, 1.2, 50, 15, 4, 1.3, 0.01, 1.5,  //
-               0.6, 0.5, 1.6, 1.2, 35, 15, 1.25, 1.3, 2.0, 1.5},
-              none),
-       false, 1e-6},
+       TwoDoublets<GaussLorentzRelativeFitModel, false>, relative, false, 1e-6},
       // Its own derivatives are forward differences with a step of 1e-4 of
       // the value.
-      {"Doniach-Sunjic doublets",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<DoniachSunjicFitModel>(2, true, false, points, 1, points, 0.2);
-       },
-       vector({1000, 0.5, 2.5, 1.2, 50, 15, 3, 1.3, 0.1, 1.5,  //
-               600, 0.5, 3.0, 1.2, 90, 15, 3, 1.3, 0.1, 1.5},
-              none),
-       false, 5e-3},
+      {"Doniach-Sunjic doublets", TwoDoublets<DoniachSunjicFitModel, false>, doniachSunjic, false,
+       5e-3},
   };
   for (const Case& c : cases) {
     std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(P + 1, -1.0);

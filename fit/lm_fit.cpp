@@ -53,6 +53,7 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       best_(variableCount + 1, 0.0),
       curve_(std::max(lastChannel, 0) + 1, 0.0),
       active_(variableCount + 1, 0),
+      linkSource_(variableCount + 1, 0),
       held_(variableCount + 1, 0) {}
 
 FitStatistics LevenbergMarquardt::Evaluate(FitModel& model, const FitData& data, const double* p) {
@@ -68,11 +69,29 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   std::fill(gradient_.begin(), gradient_.end(), 0.0);
   std::fill(normal_.begin(), normal_.end(), 0.0);
   model.Linearise(p);
+  // A linked entry takes its source's value after every step, so the model
+  // moves with the source by both derivatives and with the linked entry on
+  // its own not at all. Solved as a variable of its own, the linked entry
+  // would take a share of the step that the limits then take back, and the
+  // other entries' steps would count on it: the fit would creep and stop
+  // short of the minimum.
+  bool anyLinked = false;
+  for (int k = 1; k <= P; ++k) {
+    linkSource_[k] = model.LinkSource(k);
+    anyLinked = anyLinked || linkSource_[k] != 0;
+  }
   double* d = derivatives_.data();
   double* normal = normal_.data();
   int* active = active_.data();
   for (int x = data.first; x <= data.last; ++x) {
     const double value = model.ValueAndDerivatives(p, x, d);
+    if (anyLinked) {
+      for (int k = 1; k <= P; ++k) {
+        if (linkSource_[k] == 0) continue;
+        d[linkSource_[k]] += d[k];
+        d[k] = 0.0;
+      }
+    }
     const double inverseSigma = 1.0 / data.sigma[x];
     // Only the variables with a nonzero scaled derivative at this channel
     // take part: far from a peak its rows are zero and are skipped.

@@ -37,9 +37,12 @@ class FitModel {
   virtual double Value(const double* p, int channel) = 0;
   // Keeps the variables inside their limits after a step.
   virtual void ApplyLimits(double* p) = 0;
-  // Whether ApplyLimits gives entry k the value of another entry (a partner
-  // entry of peaks 2..n linked to peak 1's) rather than limiting it.
-  virtual bool Linked(int /*k*/) const { return false; }
+  // The entry whose value ApplyLimits gives entry k (a partner entry of
+  // peaks 2..n linked to peak 1's), or 0 when k is a variable of its own.
+  // The model's value moves with a linked entry only through that source:
+  // the system takes the linked entry's derivative into the source's.
+  virtual int LinkSource(int /*k*/) const { return 0; }
+  bool Linked(int k) const { return LinkSource(k) != 0; }
   // Limits of the peak entries (0..N) and the scales (0..P) of a peak model;
   // kept by pointer, so they must outlive the fit.
   virtual void SetLimits(const double* /*lower*/, const double* /*upper*/, const double* /*scale*/) {}
@@ -113,7 +116,9 @@ class LevenbergMarquardt {
   // Statistics of the model at p (the trial chi-square).
   FitStatistics Evaluate(FitModel& model, const FitData& data, const double* p);
   // Gradient and undamped packed normal matrix at p, in one pass over the
-  // region: model and derivatives are evaluated together per channel.
+  // region: model and derivatives are evaluated together per channel. A
+  // linked entry has no column of its own: its derivative is added to its
+  // source's, which moves it.
   void BuildSystem(FitModel& model, const FitData& data, const double* p);
   // Damps the saved matrix with lambda and solves for the step. False when a
   // pivot is not positive.
@@ -146,7 +151,7 @@ class LevenbergMarquardt {
   void LimitedStep(FitModel& model, double* p);
   int variables_;
   std::vector<double> gradient_, step_, derivatives_, normal_, normalSaved_, old_, best_, curve_;
-  std::vector<int> active_;
+  std::vector<int> active_, linkSource_;
   std::vector<char> held_;
 };
 
@@ -155,6 +160,11 @@ class LevenbergMarquardt {
 inline bool LinkedPeakEntry(const double* scale, int peakCount, int k) {
   return scale != nullptr && k > 10 && k <= 10 * peakCount && (k - 1) % 2 == 1 &&
          scale[k] == 1.0;
+}
+// The entry of peak 1 that a linked entry k takes its value from; 0 when k is
+// not linked.
+inline int LinkedPeakSource(const double* scale, int peakCount, int k) {
+  return LinkedPeakEntry(scale, peakCount, k) ? (k - 1) % 10 + 1 : 0;
 }
 
 // Packed lower triangle: element (k, j), 1 <= j <= k, at k(k-1)/2 + j.
@@ -211,7 +221,7 @@ class GaussLorentzFitModel : public FitModel {
     tailUsed_ = used;
     termsValid_ = spare_.valid = false;
   }
-  bool Linked(int k) const override { return LinkedPeakEntry(scale_, peakCount_, k); }
+  int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
   const std::vector<double>& Shirley() const { return shirley_; }
   const std::vector<double>& Tougaard() const { return tougaard_; }
   // Times the peak sum and the Shirley and loss terms were built (for tests
@@ -309,7 +319,7 @@ class DoniachSunjicFitModel : public FitModel {
     scale_ = scale;
   }
   void SetTailUsed(bool used) override { tailUsed_ = used; }
-  bool Linked(int k) const override { return LinkedPeakEntry(scale_, peakCount_, k); }
+  int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
   // Curve of peak `peak` (1..n) at the parameters of the last evaluation.
   const double* PeakCurve(int peak) const { return curves_.data() + (peak - 1) * stride_; }
 

@@ -48,12 +48,12 @@ START = [(282.4, 420.0), (284.2, 100.0), (286.4, 40.0)]
 START_FWHM = 1.2
 
 
-def read_c1s_block(path):
-    """The C 1s block of the file: start kinetic energy, step, excitation
+def read_block(path, name):
+    """The block `name` of the file: start kinetic energy, step, excitation
     energy, scans, dwell time and the counts (the first of the block's two
     corresponding variables, the second being the transmission)."""
     lines = open(path, encoding="latin-1").read().splitlines()
-    first = lines.index("C 1s")  # the block identifier
+    first = lines.index(name)  # the block identifier
     label = lines.index("Kinetic energy", first)
     start, step = float(lines[label + 2]), float(lines[label + 3])
     variables = int(lines[label + 4])
@@ -96,7 +96,7 @@ def line(x, height, x0, w0):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     sample = os.path.join(here, "..", "..", "shared", "samples", "vamas", "five-regions.vms")
-    start_kinetic, step, hv, scans, dwell, counts = read_c1s_block(sample)
+    start_kinetic, step, hv, scans, dwell, counts = read_block(sample, "C 1s")
     n = len(counts)
     factor = scans * dwell
     y = counts / factor

@@ -4,7 +4,9 @@
 // a singular system and stores nothing for a closed window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "fit/lm_fit.h"
@@ -314,6 +316,126 @@ TEST(LevenbergMarquardtRounds, EqualChiSquareAcceptedOnlyByAnalyticFits) {
     EXPECT_EQ(engine.acceptedSteps, c.acceptedSteps) << c.onlySmaller;
     if (c.onlySmaller) {
       EXPECT_GT(engine.rejectedTrials, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sorvan
+
+namespace sorvan {
+namespace {
+
+// The system the iteration builds is the linearisation of the model as it is
+// evaluated after a step: every column of the gradient and the normal matrix
+// matches the central differences of the whole model, each side taken through
+// the limit rules, which give a linked partner entry of peak 2 the value of
+// peak 1's. A linked entry so has no column of its own, and its source's
+// column holds both peaks' derivatives (none when the source is fixed, as
+// the shipped defaults leave it).
+// Two doublets of model M over `points` channels of 0.2 eV.
+template <class M, bool kBackgroundFitted>
+std::unique_ptr<FitModel> TwoDoublets(int points) {
+  return std::make_unique<M>(2, true, kBackgroundFitted, points, 1, points, 0.2);
+}
+
+TEST(LevenbergMarquardtSystem, IsTheLinearisationOfTheModelAsEvaluated) {
+  const int n = 160, P = 26;
+  struct Case {
+    const char* what;
+    std::unique_ptr<FitModel> (*make)(int points);
+    std::vector<double> p;  // element 0 unused
+    bool sourcesFixed;
+    double tolerance;  // relative to the size of the column
+  };
+  // Peak 2's partner entries equal peak 1's, as the limits leave them.
+  const std::vector<double> independent = {0,                                                //
+                                           1000, 0.5, 0.3, 1.2, 50, 15, 4, 1.3, 0.01, 1.5,  //
+                                           600,  0.5, 0.5, 1.2, 90, 15, 5, 1.3, 0.02, 1.5,  //
+                                           0,    0,   0,   0,   0,  0};
+  // A, B, C, D, E (Shirley) and F of a fitted background.
+  const double terms[6] = {120, 0.3, 0, 0, 0.02, 0};
+  std::vector<double> onShirley = independent;
+  std::copy(terms, terms + 6, onShirley.begin() + 21);
+  // Peak 2 as ratios and an offset to peak 1.
+  const double secondRelative[10] = {0.6, 0.5, 1.6, 1.2, 35, 15, 1.25, 1.3, 2.0, 1.5};
+  std::vector<double> relative = independent;
+  std::copy(secondRelative, secondRelative + 10, relative.begin() + 11);
+  const std::vector<double> doniachSunjic = {0,                                                //
+                                             1000, 0.5, 2.5, 1.2, 50, 15, 3, 1.3, 0.1, 1.5,  //
+                                             600,  0.5, 3.0, 1.2, 90, 15, 3, 1.3, 0.1, 1.5,  //
+                                             0,    0,   0,   0,   0,  0};
+  const Case cases[] = {
+      {"Gauss-Lorentz doublets", TwoDoublets<GaussLorentzFitModel, false>, independent, false,
+       1e-6},
+      {"Gauss-Lorentz doublets, the linked entries' sources fixed",
+       TwoDoublets<GaussLorentzFitModel, false>, independent, true, 1e-6},
+      {"Gauss-Lorentz doublets on a fitted background", TwoDoublets<GaussLorentzFitModel, true>,
+       onShirley, false, 1e-6},
+      {"Gauss-Lorentz doublets relative to the first",
+       TwoDoublets<GaussLorentzRelativeFitModel, false>, relative, false, 1e-6},
+      // Its own derivatives are forward differences with a step of 1e-4 of
+      // the value.
+      {"Doniach-Sunjic doublets", TwoDoublets<DoniachSunjicFitModel, false>, doniachSunjic, false,
+       5e-3},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(P + 1, -1.0);
+    for (int k = 12; k <= 20; k += 2) scale[k] = 1.0;  // linked to peak 1's
+    if (c.sourcesFixed) {
+      for (int k = 2; k <= 10; k += 2) scale[k] = 0.0;
+    }
+    std::unique_ptr<FitModel> model = c.make(n);
+    model->SetLimits(lower.data(), upper.data(), scale.data());
+    model->SetTailUsed(false);
+    std::vector<double> p = c.p;
+    auto curve = [&](std::vector<double> q) {
+      model->ApplyLimits(q.data());
+      model->PrepareTrial(q.data());
+      std::vector<double> values(n + 1);
+      for (int x = 1; x <= n; ++x) values[x] = model->Value(q.data(), x);
+      return values;
+    };
+    // A target off the model, so that the gradient is not zero.
+    const std::vector<double> at = curve(p);
+    std::vector<double> target(n + 1), sigma(n + 1);
+    for (int x = 1; x <= n; ++x) {
+      target[x] = at[x] * (1.0 + 0.05 * std::sin(0.3 * x)) + 20;
+      sigma[x] = std::sqrt(target[x]);
+    }
+    FitData data{target.data(), sigma.data(), 1, n, scale.data(), 0, 1};
+    LevenbergMarquardt engine(P, n);
+    engine.BuildSystem(*model, data, p.data());
+    // Central differences of the whole model, weighted as the system is.
+    std::vector<std::vector<double>> column(P + 1, std::vector<double>(n + 1, 0.0));
+    for (int k = 1; k <= P; ++k) {
+      if (scale[k] == 0.0) continue;
+      const double h = 1e-6 * std::max(std::fabs(p[k]), 1e-2);
+      std::vector<double> up = p, down = p;
+      up[k] += h;
+      down[k] -= h;
+      const std::vector<double> plus = curve(up), minus = curve(down);
+      for (int x = 1; x <= n; ++x) column[k][x] = (plus[x] - minus[x]) / (2 * h) / sigma[x];
+    }
+    auto dot = [&](const std::vector<double>& a, const std::vector<double>& b) {
+      double sum = 0;
+      for (int x = 1; x <= n; ++x) sum += a[x] * b[x];
+      return sum;
+    };
+    std::vector<double> residual(n + 1);
+    for (int x = 1; x <= n; ++x) residual[x] = (at[x] - target[x]) / sigma[x];
+    const std::vector<double>& normal = engine.NormalMatrixSaved();
+    for (int k = 1; k <= P; ++k) {
+      const double size = std::sqrt(dot(column[k], column[k]));
+      EXPECT_NEAR(engine.Gradient()[k], dot(column[k], residual),
+                  c.tolerance * size * std::sqrt(dot(residual, residual)) + 1e-12)
+          << c.what << ": gradient entry " << k;
+      for (int j = 1; j <= k; ++j) {
+        const double expected = dot(column[k], column[j]);
+        EXPECT_NEAR(normal[PackedIndex(k, j)], expected,
+                    c.tolerance * size * std::sqrt(dot(column[j], column[j])) + 1e-12)
+            << c.what << ": normal matrix (" << k << ", " << j << ")";
+      }
     }
   }
 }

@@ -401,8 +401,9 @@ TEST_F(ProfileCommand, ABetterSetIsOfferedOnlyWhenItKeepsEveryLink) {
   }
   win.ParameterState[2][8] = 2;  // the second partner width follows the first
   win.HasFit = 0;
-  script::SetText("ed161", -1, "50");
-  script::SetText("ed162", -1, "3");
+  // A short fit, stopped by its iteration limit short of the minimum.
+  script::SetText("ed161", -1, "4");
+  script::SetText("ed162", -1, "2");
   script::Click("cmdOk161");
   script::Click("cmdCancel242");
   plat::driver::ChooseMenu(3130);

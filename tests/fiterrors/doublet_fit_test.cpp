@@ -1,0 +1,165 @@
+// Fits of two doublets from the menu, as a user makes them: a 2p region, a
+// Shirley background computed and kept, a new fit of two doublets whose
+// states and limits are those the pages show, the start values typed on the
+// doublet start page, and one run of 200 trials and 4 rounds. The second
+// doublet's partner share and splitting are linked to the first's. The run's
+// last round must end because every entry has converged, not at the
+// iteration limit, at the chi-square an independent solver finds for the
+// same model, weights, background and limits (reference/doublet_fit_reference.inc, made by
+// tools/doublet_fit_reference.py).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "../shell/shell_fixture.h"
+#include "../shell/test_spectra.h"
+#include "core/paramset.h"
+#include "core/store.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/text.h"
+#include "support/test_support.h"
+
+namespace {
+
+using namespace sorvan;
+namespace script = plat::script;
+
+#include "reference/doublet_fit_reference.inc"
+
+// Start values of one doublet as typed: binding energy, height above the
+// background, FWHM; the partner by the doublet table's ratio and splitting.
+struct TypedDoublet {
+  double energy, height, fwhm;
+};
+
+struct DoubletCase {
+  const char* name;
+  // Makes the region's window current; false when it cannot (sample absent).
+  std::function<bool()> open;
+  const DoubletReference& reference;
+  TypedDoublet start[2];
+  double ratio, splitting;
+  bool shareFixed;
+};
+
+constexpr int kFittedEntries = 26;  // two peaks of ten entries, six background terms
+
+class TwoDoubletFit : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    // The shipped default peak tables, as the installed program reads them.
+    SetParameterSetAndSatellitePaths();
+  }
+
+  // Shirley background kept, a new fit of two doublets with the values typed,
+  // one run of 200 x 4, done after it. Checks how the run ended on the page
+  // after the fit.
+  static void FitTwoDoublets(const DoubletCase& c) {
+    const int w = G.CurrentWindow;
+    script::Click("cmd13");  // the first Shirley pass, kept
+    plat::driver::ChooseMenu(2130);
+    ASSERT_EQ(Win[w].BackgroundState, 2) << c.name;
+
+    script::SetText("ed111", -1, "2");
+    script::Click("cmdOk111");
+    script::Click("cmdOk121");  // the limits as the page shows them
+    for (int p = 0; p < 2; ++p) {
+      const TypedDoublet& d = c.start[p];
+      const double values[10] = {d.height, d.height * c.ratio, 0.3, 0.3, d.energy,
+                                 d.energy + c.splitting, d.fwhm, d.fwhm, 0, 0};
+      for (int j = 0; j < 10; ++j)
+        script::SetText("ed151", 10 * p + j, plat::NumberToText(values[j]));
+      if (c.shareFixed) script::SetValue("chk151", 10 * p + 2, 1);
+    }
+    script::Run([] {
+      // The page shows the defaults' states: the first doublet's partner
+      // share and splitting fixed, the second's linked to them.
+      EXPECT_EQ(plat::Value(15, "chk151", 3), 1);
+      EXPECT_EQ(plat::Value(15, "chk151", 5), 1);
+      EXPECT_EQ(plat::Value(15, "chk151", 13), 2);
+      EXPECT_EQ(plat::Value(15, "chk151", 15), 2);
+    });
+    script::Click("cmdOk151");
+    script::SetText("ed161", -1, "200");
+    script::SetText("ed162", -1, "4");
+    script::Click("cmdOk161");
+    script::Run([&c] {
+      EXPECT_EQ(G.FitRound, 4) << c.name;
+      EXPECT_EQ(G.ConvergedCount, kFittedEntries)
+          << c.name << ": the last round ended after " << G.FitIteration << " trials, not converged";
+      EXPECT_LT(G.FitIteration, 200) << c.name;
+    });
+    script::Click("cmdCancel242");
+    plat::driver::ChooseMenu(3112);
+  }
+};
+
+TEST_F(TwoDoubletFit, EndsConvergedAtTheLeastSquaresMinimum) {
+  const std::string sample = testsupport::SamplesDir() + "/vamas/five-regions.vms";
+  const DoubletCase cases[] = {
+      {"synthetic Fe 2p",
+       [] {
+         const int points = static_cast<int>(std::size(kFe2pCounts));
+         const int w = 5;
+         shelltest::OpenTestSpectrum(w, "Fe 2p", {points, 1486.6 - 740.0, 0.1},
+                                     [](int i) { return kFe2pCounts[i - 1]; });
+         // A window that gets a spectrum holds the default peak table.
+         ReadParameterSet(w, G.ParameterSet1Path);
+         G.CurrentWindow = w;
+         UpdateMenuState(w);
+         return true;
+       },
+       kFe2pReference,
+       {{707.0, 25000.0, 1.2}, {711.0, 15000.0, 1.2}},
+       0.5,
+       13.0,
+       false},
+      {"Ni 2p block of five-regions.vms",
+       [&sample] {
+         if (!plat::FileExists(plat::ProgramPath(sample))) return false;
+         script::AnswerFile(plat::ProgramPath(sample));
+         script::SelectItems("lib21", -1, {1});
+         script::Click("cmdOk21");
+         plat::driver::ChooseMenu(1160);
+         return Win[G.CurrentWindow].SpectrumHeader.Name == "Ni2p";
+       },
+       kNi2pReference,
+       {{845.0, 40.0, 2.0}, {850.0, 40.0, 2.0}},
+       0.5,
+       17.2,
+       true},
+  };
+  // The references assume the shipped presetting: counts per second, the
+  // binding-energy axis, end levels of three points.
+  ASSERT_EQ(G.CpsMode, 1);
+  ASSERT_EQ(G.EnergyAxisMode, 0);
+  ASSERT_EQ(G.AveragePoints, 3);
+  for (const DoubletCase& c : cases) {
+    if (!c.open()) {
+      ADD_FAILURE() << c.name << ": not found below " << testsupport::SamplesDir();
+      continue;
+    }
+    const int w = G.CurrentWindow;
+    FitTwoDoublets(c);
+    EXPECT_EQ(plat::driver::StepsLeft(), 0u) << c.name;
+    const WindowRecord& win = Win[w];
+    const DoubletReference& r = c.reference;
+    const double chiSquare = r.chiSquare * r.countsFactor;
+    EXPECT_NEAR(win.FitChi2, chiSquare, 1e-4 * chiSquare) << c.name;
+    for (int p = 1; p <= 2; ++p) {
+      const double* expected = r.peaks[p - 1];
+      EXPECT_NEAR(win.ParameterValue[p][1], expected[0], 1e-3 * expected[0]) << c.name << " height " << p;
+      EXPECT_NEAR(win.ParameterValue[p][3], expected[1], 1e-3) << c.name << " share " << p;
+      EXPECT_NEAR(win.ParameterValue[p][5], expected[2], 1e-3 * expected[3]) << c.name << " position " << p;
+      EXPECT_NEAR(win.ParameterValue[p][7], expected[3], 1e-3 * expected[3]) << c.name << " FWHM " << p;
+      // The linked partner entries end equal to the first doublet's.
+      EXPECT_NEAR(win.ParameterValue[p][6] - win.ParameterValue[p][5], c.splitting, 1e-9) << c.name;
+    }
+  }
+}
+
+}  // namespace

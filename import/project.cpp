@@ -565,6 +565,7 @@ double NumberOfField(std::string_view line) {
   const char* digit = begin < end && *begin == '-' ? begin + 1 : begin;
   if (digit < end && ((*digit >= '0' && *digit <= '9') || *digit == '.')) {
     double v = 0;
+    if (plat::ExactPlainDecimal(std::string_view(begin, static_cast<std::size_t>(end - begin)), v)) return v;
     const auto r = std::from_chars(begin, end, v);
     if (r.ec == std::errc() && r.ptr == end) return v;
   }
@@ -596,7 +597,7 @@ class Rows {
   }
   // Passes over `count` rows whose contents the first reading does not need.
   void Skip(long long count) {
-    for (long long k = 0; k < count; ++k) Line();
+    if (count > 0 && !file_.Skip(static_cast<std::uint64_t>(count))) throw Damaged{};
   }
   std::uint64_t Offset() const { return file_.Offset(); }
   bool AtEnd() { return file_.AtEnd(); }

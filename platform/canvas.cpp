@@ -284,15 +284,23 @@ void QPainterCanvas::HoldWhite() {
 
 void QPainterCanvas::DrawHeld() {
   if (!pending_ || pending_->Empty()) return;
-  const DrawState kept = state_;
-  // What is drawn now was already reported drawn when it was held.
-  std::function<void()> after = std::move(afterDrawing_);
-  afterDrawing_ = {};
-  drawingHeld_ = true;
+  // The primitives go to the image now; what is drawn was already reported
+  // drawn when it was held; the program's state stays as it set it.
+  struct Drawing {
+    QPainterCanvas& canvas;
+    const DrawState kept;
+    std::function<void()> after;
+    explicit Drawing(QPainterCanvas& c) : canvas(c), kept(c.state_), after(std::move(c.afterDrawing_)) {
+      canvas.afterDrawing_ = {};
+      canvas.drawingHeld_ = true;
+    }
+    ~Drawing() {
+      canvas.drawingHeld_ = false;
+      canvas.afterDrawing_ = std::move(after);
+      canvas.state_ = kept;
+    }
+  } drawing(*this);
   pending_->Release();
-  drawingHeld_ = false;
-  afterDrawing_ = std::move(after);
-  state_ = kept;
 }
 
 void QPainterCanvas::DropHeld() {

@@ -1,15 +1,19 @@
 // Loading a project of 100 windows of 32767 points, against reading the same
 // 100 spectra from their files into the imported store. The load reads the
-// project file, makes and draws every window once, and reads the last
-// window's source into the store: it must take at most twice the reading.
+// project file, makes every window, draws what the screen shows and reads
+// the last window's source into the store: it must take at most twice the
+// reading.
 //
 // The windows draw with the shipped presetting's pens (curves two pixels
-// wide). BM_LoadProject reports `per_reading`, its time over the time of the
-// reading measured in the same run (target: at most 2). BM_ProjectMemory
-// reports the peak memory of the program that starts and loads the project
-// (a run of its own each) with those pens and with one-pixel curves and
-// lines, and `per_one_pixel`, their ratio (target: at most 1.2).
-// BM_SaveProject shows what saving the same windows again costs.
+// wide). BM_LoadProject times the open as the user waits for it: the load,
+// then the pending events (the paints of what the screen shows) until the
+// program takes the next command. It reports `per_reading`, that time over
+// the time of the reading measured in the same run (target: at most 2), on
+// the wall clock, and `per_reading_cpu`, the same on the process's CPU time.
+// BM_ProjectMemory reports the peak memory of the program that starts, loads
+// the project and shows it (a run of its own each) with those pens and with
+// one-pixel curves and lines, and `per_one_pixel`, their ratio (target: at
+// most 1.2). BM_SaveProject shows what saving the same windows again costs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "core/events.h"
@@ -34,6 +39,7 @@
 #include "platform/app.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/loop.h"
 
 namespace {
 
@@ -115,11 +121,37 @@ const Setup& Prepared() {
   return setup;
 }
 
-double ReadingSeconds() {
+// Wall-clock and process CPU seconds. On a machine shared with other work
+// the wall clock also counts the time other processes ran; the CPU time
+// counts this program's own work alone, so both ratios are reported.
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+class Stopwatch {
+ public:
+  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(CpuSeconds()) {}
+  Seconds Elapsed() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(),
+            CpuSeconds() - cpu_};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_;
+};
+
+Seconds ReadingSeconds() {
   const Setup& s = Prepared();
-  const auto start = std::chrono::steady_clock::now();
+  const Stopwatch watch;
   for (const std::string& file : s.files) ReadIntoStore(file);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return watch.Elapsed();
 }
 
 void BM_ReadSpectraIntoStore(benchmark::State& state) {
@@ -130,22 +162,38 @@ void BM_ReadSpectraIntoStore(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSpectraIntoStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The open as the user waits for it: the load, then the pending events
+// (among them the paints of what the screen shows) until the program takes
+// the next command.
 void BM_LoadProject(benchmark::State& state) {
   const Setup& s = Prepared();
   // The reference of this run, the best of three.
-  double reading = ReadingSeconds();
-  for (int k = 0; k < 2; ++k) reading = std::min(reading, ReadingSeconds());
-  double loading = 0;
+  Seconds reading = ReadingSeconds();
+  for (int k = 0; k < 2; ++k) {
+    const Seconds again = ReadingSeconds();
+    reading.wall = std::min(reading.wall, again.wall);
+    reading.cpu = std::min(reading.cpu, again.cpu);
+  }
+  Seconds loading;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     if (!sorvan::LoadProjectFrom(s.project)) state.SkipWithError("the project was not loaded");
-    loading += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    plat::DoEvents();
+    const Seconds once = watch.Elapsed();
+    loading.wall += once.wall;
+    loading.cpu += once.cpu;
     state.PauseTiming();
     CloseAllWindows();
+    plat::DoEvents();
     state.ResumeTiming();
   }
+  const double n = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * kSpectra * kPoints);
-  state.counters["per_reading"] = loading / static_cast<double>(state.iterations()) / reading;
+  state.counters["per_reading"] = loading.wall / n / reading.wall;
+  state.counters["per_reading_cpu"] = loading.cpu / n / reading.cpu;
+  state.counters["reading_ms"] = 1000 * reading.wall;
+  state.counters["reading_cpu_ms"] = 1000 * reading.cpu;
+  state.counters["load_cpu_ms"] = 1000 * loading.cpu / n;
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -226,6 +274,7 @@ int main(int argc, char** argv) {
       }
     }
     if (!sorvan::LoadProjectFrom(plat::ProgramPath(argv[2]))) return 1;
+    plat::DoEvents();
     std::printf("%.1f\n", PeakMegabytes());
     return 0;
   }

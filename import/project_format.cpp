@@ -55,15 +55,18 @@ double Cell(const CheckedMatrix<double>& m, long long r, long long c) {
 // by the program's text-to-number rule. The plain decimal numbers that a
 // save writes are converted directly; anything else takes the general rule.
 double NumberOfField(std::string_view line) {
-  const std::size_t comma = line.find(',');
-  if (comma != std::string_view::npos) line = line.substr(0, comma);
   std::size_t i = 0;
   while (i < line.size() && line[i] == ' ') ++i;
+  // A row that is one plain decimal (no comma, nothing after it), the most
+  // of a project's rows.
+  double v = 0;
+  if (plat::ExactPlainDecimal(line.substr(i), v)) return v;
+  const std::size_t comma = line.find(',');
+  if (comma != std::string_view::npos) line = line.substr(0, comma);
   const char* begin = line.data() + i;
   const char* end = line.data() + line.size();
   const char* digit = begin < end && *begin == '-' ? begin + 1 : begin;
   if (digit < end && ((*digit >= '0' && *digit <= '9') || *digit == '.')) {
-    double v = 0;
     const auto r = std::from_chars(begin, end, v);
     if (r.ec == std::errc() && r.ptr == end) return v;
   }

@@ -83,7 +83,7 @@ class Rows {
   }
   // Passes over `count` rows whose contents the first reading does not need.
   void Skip(long long count) {
-    for (long long k = 0; k < count; ++k) Line();
+    if (count > 0 && !file_.Skip(static_cast<std::uint64_t>(count))) throw Damaged{};
   }
   std::uint64_t Offset() const { return file_.Offset(); }
   bool AtEnd() { return file_.AtEnd(); }

@@ -134,32 +134,36 @@ int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height) {
   int kept = 0;
   auto keep = [&](int i) { points[kept++] = points[i]; };
   for (int a = 0; a < count;) {
+    // The run on this column, in one pass: whether it stays inside the
+    // image, and its turning points, where the column's path changes
+    // direction (repeated rows skipped), each taken at its first point.
     const int x = points[a].x();
-    int b = a;
-    while (b + 1 < count && points[b + 1].x() == x) ++b;
-    bool thin = a > 0 && b < count - 1 && b > a;
-    for (int i = a; thin && i <= b; ++i) thin = inside(points[i]);
-    if (!thin) {
-      for (int i = a; i <= b; ++i) keep(i);
-      a = b + 1;
-      continue;
-    }
-    // Turning points: where the column's path changes direction (repeated
-    // rows skipped); each taken at its first point.
+    bool allInside = x >= 0 && x < width && points[a].y() >= 0 && points[a].y() < height;
     int firstTurn = -1, lastTurn = -1, lowest = -1, highest = -1;
     int previous = a, direction = 0;
-    for (int i = a + 1; i <= b; ++i) {
-      const int step = points[i].y() - points[previous].y();
+    int b = a;
+    for (int y = points[a].y(); b + 1 < count && points[b + 1].x() == x;) {
+      ++b;
+      const int next = points[b].y();
+      allInside = allInside && next >= 0 && next < height;
+      const int step = next - y;
       if (step == 0) continue;
       const int now = step > 0 ? 1 : -1;
       if (direction != 0 && now != direction) {
         if (firstTurn < 0) firstTurn = previous;
         lastTurn = previous;
-        if (lowest < 0 || points[previous].y() < points[lowest].y()) lowest = previous;
-        if (highest < 0 || points[previous].y() > points[highest].y()) highest = previous;
+        if (lowest < 0 || y < points[lowest].y()) lowest = previous;
+        if (highest < 0 || y > points[highest].y()) highest = previous;
       }
       direction = now;
-      previous = i;
+      previous = b;
+      y = next;
+    }
+    const bool thin = a > 0 && b < count - 1 && b > a && allInside;
+    if (!thin) {
+      for (int i = a; i <= b; ++i) keep(i);
+      a = b + 1;
+      continue;
     }
     const int order[6] = {a, firstTurn, std::min(lowest, highest), std::max(lowest, highest), lastTurn, b};
     const int start = kept;
@@ -255,6 +259,54 @@ void QPainterCanvas::ReleasePainter() {
   heldDevice_ = nullptr;
 }
 
+void QPainterCanvas::HoldUntilShown() { holdUntilShown_ = true; }
+
+HeldCanvas* QPainterCanvas::Holder() {
+  // Only a window's image is held; a canvas without a device draws nothing.
+  if (!holdUntilShown_ || drawingHeld_ || painter_ || !device_ || !device_()) return nullptr;
+  if (!pending_) pending_ = std::make_unique<HeldCanvas>(*this);
+  pending_->SetState(state_);
+  return pending_.get();
+}
+
+void QPainterCanvas::AfterHolding() {
+  if (pending_->HeldPoints() > kMaxHeldPoints || pending_->HeldCalls() > kMaxHeldCalls) DrawHeld();
+  if (afterDrawing_) afterDrawing_();
+}
+
+void QPainterCanvas::HoldWhite() {
+  const DrawState kept = state_;
+  state_ = DrawState{};
+  state_.colour = RgbColour(255, 255, 255);
+  FilledBox(-1, -1, kCoordinateLimit, kCoordinateLimit);
+  state_ = kept;
+}
+
+void QPainterCanvas::DrawHeld() {
+  if (!pending_ || pending_->Empty()) return;
+  // The primitives go to the image now; what is drawn was already reported
+  // drawn when it was held; the program's state stays as it set it.
+  struct Drawing {
+    QPainterCanvas& canvas;
+    const DrawState kept;
+    std::function<void()> after;
+    explicit Drawing(QPainterCanvas& c) : canvas(c), kept(c.state_), after(std::move(c.afterDrawing_)) {
+      canvas.afterDrawing_ = {};
+      canvas.drawingHeld_ = true;
+    }
+    ~Drawing() {
+      canvas.drawingHeld_ = false;
+      canvas.afterDrawing_ = std::move(after);
+      canvas.state_ = kept;
+    }
+  } drawing(*this);
+  pending_->Release();
+}
+
+void QPainterCanvas::DropHeld() {
+  if (pending_) pending_->Drop();
+}
+
 bool QPainterCanvas::Paint(const std::function<void(QPainter&)>& draw, bool withPen) {
   QPainter* active = painter_ ? painter_() : nullptr;
   QPaintDevice* device = nullptr;
@@ -309,6 +361,11 @@ bool QPainterCanvas::Paint(const std::function<void(QPainter&)>& draw, bool with
 }
 
 void QPainterCanvas::Line(double x1, double y1, double x2, double y2) {
+  if (HeldCanvas* held = Holder()) {
+    held->Line(x1, y1, x2, y2);
+    AfterHolding();
+    return;
+  }
   QPoint a(PixelOf(x1), PixelOf(y1)), b(PixelOf(x2), PixelOf(y2));
   Paint([&](QPainter& p) {
     if (a == b) {
@@ -323,6 +380,19 @@ void QPainterCanvas::Polyline(const int* xs, const int* ys, int count) {
   if (!xs || !ys || count < 2) return;
   QPoint* points = PixelPoints(xs, ys, count, count);
   const int drawn = PointsThatShow(points, count);
+  if (HeldCanvas* held = Holder()) {
+    // Held as the points that show.
+    static std::vector<int> keptX, keptY;
+    keptX.resize(static_cast<std::size_t>(drawn));
+    keptY.resize(static_cast<std::size_t>(drawn));
+    for (int i = 0; i < drawn; ++i) {
+      keptX[static_cast<std::size_t>(i)] = points[i].x();
+      keptY[static_cast<std::size_t>(i)] = points[i].y();
+    }
+    held->Polyline(keptX.data(), keptY.data(), drawn);
+    AfterHolding();
+    return;
+  }
   Paint([&](QPainter& p) { StrokePolyline(p, points, drawn); });
 }
 
@@ -338,6 +408,11 @@ int QPainterCanvas::PointsThatShow(QPoint* points, int count) {
 }
 
 void QPainterCanvas::Box(double x1, double y1, double x2, double y2) {
+  if (HeldCanvas* held = Holder()) {
+    held->Box(x1, y1, x2, y2);
+    AfterHolding();
+    return;
+  }
   QRect r = RectFromCorners(x1, y1, x2, y2);
   // Stroked from corner pixel to corner pixel: the outline covers both.
   Paint([&](QPainter& p) {
@@ -347,6 +422,14 @@ void QPainterCanvas::Box(double x1, double y1, double x2, double y2) {
 
 void QPainterCanvas::FilledBox(double x1, double y1, double x2, double y2) {
   QRect r = RectFromCorners(x1, y1, x2, y2);
+  if (HeldCanvas* held = Holder()) {
+    // An opaque fill of the whole image covers everything held before it.
+    if (QPaintDevice* device = SizeDevice(); r.contains(QRect(0, 0, device->width(), device->height())))
+      held->Drop();
+    held->FilledBox(x1, y1, x2, y2);
+    AfterHolding();
+    return;
+  }
   QColor colour = ToQColor(state_.colour);
   Paint([&](QPainter& p) { p.fillRect(r, colour); }, false);
 }
@@ -360,6 +443,12 @@ QImage* QPainterCanvas::PixelImage() {
 
 void QPainterCanvas::FilledBoxes(const ColouredBox* boxes, int count) {
   if (!boxes || count <= 0) return;
+  if (HeldCanvas* held = Holder()) {
+    held->FilledBoxes(boxes, count);
+    state_.colour = boxes[count - 1].colour;
+    AfterHolding();
+    return;
+  }
   QImage* image = PixelImage();
   const bool direct = image != nullptr && (image->format() == QImage::Format_RGB32 ||
                                            image->format() == QImage::Format_ARGB32 ||
@@ -394,6 +483,11 @@ void QPainterCanvas::FilledBoxes(const ColouredBox* boxes, int count) {
 
 void QPainterCanvas::FilledPolygon(const int* xs, const int* ys, int count) {
   if (!xs || !ys || count <= 0) return;
+  if (HeldCanvas* held = Holder()) {
+    held->FilledPolygon(xs, ys, count);
+    AfterHolding();
+    return;
+  }
   const QPoint* corners = PixelPoints(xs, ys, count, count);
   QColor colour = ToQColor(state_.colour);
   Paint([&](QPainter& p) {
@@ -405,6 +499,11 @@ void QPainterCanvas::FilledPolygon(const int* xs, const int* ys, int count) {
 void QPainterCanvas::FilledProfile(const int* xs, const int* ys, int count, int baseline,
                                    int fillColour) {
   if (!xs || !ys || count < 2) return;
+  if (HeldCanvas* held = Holder()) {
+    held->FilledProfile(xs, ys, count, baseline, fillColour);
+    AfterHolding();
+    return;
+  }
   // The curve's points, then the corners of the area under it.
   QPoint* curve = PixelPoints(xs, ys, count, 2 * count + 2);
   const int base = ClampedPixel(baseline);
@@ -459,6 +558,11 @@ void QPainterCanvas::FilledProfile(const int* xs, const int* ys, int count, int 
 }
 
 void QPainterCanvas::Circle(double centreX, double centreY, double radius) {
+  if (HeldCanvas* held = Holder()) {
+    held->Circle(centreX, centreY, radius);
+    AfterHolding();
+    return;
+  }
   QPoint centre(PixelOf(centreX), PixelOf(centreY));
   double r = std::isnan(radius) ? 0.0 : std::clamp(std::fabs(radius), 0.0, kCoordinateLimit);
   Paint([&](QPainter& p) {
@@ -472,6 +576,11 @@ void QPainterCanvas::Circle(double centreX, double centreY, double radius) {
 
 void QPainterCanvas::Text(double x, double y, const std::string& text) {
   if (text.empty()) return;
+  if (HeldCanvas* held = Holder()) {
+    held->Text(x, y, text);
+    AfterHolding();
+    return;
+  }
   QPoint anchor(PixelOf(x), PixelOf(y));
   QString qtext = ToQString(text);
   QFont font = MakeQtFont(state_.font);
@@ -491,6 +600,8 @@ void QPainterCanvas::Text(double x, double y, const std::string& text) {
 
 bool QPainterCanvas::Picture(const std::string& path, double x1, double y1, double x2,
                              double y2) {
+  // Whether the file can be read is the answer: drawn now, after what is held.
+  DrawHeld();
   QString wanted = QString::fromUtf8(NativePath(path));
   QRect target = RectFromCorners(x1, y1, x2, y2);
   // The program names a Windows metafile; Qt reads none, so a vector (SVG)

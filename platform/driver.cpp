@@ -524,7 +524,7 @@ std::string DescribeWindows() {
       if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) out << " [active]";
     }
     // FNV-1a over the picture's pixels, row by row (rows may be padded).
-    const QImage picture = sw->image.convertToFormat(QImage::Format_RGB32);
+    const QImage picture = detail::BackingImage(w)->convertToFormat(QImage::Format_RGB32);
     std::uint64_t digest = 1469598103934665603ull;
     for (int y = 0; y < picture.height(); ++y) {
       const uchar* row = picture.constScanLine(y);
@@ -562,7 +562,7 @@ int PixelsNotShown(int w) {
                      ->grabWindow(top->winId(), area.x(), area.y(), area.width(), area.height())
                      .toImage()
                      .convertToFormat(QImage::Format_RGB32);
-  QImage picture = sw->image.convertToFormat(QImage::Format_RGB32);
+  QImage picture = detail::BackingImage(w)->convertToFormat(QImage::Format_RGB32);
   int differing = 0;
   for (int y = 0; y < area.height(); ++y)
     for (int x = 0; x < area.width(); ++x) {

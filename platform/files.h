@@ -161,6 +161,9 @@ class LineReader {
   // The next line, valid until the next call; false at the end of the file.
   // Throws FileError when the file cannot be read.
   bool Next(std::string_view& line);
+  // Passes over the next `count` lines as that many Next calls would, at a
+  // fraction of their cost; false when the file ends before.
+  bool Skip(std::uint64_t count);
   bool AtEnd();
   // Where the next line begins, and going back (or on) to such a place.
   std::uint64_t Offset() const { return bufferOffset_ + begin_; }

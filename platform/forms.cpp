@@ -31,9 +31,11 @@ class Canvas : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    SpectrumWindow* sw = FindSpectrumWindow(window_);
+    // Qt paints only the windows that show on the screen: the picture of a
+    // window that no one has seen is drawn now.
+    const QImage* picture = detail::BackingImage(window_);
     QPainter p(this);
-    if (sw && !sw->image.isNull()) p.drawImage(0, 0, sw->image);
+    if (picture && !picture->isNull()) p.drawImage(0, 0, *picture);
     else p.fillRect(rect(), Qt::white);
   }
   void resizeEvent(QResizeEvent*) override {
@@ -61,9 +63,11 @@ class Canvas : public QWidget {
     QSize size(std::max(1, width()), std::max(1, height()));
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    detail::ReleaseWindowPainter(window_);
+    detail::ReleaseWindowImage(window_);
     sw.image = image;
+    // White until the program draws on it; the fill is held like a drawing,
+    // so a picture that covers it before anyone sees it costs no fill.
+    detail::HoldWhiteImage(window_);
   }
 
  private:
@@ -199,7 +203,7 @@ int WindowOfSubWindow(const QMdiSubWindow* sub) {
 }
 
 void ForgetSpectrumWindow(int w) {
-  detail::ReleaseWindowPainter(w);
+  detail::ReleaseWindowImage(w);
   DeleteWindowLabels(w);
   g_spectrum.erase(w);
 }
@@ -214,9 +218,13 @@ void ForgetDialogWindow(int n) { g_dialogs.erase(n); }
 }  // namespace ui
 
 namespace detail {
-QImage* BackingImage(int window) {
+QImage* DrawingImage(int window) {
   ui::SpectrumWindow* sw = ui::FindSpectrumWindow(window);
   return sw ? &sw->image : nullptr;
+}
+QImage* BackingImage(int window) {
+  DrawHeldPicture(window);
+  return DrawingImage(window);
 }
 void FlushWindow(int window) {
   ui::SpectrumWindow* sw = ui::FindSpectrumWindow(window);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/canvas.h"
+#include "platform/held_canvas.h"
 
 class QImage;
 class QPaintDevice;
@@ -33,6 +34,10 @@ int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height);
 // devices get the whole path.
 constexpr int kStrokeRun = 32;
 void StrokePolyline(QPainter& painter, const QPoint* points, int count);
+
+// How much a canvas holds back at most before it draws (HoldUntilShown).
+constexpr std::size_t kMaxHeldPoints = 1 << 17;
+constexpr std::size_t kMaxHeldCalls = 1 << 13;
 
 class QPainterCanvas : public Canvas {
  public:
@@ -72,6 +77,20 @@ class QPainterCanvas : public Canvas {
   // Closes the painter a drawing pass keeps open (before the device is
   // replaced or dropped); the next primitive opens another.
   void ReleasePainter();
+  // From now on the primitives drawn on an image are held (HeldCanvas)
+  // instead of drawn: a spectrum window's picture is drawn when it is shown
+  // or read (DrawHeld), so a picture no one sees costs no pixels. A
+  // background that covers the whole image drops what is held under it; a
+  // held picture grown past kMaxHeldPoints points or kMaxHeldCalls
+  // primitives is drawn at once. Polylines are held as the points that show
+  // (PointsThatShow), so a long curve is held at the cost of the plot's width.
+  void HoldUntilShown();
+  // Fills the whole image white, held as any primitive (a new image).
+  void HoldWhite();
+  // Draws what is held onto the image (the canvas's state stays as it is).
+  void DrawHeld();
+  // Forgets what is held (the image is about to be replaced or dropped).
+  void DropHeld();
   ~QPainterCanvas() override;
 
  private:
@@ -90,6 +109,11 @@ class QPainterCanvas : public Canvas {
   // pixels on this canvas (all of them where it cannot tell); returns their
   // number.
   int PointsThatShow(QPoint* points, int count);
+  // The canvas that holds the next primitive, in this canvas's state, or
+  // nullptr when it is drawn now.
+  HeldCanvas* Holder();
+  // After a primitive was held: shown later, drawn now past the limits.
+  void AfterHolding();
   // The device measured and sized (nullptr: none).
   QPaintDevice* SizeDevice();
   QPaintDevice* MeasureDevice();
@@ -103,7 +127,12 @@ class QPainterCanvas : public Canvas {
   int passDepth_ = 0;
   std::unique_ptr<QPainter> held_;
   QPaintDevice* heldDevice_ = nullptr;
+  // The primitives held back from the image (HoldUntilShown).
+  bool holdUntilShown_ = false;
+  bool drawingHeld_ = false;
+  std::unique_ptr<HeldCanvas> pending_;
 };
+
 
 // A 96 dpi image used to measure when no device is at hand.
 QPaintDevice* ScreenMeasureDevice();

@@ -10,13 +10,24 @@ class QWidget;
 namespace plat::detail {
 
 // Windows side (forms): the backing image of spectrum window w (1..100), which
-// holds its picture while it is covered; nullptr when the window is not open.
+// holds its picture while it is covered, with everything drawn that its
+// canvas held back (DrawHeldPicture); nullptr when the window is not open.
+// Everything that shows or reads the picture takes it from here.
 QImage* BackingImage(int window);
+// The same image as it is, for the canvas that draws on it.
+QImage* DrawingImage(int window);
 // Shows what was drawn into window w's backing image now (synchronous repaint).
 void FlushWindow(int window);
 // Drawing side (surfaces): closes the painter window w's canvas keeps open
-// during a redraw; called before the backing image is replaced or dropped.
-void ReleaseWindowPainter(int window);
+// during a redraw and forgets the primitives it holds for the image; called
+// before the backing image is replaced or dropped.
+void ReleaseWindowImage(int window);
+// Draws what window w's canvas holds back onto its backing image, before
+// anything shows or reads the image (the canvas holds a picture until then,
+// so that a window no one sees costs no pixels).
+void DrawHeldPicture(int window);
+// A new backing image of window w (its pixels not yet set) becomes white.
+void HoldWhiteImage(int window);
 // The main window (101) as owner of dialogs; nullptr before it is opened.
 QWidget* MainWindowWidget();
 

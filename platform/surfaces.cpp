@@ -51,7 +51,7 @@ void FlushDirtyWindows() {
   std::set<int> dirty = std::move(g_dirtyWindows);
   g_dirtyWindows.clear();
   for (int window : dirty)
-    if (detail::BackingImage(window)) detail::FlushWindow(window);
+    if (detail::DrawingImage(window)) detail::FlushWindow(window);
 }
 
 void MarkDrawn(int window) {
@@ -72,12 +72,14 @@ detail::QPainterCanvas& OwnWindowCanvas(int window) {
   auto& slot = g_windowCanvases[window];
   if (!slot) {
     slot = std::make_unique<detail::QPainterCanvas>(
-        [window]() -> QPaintDevice* { return detail::BackingImage(window); },
+        [window]() -> QPaintDevice* { return detail::DrawingImage(window); },
         std::function<QPainter*()>{}, [window] { MarkDrawn(window); },
         [window] {
           g_dirtyWindows.erase(window);
-          if (detail::BackingImage(window)) detail::FlushWindow(window);
+          if (detail::DrawingImage(window)) detail::FlushWindow(window);
         });
+    // Drawn when the window shows it (its paint) or something reads it.
+    slot->HoldUntilShown();
   }
   return *slot;
 }
@@ -227,8 +229,18 @@ std::string Encode24Bmp(const QImage& picture, int dotsPerMetre) {
 }  // namespace
 
 namespace detail {
-void ReleaseWindowPainter(int window) {
-  if (ValidWindow(window) && g_windowCanvases[window]) g_windowCanvases[window]->ReleasePainter();
+void ReleaseWindowImage(int window) {
+  if (!ValidWindow(window) || !g_windowCanvases[window]) return;
+  g_windowCanvases[window]->ReleasePainter();
+  g_windowCanvases[window]->DropHeld();
+}
+
+void HoldWhiteImage(int window) {
+  if (ValidWindow(window)) OwnWindowCanvas(window).HoldWhite();
+}
+
+void DrawHeldPicture(int window) {
+  if (ValidWindow(window) && g_windowCanvases[window]) g_windowCanvases[window]->DrawHeld();
 }
 }  // namespace detail
 

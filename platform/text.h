@@ -24,6 +24,14 @@ std::string NumberToText(double value);
 // the rest ignored. A text that does not begin with a number gives 0.
 double TextToNumber(const std::string& text);
 
+// Reads `text` whole as a plain decimal number: an optional '-', at most 15
+// digits with at most one point among them, nothing else. Such a number is a
+// whole number below 2^53 divided by a power of ten up to 10^15, both held
+// exactly, so the one division gives the correctly rounded value, the same
+// as strtod's. False for any other text (the caller takes the general rule).
+// Fast for the many numbers of a large file.
+bool ExactPlainDecimal(std::string_view text, double& value);
+
 // Nearest integer, halves to the even neighbour; the conversion of every real
 // to an integer field. Values beyond the range of long long are clamped.
 long long RoundHalfEven(double value);

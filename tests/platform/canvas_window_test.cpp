@@ -8,6 +8,8 @@
 
 #include "platform/driver.h"
 #include "platform/forms.h"
+#include "platform/loop.h"
+#include "platform/painter_canvas.h"
 #include "platform/printer.h"
 #include "platform/qt_internal.h"
 #include "platform/surfaces.h"
@@ -88,6 +90,31 @@ TEST_F(WindowDrawing, BitmapRedirectLeavesTheWindowAlone) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(ColourAt(*image, 10, 10), 0xFFFFFF);
   EXPECT_EQ(plat::Surface().Width(), width);  // window 6 is itself again
+}
+
+// A window that no other window lets the screen show holds what is drawn
+// on it until its picture is read; it holds at most kMaxHeldCalls
+// primitives, past which it draws what it holds at once.
+TEST_F(WindowDrawing, ACoveredWindowDrawsWhenItsPictureIsReadOrItHoldsTooMuch) {
+  plat::OpenSpectrumWindow(7, 0, 0, 300, 200, "window 7");
+  plat::OpenSpectrumWindow(8, 0, 0, 300, 200, "window 8");  // over window 7
+  plat::SetDrawingWindow(7);
+  plat::Canvas& canvas = plat::Surface();
+  canvas.SetColour(0x0000FF);
+  canvas.FilledBox(-1, -1, canvas.Width(), canvas.Height());
+  ASSERT_EQ(ColourAt(*plat::detail::BackingImage(7), 50, 20), 0x0000FF);
+  canvas.SetColour(0xFF0000);
+  canvas.Line(5, 20, 100, 20);
+  plat::FlushSurface();
+  plat::DoEvents();
+  EXPECT_EQ(ColourAt(*plat::detail::DrawingImage(7), 50, 20), 0x0000FF) << "drawn although covered";
+  EXPECT_EQ(ColourAt(*plat::detail::BackingImage(7), 50, 20), 0xFF0000);
+  EXPECT_EQ(ColourAt(*plat::detail::DrawingImage(7), 50, 20), 0xFF0000);
+  canvas.SetColour(0x00FF00);
+  for (std::size_t k = 0; k <= plat::detail::kMaxHeldCalls; ++k) canvas.Line(5, 20, 100, 20);
+  EXPECT_EQ(ColourAt(*plat::detail::DrawingImage(7), 50, 20), 0x00FF00) << "held past the limit";
+  plat::driver::ResizeWindow(7, 200, 150);
+  EXPECT_EQ(ColourAt(*plat::detail::BackingImage(7), 50, 20), 0xFFFFFF) << "a new image starts white";
 }
 
 TEST_F(WindowDrawing, ScriptedPrinterDialogs) {

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -41,6 +43,47 @@ TEST(TextToNumber, LeadingNumberRule) {
   // A written number reads back to the same value.
   for (double v : {0.1, -284.8, 1486.6, 1e-7, 3.14159265358979, 123456.789})
     EXPECT_DOUBLE_EQ(plat::TextToNumber(plat::NumberToText(v)), v);
+}
+
+// The plain decimals of a project's number rows read as strtod reads them,
+// bit for bit; anything else is left to the general rule.
+TEST(ExactPlainDecimal, ReadsAsStrtodOrRefuses) {
+  std::vector<std::string> plain = {"0", "-0", "7", "-12", "1590.25", ".5", "5.", "-.125", "0.1", "0.3",
+                                    "123456789012345", "0.000000000000001", "99999999999999.9",
+                                    "4503599627370497", "1486.6000000000001"};
+  // Random digits with a point anywhere, as a save writes heights and counts.
+  unsigned seed = 7;
+  for (int k = 0; k < 20000; ++k) {
+    std::string text = k % 3 == 0 ? "-" : "";
+    seed = seed * 1103515245u + 12345u;
+    const int digits = 1 + static_cast<int>(seed >> 16) % 17;
+    seed = seed * 1103515245u + 12345u;
+    const int point = static_cast<int>(seed >> 16) % (digits + 2);
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      seed = seed * 1103515245u + 12345u;
+      text += static_cast<char>('0' + (seed >> 16) % 10);
+    }
+    plain.push_back(text);
+  }
+  int taken = 0;
+  for (const std::string& text : plain) {
+    double value = 12345;
+    int digits = 0;
+    for (char c : text) digits += c >= '0' && c <= '9';
+    if (!plat::ExactPlainDecimal(text, value)) {
+      EXPECT_GT(digits, 15) << text;
+      continue;
+    }
+    ++taken;
+    const double expected = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value << " " << expected;
+  }
+  EXPECT_GT(taken, 15000);
+  for (const char* other : {"", "-", ".", "1e5", "+1", " 1", "1 ", "1,5", "1.2.3", "--1", "0x10", "1E5", "inf"}) {
+    double value = 0;
+    EXPECT_FALSE(plat::ExactPlainDecimal(other, value)) << other;
+  }
 }
 
 TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
@@ -358,6 +401,18 @@ TEST_F(FileChannels, LineReaderTakesEveryLineEndAndGoesBack) {
     reader.Seek(offsets[k]);
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(std::string(line), expected[k]) << k;
+  }
+  // Passing over lines lands where as many Next calls land, from anywhere,
+  // also over a CR LF that falls across the end of what is held.
+  for (std::size_t from : {std::size_t{0}, std::size_t{3}, read.size() / 3}) {
+    for (std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{17}, read.size() / 2,
+                              read.size() - from - 1, read.size() - from}) {
+      reader.Seek(offsets[from]);
+      ASSERT_TRUE(reader.Skip(count)) << from << " + " << count;
+      EXPECT_EQ(reader.Offset(), offsets[from + count]) << from << " + " << count;
+    }
+    reader.Seek(offsets[from]);
+    EXPECT_FALSE(reader.Skip(read.size() - from + 1)) << from;
   }
   EXPECT_THROW(plat::LineReader(Program("missing.txt")), plat::FileError);
 }

@@ -3,7 +3,6 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "display/page_picking.h"
-#include "dialogs/fit_finished_page.h"
 #include "fit/lm_fit.h"
 #include "fit/window_fit.h"
 #include "fiterrors/pages/doublet_start_page.h"
@@ -27,7 +26,6 @@ void RegisterFitErrorEvents() {
   RegisterErrorPageEvents();
   FitPages& pages = FitPageHooks();
   pages.iterationLimitPage = [](int) { ShowIterationLimitPage(); };
-  pages.fitFinishedPage = ShowFitFinishedPage;
   pages.reloadSourceData = ReloadSourceData;
   // A pick in a spectrum window hands the cursor's values to the open start
   // value page.

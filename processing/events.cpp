@@ -1,6 +1,5 @@
 // The event handlers of this subsystem, entered into the event registry.
 #include "core/events.h"
-#include "dialogs/fit_finished_page.h"
 #include "processing/pages/arithmetic_page.h"
 #include "processing/pages/background_page.h"
 #include "processing/pages/calibration_page.h"
@@ -18,9 +17,6 @@ void RegisterProcessingEvents() {
   RegisterCalibrationPageEvents();
   RegisterConfirmPageEvents();
   RegisterSatellitePageEvents();
-  // The fit finished page's fit-background button and the fit commands set
-  // the fitted background up through this hook.
-  FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
 }
 
 }  // namespace sorvan

@@ -44,6 +44,9 @@ void RegisterDialogEvents() {
   FitPageHooks().fitFinishedPage = ShowFitFinishedPage;
   FitFinishedHooks().doubletStartPage = ShowDoubletStartPage;
   FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
+  // The pages that the background procedures show.
+  BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;
+  BackgroundPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
 }
 
 }  // namespace sorvan

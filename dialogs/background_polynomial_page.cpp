@@ -85,27 +85,6 @@ bool ShowBackgroundPolynomialPage(int w, const std::string& caption) {
   });
 }
 
-void ApplyBackgroundPolynomial(int w) {
-  if (!IsSpectrumWindow(w)) return;
-  WindowRecord& win = Win[w];
-  const int n = WindowPointCount(w);
-  // The spectrum over all points (redraws leave only the region in WorkData)
-  // and a working background of the same size.
-  LoadWorkData(w, 1, 1, n);
-  if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
-  if (G.BatchMode != 0) ComputeBackgroundArea(w);
-  if (G.DialogResult == 1) {
-    win.BackgroundState = BackgroundSubtracted;
-    RecordBackgroundRecipe(win);
-    SubtractWorkBackground(w);
-  } else if (G.DialogResult == AnswerPolynomialKeep) {
-    win.BackgroundState = BackgroundDefined;
-    RecordBackgroundRecipe(win);
-    StoreWorkBackground(w, 2);
-  }
-  RedrawWindow(w);
-}
-
 void cmdOk271_Click() {
   const int w = PageSpectrumWindow();
   G.DialogResult = 1;

@@ -13,12 +13,6 @@ namespace sorvan {
 // open already); DialogResult then keeps its value.
 bool ShowBackgroundPolynomialPage(int w, const std::string& caption);
 
-// Carries out DialogResult for window w: 1 subtracts the working background
-// from the spectrum (column 2 keeps it), 273 keeps it as column 2; then the
-// window is redrawn. A series run (BatchMode not 0) first computes the area
-// and the preview state, as the page would have.
-void ApplyBackgroundPolynomial(int w);
-
 // Handlers; they act on the window the page was opened for.
 void cmdOk271_Click();
 void cmdCancel272_Click();

@@ -15,7 +15,10 @@
 #include "dialogs/transmission_pages.h"
 #include "dialogs/window_choice_page.h"
 #include "dialogs/window_texts_page.h"
+#include "fit/window_fit.h"
+#include "fiterrors/pages/doublet_start_page.h"
 #include "pagekit/page.h"
+#include "processing/poly_background.h"
 
 namespace sorvan {
 
@@ -36,6 +39,14 @@ void RegisterDialogEvents() {
   RegisterWindowTextsPageEvents();
   RegisterTransmissionPageEvents();
   RegisterFitTableColumnsPageEvents();
+  // The fit finished page, shown by the fits, and the pages of the parts
+  // below that its back buttons and the fit commands open.
+  FitPageHooks().fitFinishedPage = ShowFitFinishedPage;
+  FitFinishedHooks().doubletStartPage = ShowDoubletStartPage;
+  FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
+  // The pages that the background procedures show.
+  BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;
+  BackgroundPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
 }
 
 }  // namespace sorvan

@@ -24,8 +24,6 @@
 #include "platform/mouse.h"
 #include "platform/surfaces.h"
 #include "platform/text.h"
-#include "processing/background_procedures.h"
-#include "processing/pages/background_page.h"
 #include "shell/menu_bar.h"
 
 namespace sorvan {
@@ -60,21 +58,6 @@ void PickLine(int w) {
   plat::FlushSurface();
 }
 
-// After the new-segment answer of the background page, a click left of the
-// segment's start extends the background at once over the clicked point up
-// to the point before that start; the background page then opens again.
-// Only the window whose background waits in its preview state is extended.
-void ExtendBackground(int w) {
-  if (G.DialogResult != AnswerNewSegment || G.SegmentMode != AnswerNewSegment) return;
-  if (G.CursorStart >= G.SegmentOldStart || Win[w].BackgroundState != BackgroundPreview) return;
-  G.CursorEnd = G.SegmentEnd;
-  if (G.BackgroundName == G.MessageTexts[BackgroundKindShirley]) {
-    ComputeShirleyBackground(G.CurrentWindow);
-  } else {
-    ComputeLinearBackground(G.CurrentWindow);
-  }
-}
-
 // The three-state pick of a processing range: left click sets the start,
 // a right click to the right of it the end, a further left click gives the
 // whole spectrum back.
@@ -88,7 +71,7 @@ void PickRegion(int w, double channel) {
         plat::Sleep(kStartPickWait);
         G.CursorStart = static_cast<Int16>(channel);
         G.RegionPickState = 1;
-        ExtendBackground(w);
+        if (RegionStartPickedHook()) RegionStartPickedHook()(w);
       }
       break;
     case 1:
@@ -217,6 +200,11 @@ void MultiSpectrumMouse(int w) {
 }
 
 }  // namespace
+
+RegionStartHook& RegionStartPickedHook() {
+  static RegionStartHook hook = nullptr;
+  return hook;
+}
 
 double IntensityAtRow(int w, double y) {
   const WindowRecord& win = Win[w];

@@ -22,4 +22,11 @@ void HandleSpectrumMouse(int w);
 // 0 for a window that was never drawn.
 double IntensityAtRow(int w, double y);
 
+// Runs when a left click has taken the start of a region pick on window w
+// (CursorStart holds it): the processing part sets it at start-up, so that
+// the background page's new segment is extended from that click. Not set,
+// the click only takes the start.
+using RegionStartHook = void (*)(int w);
+RegionStartHook& RegionStartPickedHook();
+
 }  // namespace sorvan

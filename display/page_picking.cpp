@@ -9,8 +9,6 @@
 #include "core/number_text.h"
 #include "core/store.h"
 #include "display/redraw.h"
-#include "fiterrors/pages/doublet_start_page.h"
-#include "fiterrors/pages/peak_start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/loop.h"
@@ -107,7 +105,8 @@ void PickIntoScalePage() {
 
 void PickPeakStart(int w) {
   if (G.PeakStartPickActive != 1 || !PageServes(kPeakStartPageWindow, w) || !LeftButtonAlone()) return;
-  cmd145_Click();
+  if (!StartValuePickHooks().peakStart) return;
+  StartValuePickHooks().peakStart(w);
   plat::Sleep(kPickWait);
 }
 
@@ -116,13 +115,17 @@ void PickPeakStart(int w) {
 void PickDoubletStart(int w) {
   if (G.DoubletStartPickActive != 1 || !PageServes(kDoubletStartPageWindow, w) || !LeftButtonAlone())
     return;
-  if (Win[w].WindowPlotHeight == 0) return;
-  TakeDoubletHeightAtPointer(w);
-  PickDoubletRow(w, 8);
+  if (Win[w].WindowPlotHeight == 0 || !StartValuePickHooks().doubletStart) return;
+  StartValuePickHooks().doubletStart(w);
   plat::Sleep(kPickWait);
 }
 
 }  // namespace
+
+StartValuePicks& StartValuePickHooks() {
+  static StartValuePicks hooks;
+  return hooks;
+}
 
 void PickIntoDialogPages(int w) {
   if (!IsSpectrumWindow(w)) return;

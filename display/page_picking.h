@@ -18,4 +18,14 @@ constexpr int kLinePageWindow = 23;
 // PickedHeight) of that event.
 void PickIntoDialogPages(int w);
 
+// What a pick does on the start value pages of the fit error part, which
+// owns those pages and sets these at start-up; a pick whose action is not
+// set fills nothing. Each runs once the page is known to be open for w and
+// the left button is down alone.
+struct StartValuePicks {
+  void (*peakStart)(int w) = nullptr;     // the next peak's height and position
+  void (*doubletStart)(int w) = nullptr;  // the next doublet row (main line and partner)
+};
+StartValuePicks& StartValuePickHooks();
+
 }  // namespace sorvan

@@ -2,7 +2,7 @@
 // the pages that the fits of the fit subsystem show.
 #include "core/events.h"
 #include "core/model.h"
-#include "dialogs/fit_finished_page.h"
+#include "display/page_picking.h"
 #include "fit/lm_fit.h"
 #include "fit/window_fit.h"
 #include "fiterrors/pages/doublet_start_page.h"
@@ -26,8 +26,15 @@ void RegisterFitErrorEvents() {
   RegisterErrorPageEvents();
   FitPages& pages = FitPageHooks();
   pages.iterationLimitPage = [](int) { ShowIterationLimitPage(); };
-  pages.fitFinishedPage = ShowFitFinishedPage;
   pages.reloadSourceData = ReloadSourceData;
+  // A pick in a spectrum window hands the cursor's values to the open start
+  // value page.
+  StartValuePicks& picks = StartValuePickHooks();
+  picks.peakStart = [](int) { cmd145_Click(); };
+  picks.doubletStart = [](int w) {
+    TakeDoubletHeightAtPointer(w);
+    PickDoubletRow(w, 8);
+  };
 }
 
 }  // namespace sorvan

@@ -1,13 +1,11 @@
-// The event handlers of this subsystem, entered into the event registry, and
-// the reader that brings a window's source file back into the imported store.
+// The event handlers of this subsystem, entered into the event registry. The
+// import has none of its own: its pages stand in dialogs/, and the reader
+// that brings a window's source back (ReadSourceAgain) is set by the
+// processing subsystem, whose revert and reload use it.
 #include "core/events.h"
-#include "import/formats.h"
-#include "processing/revert.h"
 
 namespace sorvan {
 
-void RegisterImportEvents() {
-  SourceReaderHook() = [](int code, int w) { return ReadSourceAgain(code, w); };
-}
+void RegisterImportEvents() {}
 
 }  // namespace sorvan

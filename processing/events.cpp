@@ -1,10 +1,11 @@
 // The event handlers of this subsystem, entered into the event registry.
 #include "core/events.h"
-#include "dialogs/fit_finished_page.h"
+#include "import/formats.h"
 #include "processing/pages/arithmetic_page.h"
 #include "processing/pages/background_page.h"
 #include "processing/pages/calibration_page.h"
 #include "processing/poly_background.h"
+#include "processing/revert.h"
 #include "processing/satellite_removal.h"
 #include "processing/pages/scale_page.h"
 #include "processing/smoothing.h"
@@ -18,9 +19,8 @@ void RegisterProcessingEvents() {
   RegisterCalibrationPageEvents();
   RegisterConfirmPageEvents();
   RegisterSatellitePageEvents();
-  // The fit finished page's fit-background button and the fit commands set
-  // the fitted background up through this hook.
-  FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
+  // Revert and reload read a window's source file again through the import.
+  SourceReaderHook() = ReadSourceAgain;
 }
 
 }  // namespace sorvan

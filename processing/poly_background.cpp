@@ -4,13 +4,12 @@
 #include "processing/poly_background.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/store.h"
-#include "dialogs/background_polynomial_page.h"
-#include "dialogs/fit_background_page.h"
 #include "display/curves.h"
 #include "display/redraw.h"
 #include "pagekit/page.h"
@@ -26,6 +25,17 @@ namespace {
 
 constexpr int kPolynomialPage = 27;
 constexpr int kFitBackgroundPage = 28;
+
+// The pages through their hooks; a page not set could not open.
+bool ShowPolynomialPage(int w, const std::string& caption) {
+  const auto page = BackgroundPageHooks().polynomialPage;
+  return page != nullptr && page(w, caption);
+}
+
+bool ShowFitBackgroundPageOf(int w) {
+  const auto page = BackgroundPageHooks().fitBackgroundPage;
+  return page != nullptr && page(w);
+}
 constexpr double kNoBackgroundTermsVersion = 400;  // files up to this carry no background
 
 std::span<double> Span(CheckedVector<double>& v) { return {v.data(), v.size()}; }
@@ -66,6 +76,32 @@ void SetBatchPolynomialAnswer() {
 }
 
 }  // namespace
+
+BackgroundPages& BackgroundPageHooks() {
+  static BackgroundPages hooks;
+  return hooks;
+}
+
+void ApplyBackgroundPolynomial(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  WindowRecord& win = Win[w];
+  const int n = WindowPointCount(w);
+  // The spectrum over all points (redraws leave only the region in WorkData)
+  // and a working background of the same size.
+  LoadWorkData(w, 1, 1, n);
+  if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
+  if (G.BatchMode != 0) ComputeBackgroundArea(w);
+  if (G.DialogResult == 1) {
+    win.BackgroundState = BackgroundSubtracted;
+    RecordBackgroundRecipe(win);
+    SubtractWorkBackground(w);
+  } else if (G.DialogResult == AnswerPolynomialKeep) {
+    win.BackgroundState = BackgroundDefined;
+    RecordBackgroundRecipe(win);
+    StoreWorkBackground(w, 2);
+  }
+  RedrawWindow(w);
+}
 
 void ComputePolyShirleyBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
@@ -110,7 +146,7 @@ void ComputePolyShirleyBackground(int w) {
     G.BackgroundName = G.MessageTexts[BackgroundKindPolyShirley];
     if (batch) {
       ApplyBackgroundPolynomial(w);
-    } else if (!ShowBackgroundPolynomialPage(w, G.BackgroundName)) {
+    } else if (!ShowPolynomialPage(w, G.BackgroundName)) {
       return;
     }
     if (G.DialogResult == AnswerPolynomialRecompute) {
@@ -249,7 +285,7 @@ void SetUpFitBackground(int w) {
     RedrawWindow(w);
     DrawBackgroundCurve(w);
     if (G.DialogResult == 0 || G.DialogResult == AnswerFitBackgroundKeep) {
-      if (!ShowFitBackgroundPage(w)) return;
+      if (!ShowFitBackgroundPageOf(w)) return;
     }
     if (G.DialogResult == AnswerFitBackgroundConfirm) {
       // Confirmed: the curve is built once more from the confirmed terms.

@@ -2,6 +2,7 @@
 // the background that is fitted together with the peaks: both built from a
 // window's six background terms A..F (BackgroundTermValue).
 #pragma once
+#include <string>
 
 namespace sorvan {
 
@@ -20,6 +21,16 @@ enum FitBackgroundAnswer {
   AnswerFitBackgroundConfirm = 1202,
 };
 
+// The background polynomial page and the fit background page, which the
+// dialogs part owns and sets at start-up. Each shows its page for window w
+// and leaves its answer in DialogResult; false when the page could not open.
+// A page not set counts as one that could not open.
+struct BackgroundPages {
+  bool (*polynomialPage)(int w, const std::string& caption) = nullptr;
+  bool (*fitBackgroundPage)(int w) = nullptr;
+};
+BackgroundPages& BackgroundPageHooks();
+
 // Kind 5 over the cursor pair: a Shirley part towards A, the cubic
 // B x + C x^2 + D x^3 and their normalised sum scaled from A up to the left
 // end level. An interactive run starts from A = R and B = C = D = E = 1 and
@@ -27,6 +38,11 @@ enum FitBackgroundAnswer {
 // another-pass answers; a series run (BatchMode 1) keeps the window's terms
 // and acts on the answer its template window gave.
 void ComputePolyShirleyBackground(int w);
+// The answer of the background polynomial page: carries out DialogResult for window w: 1 subtracts the working background
+// from the spectrum (column 2 keeps it), 273 keeps it as column 2; then the
+// window is redrawn. A series run (BatchMode not 0) first computes the area
+// and the preview state, as the page would have.
+void ApplyBackgroundPolynomial(int w);
 
 // Builds the Shirley and loss shapes and the curve of the fitted background
 // over the window's region, stores the curve as column 2 and shows the fit

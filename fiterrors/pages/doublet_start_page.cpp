@@ -9,7 +9,6 @@
 #include "core/number_text.h"
 #include "core/reference_files.h"
 #include "core/store.h"
-#include "dialogs/fit_finished_page.h"
 #include "display/redraw.h"
 #include "fit/fit_format.h"
 #include "fit/window_fit.h"
@@ -189,7 +188,6 @@ void RegisterDoubletStartPageEvents() {
   RegisterEvent("cmd155_Click", [](plat::EventArgs&) { cmd155_Click(); });
   RegisterEvent("cmd156_Click", [](plat::EventArgs&) { cmd156_Click(); });
   RegisterEvent("cmd157_Click", [](plat::EventArgs&) { cmd157_Click(); });
-  FitFinishedHooks().doubletStartPage = ShowDoubletStartPage;
 }
 
 }  // namespace sorvan

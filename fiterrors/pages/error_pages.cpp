@@ -16,8 +16,6 @@
 #include "platform/text.h"
 #include "processing/pages/background_page.h"
 #include "processing/kernels/backgrounds.h"
-#include "report/fit_report.h"
-#include "report/fit_tables.h"
 
 namespace sorvan {
 
@@ -124,7 +122,7 @@ void PrintReport(int n, int result) {
   const int w = PageTargetWindow(n);
   G.DialogResult = static_cast<Int16>(result);
   ChooseOnlyWindow(w);
-  PrintFitErrorReport();
+  if (ErrorReportHooks().print) ErrorReportHooks().print();
 }
 
 // The error table of the page's window through the columns page into a file;
@@ -132,7 +130,7 @@ void PrintReport(int n, int result) {
 void ExportTable(int n) {
   const int w = PageTargetWindow(n);
   ChooseOnlyWindow(w);
-  ExportFitTableWithColumnsPage(true);
+  if (ErrorReportHooks().exportTable) ErrorReportHooks().exportTable();
 }
 
 // A background error cut (not rounded) to five decimals.
@@ -293,6 +291,11 @@ void cmdOk334_Click() { ToggleUnit(kDoubletErrorPage, ShowDoubletErrorPage); }
 void cmdOk344_Click() { ClosePage(kBackgroundErrorPage, -1); }
 
 void cmdOk345_Click() { ToggleUnit(kBackgroundErrorPage, ShowBackgroundErrorPage); }
+
+ErrorReports& ErrorReportHooks() {
+  static ErrorReports hooks;
+  return hooks;
+}
 
 void RegisterErrorPageEvents() {
   RegisterEvent("cmdOk321_Click", [](plat::EventArgs&) { cmdOk321_Click(); });

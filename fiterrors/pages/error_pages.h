@@ -35,6 +35,15 @@ void cmdOk334_Click();
 void cmdOk344_Click();
 void cmdOk345_Click();
 
+// The report part's error report and error table export over ChosenWindows,
+// which that part sets at start-up; a button whose action is not set only
+// chooses the page's window.
+struct ErrorReports {
+  void (*print)() = nullptr;        // the print dialog, then the error report
+  void (*exportTable)() = nullptr;  // the table columns page, then the export
+};
+ErrorReports& ErrorReportHooks();
+
 void RegisterErrorPageEvents();
 
 }  // namespace sorvan

@@ -9,6 +9,7 @@
 #include "core/model.h"
 #include "core/number_text.h"
 #include "core/store.h"
+#include "display/mouse.h"
 #include "display/redraw.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
@@ -208,7 +209,19 @@ void cmd17_Click() {
   RedrawWindow(w);
 }
 
+void ExtendBackgroundSegment(int w) {
+  if (G.DialogResult != AnswerNewSegment || G.SegmentMode != AnswerNewSegment) return;
+  if (G.CursorStart >= G.SegmentOldStart || Win[w].BackgroundState != BackgroundPreview) return;
+  G.CursorEnd = G.SegmentEnd;
+  if (G.BackgroundName == G.MessageTexts[BackgroundKindShirley]) {
+    ComputeShirleyBackground(G.CurrentWindow);
+  } else {
+    ComputeLinearBackground(G.CurrentWindow);
+  }
+}
+
 void RegisterBackgroundPageEvents() {
+  RegionStartPickedHook() = ExtendBackgroundSegment;
   RegisterEvent("cmdOk11_Click", [](plat::EventArgs&) { cmdOk11_Click(); });
   RegisterEvent("cmdCancel12_Click", [](plat::EventArgs&) { cmdCancel12_Click(); });
   RegisterEvent("cmd13_Click", [](plat::EventArgs&) { cmd13_Click(); });

@@ -34,6 +34,13 @@ void AcceptBackground(int w);
 // the Tougaard constant and the smoothing done before it.
 void RecordBackgroundRecipe(WindowRecord& win);
 
+// After the new-segment answer of page 1x, a click that takes a region start
+// left of the segment's start on window w extends the background at once
+// over the clicked point up to the point before that start; page 1x then
+// opens again. Only a window whose background waits in its preview state is
+// extended. Set as the display's region-start hook at start-up.
+void ExtendBackgroundSegment(int w);
+
 // Handlers of page 1x; they act on the window the page was opened for.
 void cmdOk11_Click();
 void cmdCancel12_Click();

@@ -69,7 +69,7 @@ TEST_P(TenPeakPoissonFit, EveryStartReachesTheIndependentSolversChiSquare) {
 
 INSTANTIATE_TEST_SUITE_P(PointCounts, TenPeakPoissonFit, ::testing::Values(0, 1, 2, 3));
 
-// Before the step was shortened for a height, these ended 24 to 47 times
+// Before the step was shortened for a height, these ended 25 to 49 times
 // above the solver's chi-square, with shares thrown from one limit to the
 // other on the way.
 TEST(TenPeakPoissonFit, OverlappingPeaksWithSharesNearZeroReachTheIndependentSolversChiSquare) {

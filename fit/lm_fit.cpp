@@ -24,6 +24,14 @@ constexpr double kMaxTrials = 199;
 constexpr double kConvergedShare = 1e-5;
 // Solves of one trial with the entries that sit on a limit held.
 constexpr int kProjectionPasses = 3;
+// A step that would take a height the model keeps off its limit onto that
+// limit is shortened along its direction to this share of the way there, so
+// that the height keeps a tenth of what it would lose.
+constexpr double kShareOfTheWayToTheLimit = 0.9;
+// A height that its step would take onto the limit within this share of the
+// step is close enough to lie on it: shortening the whole step for it would
+// all but stop the others, so it is limited as every other entry.
+constexpr double kShortestShortenedStep = 0.1;
 
 // Whether an entry has converged after a step that solved for a change
 // `step` and, the limits applied, took it from `before` to `after`. A small
@@ -192,7 +200,24 @@ void LevenbergMarquardt::ProjectStep(FitModel& model, double* p) {
 }
 
 void LevenbergMarquardt::LimitedStep(FitModel& model, double* p) {
-  for (int k = 1; k <= variables_; ++k) p[k] = old_[k] + step_[k];
+  const int P = variables_;
+  for (int k = 1; k <= P; ++k) p[k] = old_[k] + step_[k];
+  model.ApplyLimits(p);
+  // Cut entry by entry, a step that takes a height onto its floor keeps the
+  // whole move of every other entry: where the height and a background
+  // coefficient (or the line's shape) are nearly collinear, the others'
+  // moves were solved for the height's and overshoot without it, and a line
+  // left on its floor has no derivatives by its shape to come back with.
+  // Such a step is shortened along its direction so that the height stops
+  // short of its limit and every entry moves by the same share of its step.
+  double share = 1.0;
+  for (int k = 1; k <= P; ++k) {
+    if (!model.KeptOffItsLimit(k) || step_[k] == 0.0 || p[k] == old_[k] + step_[k]) continue;
+    const double reach = (p[k] - old_[k]) / step_[k];
+    if (reach > kShortestShortenedStep) share = std::min(share, reach);
+  }
+  if (share == 1.0) return;
+  for (int k = 1; k <= P; ++k) p[k] = old_[k] + kShareOfTheWayToTheLimit * share * step_[k];
   model.ApplyLimits(p);
 }
 

@@ -43,6 +43,11 @@ class FitModel {
   // the system takes the linked entry's derivative into the source's.
   virtual int LinkSource(int /*k*/) const { return 0; }
   bool Linked(int k) const { return LinkSource(k) != 0; }
+  // Whether a step that would take entry k onto its limit is shortened as a
+  // whole instead, so that the entry keeps part of its value: a peak's
+  // height, on whose floor the line loses its derivatives by its shape and
+  // the background terms built from it vanish.
+  virtual bool KeptOffItsLimit(int /*k*/) const { return false; }
   // Limits of the peak entries (0..N) and the scales (0..P) of a peak model;
   // kept by pointer, so they must outlive the fit.
   virtual void SetLimits(const double* /*lower*/, const double* /*upper*/, const double* /*scale*/) {}
@@ -147,7 +152,8 @@ class LevenbergMarquardt {
   // Solves the trial again with the entries held that sit on a limit.
   void ProjectStep(FitModel& model, double* p);
   // The trial of the solved step: the old entries plus the step, kept
-  // inside the limits.
+  // inside the limits; a step that would take an entry the model keeps off
+  // its limit onto it is shortened along its direction.
   void LimitedStep(FitModel& model, double* p);
   int variables_;
   std::vector<double> gradient_, step_, derivatives_, normal_, normalSaved_, old_, best_, curve_;
@@ -222,6 +228,7 @@ class GaussLorentzFitModel : public FitModel {
     termsValid_ = spare_.valid = false;
   }
   int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
+  bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
   const std::vector<double>& Shirley() const { return shirley_; }
   const std::vector<double>& Tougaard() const { return tougaard_; }
   // Times the peak sum and the Shirley and loss terms were built (for tests

@@ -13,6 +13,14 @@ truth), and six drawn around it from the same generator (heights +-0.2 of
 the truth, shares +-0.2, positions +-0.4 half widths, half widths +-0.2). Limits: heights 0..1e7, shares 0..1, positions start +- spacing/2,
 half widths 0.05 spacing .. spacing, A and B free.
 
+A second set holds strongly overlapping peaks (half widths a third of the
+spacing) whose true shares are 0 or nearly so, started with shares 0.3..0.5,
+positions 0.3 +- 1.2 half widths high and half widths 1.1 +- 0.6 of the
+truth: starts from which a step that the limits cut entry by entry threw
+shares from near one limit to the other and a height onto its floor, and
+the fit ended in a minimum far above the solver's. Each case is one start of
+a seeded spectrum (point count, seed, start number).
+
 Each start is minimised by scipy.optimize.least_squares(method='trf') with
 the analytic Jacobian of the line (the derivatives follow from the line's
 formula), to full convergence; the chi-square of each
@@ -104,6 +112,34 @@ def starts_of(n, rng):
     return starts
 
 
+OVERLAP_SHARES = [0.0, 0.0, 0.02, 0.0, 0.0, 0.03, 0.01, 0.0, 0.0, 0.0]
+# Point count, seed, start number (1-based).
+OVERLAP_CASES = [(500, 201, 8), (500, 216, 1), (2000, 226, 2), (8000, 206, 2), (8000, 221, 4)]
+
+
+def overlap_case(n, seed, number):
+    """Counts and the start `number` of a seeded overlapping spectrum."""
+    spacing = n / 11.0
+    rng = np.random.default_rng(seed)
+    truth = truth_of(n)
+    for p in range(PEAKS):
+        truth[4 * p + 1] = OVERLAP_SHARES[p]
+        truth[4 * p + 3] = spacing / 3.0
+    x = np.arange(1, n + 1, dtype=float)
+    counts = rng.poisson(model_and_jacobian(truth, x, n, False)[0]).astype(float)
+    for _ in range(number):
+        v = truth.copy()
+        for p in range(PEAKS):
+            width = truth[4 * p + 3]
+            v[4 * p] = truth[4 * p] * (0.9 + rng.uniform(-0.2, 0.2))
+            v[4 * p + 1] = rng.uniform(0.3, 0.5)
+            v[4 * p + 2] = truth[4 * p + 2] + width * (0.3 + 3.0 * rng.uniform(-0.4, 0.4))
+            v[4 * p + 3] = width * (1.1 + 3.0 * rng.uniform(-0.2, 0.2))
+        v[-2] = 150.0
+        v[-1] = 0.0
+    return counts, v
+
+
 def fit(n, counts, start):
     x = np.arange(1, n + 1, dtype=float)
     sigma = np.sqrt(np.where(counts <= 0, 1e-8, counts))
@@ -141,6 +177,13 @@ def main():
             results.append(trf)
         cases.append((n, counts, starts, results))
 
+    overlaps = []
+    for n, seed, number in OVERLAP_CASES:
+        counts, start = overlap_case(n, seed, number)
+        trf, best = fit(n, counts, start)
+        print(f"overlapping n={n} seed {seed} start {number}: trf {trf:.12g}")
+        overlaps.append((n, counts, start, trf))
+
     def arr(values, fmt="{:.17g}"):
         return "{" + ", ".join(fmt.format(v) for v in values) + "}"
 
@@ -163,7 +206,21 @@ def main():
     lines.append("inline constexpr double kPoissonChiSquare[kPoissonSizes][kPoissonStarts] = {")
     for n, counts, starts, results in cases:
         lines.append("    " + arr(results) + ",")
-    lines += ["};", ""]
+    lines += [
+        "};",
+        "// Strongly overlapping peaks with shares near 0: per case the point count,",
+        "// the counts (one case after the other), the start and the solver's chi-square.",
+        f"inline constexpr int kOverlapCases = {len(overlaps)};",
+        "inline constexpr int kOverlapPointCounts[kOverlapCases] = " +
+        arr([o[0] for o in overlaps], "{:d}") + ";",
+        "inline constexpr int kOverlapCounts[] = " +
+        arr(np.concatenate([o[1] for o in overlaps]).astype(int), "{:d}") + ";",
+        "inline constexpr double kOverlapStartValues[kOverlapCases][42] = {",
+        "    " + ",\n    ".join(arr(o[2]) for o in overlaps) + "};",
+        "inline constexpr double kOverlapChiSquare[kOverlapCases] = " +
+        arr([o[3] for o in overlaps]) + ";",
+        "",
+    ]
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "tests", "fit", "reference", "ten_peak_poisson_reference.inc")
     with open(out, "w") as f:

@@ -89,21 +89,22 @@ TEST(FittedBackgroundFromAnOffStart, ReachesTheMinimumOfTheWholeModel) {
   EXPECT_NEAR(fit.p[16], kOffsetFitted[6], 1e-4 * std::fabs(kOffsetFitted[6]));
 }
 
-// From 0.5, 1 and 2 eV off on both sides and 4 eV below, one peak with its
-// share free or held and two peaks: the fit ends no higher than the
-// independent solver from the same start, so wherever that solver reaches
-// the minimum the fit does too. (From 4 eV above, where the start peak does
-// not overlap the line at all, the first step still takes the height to its
-// floor and the fit ends far above the minimum; two peaks 2 eV below end in
-// a local minimum 0.8 % above the solver's.)
+// From 0.5, 1, 2 and 4 eV off on both sides, one peak with its share free
+// or held and two peaks: the fit ends no higher than the independent solver
+// from the same start, so wherever that solver reaches the minimum the fit
+// does too, and no start leaves a height on its floor. (From 4 eV above,
+// where the start peak does not overlap the line, the first step took the
+// height onto its floor and the fit ended near chi-square 49040 instead of
+// 221.28; two peaks from 2 eV below ended 0.8 % above the solver's own local
+// minimum, one line collapsed onto its floor.)
 TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromTheSameStart) {
   for (const OffsetStart& c : kOffsetStarts) {
-    if (c.offset == 40 || (c.peaks == 2 && c.offset == -20)) continue;
     const OffsetFit fit = FitFromStart(c.peaks == 1 ? kOffsetCounts : kOffsetCountsTwoPeaks, c.peaks,
                                        c.start, c.shareFree);
     const std::string what = std::string(c.kind) + " offset " + std::to_string(c.offset);
     EXPECT_EQ(fit.singular, 0) << what;
     EXPECT_LE(fit.chiSquare, c.chiSquare * (1 + 1e-6)) << what;
+    for (int peak = 0; peak < c.peaks; ++peak) EXPECT_GT(fit.p[10 * peak + 1], 1.0) << what;
     if (c.chiSquare <= c.lowestOfKind * (1 + 1e-6)) {
       EXPECT_NEAR(fit.chiSquare, c.lowestOfKind, 1e-6 * c.lowestOfKind) << what;
     }

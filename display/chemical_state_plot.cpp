@@ -136,8 +136,8 @@ void LayOutChemicalStatePlot(int w, int colour, const ViewTarget& t, const Chemi
   G.AxisY = LayoutPixel(G.PlotHeight + G.SpacingUnit);
   KeepPlotLayout(w);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
-  auto xAt = [&](double east) { return PL + east * PW / SX; };
-  auto yAt = [&](double down) { return SU + down * PH / SY; };
+  auto xAt = [&, PL = PL, PW = PW](double east) { return PL + east * PW / SX; };
+  auto yAt = [&, SU = SU, PH = PH](double down) { return SU + down * PH / SY; };
   for (int k = 0; k <= ticksX; ++k) G.XTickPixel[k] = xAt(k * stepX);
   for (int k = 0; k <= ticksY; ++k) G.YTickPixel[k] = yAt(k * stepY);
 }
@@ -149,8 +149,8 @@ void DrawChemicalStateGrid(int w, const ViewTarget& t, const ChemicalStateAxes& 
   const double SX = axes.spanX, SY = axes.spanY;
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
-  auto xAt = [&](double east) { return PL + east * PW / SX; };
-  auto yAt = [&](double down) { return SU + down * PH / SY; };
+  auto xAt = [&, PL = PL, PW = PW](double east) { return PL + east * PW / SX; };
+  auto yAt = [&, SU = SU, PH = PH](double down) { return SU + down * PH / SY; };
   for (int k = 1; k <= ticksX - 1; ++k) StyledLineOf(t, GridLine, G.XTickPixel[k], SU, G.XTickPixel[k], AY);
   for (int k = 1; k <= ticksY - 1; ++k) StyledLineOf(t, GridLine, PL, G.YTickPixel[k], PR, G.YTickPixel[k]);
 
@@ -175,7 +175,7 @@ void DrawChemicalStateFrame(int w, const ViewTarget& t, const ChemicalStateAxes&
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseFramePen(t);
   c.Box(PL, SU, PR, AY);
-  auto bottomTick = [&](double x, double length) {
+  auto bottomTick = [&, AY = AY, SU = SU](double x, double length) {
     DirectedTick(c, true, x, AY, length, -1, t.tickDirection);
     if (t.topTicks == 1) c.Line(x, SU, x, SU + length);
   };
@@ -183,7 +183,7 @@ void DrawChemicalStateFrame(int w, const ViewTarget& t, const ChemicalStateAxes&
   if (t.minorTicksX == 1)
     for (int k = 0; k <= ticksX - 1; ++k) bottomTick(G.XTickPixel[k] + PW * stepX / (2 * SX), L / 2);
   if (win.ShowYScale == 1) {
-    auto sideTicks = [&](double y, double length) {
+    auto sideTicks = [&, PL = PL, PR = PR](double y, double length) {
       DirectedTick(c, false, y, PL, length, 1, t.tickDirection);
       DirectedTick(c, false, y, PR, length, -1, t.tickDirection);
     };

@@ -13,6 +13,9 @@ struct PlotPixels {
   double SU, AY;          // the spacing above it and its axis line
 };
 
+// Callers unpack it with a structured binding; a lambda takes such a name
+// by an init-capture (`[&, PL = PL]`), since clang before 16, which builds
+// the fuzz harnesses, cannot capture a structured binding.
 inline PlotPixels PlotPixelsNow() {
   PlotPixels p;
   p.PL = G.PlotLeft, p.PR = G.PlotRight, p.PW = G.PlotWidth, p.PH = G.PlotHeight;

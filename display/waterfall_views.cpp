@@ -297,7 +297,7 @@ void DrawWaterfallTicks(const ViewTarget& t, const WaterfallBox& b) {
   }
   // Member ticks at the right (left) end of the labelled members' baselines,
   // and guide ticks halfway to the next labelled member.
-  auto memberTickX = [&](double k) {
+  auto memberTickX = [&, mirrored = mirrored, PL = PL, PW = PW, dx = dx](double k) {
     return mirrored ? PL - dx + PW / 3 - k * dx : PL + dx + 2 * PW / 3 + k * dx;
   };
   if (labels) {

@@ -599,11 +599,11 @@ void PrintWindowLabels(Painter& p) {
   plat::Canvas& c = p.c;
   const auto [PL, PR, PT, PB, PW, PH] = p.Frame();
   const double axisLeft = win.XAxisLeft;
-  auto labelX = [&](double energy) {
+  auto labelX = [&, PL = PL](double energy) {
     const double along = G.EnergyAxisMode == 0 ? axisLeft - energy : energy - axisLeft;
     return PL + along * G.PixelsPerEnergy;
   };
-  auto labelY = [&](double v) { return PB - (v - win.YAxisBottom) * G.PixelsPerIntensity; };
+  auto labelY = [&, PB = PB](double v) { return PB - (v - win.YAxisBottom) * G.PixelsPerIntensity; };
   for (int cls : {11, 10}) {
     UseClassFont(c, cls);
     const int count = cls == 11 ? win.AnnotationCount : win.TitleLabelCount;
@@ -714,7 +714,7 @@ void PrintChemicalStateFrame(Painter& p, const ChemicalStateAxes& axes) {
   if (G.MinorTicksX == 1)
     for (int k = 0; k < axes.ticksX; ++k) DirectedTick(c, true, p.AtEast((k + 0.5) * axes.stepX), y0, t / 2, -1, dir);
   if (win.ShowYScale == 1) {
-    auto sideTicks = [&](double y, double length) {
+    auto sideTicks = [&, PL = PL, PR = PR](double y, double length) {
       DirectedTick(c, false, y, PL, length, 1, dir);
       DirectedTick(c, false, y, PR, length, -1, dir);
     };

@@ -226,6 +226,10 @@ bool LevenbergMarquardt::Accepted(const FitSettings& settings) const {
                                     : trialReducedChi2 <= acceptedReducedChi2;
 }
 
+// The loop is kept whole: its four states (loop head, solve, stop test, end
+// of a round) hand on to each other through `next` in the order of the fit's
+// steps, and share the round's trial and accepted chi-square, damping and
+// keys; apart, each would need them all passed in and out.
 FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double* p,
                                    const FitSettings& settings, const FitHooks& hooks) {
   const int P = variables_;

@@ -111,9 +111,17 @@ void SortElementTableEntries(ElementTableKind kind, bool descending,
       CommasToPoints(number);
       keys[i] = plat::TextToNumber(number);
     }
+  // The other tables are sorted by the text their line is written with
+  // (trimmed, decimal commas as points): an entry read with a leading blank
+  // would otherwise sort apart from the same entry read back from the save.
+  std::vector<std::string> texts(byNumber ? 0 : entries.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = plat::Trim(entries[i]);
+    CommasToPoints(texts[i]);
+  }
   auto outOfOrder = [&](std::size_t i, std::size_t j) {
     if (byNumber) return descending ? keys[i] < keys[j] : keys[i] > keys[j];
-    return descending ? entries[i] < entries[j] : entries[i] > entries[j];
+    return descending ? texts[i] < texts[j] : texts[i] > texts[j];
   };
   // The exchange sort the table files have always been sorted with, so that
   // entries with equal keys keep the order users know from it.
@@ -122,6 +130,7 @@ void SortElementTableEntries(ElementTableKind kind, bool descending,
       if (!outOfOrder(i, j)) continue;
       std::swap(entries[i], entries[j]);
       std::swap(keys[i], keys[j]);
+      if (!byNumber) std::swap(texts[i], texts[j]);
     }
   }
 }

@@ -78,6 +78,11 @@ TEST(ElementTableFiles, Sorting) {
   std::vector<std::string> factors = {"b=1", "B=2", "a=3"};
   SortElementTableEntries(Kind::SensitivityFactors, false, factors);
   EXPECT_EQ(factors, (std::vector<std::string>{"B=2", "a=3", "b=1"}));
+  // By the text as written: a blank before a name (a line read after a lone
+  // carriage return) sorts the entry where its saved line will sort.
+  std::vector<std::string> doublets = {"D1=1.5/1.5", " Werte=/", "5=/"};
+  SortElementTableEntries(Kind::Doublets, false, doublets);
+  EXPECT_EQ(doublets, (std::vector<std::string>{"5=/", "D1=1.5/1.5", " Werte=/"}));
 }
 
 class ElementTableFileIo : public ::testing::Test {

@@ -61,7 +61,6 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       best_(variableCount + 1, 0.0),
       curve_(std::max(lastChannel, 0) + 1, 0.0),
       active_(variableCount + 1, 0),
-      linkSource_(variableCount + 1, 0),
       held_(variableCount + 1, 0) {}
 
 FitStatistics LevenbergMarquardt::Evaluate(FitModel& model, const FitData& data, const double* p) {
@@ -83,22 +82,18 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   // would take a share of the step that the limits then take back, and the
   // other entries' steps would count on it: the fit would creep and stop
   // short of the minimum.
-  bool anyLinked = false;
+  links_.clear();
   for (int k = 1; k <= P; ++k) {
-    linkSource_[k] = model.LinkSource(k);
-    anyLinked = anyLinked || linkSource_[k] != 0;
+    if (const int source = model.LinkSource(k)) links_.push_back({k, source});
   }
   double* d = derivatives_.data();
   double* normal = normal_.data();
   int* active = active_.data();
   for (int x = data.first; x <= data.last; ++x) {
     const double value = model.ValueAndDerivatives(p, x, d);
-    if (anyLinked) {
-      for (int k = 1; k <= P; ++k) {
-        if (linkSource_[k] == 0) continue;
-        d[linkSource_[k]] += d[k];
-        d[k] = 0.0;
-      }
+    for (const auto [k, source] : links_) {
+      d[source] += d[k];
+      d[k] = 0.0;
     }
     const double inverseSigma = 1.0 / data.sigma[x];
     // Only the variables with a nonzero scaled derivative at this channel

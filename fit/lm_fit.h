@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "fit/chi_square.h"
@@ -157,7 +158,9 @@ class LevenbergMarquardt {
   void LimitedStep(FitModel& model, double* p);
   int variables_;
   std::vector<double> gradient_, step_, derivatives_, normal_, normalSaved_, old_, best_, curve_;
-  std::vector<int> active_, linkSource_;
+  std::vector<int> active_;
+  // The linked entries of the last system built, each with its source.
+  std::vector<std::pair<int, int>> links_;
   std::vector<char> held_;
 };
 

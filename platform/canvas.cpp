@@ -361,11 +361,7 @@ bool QPainterCanvas::Paint(const std::function<void(QPainter&)>& draw, bool with
 }
 
 void QPainterCanvas::Line(double x1, double y1, double x2, double y2) {
-  if (HeldCanvas* held = Holder()) {
-    held->Line(x1, y1, x2, y2);
-    AfterHolding();
-    return;
-  }
+  if (Held([&](HeldCanvas& held) { held.Line(x1, y1, x2, y2); })) return;
   QPoint a(PixelOf(x1), PixelOf(y1)), b(PixelOf(x2), PixelOf(y2));
   Paint([&](QPainter& p) {
     if (a == b) {
@@ -380,19 +376,18 @@ void QPainterCanvas::Polyline(const int* xs, const int* ys, int count) {
   if (!xs || !ys || count < 2) return;
   QPoint* points = PixelPoints(xs, ys, count, count);
   const int drawn = PointsThatShow(points, count);
-  if (HeldCanvas* held = Holder()) {
-    // Held as the points that show.
-    static std::vector<int> keptX, keptY;
-    keptX.resize(static_cast<std::size_t>(drawn));
-    keptY.resize(static_cast<std::size_t>(drawn));
-    for (int i = 0; i < drawn; ++i) {
-      keptX[static_cast<std::size_t>(i)] = points[i].x();
-      keptY[static_cast<std::size_t>(i)] = points[i].y();
-    }
-    held->Polyline(keptX.data(), keptY.data(), drawn);
-    AfterHolding();
+  if (Held([&](HeldCanvas& held) {
+        // Held as the points that show.
+        static std::vector<int> keptX, keptY;
+        keptX.resize(static_cast<std::size_t>(drawn));
+        keptY.resize(static_cast<std::size_t>(drawn));
+        for (int i = 0; i < drawn; ++i) {
+          keptX[static_cast<std::size_t>(i)] = points[i].x();
+          keptY[static_cast<std::size_t>(i)] = points[i].y();
+        }
+        held.Polyline(keptX.data(), keptY.data(), drawn);
+      }))
     return;
-  }
   Paint([&](QPainter& p) { StrokePolyline(p, points, drawn); });
 }
 
@@ -408,11 +403,7 @@ int QPainterCanvas::PointsThatShow(QPoint* points, int count) {
 }
 
 void QPainterCanvas::Box(double x1, double y1, double x2, double y2) {
-  if (HeldCanvas* held = Holder()) {
-    held->Box(x1, y1, x2, y2);
-    AfterHolding();
-    return;
-  }
+  if (Held([&](HeldCanvas& held) { held.Box(x1, y1, x2, y2); })) return;
   QRect r = RectFromCorners(x1, y1, x2, y2);
   // Stroked from corner pixel to corner pixel: the outline covers both.
   Paint([&](QPainter& p) {
@@ -422,14 +413,13 @@ void QPainterCanvas::Box(double x1, double y1, double x2, double y2) {
 
 void QPainterCanvas::FilledBox(double x1, double y1, double x2, double y2) {
   QRect r = RectFromCorners(x1, y1, x2, y2);
-  if (HeldCanvas* held = Holder()) {
-    // An opaque fill of the whole image covers everything held before it.
-    if (QPaintDevice* device = SizeDevice(); r.contains(QRect(0, 0, device->width(), device->height())))
-      held->Drop();
-    held->FilledBox(x1, y1, x2, y2);
-    AfterHolding();
+  if (Held([&](HeldCanvas& held) {
+        // An opaque fill of the whole image covers everything held before it.
+        if (QPaintDevice* device = SizeDevice(); r.contains(QRect(0, 0, device->width(), device->height())))
+          held.Drop();
+        held.FilledBox(x1, y1, x2, y2);
+      }))
     return;
-  }
   QColor colour = ToQColor(state_.colour);
   Paint([&](QPainter& p) { p.fillRect(r, colour); }, false);
 }
@@ -443,10 +433,8 @@ QImage* QPainterCanvas::PixelImage() {
 
 void QPainterCanvas::FilledBoxes(const ColouredBox* boxes, int count) {
   if (!boxes || count <= 0) return;
-  if (HeldCanvas* held = Holder()) {
-    held->FilledBoxes(boxes, count);
+  if (Held([&](HeldCanvas& held) { held.FilledBoxes(boxes, count); })) {
     state_.colour = boxes[count - 1].colour;
-    AfterHolding();
     return;
   }
   QImage* image = PixelImage();
@@ -483,11 +471,7 @@ void QPainterCanvas::FilledBoxes(const ColouredBox* boxes, int count) {
 
 void QPainterCanvas::FilledPolygon(const int* xs, const int* ys, int count) {
   if (!xs || !ys || count <= 0) return;
-  if (HeldCanvas* held = Holder()) {
-    held->FilledPolygon(xs, ys, count);
-    AfterHolding();
-    return;
-  }
+  if (Held([&](HeldCanvas& held) { held.FilledPolygon(xs, ys, count); })) return;
   const QPoint* corners = PixelPoints(xs, ys, count, count);
   QColor colour = ToQColor(state_.colour);
   Paint([&](QPainter& p) {
@@ -499,11 +483,7 @@ void QPainterCanvas::FilledPolygon(const int* xs, const int* ys, int count) {
 void QPainterCanvas::FilledProfile(const int* xs, const int* ys, int count, int baseline,
                                    int fillColour) {
   if (!xs || !ys || count < 2) return;
-  if (HeldCanvas* held = Holder()) {
-    held->FilledProfile(xs, ys, count, baseline, fillColour);
-    AfterHolding();
-    return;
-  }
+  if (Held([&](HeldCanvas& held) { held.FilledProfile(xs, ys, count, baseline, fillColour); })) return;
   // The curve's points, then the corners of the area under it.
   QPoint* curve = PixelPoints(xs, ys, count, 2 * count + 2);
   const int base = ClampedPixel(baseline);
@@ -558,11 +538,7 @@ void QPainterCanvas::FilledProfile(const int* xs, const int* ys, int count, int 
 }
 
 void QPainterCanvas::Circle(double centreX, double centreY, double radius) {
-  if (HeldCanvas* held = Holder()) {
-    held->Circle(centreX, centreY, radius);
-    AfterHolding();
-    return;
-  }
+  if (Held([&](HeldCanvas& held) { held.Circle(centreX, centreY, radius); })) return;
   QPoint centre(PixelOf(centreX), PixelOf(centreY));
   double r = std::isnan(radius) ? 0.0 : std::clamp(std::fabs(radius), 0.0, kCoordinateLimit);
   Paint([&](QPainter& p) {
@@ -576,11 +552,7 @@ void QPainterCanvas::Circle(double centreX, double centreY, double radius) {
 
 void QPainterCanvas::Text(double x, double y, const std::string& text) {
   if (text.empty()) return;
-  if (HeldCanvas* held = Holder()) {
-    held->Text(x, y, text);
-    AfterHolding();
-    return;
-  }
+  if (Held([&](HeldCanvas& held) { held.Text(x, y, text); })) return;
   QPoint anchor(PixelOf(x), PixelOf(y));
   QString qtext = ToQString(text);
   QFont font = MakeQtFont(state_.font);

@@ -114,6 +114,16 @@ class QPainterCanvas : public Canvas {
   HeldCanvas* Holder();
   // After a primitive was held: shown later, drawn now past the limits.
   void AfterHolding();
+  // Hands the primitive to `keep` when it is held instead of drawn (then
+  // true): the one way every primitive is held.
+  template <typename Keep>
+  bool Held(Keep keep) {
+    HeldCanvas* held = Holder();
+    if (!held) return false;
+    keep(*held);
+    AfterHolding();
+    return true;
+  }
   // The device measured and sized (nullptr: none).
   QPaintDevice* SizeDevice();
   QPaintDevice* MeasureDevice();
@@ -132,7 +142,6 @@ class QPainterCanvas : public Canvas {
   bool drawingHeld_ = false;
   std::unique_ptr<HeldCanvas> pending_;
 };
-
 
 // A 96 dpi image used to measure when no device is at hand.
 QPaintDevice* ScreenMeasureDevice();

@@ -17,6 +17,7 @@
 #include "dialogs/window_texts_page.h"
 #include "fit/window_fit.h"
 #include "fiterrors/pages/doublet_start_page.h"
+#include "import/import_pages.h"
 #include "pagekit/page.h"
 #include "processing/poly_background.h"
 
@@ -47,6 +48,13 @@ void RegisterDialogEvents() {
   // The pages that the background procedures show.
   BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;
   BackgroundPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
+  // The pages the import readers and the placing of their spectra ask on.
+  ImportPages& importPages = ImportPageHooks();
+  importPages.excitationEnergyPage = ShowExcitationEnergyPage;
+  importPages.headerPage = ShowImportHeaderPage;
+  importPages.parametersPage = ShowImportParametersPage;
+  importPages.blockChoicePage = ShowBlockChoicePage;
+  importPages.spectrumChoicePage = ShowSpectrumChoicePage;
 }
 
 }  // namespace sorvan

@@ -8,7 +8,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
-#include "dialogs/import_header_pages.h"
+#include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/text.h"
@@ -222,7 +222,7 @@ bool ReadXstart(int w, TextItems& file, const std::string& item1, bool newImport
   // The header page is asked only of a file read whole.
   if (newImport) {
     G.LineBuffer = item1;
-    ShowImportHeaderPage(w);
+    if (ImportPageHooks().headerPage) ImportPageHooks().headerPage(w, 1);
   }
   return true;
 }
@@ -329,7 +329,8 @@ void ImportKeywordText(int w) {
   const double a = std::fabs(plat::TextToNumber(item1));
   KeywordLayout layout = LayoutOfFirstItem(item1);
 
-  if (newImport && layout != KeywordLayout::Xstart) ShowImportHeaderPage(w);
+  if (newImport && layout != KeywordLayout::Xstart && ImportPageHooks().headerPage)
+    ImportPageHooks().headerPage(w, 1);
   // The range the list layout is checked against: the typed header, or on
   // a re-read the window's own.
   double checkEnd = H.EndEnergy;

@@ -6,7 +6,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
-#include "dialogs/import_header_pages.h"
+#include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/files.h"
@@ -199,7 +199,7 @@ void ImportNumberedFiles(int w) {
           RefuseImportFile(w);
           return;
         }
-        ShowExcitationEnergyPage();
+        if (ImportPageHooks().excitationEnergyPage) ImportPageHooks().excitationEnergyPage();
       }
       const std::string next = NumberedFileSuccessor(path);
       const bool nextExists = !next.empty() && plat::FileExists(next);

@@ -10,11 +10,10 @@
 #include "core/model_codes.h"
 #include "core/store.h"
 #include "core/window_state.h"
-#include "dialogs/block_choice_page.h"
-#include "dialogs/spectrum_choice_page.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/spx.h"
 #include "import/vamas.h"
@@ -54,6 +53,19 @@ std::string ChosenBlockListText() {
   const int count = std::clamp<int>(G.BlockCount, 0, G.ChosenDepthBlocks.upper());
   for (int r = 1; r <= count; ++r) list += plat::NumberToText(G.ChosenDepthBlocks[r]);
   return list;
+}
+
+void ReadChosenDepthProfileRegions() {
+  if (G.ImportMode == "SDP_VAM") {
+    Win[0].ImportFormat = Vamas;
+    G.BlockCount = G.VamasBlockCount;
+    RereadVamasDepthProfile(G.CurrentWindow);
+  } else if (G.ImportMode == "SDP_SPE") {
+    Win[0].ImportFormat = SpxExperiment;
+    G.BlockCount = G.SpxRegionCount;
+    RereadSpxDepthProfile(G.CurrentWindow);
+  }
+  G.ChosenBlockList = ChosenBlockListText();
 }
 
 void PlaceChosenSpectra() {
@@ -98,18 +110,9 @@ void PlaceImportedSpectra() {
     if (depthProfile) {
       SetMenuFlag(G.DepthProfileItemFlag, CmdOpenDepthProfileBlocks, plat::kMenuEnabled);
       UpdateMenuState(0);
-      ShowBlockChoicePage(G.CurrentWindow);
+      if (ImportPageHooks().blockChoicePage) ImportPageHooks().blockChoicePage(G.CurrentWindow);
       const int answer = G.DialogResult;
-      if (G.ImportMode == "SDP_VAM") {
-        Win[0].ImportFormat = Vamas;
-        G.BlockCount = G.VamasBlockCount;
-        RereadVamasDepthProfile(G.CurrentWindow);
-      } else if (G.ImportMode == "SDP_SPE") {
-        Win[0].ImportFormat = SpxExperiment;
-        G.BlockCount = G.SpxRegionCount;
-        RereadSpxDepthProfile(G.CurrentWindow);
-      }
-      G.ChosenBlockList = ChosenBlockListText();
+      ReadChosenDepthProfileRegions();
       G.DialogResult = static_cast<Int16>(answer);
     } else {
       SetMenuFlag(G.DepthProfileItemFlag, CmdOpenDepthProfileBlocks, plat::kMenuGrayed);
@@ -118,7 +121,7 @@ void PlaceImportedSpectra() {
                               (depthProfile && G.DialogResult == 1);
     if (offerSpectra) {
       G.ChosenBlockCount = 0;
-      ShowSpectrumChoicePage();
+      if (ImportPageHooks().spectrumChoicePage) ImportPageHooks().spectrumChoicePage();
       if (G.ChosenBlockCount > 0) {
         // A state with spectra: the spectrum popups and items are usable,
         // the language can no longer be switched.

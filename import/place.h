@@ -24,4 +24,9 @@ int LowestFreeSpectrumWindow();
 // ChosenDepthBlocks[1..BlockCount] as the two-character texts " 1", " 0", ...
 std::string ChosenBlockListText();
 
+// The regions of the depth profile read last (VAMAS or SPX) that
+// ChosenDepthBlocks names, read again into the store for the current window;
+// their list is kept in ChosenBlockList. Nothing is read for another mode.
+void ReadChosenDepthProfileRegions();
+
 }  // namespace sorvan

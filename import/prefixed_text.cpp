@@ -5,8 +5,8 @@
 
 #include "core/model_codes.h"
 #include "core/store.h"
-#include "dialogs/import_header_pages.h"
 #include "import/formats.h"
+#include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/files.h"
@@ -202,7 +202,7 @@ void ImportPrefixedText(int w) {
   G.SpectraReadCount = 1;
   G.SourceFilePath = path;
   const bool fromFile = file.layout == PrefixedLayout::Xps2;
-  if (!reread && !fromFile) ShowImportParametersPage(w);
+  if (!reread && !fromFile && ImportPageHooks().parametersPage) ImportPageHooks().parametersPage(w);
 
   SpectrumHeaderRecord& H = ImportedHeader[1];
   const std::string name = H.Name;

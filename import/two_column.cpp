@@ -10,8 +10,8 @@
 #include "core/model_codes.h"
 #include "core/reference_files.h"
 #include "core/store.h"
-#include "dialogs/import_header_pages.h"
 #include "import/formats.h"
+#include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/files.h"
@@ -274,7 +274,7 @@ void ImportTwoColumn(int w, const Variant& v) {
       ShowRegionsNotReadMessage(w, leftOut);
     }
     if (regions < inFile) ShowRegionsLeftOutMessage(inFile - regions, inFile);
-    ShowExcitationEnergyPage();
+    if (ImportPageHooks().excitationEnergyPage) ImportPageHooks().excitationEnergyPage();
     const double hv = G.DefaultExcitationEnergy;
     const std::string date = plat::FileDateText(path);
     for (int k = 1; k <= regions; ++k) {
@@ -290,7 +290,7 @@ void ImportTwoColumn(int w, const Variant& v) {
       H.Technique = "CAE";
       G.LineBuffer = "E_I";
       const Int16 n = H.PointCount;
-      ShowImportHeaderPage(w, h);
+      if (ImportPageHooks().headerPage) ImportPageHooks().headerPage(w, h);
       // The page recomputes the point count from the energies and the
       // rounded step; the values read are what the spectrum holds.
       ImportedHeader[h].PointCount = n;

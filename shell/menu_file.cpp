@@ -10,8 +10,6 @@
 #include "import/formats.h"
 #include "import/place.h"
 #include "import/project.h"
-#include "import/spx.h"
-#include "import/vamas.h"
 #include "processing/revert.h"
 #include "report/bitmap_export.h"
 #include "report/export_table.h"
@@ -48,16 +46,7 @@ void OnOpenDepthProfileBlocks(int) {
   ShowBlockChoicePage(G.CurrentWindow);
   if (G.DialogResult != 1) return;
   EraseImportedSpectra();
-  if (G.ImportMode == "SDP_VAM") {
-    Win[0].ImportFormat = Vamas;
-    G.BlockCount = G.VamasBlockCount;
-    RereadVamasDepthProfile(G.CurrentWindow);
-  } else if (G.ImportMode == "SDP_SPE") {
-    Win[0].ImportFormat = SpxExperiment;
-    G.BlockCount = G.SpxRegionCount;
-    RereadSpxDepthProfile(G.CurrentWindow);
-  }
-  G.ChosenBlockList = ChosenBlockListText();
+  ReadChosenDepthProfileRegions();
   ShowSpectrumChoicePage();
   if (G.ChosenBlockCount > 0) UpdateMenuState(G.CurrentWindow);
   if (G.DialogResult == 1) PlaceChosenSpectra();

@@ -1,8 +1,18 @@
-// The event handlers of this subsystem, entered into the event registry.
+// The event handlers of this subsystem, entered into the event registry, and
+// the parts of a project load that the fit carries out.
 #include "core/events.h"
+#include "fit/chi_square.h"
+#include "fit/window_fit.h"
+#include "import/project_load_steps.h"
 
 namespace sorvan {
 
-void RegisterFitEvents() {}
+void RegisterFitEvents() {
+  // A project load evaluates a window's stored peaks once and shows the
+  // statistics of the fit that was saved.
+  ProjectLoadSteps& load = ProjectLoadHooks();
+  load.runFitSequence = RunFitSequence;
+  load.showFitStatistics = ShowFitStatistics;
+}
 
 }  // namespace sorvan

@@ -1,10 +1,12 @@
-// The event handlers of this subsystem, entered into the event registry, and
-// the pages that the fits of the fit subsystem show.
+// The event handlers of this subsystem, entered into the event registry, the
+// pages that the fits of the fit subsystem show, and the error table a
+// project load builds.
 #include "core/events.h"
 #include "core/model.h"
 #include "display/page_picking.h"
 #include "fit/lm_fit.h"
 #include "fit/window_fit.h"
+#include "fiterrors/error_table.h"
 #include "fiterrors/pages/doublet_start_page.h"
 #include "fiterrors/pages/error_pages.h"
 #include "fiterrors/pages/iteration_page.h"
@@ -12,6 +14,7 @@
 #include "fiterrors/pages/peak_limits_page.h"
 #include "fiterrors/pages/peak_start_page.h"
 #include "fiterrors/pages/progress_page.h"
+#include "import/project_load_steps.h"
 #include "processing/revert.h"
 
 namespace sorvan {
@@ -35,6 +38,8 @@ void RegisterFitErrorEvents() {
     TakeDoubletHeightAtPointer(w);
     PickDoubletRow(w, 8);
   };
+  // A project load builds a window's error table from its stored errors.
+  ProjectLoadHooks().buildErrorTable = BuildErrorTable;
 }
 
 }  // namespace sorvan

@@ -18,10 +18,10 @@
 #include "import/project_copy_folder.h"
 #include "import/project_file.h"
 #include "import/project_format.h"
+#include "import/project_load_steps.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/menus.h"
-#include "processing/revert.h"
 #include "shell/menu_state.h"
 
 namespace sorvan {
@@ -336,7 +336,8 @@ bool LoadProjectFrom(const std::string& path) {
   // a revert of another window reads its own again).
   for (int w : made)
     if (Win[w].WindowOpen) RedrawWindow(w);
-  if (lastSingle != 0 && Win[lastSingle].WindowOpen) ReloadSourceData(lastSingle);
+  if (lastSingle != 0 && Win[lastSingle].WindowOpen && ProjectLoadHooks().reloadSourceData)
+    ProjectLoadHooks().reloadSourceData(lastSingle);
   G.CurrentWindow = static_cast<Byte>(last);
   if (noFreeWindow) {
     G.CommandId = kMessageNoFreeWindow;

@@ -12,11 +12,8 @@
 #include "core/paramset.h"
 #include "core/reference_files.h"
 #include "core/store.h"
-#include "fit/chi_square.h"
-#include "fit/window_fit.h"
-#include "fiterrors/error_table.h"
+#include "import/project_load_steps.h"
 #include "import/project_sources.h"
-#include "processing/snapshot.h"
 
 namespace sorvan::project_records {
 
@@ -227,13 +224,15 @@ void EvaluateStoredFit(int w, const SingleRecord& r) {
   WindowRecord& win = Win[w];
   G.FitPeakCount = win.PeakCount;
   G.FitTypeName = win.PeakType;
+  const ProjectLoadSteps& steps = ProjectLoadHooks();
   G.BatchMode = 2;
-  RunFitSequence(w);
+  if (steps.runFitSequence) steps.runFitSequence(w);
   G.FitRunState = FitIdle;
   G.BatchMode = 2;
   // That evaluation is counted as one trial: the caption takes the count
   // of the fit that was saved.
-  if (r.hasTrials && Win[w].HasFit != 0) ShowFitStatistics(w, r.trials);
+  if (r.hasTrials && Win[w].HasFit != 0 && steps.showFitStatistics)
+    steps.showFitStatistics(w, r.trials);
 }
 
 // The error table, built from the stored errors.
@@ -260,7 +259,7 @@ void StoreErrors(int w, const SingleRecord& r) {
   std::size_t at = 0;
   for (int k = 1; k <= P + 6; ++k)
     for (int l = 1; l <= P + 6; ++l) win.HessianMatrix(k, l) = r.hessian[at++];
-  BuildErrorTable(w);
+  if (ProjectLoadHooks().buildErrorTable) ProjectLoadHooks().buildErrorTable(w);
   win.HessianValid = 0;
   if (r.errorUnit != G.CpsMode) win.ErrorTableValid = 0;
 }
@@ -395,7 +394,7 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   if (G.CpsMode == 1)
     for (int i = 1; i <= N; ++i) WorkData[i] /= f;
 
-  OpenRestoredSpectrum(w);
+  if (ProjectLoadHooks().openRestoredSpectrum) ProjectLoadHooks().openRestoredSpectrum(w);
 
   if (win.HasFit != 0) EvaluateStoredFit(w, r);
   G.CurrentWindow = static_cast<Byte>(w);

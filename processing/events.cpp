@@ -1,6 +1,6 @@
 // The event handlers of this subsystem, entered into the event registry.
 #include "core/events.h"
-#include "import/formats.h"
+#include "import/project_load_steps.h"
 #include "processing/pages/arithmetic_page.h"
 #include "processing/pages/background_page.h"
 #include "processing/pages/calibration_page.h"
@@ -9,6 +9,7 @@
 #include "processing/satellite_removal.h"
 #include "processing/pages/scale_page.h"
 #include "processing/smoothing.h"
+#include "processing/snapshot.h"
 
 namespace sorvan {
 
@@ -19,8 +20,11 @@ void RegisterProcessingEvents() {
   RegisterCalibrationPageEvents();
   RegisterConfirmPageEvents();
   RegisterSatellitePageEvents();
-  // Revert and reload read a window's source file again through the import.
-  SourceReaderHook() = ReadSourceAgain;
+  // A project load opens its re-created windows as a paste does and reads
+  // the source of its last single spectrum into the store.
+  ProjectLoadSteps& load = ProjectLoadHooks();
+  load.openRestoredSpectrum = OpenRestoredSpectrum;
+  load.reloadSourceData = ReloadSourceData;
 }
 
 }  // namespace sorvan

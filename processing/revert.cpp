@@ -12,6 +12,7 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "fit/chi_square.h"
+#include "import/formats.h"
 #include "platform/files.h"
 #include "platform/labels.h"
 #include "shell/menu_state.h"
@@ -34,19 +35,13 @@ bool HoldsSpectrum(int h) {
 
 }  // namespace
 
-SourceReader& SourceReaderHook() {
-  static SourceReader reader = nullptr;
-  return reader;
-}
-
 bool ReloadSourceData(int w) {
   if (!IsSpectrumWindow(w)) return false;
   WindowRecord& win = Win[w];
   bool ok = true;
   if (win.SourcePath != G.SourceFilePath || win.SourceBlockList != G.ChosenBlockList) {
     const int code = FormatOfCode(win.ImportFormat);
-    ok = !win.SourcePath.empty() && plat::FileExists(win.SourcePath) &&
-         SourceReaderHook() != nullptr;
+    ok = !win.SourcePath.empty() && plat::FileExists(win.SourcePath);
     if (ok) {
       // The reader reads the file named here; the store counts as holding
       // it only when the read succeeded.
@@ -56,7 +51,7 @@ bool ReloadSourceData(int w) {
       if (code == NumberedRegionFiles) G.NumberedFilePath = win.SourceDialogName;
       win.ImportFormat = static_cast<Byte>(code + 1);
       try {
-        ok = SourceReaderHook()(code, w) && HoldsSpectrum(win.SourceSpectrumIndex);
+        ok = ReadSourceAgain(code, w) && HoldsSpectrum(win.SourceSpectrumIndex);
       } catch (const plat::FileError&) {
         ok = false;
       }

@@ -17,12 +17,4 @@ bool ReloadSourceData(int w);
 // source that cannot be read leaves the window's spectrum as it was.
 void RevertSpectrum(int w);
 
-// The reader of the import subsystem: reads the source of window w whose
-// ImportFormat holds the format's code + 1 (read again, no dialog, nothing
-// placed). Returns false when the format has no reader. Set at start-up to
-// the import's ReadSourceAgain (a test may set its own); while it is not set
-// no source can be read again.
-using SourceReader = bool (*)(int code, int w);
-SourceReader& SourceReaderHook();
-
 }  // namespace sorvan

@@ -1,15 +1,18 @@
 // The peak fit from the menu, driven through the started program: a spectrum
 // with a background, a new fit of two peaks whose start values are picked
 // with the mouse, the iteration limit and the page after the fit; running
-// the fit again; a window closed during a fit; a source file that is gone.
+// the fit again; a window closed during a fit; a source file that is gone or
+// read again.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "../import/vamas_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "../shell/test_spectra.h"
+#include "core/menu_commands.h"
 #include "core/store.h"
 #include "dialogs/fit_finished_page.h"
 #include "display/redraw.h"
@@ -253,36 +256,42 @@ TEST_F(FitFromTheMenu, MissingSourceFileStopsTheFitWithAMessage) {
   EXPECT_EQ(Win[kW].ImportFormat, 12);
 }
 
+// The window's source is read again, without a dialog, only when the store
+// holds another file or another choice of its blocks; a source its reader
+// refuses leaves the store holding no file.
 TEST_F(FitFromTheMenu, ReloadReadsOnlyWhenAnotherSourceIsLoaded) {
-  static int reads = 0;
-  static bool succeed = true;
-  reads = 0;
-  SourceReaderHook() = [](int code, int w) {
-    ++reads;
-    EXPECT_EQ(code, 12);
-    EXPECT_EQ(Win[w].ImportFormat, 13);  // read again, no dialog
-    return succeed;
-  };
-  folder_->Write("a.vms", "x");
+  importtest::FileSpec spec;
+  spec.blocks[0].values = {5, 6, 7};
+  folder_->Write("a.vms", importtest::MakeVamas(spec));
   const std::string path = G.ProgramFolder + "\\a.vms";
   ASSERT_TRUE(plat::FileExists(path));
   Win[kW].SourcePath = path;
   Win[kW].SourceBlockList = "";
-  Win[kW].ImportFormat = 12;
+  Win[kW].ImportFormat = Vamas;
   G.SourceFilePath = "\\data\\b.vms";
+  // The import command last run: a reader that took it for a new import
+  // would ask for a file, which no step answers.
+  G.CommandId = CmdImportVamas;
+  const int k = SpectrumOfHeaderIndex(Win[kW].SourceSpectrumIndex);
   EXPECT_TRUE(ReloadSourceData(kW));
-  EXPECT_EQ(reads, 1);
   EXPECT_EQ(G.SourceFilePath, path);
-  EXPECT_TRUE(ReloadSourceData(kW));  // already loaded: nothing read
-  EXPECT_EQ(reads, 1);
-  Win[kW].SourceBlockList = " 3 5 7";  // another choice of blocks
-  succeed = false;
-  plat::script::AnswerMessage(1);  // the failed read is reported
+  ASSERT_EQ(ImportedValues[k].Upper(), 3);
+  EXPECT_EQ(ImportedValues[k][1], 5);
+  EXPECT_EQ(Win[kW].ImportFormat, Vamas);
+  // Already loaded: nothing is read, so a mark put into the store stays.
+  ImportedValues[k][1] = -1;
+  EXPECT_TRUE(ReloadSourceData(kW));
+  EXPECT_EQ(ImportedValues[k][1], -1);
+  // Another choice of blocks: the file is read again, and what it holds
+  // now is refused.
+  folder_->Write("a.vms", "no spectrum\r\n");
+  Win[kW].SourceBlockList = " 3 5 7";
+  plat::script::AnswerMessage(1);  // message 3: the reader refuses the file
+  plat::script::AnswerMessage(1);  // message 8: the window's source cannot be read
   EXPECT_FALSE(ReloadSourceData(kW));
-  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(G.CommandId, 8);
   EXPECT_EQ(G.SourceFilePath, "");  // a failed read marks nothing as loaded
-  EXPECT_EQ(Win[kW].ImportFormat, 12);
-  SourceReaderHook() = nullptr;
+  EXPECT_EQ(Win[kW].ImportFormat, Vamas);
 }
 
 TEST(BlockList, TwoCharacterNumbersDecode) {

@@ -4,7 +4,9 @@
 // refuses an include that climbs out by a relative path, which such a build
 // would let in); the page kit, on which the display, the processing, the
 // fit's pages and the dialogs build their pages, includes only core/, the
-// platform and itself.
+// platform and itself; the import includes nothing of the processing, the
+// fits, the dialogs or the report, which stand above it (the pages and steps
+// of theirs it uses come in through its hooks).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,8 @@ struct FolderRule {
 
 const FolderRule kKernels = {"processing/kernels", R"(processing/kernels/[A-Za-z0-9_]+\.h)"};
 const FolderRule kPageKit = {"pagekit", R"((core|platform|pagekit)/[A-Za-z0-9_]+\.h)"};
+const FolderRule kImport = {"import",
+                            R"((core|platform|pagekit|shell|display|import)/[A-Za-z0-9_]+\.h)"};
 
 // The quoted includes of a file that its folder's rule does not take.
 std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rule) {
@@ -39,7 +43,7 @@ std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rul
 }
 
 TEST(FolderIncludes, EachLowFolderIncludesOnlyWhatItsRuleTakes) {
-  for (const FolderRule& rule : {kKernels, kPageKit}) {
+  for (const FolderRule& rule : {kKernels, kPageKit, kImport}) {
     const fs::path folder = fs::path(SORVAN_SOURCE_DIR) / rule.folder;
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -74,6 +78,12 @@ TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
       {kPageKit, "#include \"dialogs/pickers.h\"", true},
       {kPageKit, "#include \"processing/pages/scale_page.h\"", true},
       {kPageKit, "#include \"core/../display/redraw.h\"", true},
+      {kImport, "#include \"import/place.h\"", false},
+      {kImport, "#include \"display/redraw.h\"", false},
+      {kImport, "#include \"shell/menu_state.h\"", false},
+      {kImport, "#include \"dialogs/spectrum_choice_page.h\"", true},
+      {kImport, "#include \"processing/revert.h\"", true},
+      {kImport, "#include \"fiterrors/error_table.h\"", true},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.line);

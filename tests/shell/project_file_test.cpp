@@ -38,6 +38,9 @@ TEST_F(ProjectFile, SaveAndOpenBringBackASpectrum) {
   EXPECT_EQ(Win[1].SpectrumHeader.PointCount, 41);
   EXPECT_EQ(SlotData[1](20, 1), 1000);
   EXPECT_EQ(G.ProjectPath, Program("projects/run4.svr"));
+  // The store holds the source of the window the load made, its copy.
+  EXPECT_EQ(G.SourceFilePath, Program("projects/run4/c1s.vms"));
+  EXPECT_EQ(ImportedValues[SpectrumOfHeaderIndex(Win[1].SourceSpectrumIndex)][20], 1000);
 }
 
 // A kept background's recipe (which background, between which points, with

@@ -252,7 +252,9 @@ struct LabelRecord {
   double TitleLabelY = 0;
 };
 
-// The ten font tables; G holds them directly and once more as FontTableCopy.
+// The ten font tables of the plot texts [class 0..20; printer setting at
+// class + 10]; G holds them as its own (it derives from the set) and once
+// more as FontTableCopy.
 struct FontTableSet {
   Table<std::string, 20> FontName;
   Table<Float32, 20> FontSize;
@@ -268,7 +270,7 @@ struct FontTableSet {
 
 // Every global value and every table not indexed by window, label or
 // header index.
-struct GlobalRecord {
+struct GlobalRecord : FontTableSet {
   // === Fixed values
   Byte MainWindowNumber = 0;  // 101 after InitialiseModel
   Byte MaxWindows = 0;        // 100
@@ -555,17 +557,7 @@ struct GlobalRecord {
   Table<double, 20> LineColoursCopy;
   Table<double, 20> LineStylesCopy;
 
-  // === Fonts of the plot texts [class 0..20; printer setting at class + 10]
-  Table<std::string, 20> FontName;
-  Table<Float32, 20> FontSize;
-  Table<bool, 20> FontBold;
-  Table<bool, 20> FontItalic;
-  Table<bool, 20> FontUnderline;
-  Table<bool, 20> FontStrikeout;
-  Table<double, 20> FontColour;
-  Table<double, 20> FontDialogText;
-  Table<Int16, 20> FontCharWidth;
-  Table<Int16, 20> FontLineHeight;
+  // === Fonts of the plot texts: the tables of the FontTableSet G derives from
   FontTableSet FontTableCopy;  // cancel copy of the text-style page
 
   // === Toolbar [action or button 0..100]

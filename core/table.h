@@ -29,12 +29,29 @@ namespace table_detail {
                         ") outside (0.." + std::to_string(rowUpper) + ", 0.." +
                         std::to_string(colUpper) + ")");
 }
+
+// The iteration every table gives over its elements, which lie together in
+// memory: Derived has data() and size().
+template <class Derived, class T>
+class ContiguousElements {
+ public:
+  T* begin() { return Self().data(); }
+  T* end() { return Self().data() + Self().size(); }
+  const T* begin() const { return Self().data(); }
+  const T* end() const { return Self().data() + Self().size(); }
+
+  bool operator==(const ContiguousElements&) const = default;
+
+ private:
+  Derived& Self() { return static_cast<Derived&>(*this); }
+  const Derived& Self() const { return static_cast<const Derived&>(*this); }
+};
 }  // namespace table_detail
 
 // A fixed table with elements 0..Upper. Nested tables give the tables of two
 // or three indices: Table<Table<double, 10>, 15> is indexed [p][j].
 template <class T, int Upper>
-class Table {
+class Table : public table_detail::ContiguousElements<Table<T, Upper>, T> {
   static_assert(Upper >= 0, "a table has at least element 0");
 
  public:
@@ -57,10 +74,6 @@ class Table {
   void fill(const T& value) { data_.fill(value); }
   void clear() { fill(T{}); }
 
-  T* begin() { return data_.data(); }
-  T* end() { return data_.data() + data_.size(); }
-  const T* begin() const { return data_.data(); }
-  const T* end() const { return data_.data() + data_.size(); }
   T* data() { return data_.data(); }
   const T* data() const { return data_.data(); }
 
@@ -78,7 +91,7 @@ using Table2 = Table<Table<T, Upper2>, Upper1>;
 // (Upper() == -1) before the first sizing and after Clear(). Resizing always
 // discards the old contents and starts every element at 0.
 template <class T>
-class CheckedVector {
+class CheckedVector : public table_detail::ContiguousElements<CheckedVector<T>, T> {
  public:
   using value_type = T;
 
@@ -111,10 +124,6 @@ class CheckedVector {
 
   void fill(const T& value) { std::fill(data_.begin(), data_.end(), value); }
 
-  T* begin() { return data_.data(); }
-  T* end() { return data_.data() + data_.size(); }
-  const T* begin() const { return data_.data(); }
-  const T* end() const { return data_.data() + data_.size(); }
   T* data() { return data_.data(); }
   const T* data() const { return data_.data(); }
 

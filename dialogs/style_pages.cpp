@@ -284,31 +284,19 @@ struct TextStylePage {
   PlotOptions optionsCopy;
 } g_text;
 
-void CopyFontRow(FontTableSet& to, int toRow, int fromRow) {
-  to.FontName[toRow] = G.FontName[fromRow];
-  to.FontSize[toRow] = G.FontSize[fromRow];
-  to.FontBold[toRow] = G.FontBold[fromRow];
-  to.FontItalic[toRow] = G.FontItalic[fromRow];
-  to.FontUnderline[toRow] = G.FontUnderline[fromRow];
-  to.FontStrikeout[toRow] = G.FontStrikeout[fromRow];
-  to.FontColour[toRow] = G.FontColour[fromRow];
-  to.FontDialogText[toRow] = G.FontDialogText[fromRow];
-  to.FontCharWidth[toRow] = G.FontCharWidth[fromRow];
-  to.FontLineHeight[toRow] = G.FontLineHeight[fromRow];
-}
-
-void PutBackFontRow(int row) {
-  const FontTableSet& from = G.FontTableCopy;
-  G.FontName[row] = from.FontName[row];
-  G.FontSize[row] = from.FontSize[row];
-  G.FontBold[row] = from.FontBold[row];
-  G.FontItalic[row] = from.FontItalic[row];
-  G.FontUnderline[row] = from.FontUnderline[row];
-  G.FontStrikeout[row] = from.FontStrikeout[row];
-  G.FontColour[row] = from.FontColour[row];
-  G.FontDialogText[row] = from.FontDialogText[row];
-  G.FontCharWidth[row] = from.FontCharWidth[row];
-  G.FontLineHeight[row] = from.FontLineHeight[row];
+// Copies row `row` of the ten font tables; G is a font table set itself, so
+// this takes the copy and puts it back alike.
+void CopyFontRow(FontTableSet& to, const FontTableSet& from, int row) {
+  to.FontName[row] = from.FontName[row];
+  to.FontSize[row] = from.FontSize[row];
+  to.FontBold[row] = from.FontBold[row];
+  to.FontItalic[row] = from.FontItalic[row];
+  to.FontUnderline[row] = from.FontUnderline[row];
+  to.FontStrikeout[row] = from.FontStrikeout[row];
+  to.FontColour[row] = from.FontColour[row];
+  to.FontDialogText[row] = from.FontDialogText[row];
+  to.FontCharWidth[row] = from.FontCharWidth[row];
+  to.FontLineHeight[row] = from.FontLineHeight[row];
 }
 
 void TakeTextCopies() {
@@ -316,7 +304,7 @@ void TakeTextCopies() {
     G.LineStylesCopy[r] = G.LineStyles[r];
     G.LineWidthsCopy[r] = G.LineWidths[r];
     G.LineColoursCopy[r] = G.LineColours[r];
-    CopyFontRow(G.FontTableCopy, r, r);
+    CopyFontRow(G.FontTableCopy, G, r);
   }
   g_text.optionsCopy = ReadOptions(g_text.printer);
 }
@@ -327,7 +315,7 @@ void PutBackTextCopies() {
     G.LineStyles[r] = G.LineStylesCopy[r];
     G.LineWidths[r] = G.LineWidthsCopy[r];
     G.LineColours[r] = G.LineColoursCopy[r];
-    PutBackFontRow(r);
+    CopyFontRow(G, G.FontTableCopy, r);
   }
   WriteOptions(g_text.printer, g_text.optionsCopy);
 }

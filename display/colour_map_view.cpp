@@ -31,7 +31,7 @@ void LayOutColourMap(int w, int colour, const ViewTarget& t, const ViewMeasures&
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const auto [Lt, outside, F2, F3, C2, C3] = measures;
   win.WindowKind = ColourMap;
   c.SetDrawMode(plat::kDrawModeCopy);
@@ -71,7 +71,7 @@ void LayOutColourMap(int w, int colour, const ViewTarget& t, const ViewMeasures&
 void DrawColourMapBands(int w, const ViewTarget& t) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double bandHeight = PH / n;
   const int back = t.backColour;
@@ -112,7 +112,7 @@ void DrawColourMapFrame(int w, const ViewTarget& t) {
 void DrawColourMapMemberTicks(int w, const ViewTarget& t, int s) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const double Lt = TickLengthOf(t);
   const int xTicks = TickIntervals(win.XTickCount);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
@@ -174,9 +174,8 @@ void DrawColourMapLegend(int w, const ViewTarget& t, const ViewMeasures& measure
 void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const auto [Lt, outside, F2, F3, C2, C3] = measures;
-  const int xTicks = TickIntervals(win.XTickCount);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   for (int k = 1; k <= n; ++k) G.YTickText[k] = win.MemberLabel[k];
   UseTextClass(t, kTickNumberClass);
@@ -187,10 +186,7 @@ void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& m
       c.Text(right - c.TextWidth(label), G.YTickPixel[i] - F3 / 2.3, label);
     }
   }
-  for (int k = 0; k <= xTicks; ++k) {
-    const std::string& text = G.XTickText[k];
-    c.Text(G.XTickPixel[k] - c.TextWidth(text) / 2, AY + 0.3 * F3 + (outside ? Lt : 0), text);
-  }
+  DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + (outside ? Lt : 0));
   UseTextClass(t, kAxisTitleClass);
   c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3, win.XAxisTitle);
   c.SetEscapement(900);
@@ -207,7 +203,7 @@ void PaintColourMapView(int w, int colour, const ViewTarget& t) {
   DrawColourMapFrame(w, t);
   // The member ticks and labels every s-th band.
   WindowRecord& win = Win[w];
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = ColourMapLabelStep(n);
   const int s = std::max(1, static_cast<int>(std::lround(std::clamp(win.MemberLabelStep, 1.0, 100.0))));
   DrawColourMapMemberTicks(w, t, s);

@@ -220,6 +220,15 @@ void ClearWindow(int w) {
 
 }  // namespace
 
+void DrawWorkingSpectrum(int w) {
+  ComputeIntensityRange(w);
+  ComputeEnergyRange(w);
+  if (!Win[w].WindowOpen) return;
+  DrawFrameAndAxes(w, G.FrameColour);
+  PlotSpectrum(w, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
+  plat::FlushSurface();
+}
+
 void RedrawWindow(int w) {
   if (!IsSpectrumWindow(w)) return;
   {

@@ -8,4 +8,9 @@ namespace sorvan {
 // that is not open is not drawn; the menus are still updated.
 void RedrawWindow(int w);
 
+// Takes the energy and intensity ranges of the working data and, in an open
+// window, draws the frame and the spectrum from it alone, shown at once:
+// what a procedure shows of a spectrum it has just changed.
+void DrawWorkingSpectrum(int w);
+
 }  // namespace sorvan

@@ -43,7 +43,7 @@ void LayOutStackedView(int w, const ViewTarget& t, const ViewMeasures& measures)
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const auto [Lt, outside, F2, F3, C2, C3] = measures;
   win.WindowKind = StackedCurves;
   c.SetFont(ClassFont(kTickNumberClass + t.styleOffset));
@@ -116,7 +116,7 @@ bool MemberMaximumPoint(int w, double base, double xStep, double& x, double& y) 
 void DrawStackedCurves(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const double F3 = measures.F3;
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double offset = n > 1 ? 0.65 * PH / (n - 1) : 0;
@@ -174,16 +174,12 @@ void DrawStackedFrame(int w, const ViewTarget& t) {
 void DrawStackedTexts(int w, const ViewTarget& t, const ViewMeasures& measures) {
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const auto [Lt, outside, F2, F3, C2, C3] = measures;
-  const int xTicks = TickIntervals(win.XTickCount);
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   const double lowered = t.tickDirection != 0 ? Lt : 0;
   UseTextClass(t, kTickNumberClass);
-  for (int k = 0; k <= xTicks; ++k) {
-    const std::string& text = G.XTickText[k];
-    c.Text(G.XTickPixel[k] - c.TextWidth(text) / 2, AY + 0.3 * F3 + lowered, text);
-  }
+  DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + lowered);
   UseTextClass(t, kAxisTitleClass);
   c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
   UseTextClass(t, kTickNumberClass);

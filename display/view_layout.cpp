@@ -1,5 +1,8 @@
-// The energy ticks the multi-spectrum views share (see view_layout.h).
+// The energy ticks and their texts the multi-spectrum views share (see
+// view_layout.h).
 #include "display/view_layout.h"
+
+#include <string>
 
 #include "platform/canvas.h"
 
@@ -19,6 +22,14 @@ void DrawEnergyTicks(const ViewTarget& t, int xTicks, bool minor) {
     const double x = G.XTickPixel[k] + PW / (2.0 * xTicks);
     DirectedTick(c, true, x, AY, Lt / 2, -1, t.tickDirection);
     if (t.topTicks == 1) c.Line(x, SU, x, SU + Lt / 2);
+  }
+}
+
+void DrawEnergyTickTexts(const ViewTarget& t, int xTicks, double y) {
+  plat::Canvas& c = t.c();
+  for (int k = 0; k <= xTicks; ++k) {
+    const std::string& text = G.XTickText[k];
+    c.Text(G.XTickPixel[k] - c.TextWidth(text) / 2, y, text);
   }
 }
 

@@ -1,12 +1,21 @@
 // What a view's layout leaves for the steps that draw after it: the plot's
 // pixels in G (also kept for mouse picks, see KeepPlotLayout), and the
-// measures of the target's ticks and texts; the energy ticks the views share.
+// measures of the target's ticks and texts; the energy ticks and their texts
+// the views share.
 #pragma once
+#include <algorithm>
+
 #include "core/model.h"
 #include "display/draw_support.h"
 #include "display/view_target.h"
 
 namespace sorvan {
+
+// How many members a multi-spectrum view draws: MemberCount, kept within
+// 1..kMaxWindows.
+inline int MembersDrawn(const WindowRecord& win) {
+  return std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+}
 
 struct PlotPixels {
   double PL, PR, PW, PH;  // left, right, width and height of the plot
@@ -43,5 +52,9 @@ inline ViewMeasures MeasuresOf(const ViewTarget& t) {
 // top edge where the target asks for them); `minor` adds a half-length tick
 // between each two.
 void DrawEnergyTicks(const ViewTarget& t, int xTicks, bool minor);
+
+// The texts of the energy ticks, each centred under its tick pixel, their
+// line starting at y; in the font the target has set.
+void DrawEnergyTickTexts(const ViewTarget& t, int xTicks, double y);
 
 }  // namespace sorvan

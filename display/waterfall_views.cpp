@@ -16,6 +16,7 @@
 #include "display/plotters.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
+#include "display/view_layout.h"
 #include "display/views.h"
 #include "platform/text.h"
 
@@ -87,7 +88,7 @@ WaterfallBox LayOutWaterfall(int w, int colour, const ViewTarget& t, bool mirror
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const double W = t.width, H = t.height;
-  const int n = std::clamp<int>(win.MemberCount, 1, kMaxWindows);
+  const int n = MembersDrawn(win);
   const double Lt = TickLengthOf(t);
   const double F2 = LineHeightOn(t, kAxisTitleClass);
   const double F3 = LineHeightOn(t, kTickNumberClass);

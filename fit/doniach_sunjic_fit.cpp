@@ -12,13 +12,7 @@ namespace sorvan {
 DoniachSunjicFitModel::DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted,
                                              int pointCount, int first, int last,
                                              double energyStep)
-    : peakCount_(peakCount),
-      doublet_(doublet),
-      backgroundFitted_(backgroundFitted),
-      pointCount_(pointCount),
-      first_(first),
-      last_(last),
-      energyStep_(energyStep),
+    : PeakFitModel(peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep),
       stride_(static_cast<std::size_t>(pointCount) + 1),
       curves_(static_cast<std::size_t>(peakCount) * stride_, 0.0),
       sum_(stride_, 0.0),
@@ -26,10 +20,7 @@ DoniachSunjicFitModel::DoniachSunjicFitModel(int peakCount, bool doublet, bool b
       stepped_(stride_, 0.0),
       partner_(stride_, 0.0),
       scratchA_(stride_, 0.0),
-      scratchB_(stride_, 0.0),
-      shirley_(stride_, 0.0),
-      tougaard_(stride_, 0.0),
-      lossKernel_(stride_ + 1, 0.0) {}
+      scratchB_(stride_, 0.0) {}
 
 void DoniachSunjicFitModel::EvaluatePeak(const double* entries, double* curve) {
   DoniachSunjicPeakCurve(entries, doublet_, pointCount_, first_, last_, curve, partner_.data(),
@@ -57,9 +48,7 @@ void DoniachSunjicFitModel::EvaluateAll(const double* p) {
 }
 
 void DoniachSunjicFitModel::RebuildBackground() {
-  if (!backgroundFitted_) return;
-  BuildFitBackgroundBasis(sum_.data(), pointCount_, first_, last_, energyStep_, tailUsed_,
-                          shirley_.data(), tougaard_.data(), lossKernel_.data());
+  if (backgroundFitted_) RebuildBackgroundTerms(sum_.data());
 }
 
 void DoniachSunjicFitModel::Linearise(const double* p) {
@@ -68,7 +57,6 @@ void DoniachSunjicFitModel::Linearise(const double* p) {
   const int N = 10 * peakCount_;
   steppedVector_.assign(p, p + N + 7);
   double entries[10];
-  auto fixed = [&](int q) { return scale_ != nullptr && scale_[q] == 0.0; };
   // Forward difference of entry q seen through peak `peak`, added to row q.
   auto difference = [&](int peak, int q, double* row) {
     const double v = p[q];
@@ -85,44 +73,25 @@ void DoniachSunjicFitModel::Linearise(const double* p) {
     const int D = 10 * (peak - 1) + 1;
     for (int j = 0; j < 10; ++j) {
       // A fixed entry never moves: its derivative is not needed.
-      if (!fixed(D + j)) difference(peak, D + j, jacobian_.data() + (D + j) * stride_);
+      if (!Fixed(D + j)) difference(peak, D + j, jacobian_.data() + (D + j) * stride_);
       // In a relative table the other peaks read peak 1's main entries.
       const bool readsFirst = j == 0 || j == 2 || j == 4 || j == 6 || j == 8;
-      if (relative_ && peak > 1 && readsFirst && !fixed(1 + j)) {
+      if (relative_ && peak > 1 && readsFirst && !Fixed(1 + j)) {
         difference(peak, 1 + j, jacobian_.data() + (1 + j) * stride_);
       }
     }
   }
   // The Shirley and loss terms are made from the peak sum: a peak entry
-  // moves them too, by E dS + F dT, which its column takes in.
-  if (!backgroundFitted_) return;
-  const double E = p[N + 5];
-  const double F = tailUsed_ ? p[N + 6] : 0.0;
-  if (E == 0.0 && F == 0.0) return;
-  for (int q = 1; q <= N; ++q) {
-    if (fixed(q)) continue;
-    double* row = jacobian_.data() + q * stride_;
-    std::copy(row + first_, row + last_ + 1, stepped_.begin() + first_);
-    AddBackgroundTermsDerivative(stepped_.data(), first_, last_, energyStep_, E, F,
-                                 lossKernel_.data(), scratchA_.data(), row);
-  }
-}
-
-double DoniachSunjicFitModel::Background(const double* p, int channel) const {
-  if (!backgroundFitted_) return 0.0;
-  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
-                               tougaard_[channel]);
+  // moves them too, by E dS + F dT, which its column takes in. (The row of
+  // a fixed entry holds zeros already.)
+  if (!BackgroundFollowsPeaks(p)) return;
+  AddBackgroundCoupling(p, jacobian_.data(), stride_, true, stepped_.data(), scratchA_.data());
 }
 
 double DoniachSunjicFitModel::ValueAndDerivatives(const double* p, int channel, double* d) {
   const int N = 10 * peakCount_;
   for (int q = 1; q <= N; ++q) d[q] = jacobian_[q * stride_ + channel];
-  double* t = d + N;
-  if (backgroundFitted_) {
-    FittedBackgroundDerivatives(last_ - channel, shirley_[channel], tougaard_[channel], t);
-  } else {
-    for (int i = 1; i <= 6; ++i) t[i] = 0.0;
-  }
+  BackgroundDerivatives(channel, d);
   return sum_[channel] + Background(p, channel);
 }
 
@@ -138,34 +107,29 @@ double DoniachSunjicFitModel::Value(const double* p, int channel) {
 }
 
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
-  auto clamp = [&](int k) {
-    if (p[k] < lower_[k]) p[k] = lower_[k];
-    if (p[k] > upper_[k]) p[k] = upper_[k];
-  };
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
-    auto linked = [&](int offset) { return peak > 0 && scale_ && scale_[D + offset] == 1.0; };
-    clamp(D);
+    ClampToLimits(p, D);
     if (p[D] < 0.0) p[D] = 1e-4;
     if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
-    if (linked(1)) p[D + 1] = p[2];
-    clamp(D + 2);
+    if (Linked(D + 1)) p[D + 1] = p[2];
+    ClampToLimits(p, D + 2);
     // The Gaussian is at least half a channel wide, its partner's too.
     if (p[D + 2] < 0.5) p[D + 2] = 0.5;
     if (p[D + 2] * p[D + 3] <= 0.5) p[D + 3] = 0.5 / p[D + 2];
-    if (linked(3)) p[D + 3] = p[4];
+    if (Linked(D + 3)) p[D + 3] = p[4];
     if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
     if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
-    if (linked(5)) p[D + 5] = p[6];
-    clamp(D + 6);
+    if (Linked(D + 5)) p[D + 5] = p[6];
+    ClampToLimits(p, D + 6);
     if (p[D + 6] < 0.0) p[D + 6] = 1e-6;
     if (p[D + 7] * p[D + 6] < 0.0) p[D + 7] = 1e-6 / p[D + 6];
-    if (linked(7)) p[D + 7] = p[8];
-    clamp(D + 8);
+    if (Linked(D + 7)) p[D + 7] = p[8];
+    ClampToLimits(p, D + 8);
     if (p[D + 9] * p[D + 8] > 0.5) p[D + 9] = 0.5 / p[D + 8];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;
-    if (linked(9)) p[D + 9] = p[10];
+    if (Linked(D + 9)) p[D + 9] = p[10];
   }
 }
 
@@ -178,48 +142,31 @@ DoniachSunjicRelativeFitModel::DoniachSunjicRelativeFitModel(int peakCount, bool
 }
 
 void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
-  auto clamp = [&](int k) {
-    if (p[k] < lower_[k]) p[k] = lower_[k];
-    if (p[k] > upper_[k]) p[k] = upper_[k];
-  };
   // Peak 1 holds absolute values.
-  clamp(1);
+  ClampToLimits(p, 1);
   if (p[1] < 0.0) p[1] = 1e-5;
   if (p[2] < 0.0) p[2] = 1e-7;
-  clamp(3);
+  ClampToLimits(p, 3);
   if (p[3] <= 0.0) p[3] = 1e-4;
   if (p[4] <= 0.0) p[4] = 1e-4;
-  if (p[5] > upper_[5]) p[5] = upper_[5];
-  if (p[5] < lower_[5]) p[5] = lower_[5];
-  clamp(7);
-  if (p[7] < 0.0) p[7] = 1e-4;
-  if (p[8] < 0.0) p[8] = p[7] > 0.0 ? 1e-4 / p[7] : 1e-4;
-  clamp(9);
+  LimitPositionAndWidths(p, 1);
   if (p[9] * p[10] > 0.5) p[10] = 0.5 / p[9];
   if (p[9] < 0.0) p[9] = 0.0;
   if (p[10] < 0.0) p[10] = 0.0;
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
-    auto linked = [&](int offset) { return scale_ && scale_[D + offset] == 1.0; };
-    clamp(D);  // a height ratio may turn negative when its limits allow
+    ClampToLimits(p, D);  // a height ratio may turn negative when its limits allow
     if (p[D + 1] <= 0.0) p[D + 1] = 1e-4;
-    if (linked(1)) p[D + 1] = p[2];
-    clamp(D + 2);
+    if (Linked(D + 1)) p[D + 1] = p[2];
+    ClampToLimits(p, D + 2);
     if (p[D + 2] <= 0.0) p[D + 2] = 1e-4;
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
-    if (linked(3)) p[D + 3] = p[4];
-    if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
-    if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
-    if (linked(5)) p[D + 5] = p[6];
-    clamp(D + 6);
-    if (p[D + 6] < 0.0) p[D + 6] = 1e-4;
-    if (p[D + 7] < 0.0) p[D + 7] = p[D + 6] > 0.0 ? 1e-4 / p[D + 6] : 1e-4;
-    if (linked(7)) p[D + 7] = p[8];
-    clamp(D + 8);
+    if (Linked(D + 3)) p[D + 3] = p[4];
+    LimitPositionAndWidths(p, D);
     if (p[D + 8] * p[9] > 0.5) p[D + 8] = 0.5 / p[9];
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;
     if (p[D + 8] * p[D + 9] * p[9] > 0.5) p[D + 9] = 0.5 / (p[D + 8] * p[9]);
-    if (linked(9)) p[D + 9] = p[10];
+    if (Linked(D + 9)) p[D + 9] = p[10];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
   }
   const int N = 10 * peakCount_;

@@ -390,8 +390,8 @@ void AddBackgroundTermsDerivative(const double* column, int first, int last, dou
   }
 }
 
-GaussLorentzFitModel::GaussLorentzFitModel(int peakCount, bool doublet, bool backgroundFitted,
-                                           int pointCount, int first, int last, double energyStep)
+PeakFitModel::PeakFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
+                           int first, int last, double energyStep)
     : peakCount_(peakCount),
       doublet_(doublet),
       backgroundFitted_(backgroundFitted),
@@ -401,16 +401,15 @@ GaussLorentzFitModel::GaussLorentzFitModel(int peakCount, bool doublet, bool bac
       energyStep_(energyStep),
       shirley_(pointCount + 1, 0.0),
       tougaard_(pointCount + 1, 0.0),
-      peakSum_(pointCount + 1, 0.0),
-      lossKernel_(pointCount + 2, 0.0),
-      termsFor_(10 * peakCount + 1, 0.0) {}
+      lossKernel_(pointCount + 2, 0.0) {}
 
-void GaussLorentzFitModel::RebuildBasis() {
-  BuildFitBackgroundBasis(peakSum_.data(), pointCount_, first_, last_, energyStep_, tailUsed_,
-                          shirley_.data(), tougaard_.data(), lossKernel_.data());
+double PeakFitModel::Background(const double* p, int channel) const {
+  if (!backgroundFitted_) return 0.0;
+  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
+                               tougaard_[channel]);
 }
 
-void GaussLorentzFitModel::BackgroundDerivatives(int channel, double* d) const {
+void PeakFitModel::BackgroundDerivatives(int channel, double* d) const {
   double* t = d + 10 * peakCount_;
   if (!backgroundFitted_) {
     for (int i = 1; i <= 6; ++i) t[i] = 0.0;
@@ -418,6 +417,56 @@ void GaussLorentzFitModel::BackgroundDerivatives(int channel, double* d) const {
   }
   FittedBackgroundDerivatives(last_ - channel, shirley_[channel], tougaard_[channel], t);
 }
+
+void PeakFitModel::RebuildBackgroundTerms(const double* peakSum) {
+  BuildFitBackgroundBasis(peakSum, pointCount_, first_, last_, energyStep_, tailUsed_,
+                          shirley_.data(), tougaard_.data(), lossKernel_.data());
+}
+
+bool PeakFitModel::BackgroundFollowsPeaks(const double* p) const {
+  const int N = 10 * peakCount_;
+  return backgroundFitted_ && (p[N + 5] != 0.0 || (tailUsed_ && p[N + 6] != 0.0));
+}
+
+void PeakFitModel::AddBackgroundCoupling(const double* p, double* rows, std::size_t stride,
+                                         bool keepRows, double* column, double* tail) const {
+  const int N = 10 * peakCount_;
+  const double E = p[N + 5];
+  const double F = tailUsed_ ? p[N + 6] : 0.0;
+  for (int k = 1; k <= N; ++k) {
+    double* row = rows + k * stride;
+    if (Fixed(k)) {
+      std::fill(row, row + stride, 0.0);
+      continue;
+    }
+    std::copy(row + first_, row + last_ + 1, column + first_);
+    if (!keepRows) std::fill(row + first_, row + last_ + 1, 0.0);
+    AddBackgroundTermsDerivative(column, first_, last_, energyStep_, E, F, lossKernel_.data(),
+                                 tail, row);
+  }
+}
+
+void PeakFitModel::ClampToLimits(double* p, int k) const {
+  if (p[k] < lower_[k]) p[k] = lower_[k];
+  if (p[k] > upper_[k]) p[k] = upper_[k];
+}
+
+void PeakFitModel::LimitPositionAndWidths(double* p, int D) const {
+  if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
+  if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
+  if (Linked(D + 5)) p[D + 5] = p[6];
+  ClampToLimits(p, D + 6);
+  if (p[D + 6] < 0.0) p[D + 6] = 1e-4;
+  if (p[D + 7] < 0.0) p[D + 7] = p[D + 6] > 0.0 ? 1e-4 / p[D + 6] : 1e-4;
+  if (Linked(D + 7)) p[D + 7] = p[8];
+  ClampToLimits(p, D + 8);
+}
+
+GaussLorentzFitModel::GaussLorentzFitModel(int peakCount, bool doublet, bool backgroundFitted,
+                                           int pointCount, int first, int last, double energyStep)
+    : PeakFitModel(peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep),
+      peakSum_(pointCount + 1, 0.0),
+      termsFor_(10 * peakCount + 1, 0.0) {}
 
 void GaussLorentzFitModel::BuildTerms(const double* p) {
   if (!backgroundFitted_) return;
@@ -457,7 +506,7 @@ void GaussLorentzFitModel::BuildTerms(const double* p) {
     }
     peakSum_[x] = sum;
   }
-  RebuildBasis();
+  RebuildBackgroundTerms(peakSum_.data());
   std::copy(p, p + N + 1, termsFor_.begin());
   termsValid_ = true;
   ++termBuilds_;
@@ -471,11 +520,9 @@ void GaussLorentzFitModel::Linearise(const double* p) {
   // entry θ holds, beside the peak's own, E dS/dθ + F dT/dθ. Without them
   // the steps would treat S and T as fixed and the fit would stop where the
   // peaks suit the terms of their own sum, not at the minimum.
-  const int N = 10 * peakCount_;
-  const double E = p[N + 5];
-  const double F = tailUsed_ ? p[N + 6] : 0.0;
-  if (E == 0.0 && F == 0.0) return;
+  if (!BackgroundFollowsPeaks(p)) return;
   coupled_ = true;
+  const int N = 10 * peakCount_;
   const std::size_t stride = static_cast<std::size_t>(pointCount_) + 1;
   if (coupling_.size() != (N + 1) * stride) coupling_.assign((N + 1) * stride, 0.0);
   if (tailScratch_.size() != stride) tailScratch_.assign(stride, 0.0);
@@ -486,24 +533,9 @@ void GaussLorentzFitModel::Linearise(const double* p) {
     PeakValueAndDerivatives(p, x, d);
     for (int k = 1; k <= N; ++k) coupling_[k * stride + x] = d[k];
   }
-  for (int k = 1; k <= N; ++k) {
-    double* row = coupling_.data() + k * stride;
-    if (scale_ != nullptr && scale_[k] == 0.0) {
-      std::fill(row, row + stride, 0.0);
-      continue;
-    }
-    // The row holds d(peak sum)/dθ; it becomes E dS/dθ + F dT/dθ.
-    std::copy(row + first_, row + last_ + 1, columnScratch_.begin() + first_);
-    std::fill(row + first_, row + last_ + 1, 0.0);
-    AddBackgroundTermsDerivative(columnScratch_.data(), first_, last_, energyStep_, E, F,
-                                 lossKernel_.data(), tailScratch_.data(), row);
-  }
-}
-
-double GaussLorentzFitModel::Background(const double* p, int channel) const {
-  if (!backgroundFitted_) return 0.0;
-  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
-                               tougaard_[channel]);
+  // Each row holds d(peak sum)/dθ; it becomes E dS/dθ + F dT/dθ.
+  AddBackgroundCoupling(p, coupling_.data(), stride, false, columnScratch_.data(),
+                        tailScratch_.data());
 }
 
 double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d) {
@@ -537,36 +569,28 @@ void GaussLorentzFitModel::FloorFree(double* p, int k) const {
   if (scale_ != nullptr && scale_[k] != 0.0 && p[k] <= 0.0) p[k] = kFreeFloor;
 }
 
+void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
+  FloorFree(p, D);
+  ClampToLimits(p, D);
+  if (p[D] < 0.0) p[D] = 1e-4;
+  if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
+  if (Linked(D + 1)) p[D + 1] = p[2];
+  FloorFree(p, D + 2);
+  ClampToLimits(p, D + 2);
+  if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
+}
+
+// Partner entries of peaks 2..n marked linked follow peak 1 (Linked).
 void GaussLorentzFitModel::ApplyLimits(double* p) {
-  auto clamp = [&](int k) {
-    if (p[k] < lower_[k]) p[k] = lower_[k];
-    if (p[k] > upper_[k]) p[k] = upper_[k];
-  };
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
-    // Partner entries of peaks 2..n marked linked follow peak 1.
-    auto linked = [&](int offset) { return peak > 0 && scale_ && scale_[D + offset] == 1.0; };
-    FloorFree(p, D);
-    clamp(D);
-    if (p[D] < 0.0) p[D] = 1e-4;
-    if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
-    if (linked(1)) p[D + 1] = p[2];
-    FloorFree(p, D + 2);
-    clamp(D + 2);
-    if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
+    LimitHeightsAndShareFloor(p, D);
     if (p[D + 2] > 1.0) p[D + 2] = 1.0;
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (p[D + 2] * p[D + 3] > 1.0) p[D + 3] = 1.0 / p[D + 2];
-    if (linked(3)) p[D + 3] = p[4];
-    if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
-    if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
-    if (linked(5)) p[D + 5] = p[6];
-    clamp(D + 6);
-    if (p[D + 6] < 0.0) p[D + 6] = 1e-4;
-    if (p[D + 7] < 0.0) p[D + 7] = p[D + 6] > 0.0 ? 1e-4 / p[D + 6] : 1e-4;
-    if (linked(7)) p[D + 7] = p[8];
-    clamp(D + 8);
-    if (linked(9)) p[D + 9] = p[10];
+    if (Linked(D + 3)) p[D + 3] = p[4];
+    LimitPositionAndWidths(p, D);
+    if (Linked(D + 9)) p[D + 9] = p[10];
   }
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;
@@ -633,51 +657,29 @@ double GaussLorentzRelativeFitModel::Value(const double* p, int channel) {
 }
 
 void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
-  auto clamp = [&](int k) {
-    if (p[k] < lower_[k]) p[k] = lower_[k];
-    if (p[k] > upper_[k]) p[k] = upper_[k];
-  };
   // Peak 1 holds absolute values.
   FloorFree(p, 1);
-  clamp(1);
+  ClampToLimits(p, 1);
   if (p[1] < 0.0) p[1] = 1e-5;
   if (p[2] < 0.0) p[2] = 1e-7;
   FloorFree(p, 3);
-  clamp(3);
+  ClampToLimits(p, 3);
   if (p[3] < 0.0) p[3] = 1e-4;
   if (p[3] > 1.0) p[3] = 1.0;
   if (p[4] < 0.0) p[4] = 1e-4;
   if (p[3] * p[4] > 1.0) p[4] = 1.0 / p[3];
-  if (p[5] > upper_[5]) p[5] = upper_[5];
-  if (p[5] < lower_[5]) p[5] = lower_[5];
-  clamp(7);
-  if (p[7] < 0.0) p[7] = 1e-4;
-  if (p[8] < 0.0) p[8] = p[7] > 0.0 ? 1e-4 / p[7] : 1e-4;
-  clamp(9);
+  LimitPositionAndWidths(p, 1);
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
-    auto linked = [&](int offset) { return scale_ && scale_[D + offset] == 1.0; };
-    FloorFree(p, D);
-    clamp(D);
-    if (p[D] < 0.0) p[D] = 1e-4;
-    if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
-    if (linked(1)) p[D + 1] = p[2];
-    FloorFree(p, D + 2);
-    clamp(D + 2);
-    if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
+    LimitHeightsAndShareFloor(p, D);
     if (p[D + 2] * p[3] > 1.0) p[D + 2] = 1.0 / p[3];
-    if (linked(3)) p[D + 3] = p[4];
+    if (Linked(D + 3)) p[D + 3] = p[4];
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (p[3] * p[D + 2] * p[D + 3] > 1.0) p[D + 3] = 1.0 / (p[D + 2] * p[3]);
-    if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
-    if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
-    if (linked(5)) p[D + 5] = p[6];
-    clamp(D + 6);
-    if (p[D + 6] < 0.0) p[D + 6] = 1e-4;
-    if (linked(7)) p[D + 7] = p[8];
-    if (p[D + 7] < 0.0) p[D + 7] = p[D + 6] > 0.0 ? 1e-4 / p[D + 6] : 1e-4;
-    clamp(D + 8);
-    if (linked(9)) p[D + 9] = p[10];
+    // Peak 1's partner width, which a linked one takes, is above 0 already,
+    // so the floor of the partner width and the link may come in either order.
+    LimitPositionAndWidths(p, D);
+    if (Linked(D + 9)) p[D + 9] = p[10];
   }
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;

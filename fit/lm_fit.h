@@ -7,6 +7,7 @@
 // iteration itself runs on plain arrays and is tested without a window.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -201,14 +202,68 @@ void AddBackgroundTermsDerivative(const double* column, int first, int last, dou
                                  double E, double F, const double* lossKernel, double* scratch,
                                  double* out);
 
+// What the peak models share: peakCount peaks (singlets or doublets) in the
+// fit-vector layout, peak p at base 10(p-1)+1 and the six background terms
+// at N+1..N+6; the limits and scales of the entries; and, when the
+// background is fitted, its Shirley and loss terms built from the peak sum.
+class PeakFitModel : public FitModel {
+ public:
+  PeakFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount, int first,
+               int last, double energyStep);
+  int VariableCount() const override { return 10 * peakCount_ + 6; }
+  void SetLimits(const double* lower, const double* upper, const double* scale) override {
+    lower_ = lower;
+    upper_ = upper;
+    scale_ = scale;
+  }
+  void SetTailUsed(bool used) override { tailUsed_ = used; }
+  int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
+
+ protected:
+  // The fitted background at `channel` (0 when it is not fitted).
+  double Background(const double* p, int channel) const;
+  // Derivatives of the background terms at `channel` into d[N+1..N+6].
+  void BackgroundDerivatives(int channel, double* d) const;
+  // Rebuilds the Shirley and loss terms from a peak sum over the region.
+  void RebuildBackgroundTerms(const double* peakSum);
+  // Whether the fitted background moves with the peaks: its Shirley or loss
+  // term has a weight in p.
+  bool BackgroundFollowsPeaks(const double* p) const;
+  // How the background moves with each peak entry θ: row θ of `rows`
+  // (θ = 1..N, `stride` apart) holds d(peak sum)/dθ over the region and
+  // gets E dS/dθ + F dT/dθ added, or, without `keepRows`, instead. The row
+  // of a fixed entry becomes 0. `column` and `tail` are scratch of `stride`
+  // values.
+  void AddBackgroundCoupling(const double* p, double* rows, std::size_t stride, bool keepRows,
+                             double* column, double* tail) const;
+  bool Fixed(int k) const { return scale_ != nullptr && scale_[k] == 0.0; }
+  // Entry k within its lower and upper limit (the upper one wins when they
+  // cross).
+  void ClampToLimits(double* p, int k) const;
+  // The limits of the peak at base D that the tables share: its position
+  // within its limits (the lower one wins when they cross), its width within
+  // its limits and above 0, its partner width above 0 (1e-4 of the width),
+  // its asymmetry within its limits; a partner position or width linked to
+  // peak 1's takes it.
+  void LimitPositionAndWidths(double* p, int D) const;
+  int peakCount_;
+  bool doublet_;
+  bool backgroundFitted_;
+  bool tailUsed_ = true;
+  int pointCount_, first_, last_;
+  double energyStep_;
+  const double* lower_ = nullptr;
+  const double* upper_ = nullptr;
+  const double* scale_ = nullptr;
+  std::vector<double> shirley_, tougaard_, lossKernel_;
+};
+
 // The Gauss-Lorentz model of independent peaks (singlets or doublets) with
-// the optional background terms, in the fit-vector layout: peak p at base
-// 10(p-1)+1, the six background terms at N+1..N+6.
-class GaussLorentzFitModel : public FitModel {
+// the optional background terms, in the fit-vector layout.
+class GaussLorentzFitModel : public PeakFitModel {
  public:
   GaussLorentzFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
                        int first, int last, double energyStep);
-  int VariableCount() const override { return 10 * peakCount_ + 6; }
   // Builds the Shirley and loss terms of p's peaks (unless the last trial
   // built them for the same peaks) and, when E or F is not 0, how they move
   // with every free peak entry.
@@ -221,16 +276,10 @@ class GaussLorentzFitModel : public FitModel {
   double Value(const double* p, int channel) override;
   void ApplyLimits(double* p) override;
 
-  void SetLimits(const double* lower, const double* upper, const double* scale) override {
-    lower_ = lower;
-    upper_ = upper;
-    scale_ = scale;
-  }
   void SetTailUsed(bool used) override {
-    tailUsed_ = used;
+    PeakFitModel::SetTailUsed(used);
     termsValid_ = spare_.valid = false;
   }
-  int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
   bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
   const std::vector<double>& Shirley() const { return shirley_; }
   const std::vector<double>& Tougaard() const { return tougaard_; }
@@ -247,11 +296,6 @@ class GaussLorentzFitModel : public FitModel {
   // The peak sum of p and the Shirley and loss terms built from it; nothing
   // when the terms were last built for the same peak entries.
   void BuildTerms(const double* p);
-  double Background(const double* p, int channel) const;
-  // Derivatives of the background terms at `channel` into d[N+1..N+6].
-  void BackgroundDerivatives(int channel, double* d) const;
-  // Rebuilds the Shirley and loss terms from peakSum_ (when fitted).
-  void RebuildBasis();
   // A free height or Lorentz share never rests on 0: a product line of
   // height 0 has no derivatives by its shape, and one of share 0 has a
   // derivative by its share proportional to that by its width, so that the
@@ -259,16 +303,12 @@ class GaussLorentzFitModel : public FitModel {
   // kFreeFloor before the limits take it (a lower limit above it still holds).
   static constexpr double kFreeFloor = 1e-4;
   void FloorFree(double* p, int k) const;
-  int peakCount_;
-  bool doublet_;
-  bool backgroundFitted_;
-  bool tailUsed_ = true;
-  int pointCount_, first_, last_;
-  double energyStep_;
-  const double* lower_ = nullptr;
-  const double* upper_ = nullptr;
-  const double* scale_ = nullptr;
-  std::vector<double> shirley_, tougaard_, peakSum_, lossKernel_;
+  // The floor both tables keep a peak's height, partner height and Lorentz
+  // share at (peak base D): a free entry lifted off 0, the limits, and
+  // nothing below 1e-4; a partner height linked to peak 1's takes it. The
+  // share's upper bound differs between the tables and is the caller's.
+  void LimitHeightsAndShareFloor(double* p, int D) const;
+  std::vector<double> peakSum_;
   // The peak entries the terms were last built for.
   std::vector<double> termsFor_;
   bool termsValid_ = false;
@@ -313,23 +353,15 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
 // Gauss-Lorentz model (the shape entry is the Gaussian half width, the width
 // entry the Lorentz half width, in channels). Its derivatives are forward
 // differences, peak by peak: only the stepped peak is evaluated again.
-class DoniachSunjicFitModel : public FitModel {
+class DoniachSunjicFitModel : public PeakFitModel {
  public:
   DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
                         int first, int last, double energyStep);
-  int VariableCount() const override { return 10 * peakCount_ + 6; }
   void Linearise(const double* p) override;
   double ValueAndDerivatives(const double* p, int channel, double* derivatives) override;
   void PrepareTrial(const double* p) override;
   double Value(const double* p, int channel) override;
   void ApplyLimits(double* p) override;
-  void SetLimits(const double* lower, const double* upper, const double* scale) override {
-    lower_ = lower;
-    upper_ = upper;
-    scale_ = scale;
-  }
-  void SetTailUsed(bool used) override { tailUsed_ = used; }
-  int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
   // Curve of peak `peak` (1..n) at the parameters of the last evaluation.
   const double* PeakCurve(int peak) const { return curves_.data() + (peak - 1) * stride_; }
 
@@ -343,19 +375,9 @@ class DoniachSunjicFitModel : public FitModel {
   // The Shirley and loss terms of a fitted background from the peak sum of
   // the last evaluation.
   void RebuildBackground();
-  double Background(const double* p, int channel) const;
-  int peakCount_;
-  bool doublet_;
-  bool backgroundFitted_;
-  bool tailUsed_ = true;
-  int pointCount_, first_, last_;
-  double energyStep_;
   std::size_t stride_;
-  const double* lower_ = nullptr;
-  const double* upper_ = nullptr;
-  const double* scale_ = nullptr;
   std::vector<double> curves_, sum_, jacobian_, stepped_, partner_, scratchA_, scratchB_;
-  std::vector<double> shirley_, tougaard_, lossKernel_, steppedVector_;
+  std::vector<double> steppedVector_;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -311,13 +311,8 @@ void ImportKeywordText(int w) {
     return;
   }
 
-  EraseImportedSpectra();
-  G.SourceFilePath = path;
   std::string text;
-  if (!ReadImportText(path, text)) {
-    RefuseImportFile(w);
-    return;
-  }
+  if (!ReadImportFile(w, path, text)) return;
   TextItems file(text);
   const std::string item1 = FirstItem(file);
   if (plat::Trim(item1).empty()) {

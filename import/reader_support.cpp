@@ -5,6 +5,7 @@
 #include "core/model.h"
 #include "core/reference_files.h"
 #include "core/store.h"
+#include "import/text_reading.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -143,6 +144,14 @@ bool OpenImportFile(int w, const std::string& path) {
     return false;
   }
   return true;
+}
+
+bool ReadImportFile(int w, const std::string& path, std::string& text) {
+  EraseImportedSpectra();
+  G.SourceFilePath = path;
+  if (ReadImportText(path, text)) return true;
+  RefuseImportFile(w);
+  return false;
 }
 
 void ReportPartialImport(int w) {

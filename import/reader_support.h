@@ -71,6 +71,12 @@ std::string ChooseReaderFile(int w, int code, const std::vector<std::string>& fi
 // (RefuseImportFile) and false returned.
 bool OpenImportFile(int w, const std::string& path);
 
+// The same for the readers that parse a file held in memory: empties the
+// store's value vectors, makes `path` the SourceFilePath and reads the file
+// whole into `text`. A file that cannot be read is refused and false
+// returned.
+bool ReadImportFile(int w, const std::string& path, std::string& text);
+
 // The reading ended before the file was taken whole, although what was read
 // completely stays in the store: CommandId 3 and message 3 for window w.
 void ReportPartialImport(int w);

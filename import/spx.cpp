@@ -213,6 +213,24 @@ void ReadSpectrumValues(int k) {
 // A group letter from its character code.
 std::string GroupLetter(int group) { return std::string(1, static_cast<char>(group)); }
 
+// Reads an experiment file from its start: false when it does not begin
+// with the "#SPX" mark. Otherwise reads the experiment's comment, then,
+// while `more()` holds and a further region starts, the items of each
+// region, handed to `region` with the comment and the region's group letter
+// (its character code); `region` reads the rest of the region and returns
+// false to stop. The readers' errors pass through.
+template <class More, class Region>
+bool ReadSpxRegions(More more, Region region) {
+  if (plat::Left(ReadImportField(), 4) != "#SPX") return false;
+  const std::string comment = ReadExperimentComment();
+  int group = 'A';
+  for (bool first = true; more(); first = false) {
+    if (!first && !NextRegionStarts(group)) break;
+    if (!region(ReadRegionItems(), comment, group)) break;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> SpxDepthLabels(const std::string& depthLine, int levels) {
@@ -243,15 +261,8 @@ void ImportSpxExperiment(int w) {
   long long levels = 0;
   bool whole = true;
   try {
-    if (plat::Left(ReadImportField(), 4) != "#SPX") {
-      RefuseImportFile(w);
-      return;
-    }
-    const std::string comment = ReadExperimentComment();
-    int group = 'A';
-    for (bool first = true;; first = false) {
-      if (!first && !NextRegionStarts(group)) break;
-      const SpxRegion region = ReadRegionItems();
+    const bool spx = ReadSpxRegions([] { return true; }, [&](const SpxRegion& region,
+                                                            const std::string& comment, int group) {
       if (region.levels > 1) {
         // A depth profile: its levels are read once the regions are chosen.
         for (long long c = 0; c < region.levels; ++c) SkipSpectrum();
@@ -262,18 +273,22 @@ void ImportSpxExperiment(int w) {
         } else {
           whole = false;  // the block choice offers the first nine regions
         }
-        continue;
+        return true;
       }
       if (kept == kMaxWindows) {
         whole = false;  // the store is full; the rest of the file is left
-        break;
+        return false;
       }
       const int k = kept + 1;
       StoreRegionHeader(k, region, region.name + "_" + GroupLetter(group), comment);
       ReadSpectrumValues(k);
       kept = k;
       SkipLinesToEnd(1);
-      if (plat::AtEnd(kChannel) || StartsWith(ReadImportLine(), "quantification")) break;
+      return !plat::AtEnd(kChannel) && !StartsWith(ReadImportLine(), "quantification");
+    });
+    if (!spx) {
+      RefuseImportFile(w);
+      return;
     }
   } catch (const plat::FileError&) {
     whole = false;  // the file ended inside a region
@@ -305,23 +320,16 @@ void RereadSpxDepthProfile(int w) {
   int r = 0;
   bool whole = true;
   try {
-    if (plat::Left(ReadImportField(), 4) != "#SPX") {
-      RefuseImportFile(w);
-      return;
-    }
-    const std::string comment = ReadExperimentComment();
-    int group = 'A';
-    for (bool first = true; r < regions && whole; first = false) {
-      if (!first && !NextRegionStarts(group)) break;
-      const SpxRegion region = ReadRegionItems();
+    const bool spx = ReadSpxRegions([&] { return r < regions && whole; },
+                                    [&](const SpxRegion& region, const std::string& comment, int) {
       if (region.levels <= 1) {
         SkipSpectrum();  // a plain region among the depth regions
-        continue;
+        return true;
       }
       ++r;
       if (G.ChosenDepthBlocks[r] != r) {
         for (long long c = 0; c < region.levels; ++c) SkipSpectrum();
-        continue;
+        return true;
       }
       const int levels = static_cast<int>(std::min<long long>(region.levels, kMaxPoints));
       const std::vector<std::string> labels = SpxDepthLabels(ReadImportLine(), levels);
@@ -335,6 +343,11 @@ void RereadSpxDepthProfile(int w) {
         ++k;
         SkipLinesToEnd(2);
       }
+      return true;
+    });
+    if (!spx) {
+      RefuseImportFile(w);
+      return;
     }
   } catch (const plat::FileError&) {
     whole = false;

@@ -110,6 +110,25 @@ void ReadVersion2Header(TextItems& items, SpectrumHeaderRecord& h) {
   }
 }
 
+// Reads a file's spectra with `read` over its items. A file that ends
+// early or breaks the format keeps the spectra read whole before the
+// problem and is marked malformed, naming it.
+template <class Read>
+TapFile ReadTapItems(std::string_view text, Read read) {
+  TapFile file;
+  TextItems items(text);
+  try {
+    read(items, file);
+  } catch (const FileEnded& e) {
+    file.status = TapStatus::Malformed;
+    file.problem = e.what;
+  } catch (const Problem& p) {
+    file.status = TapStatus::Malformed;
+    file.problem = p.what;
+  }
+  return file;
+}
+
 }  // namespace
 
 int EclipseCountOf(const std::string& countLine) {
@@ -125,9 +144,7 @@ int EclipseCountOf(const std::string& countLine) {
 }
 
 TapFile ParseEclipseTap(std::string_view text) {
-  TapFile file;
-  TextItems items(text);
-  try {
+  return ReadTapItems(text, [](TextItems& items, TapFile& file) {
     std::string countLine = items.Item("the count line");
     if (countLine.rfind("Eclipse", 0) == 0) {
       file.version = 2;
@@ -137,7 +154,7 @@ TapFile ParseEclipseTap(std::string_view text) {
     if (count < 1) {
       file.status = TapStatus::NotTap;
       file.problem = "no count line";
-      return file;
+      return;
     }
     file.announced = count;
     for (int k = 1; k <= count; ++k) {
@@ -153,20 +170,11 @@ TapFile ParseEclipseTap(std::string_view text) {
         s.values[static_cast<std::size_t>(i)] = plat::TextToNumber(items.ValueItem(k));
       file.spectra.push_back(std::move(s));
     }
-  } catch (const FileEnded& e) {
-    file.status = TapStatus::Malformed;
-    file.problem = e.what;
-  } catch (const Problem& p) {
-    file.status = TapStatus::Malformed;
-    file.problem = p.what;
-  }
-  return file;
+  });
 }
 
 TapFile ParseTapBlocks(std::string_view text, const std::string& fileDate) {
-  TapFile file;
-  TextItems items(text);
-  try {
+  return ReadTapItems(text, [&fileDate](TextItems& items, TapFile& file) {
     while (!items.AtEnd()) {
       const std::string name = items.Item();
       // Empty lines where a name would stand (as after the last block) end
@@ -176,7 +184,7 @@ TapFile ParseTapBlocks(std::string_view text, const std::string& fileDate) {
         if (file.spectra.empty()) {
           file.status = TapStatus::NotTap;
           file.problem = "the first block has no name item";
-          return file;
+          return;
         }
         throw Problem{"a block does not begin with its name item"};
       }
@@ -205,14 +213,7 @@ TapFile ParseTapBlocks(std::string_view text, const std::string& fileDate) {
       }
       file.spectra.push_back(std::move(s));
     }
-  } catch (const FileEnded& e) {
-    file.status = TapStatus::Malformed;
-    file.problem = e.what;
-  } catch (const Problem& p) {
-    file.status = TapStatus::Malformed;
-    file.problem = p.what;
-  }
-  return file;
+  });
 }
 
 namespace {
@@ -240,38 +241,29 @@ void StoreTapFile(int w, const TapFile& file, bool keepTechnique) {
   if (file.status == TapStatus::Malformed) ReportPartialImport(w);
 }
 
-std::string ChooseTapFile(int w, int code) {
-  return ChooseReaderFile(w, code, {G.CaptionTexts[19], "*.tap"}, "tap");
+// Reads a tap file of format `code` for window w with `parse` (given the
+// file's text and path) and stores its spectra.
+template <class Parse>
+void ImportTapFile(int w, int code, bool keepTechnique, Parse parse) {
+  G.ImportMode = "NORM";
+  const std::string path = ChooseReaderFile(w, code, {G.CaptionTexts[19], "*.tap"}, "tap");
+  if (path.empty()) return;
+  std::string text;
+  if (!ReadImportFile(w, path, text)) return;
+  StoreTapFile(w, parse(text, path), keepTechnique);
 }
 
 }  // namespace
 
 void ImportEclipseTap(int w) {
-  G.ImportMode = "NORM";
-  const std::string path = ChooseTapFile(w, EclipseTap);
-  if (path.empty()) return;
-  EraseImportedSpectra();
-  G.SourceFilePath = path;
-  std::string text;
-  if (!ReadImportText(path, text)) {
-    RefuseImportFile(w);
-    return;
-  }
-  StoreTapFile(w, ParseEclipseTap(text), false);
+  ImportTapFile(w, EclipseTap, false,
+                [](std::string_view text, const std::string&) { return ParseEclipseTap(text); });
 }
 
 void ImportTapBlocks(int w) {
-  G.ImportMode = "NORM";
-  const std::string path = ChooseTapFile(w, TapBlocks);
-  if (path.empty()) return;
-  EraseImportedSpectra();
-  G.SourceFilePath = path;
-  std::string text;
-  if (!ReadImportText(path, text)) {
-    RefuseImportFile(w);
-    return;
-  }
-  StoreTapFile(w, ParseTapBlocks(text, plat::FileDateText(path)), true);
+  ImportTapFile(w, TapBlocks, true, [](std::string_view text, const std::string& path) {
+    return ParseTapBlocks(text, plat::FileDateText(path));
+  });
 }
 
 }  // namespace sorvan

@@ -12,12 +12,17 @@
 
 namespace sorvan {
 
-std::string TextItems::Item(const char* what) {
+bool TextItems::BeginRead(const char* what) {
   if (trailingEmptyField_) {
     trailingEmptyField_ = false;
-    return {};
+    return false;
   }
   if (pos_ >= text_.size()) throw FileEnded{std::string("the file ends before ") + what};
+  return true;
+}
+
+std::string TextItems::Item(const char* what) {
+  if (!BeginRead(what)) return {};
   std::size_t i = pos_;
   const std::size_t n = text_.size();
   while (i < n && text_[i] != ',' && text_[i] != '\n' && text_[i] != '\r') ++i;
@@ -40,11 +45,7 @@ std::string TextItems::Item(const char* what) {
 }
 
 std::string TextItems::Line(const char* what) {
-  if (trailingEmptyField_) {
-    trailingEmptyField_ = false;
-    return {};
-  }
-  if (pos_ >= text_.size()) throw FileEnded{std::string("the file ends before ") + what};
+  if (!BeginRead(what)) return {};
   std::size_t i = pos_;
   const std::size_t n = text_.size();
   while (i < n && text_[i] != '\n' && text_[i] != '\r') ++i;

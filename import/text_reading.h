@@ -33,6 +33,9 @@ class TextItems {
   std::string ValueItem(int spectrum, const char* what = "a value");
 
  private:
+  // False for the empty item a comma at the very end of the text leaves,
+  // which it takes; throws FileEnded when nothing else is left to read.
+  bool BeginRead(const char* what);
   std::string_view text_;
   std::size_t pos_ = 0;
   bool trailingEmptyField_ = false;

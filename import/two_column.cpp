@@ -233,13 +233,8 @@ void ImportTwoColumn(int w, const Variant& v) {
   if (path.empty()) return;
   const bool reread = Win[w].ImportFormat == v.code + 1;
 
-  G.SourceFilePath = path;
-  EraseImportedSpectra();
   std::string text;
-  if (!ReadImportText(path, text)) {
-    RefuseImportFile(w);
-    return;
-  }
+  if (!ReadImportFile(w, path, text)) return;
   const TwoColumnFile file = ParseTwoColumn(text, v.digitFirstUntrimmed);
   // The spectra are the readable regions, numbered in file order: a new
   // import and the re-reading of a window's source count them alike.

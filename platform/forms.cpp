@@ -102,6 +102,23 @@ std::map<int, SpectrumWindow> g_spectrum;
 std::map<int, DialogWindow> g_dialogs;
 long g_dialogOrder = 0;
 
+// A frame closes at once only when the program closes it. A close the user
+// asks for (the close box, Alt+F4) is refused here and handed to `ask` with
+// the window's number once the event is over, so that the program's own
+// handler may refuse it in turn.
+template <class Ask>
+void CloseOrAsk(QCloseEvent* e, bool closingFromCode, int number, Ask ask) {
+  if (closingFromCode) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  QMetaObject::invokeMethod(qApp, [number, ask] {
+    QtEntry entry;
+    ask(number);
+  }, Qt::QueuedConnection);
+}
+
 class SubWindow : public QMdiSubWindow {
  public:
   explicit SubWindow(int w) : window_(w) {}
@@ -120,18 +137,9 @@ class SubWindow : public QMdiSubWindow {
   }
 
  protected:
+  // The user's close box goes to the program's Close handler, which may refuse.
   void closeEvent(QCloseEvent* e) override {
-    if (closingFromCode) {
-      e->accept();
-      return;
-    }
-    // The user's close box: the program's Close handler may refuse.
-    e->ignore();
-    int w = window_;
-    QMetaObject::invokeMethod(qApp, [w] {
-      QtEntry entry;
-      CloseSpectrumWindow(w);
-    }, Qt::QueuedConnection);
+    CloseOrAsk(e, closingFromCode, window_, [](int w) { CloseSpectrumWindow(w); });
   }
 
  private:
@@ -175,16 +183,7 @@ class DialogWidget : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override {
-    if (closingFromCode) {
-      e->accept();
-      return;
-    }
-    e->ignore();
-    int n = number_;
-    QMetaObject::invokeMethod(qApp, [n] {
-      QtEntry entry;
-      RequestDialogClose(n);
-    }, Qt::QueuedConnection);
+    CloseOrAsk(e, closingFromCode, number_, [](int n) { RequestDialogClose(n); });
   }
 
  private:

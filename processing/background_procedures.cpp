@@ -14,11 +14,8 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "display/curves.h"
-#include "display/frame.h"
-#include "display/plotters.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
-#include "platform/surfaces.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/pages/background_page.h"
 #include "processing/poly_background.h"
@@ -120,13 +117,7 @@ void BackgroundPrelude(int w) {
     if (win.BackgroundState == BackgroundSubtracted)
       for (int i = 1; i <= n; ++i) WorkData[i] += WorkBackground[i];
     StoreWorkData(w, 1);
-    ComputeIntensityRange(w);
-    ComputeEnergyRange(w);
-    if (win.WindowOpen) {
-      DrawFrameAndAxes(w, G.FrameColour);
-      PlotSpectrum(w, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
-      plat::FlushSurface();
-    }
+    DrawWorkingSpectrum(w);
     LoadWorkBackground(w, 1, 1, n);
   } else {
     LoadWorkingSpectrum(w);

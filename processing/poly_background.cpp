@@ -3,6 +3,7 @@
 // between the store, the work vectors and the two pages.
 #include "processing/poly_background.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,41 @@ void LoadWorkingSpectrum(int w) {
   const int n = WindowPointCount(w);
   LoadWorkData(w, 1, 1, n);
   if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
+}
+
+// The energy step, point count and region of a window that the fitted
+// background is built over.
+struct FitBackgroundSpan {
+  double step;
+  int n, first, last;
+};
+
+// The span of window w, with the cursors put on its region: the shapes and
+// the polynomial are built over the region, where the fit rebuilds them,
+// whatever pair the user picked last. Nothing, after the step failure
+// message, when the window has no energy scale (the loss shape needs one)
+// or no points.
+std::optional<FitBackgroundSpan> FitBackgroundSpanOf(int w) {
+  const WindowRecord& win = Win[w];
+  const double step = win.SpectrumHeader.EnergyStep;
+  const int n = WindowPointCount(w);
+  if (!(step > 0) || n < 1) {
+    ShowStepFailure(3, w, std::string());
+    return std::nullopt;
+  }
+  G.CursorStart = win.RegionStart;
+  G.CursorEnd = win.RegionEnd;
+  return FitBackgroundSpan{step, n, win.RegionStart, win.RegionEnd};
+}
+
+// With a fit, WorkData[1..n] becomes the fit sum on the constant term, so
+// that the Shirley and loss shapes follow the fitted peaks.
+void LoadFitSumOnConstant(int w, int n, double constant) {
+  const WindowRecord& win = Win[w];
+  if (win.HasFit != 1) return;
+  LoadComponent(w, win.PeakCount + 1, 1, n);
+  if (WorkData.Upper() != n) WorkData.Resize(n);
+  for (int i = 1; i <= n; ++i) WorkData[i] += constant;
 }
 
 // The window's terms A..F at indices 1..6.
@@ -187,25 +223,15 @@ void SubtractStoredFitBackground(int w) {
 void SubtractFittedBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
-  const double step = win.SpectrumHeader.EnergyStep;
-  const int n = WindowPointCount(w);
-  if (!(step > 0) || n < 1) {
-    ShowStepFailure(3, w, std::string());
-    return;
-  }
-  G.CursorStart = win.RegionStart;
-  G.CursorEnd = win.RegionEnd;
-  const int first = win.RegionStart, last = win.RegionEnd;
+  const std::optional<FitBackgroundSpan> span = FitBackgroundSpanOf(w);
+  if (!span) return;
+  const auto [step, n, first, last] = *span;
   // The spectrum with no background in it; the working background starts
   // as its copy, so that the points outside the region go to 0.
   BackgroundPrelude(w);
   LoadWorkingSpectrum(w);
   const double constant = win.BackgroundTermValue[1];
-  if (win.HasFit == 1) {
-    LoadComponent(w, win.PeakCount + 1, 1, n);
-    if (WorkData.Upper() != n) WorkData.Resize(n);
-    for (int i = 1; i <= n; ++i) WorkData[i] += constant;
-  }
+  LoadFitSumOnConstant(w, n, constant);
   std::vector<double> shirley(static_cast<std::size_t>(n) + 1, 0.0);
   std::vector<double> tougaard(static_cast<std::size_t>(n) + 1, 0.0);
   FitBackgroundStartShapes(ConstSpan(WorkData), constant, first, last, step, shirley, tougaard);
@@ -220,18 +246,9 @@ void SetUpFitBackground(int w) {
   G.DialogResult = 0;
   if (!PageCanOpen(kFitBackgroundPage, PageGuard::Window28)) return;
   WindowRecord& win = Win[w];
-  const double step = win.SpectrumHeader.EnergyStep;
-  const int n = WindowPointCount(w);
-  // The loss shape needs an energy scale.
-  if (!(step > 0) || n < 1) {
-    ShowStepFailure(3, w, std::string());
-    return;
-  }
-  // The shapes and the polynomial are built over the region, where the fit
-  // rebuilds them, whatever pair the user picked last.
-  G.CursorStart = win.RegionStart;
-  G.CursorEnd = win.RegionEnd;
-  const int first = win.RegionStart, last = win.RegionEnd;
+  const std::optional<FitBackgroundSpan> span = FitBackgroundSpanOf(w);
+  if (!span) return;
+  const auto [step, n, first, last] = *span;
   const bool startTerms = win.BackgroundState == BackgroundNone &&
                           G.ParameterSetVersion <= kNoBackgroundTermsVersion;
   if (win.BackgroundState == BackgroundNone) {
@@ -249,12 +266,7 @@ void SetUpFitBackground(int w) {
     LoadWorkingSpectrum(w);
   }
   const double constant = win.BackgroundTermValue[1];
-  if (win.HasFit == 1) {
-    // The shapes follow the fitted peaks: the fit sum on the constant.
-    LoadComponent(w, win.PeakCount + 1, 1, n);
-    if (WorkData.Upper() != n) WorkData.Resize(n);
-    for (int i = 1; i <= n; ++i) WorkData[i] += constant;
-  }
+  LoadFitSumOnConstant(w, n, constant);
   if (win.BackgroundState == BackgroundLoaded) {
     LoadWorkData(w, 1, 1, n);
     LoadWorkBackground(w, 2, 1, n);

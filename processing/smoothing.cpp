@@ -9,11 +9,8 @@
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/store.h"
-#include "display/frame.h"
-#include "display/plotters.h"
-#include "display/ranges.h"
+#include "display/redraw.h"
 #include "pagekit/page.h"
-#include "platform/surfaces.h"
 #include "platform/text.h"
 #include "processing/kernels/savitzky_golay.h"
 
@@ -82,13 +79,7 @@ void FilterSpectrum(int w, FilterKind kind) {
   } else {
     LoadWorkData(w, 1, 1, n);
   }
-  ComputeIntensityRange(w);
-  ComputeEnergyRange(w);
-  if (win.WindowOpen) {
-    DrawFrameAndAxes(w, G.FrameColour);
-    PlotSpectrum(w, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
-    plat::FlushSurface();
-  }
+  DrawWorkingSpectrum(w);
 }
 
 }  // namespace

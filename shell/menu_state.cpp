@@ -43,55 +43,53 @@ bool AnyWindowOpen() {
   return false;
 }
 
+// The item flags every window state sets; the satellite and fit background
+// items are set apart, since a single spectrum sets them by its state.
+struct ItemFlags {
+  Int32 editPoints, windowItems, energyAxis, intensityAxis, members, languagePopup, presetting,
+      spectrumItems, spectrumPopups, lineIdentification, revert;
+};
+
+void SetItemFlags(const ItemFlags& f) {
+  G.EditPointsItemFlag = f.editPoints;
+  G.WindowItemsFlag = f.windowItems;
+  G.EnergyAxisItemFlag = f.energyAxis;
+  G.IntensityAxisItemFlag = f.intensityAxis;
+  G.MemberItemsFlag = f.members;
+  G.LanguagePopupFlag = f.languagePopup;
+  G.PresettingItemsFlag = f.presetting;
+  G.SpectrumItemsFlag = f.spectrumItems;
+  G.SpectrumPopupsFlag = f.spectrumPopups;
+  G.LineIdentificationItemFlag = f.lineIdentification;
+  G.RevertItemFlag = f.revert;
+}
+
 void SetNoWindowFlags() {
-  G.EditPointsItemFlag = 1;
-  G.WindowItemsFlag = 1;
-  G.EnergyAxisItemFlag = 1;
-  G.IntensityAxisItemFlag = 1;
-  G.MemberItemsFlag = 1;
-  G.LanguagePopupFlag = kPopupEnabled;
-  G.PresettingItemsFlag = 0;
-  G.SpectrumItemsFlag = 1;
-  G.SpectrumPopupsFlag = kPopupGrayed;
+  SetItemFlags({.editPoints = 1, .windowItems = 1, .energyAxis = 1, .intensityAxis = 1,
+                .members = 1, .languagePopup = kPopupEnabled, .presetting = 0, .spectrumItems = 1,
+                .spectrumPopups = kPopupGrayed, .lineIdentification = 1, .revert = 1});
   G.SatelliteItemFlag = 1;
   G.FitBackgroundItemFlag = 1;
-  G.LineIdentificationItemFlag = 1;
-  G.RevertItemFlag = 1;
   G.ProjectPath.clear();
 }
 
 // The flags of a window that is not a single spectrum: everything that
 // needs a spectrum grayed; the caller then enables what the kind allows.
 void SetNonSpectrumFlags() {
-  G.EditPointsItemFlag = 1;
-  G.WindowItemsFlag = 0;
-  G.EnergyAxisItemFlag = 0;
-  G.IntensityAxisItemFlag = 0;
-  G.MemberItemsFlag = 1;
-  G.LanguagePopupFlag = kPopupGrayed;
-  G.PresettingItemsFlag = 1;
-  G.SpectrumItemsFlag = 1;
-  G.SpectrumPopupsFlag = kPopupGrayed;
+  SetItemFlags({.editPoints = 1, .windowItems = 0, .energyAxis = 0, .intensityAxis = 0,
+                .members = 1, .languagePopup = kPopupGrayed, .presetting = 1, .spectrumItems = 1,
+                .spectrumPopups = kPopupGrayed, .lineIdentification = 1, .revert = 1});
   G.SatelliteItemFlag = 1;
   G.FitBackgroundItemFlag = 1;
-  G.LineIdentificationItemFlag = 1;
-  G.RevertItemFlag = 1;
 }
 
 void SetWindowFlags(int w) {
   const WindowRecord& win = Win[w];
   if (win.WindowKind == SingleSpectrum && win.TransmissionActive != 1) {
-    G.EditPointsItemFlag = G.EditPointsMode == 1 ? kItemChecked : 0;
-    G.WindowItemsFlag = 0;
-    G.EnergyAxisItemFlag = 0;
-    G.IntensityAxisItemFlag = 0;
-    G.MemberItemsFlag = 1;
-    G.LanguagePopupFlag = kPopupGrayed;
-    G.PresettingItemsFlag = 1;
-    G.SpectrumItemsFlag = 0;
-    G.SpectrumPopupsFlag = kPopupEnabled;
-    G.LineIdentificationItemFlag = 1;
-    G.RevertItemFlag = 0;
+    SetItemFlags({.editPoints = G.EditPointsMode == 1 ? kItemChecked : 0, .windowItems = 0,
+                  .energyAxis = 0, .intensityAxis = 0, .members = 1, .languagePopup = kPopupGrayed,
+                  .presetting = 1, .spectrumItems = 0, .spectrumPopups = kPopupEnabled,
+                  .lineIdentification = 1, .revert = 0});
     if (w >= 1 && w < kMainWindowNumber && win.WindowOpen) {
       G.SatelliteItemFlag = win.SatelliteState == SatellitesNone ? 0 : 1;
       G.FitBackgroundItemFlag =

@@ -15,6 +15,7 @@
 #include "dialogs/transmission_pages.h"
 #include "dialogs/window_choice_page.h"
 #include "dialogs/window_texts_page.h"
+#include "fit/fit_background.h"
 #include "fit/window_fit.h"
 #include "fiterrors/pages/doublet_start_page.h"
 #include "pagekit/page.h"
@@ -44,9 +45,10 @@ void RegisterDialogEvents() {
   FitPageHooks().fitFinishedPage = ShowFitFinishedPage;
   FitFinishedHooks().doubletStartPage = ShowDoubletStartPage;
   FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
-  // The pages that the background procedures show.
+  // The pages that the background procedures and the fitted background's
+  // set-up show.
   BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;
-  BackgroundPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
+  FitPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
 }
 
 }  // namespace sorvan

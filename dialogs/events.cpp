@@ -20,6 +20,7 @@
 #include "fiterrors/pages/doublet_start_page.h"
 #include "pagekit/page.h"
 #include "processing/poly_background.h"
+#include "processing/transmission.h"
 
 namespace sorvan {
 
@@ -49,6 +50,10 @@ void RegisterDialogEvents() {
   // set-up show.
   BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;
   FitPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
+  // The pages of the transmission function's editor and its determination
+  // from reference lines.
+  TransmissionPageHooks().coefficientPage = ShowTransmissionCoefficientPage;
+  TransmissionPageHooks().referenceIntensityPage = ShowReferenceIntensityPage;
 }
 
 }  // namespace sorvan

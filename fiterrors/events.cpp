@@ -1,5 +1,6 @@
 // The event handlers of this subsystem, entered into the event registry, and
-// the pages that the fits of the fit subsystem show.
+// the pages that the fits of the fit subsystem and the transmission function's
+// grid search show.
 #include "core/events.h"
 #include "core/model.h"
 #include "display/page_picking.h"
@@ -13,6 +14,7 @@
 #include "fiterrors/pages/peak_start_page.h"
 #include "fiterrors/pages/progress_page.h"
 #include "processing/revert.h"
+#include "processing/transmission.h"
 
 namespace sorvan {
 
@@ -27,6 +29,15 @@ void RegisterFitErrorEvents() {
   FitPages& pages = FitPageHooks();
   pages.iterationLimitPage = [](int) { ShowIterationLimitPage(); };
   pages.reloadSourceData = ReloadSourceData;
+  // The progress page of the transmission function's grid search.
+  TransmissionPages& transmission = TransmissionPageHooks();
+  transmission.openProgress = [](double maximum) {
+    ShowProgressPage();
+    SetProgressMaximum(maximum);
+  };
+  transmission.showProgress = ShowProgressValue;
+  transmission.progressStopAsked = PollProgressStop;
+  transmission.closeProgress = CloseProgressPage;
   // A pick in a spectrum window hands the cursor's values to the open start
   // value page.
   StartValuePicks& picks = StartValuePickHooks();

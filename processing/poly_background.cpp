@@ -50,14 +50,6 @@ void SetBatchPolynomialAnswer() {
 
 }  // namespace
 
-// Column 1 over all points into WorkData and a working background of the
-// same size; the redraws between two answers leave only the region.
-void LoadWorkingSpectrum(int w) {
-  const int n = WindowPointCount(w);
-  LoadWorkData(w, 1, 1, n);
-  if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
-}
-
 std::vector<double> BackgroundTerms(int w) {
   std::vector<double> t(7, 0.0);
   for (int k = 1; k <= 6; ++k) t[k] = Win[w].BackgroundTermValue[k];

@@ -26,10 +26,6 @@ BackgroundPages& BackgroundPageHooks();
 
 // Window w's six background terms A..F at indices 1..6 (index 0 unused).
 std::vector<double> BackgroundTerms(int w);
-// Column 1 of w over all its points into WorkData and a working background
-// of the same size (the redraws between two answers of a page leave only the
-// region in WorkData).
-void LoadWorkingSpectrum(int w);
 
 // Kind 5 over the cursor pair: a Shirley part towards A, the cubic
 // B x + C x^2 + D x^3 and their normalised sum scaled from A up to the left

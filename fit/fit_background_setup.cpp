@@ -33,6 +33,32 @@ bool ShowFitBackgroundPageOf(int w) {
   return page != nullptr && page(w);
 }
 
+// The shapes and the curve are built over the region, where the fit
+// rebuilds them, whatever pair the user picked last. The loss shape needs an
+// energy scale: a window without an energy step is refused with message 3
+// (false).
+bool TakeRegionAsCursorPair(int w) {
+  const WindowRecord& win = Win[w];
+  if (!(win.SpectrumHeader.EnergyStep > 0) || WindowPointCount(w) < 1) {
+    ShowStepFailure(3, w, std::string());
+    return false;
+  }
+  G.CursorStart = win.RegionStart;
+  G.CursorEnd = win.RegionEnd;
+  return true;
+}
+
+// With a fit, the shapes follow the fitted peaks: WorkData becomes the fit
+// sum on the constant A.
+void LoadFitSumOnConstant(int w, double constant) {
+  const WindowRecord& win = Win[w];
+  if (win.HasFit != 1) return;
+  const int n = WindowPointCount(w);
+  LoadComponent(w, win.PeakCount + 1, 1, n);
+  if (WorkData.Upper() != n) WorkData.Resize(n);
+  for (int i = 1; i <= n; ++i) WorkData[i] += constant;
+}
+
 void SetTerm(int w, int k, double value, bool fixed) {
   Win[w].BackgroundTermValue[k] = value;
   Win[w].BackgroundTermFixed[k] = fixed;
@@ -62,26 +88,17 @@ void SubtractStoredFitBackground(int w) {
 
 void SubtractFittedBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
+  if (!TakeRegionAsCursorPair(w)) return;
   WindowRecord& win = Win[w];
   const double step = win.SpectrumHeader.EnergyStep;
   const int n = WindowPointCount(w);
-  if (!(step > 0) || n < 1) {
-    ShowStepFailure(3, w, std::string());
-    return;
-  }
-  G.CursorStart = win.RegionStart;
-  G.CursorEnd = win.RegionEnd;
   const int first = win.RegionStart, last = win.RegionEnd;
   // The spectrum with no background in it; the working background starts
   // as its copy, so that the points outside the region go to 0.
   BackgroundPrelude(w);
   LoadWorkingSpectrum(w);
   const double constant = win.BackgroundTermValue[1];
-  if (win.HasFit == 1) {
-    LoadComponent(w, win.PeakCount + 1, 1, n);
-    if (WorkData.Upper() != n) WorkData.Resize(n);
-    for (int i = 1; i <= n; ++i) WorkData[i] += constant;
-  }
+  LoadFitSumOnConstant(w, constant);
   std::vector<double> shirley(static_cast<std::size_t>(n) + 1, 0.0);
   std::vector<double> tougaard(static_cast<std::size_t>(n) + 1, 0.0);
   FitBackgroundStartShapes(WorkData, constant, first, last, step, shirley, tougaard);
@@ -95,18 +112,10 @@ void SetUpFitBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
   G.DialogResult = 0;
   if (!PageCanOpen(kFitBackgroundPage, PageGuard::Window28)) return;
+  if (!TakeRegionAsCursorPair(w)) return;
   WindowRecord& win = Win[w];
   const double step = win.SpectrumHeader.EnergyStep;
   const int n = WindowPointCount(w);
-  // The loss shape needs an energy scale.
-  if (!(step > 0) || n < 1) {
-    ShowStepFailure(3, w, std::string());
-    return;
-  }
-  // The shapes and the polynomial are built over the region, where the fit
-  // rebuilds them, whatever pair the user picked last.
-  G.CursorStart = win.RegionStart;
-  G.CursorEnd = win.RegionEnd;
   const int first = win.RegionStart, last = win.RegionEnd;
   const bool startTerms = win.BackgroundState == BackgroundNone &&
                           G.ParameterSetVersion <= kNoBackgroundTermsVersion;
@@ -125,12 +134,7 @@ void SetUpFitBackground(int w) {
     LoadWorkingSpectrum(w);
   }
   const double constant = win.BackgroundTermValue[1];
-  if (win.HasFit == 1) {
-    // The shapes follow the fitted peaks: the fit sum on the constant.
-    LoadComponent(w, win.PeakCount + 1, 1, n);
-    if (WorkData.Upper() != n) WorkData.Resize(n);
-    for (int i = 1; i <= n; ++i) WorkData[i] += constant;
-  }
+  LoadFitSumOnConstant(w, constant);
   if (win.BackgroundState == BackgroundLoaded) {
     LoadWorkData(w, 1, 1, n);
     LoadWorkBackground(w, 2, 1, n);

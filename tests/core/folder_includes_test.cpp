@@ -4,7 +4,9 @@
 // refuses an include that climbs out by a relative path, which such a build
 // would let in); the page kit, on which the display, the processing, the
 // fit's pages and the dialogs build their pages, includes only core/, the
-// platform and itself.
+// platform and itself; the processing procedures and their pages include
+// nothing of the fit, the fit errors, the dialogs or the report (the pages
+// they show are reached through hooks).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +27,11 @@ struct FolderRule {
 
 const FolderRule kKernels = {"processing/kernels", R"(processing/kernels/[A-Za-z0-9_]+\.h)"};
 const FolderRule kPageKit = {"pagekit", R"((core|platform|pagekit)/[A-Za-z0-9_]+\.h)"};
+// The folders below the fit, the processing's own subfolders among them.
+constexpr const char* kBelowTheFit =
+    R"((platform|core|pagekit|shell|display|import|processing)/([A-Za-z0-9_]+/)*[A-Za-z0-9_]+\.h)";
+const FolderRule kProcessing = {"processing", kBelowTheFit};
+const FolderRule kProcessingPages = {"processing/pages", kBelowTheFit};
 
 // The quoted includes of a file that its folder's rule does not take.
 std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rule) {
@@ -39,7 +46,7 @@ std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rul
 }
 
 TEST(FolderIncludes, EachLowFolderIncludesOnlyWhatItsRuleTakes) {
-  for (const FolderRule& rule : {kKernels, kPageKit}) {
+  for (const FolderRule& rule : {kKernels, kPageKit, kProcessing, kProcessingPages}) {
     const fs::path folder = fs::path(SORVAN_SOURCE_DIR) / rule.folder;
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -74,6 +81,16 @@ TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
       {kPageKit, "#include \"dialogs/pickers.h\"", true},
       {kPageKit, "#include \"processing/pages/scale_page.h\"", true},
       {kPageKit, "#include \"core/../display/redraw.h\"", true},
+      {kProcessing, "#include \"processing/kernels/fft.h\"", false},
+      {kProcessing, "#include \"import/transmission_files.h\"", false},
+      {kProcessing, "#include \"shell/menu_state.h\"", false},
+      {kProcessing, "#include \"fit/window_fit.h\"", true},
+      {kProcessing, "#include \"fiterrors/pages/progress_page.h\"", true},
+      {kProcessing, "#include \"dialogs/transmission_pages.h\"", true},
+      {kProcessing, "#include \"report/fit_report.h\"", true},
+      {kProcessing, "#include \"processing/../fit/lm_fit.h\"", true},
+      {kProcessingPages, "#include \"processing/pages/scale_page.h\"", false},
+      {kProcessingPages, "#include \"dialogs/pickers.h\"", true},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.line);

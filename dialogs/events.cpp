@@ -15,11 +15,13 @@
 #include "dialogs/transmission_pages.h"
 #include "dialogs/window_choice_page.h"
 #include "dialogs/window_texts_page.h"
+#include "fit/fit_background.h"
 #include "fit/window_fit.h"
 #include "fiterrors/pages/doublet_start_page.h"
 #include "import/import_pages.h"
 #include "pagekit/page.h"
 #include "processing/poly_background.h"
+#include "processing/transmission.h"
 
 namespace sorvan {
 
@@ -45,9 +47,14 @@ void RegisterDialogEvents() {
   FitPageHooks().fitFinishedPage = ShowFitFinishedPage;
   FitFinishedHooks().doubletStartPage = ShowDoubletStartPage;
   FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
-  // The pages that the background procedures show.
+  // The pages that the background procedures and the fitted background's
+  // set-up show.
   BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;
-  BackgroundPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
+  FitPageHooks().fitBackgroundPage = ShowFitBackgroundPage;
+  // The pages of the transmission function's editor and its determination
+  // from reference lines.
+  TransmissionPageHooks().coefficientPage = ShowTransmissionCoefficientPage;
+  TransmissionPageHooks().referenceIntensityPage = ShowReferenceIntensityPage;
   // The pages the import readers and the placing of their spectra ask on.
   ImportPages& importPages = ImportPageHooks();
   importPages.excitationEnergyPage = ShowExcitationEnergyPage;

@@ -9,12 +9,12 @@
 #include "core/store.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
+#include "fit/fit_background.h"
 #include "fit/fit_format.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "processing/pages/background_page.h"
 #include "processing/kernels/backgrounds.h"
-#include "processing/poly_background.h"
 
 namespace sorvan {
 

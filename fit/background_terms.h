@@ -1,7 +1,10 @@
 // The formula of the background fitted together with the peaks, on plain
 // numbers: the fit models, the window's curve (fit/fit_background.h) and the
-// background's start (processing/poly_shirley.h) all take it from here.
+// background's start all take it from here. The start's shapes and curve
+// work, like processing/kernels/backgrounds.h, on plain arrays indexed by
+// point number (index 0 unused, points 1..n) and know nothing of windows.
 #pragma once
+#include <span>
 
 namespace sorvan {
 
@@ -21,5 +24,27 @@ inline void FittedBackgroundDerivatives(double b, double shirley, double tougaar
   d[5] = shirley;
   d[6] = tougaard;
 }
+
+// The two shapes of the fitted background before a fit, from the spectrum
+// y over first..last less the constant A:
+//   S_i = sum over j = i..last of (y_j - A)      (plain running sum)
+//   T_i = 2866 * step * sum over j = i..last of (y_j - A) K((j - i + 1) step)
+// with K(E) = E / (E^2 + 1643)^2; both 0 outside the range. `shirley` and
+// `tougaard` must hold n + 1 values (n = y.size() - 1).
+void FitBackgroundStartShapes(std::span<const double> y, double constant, int first, int last,
+                              double step, std::span<double> shirley, std::span<double> tougaard);
+
+// The fitted background from its six terms (indices 1..6: A, B, C, D, E, F)
+// over first..last, x = last - i the distance in points from the range's
+// end:  b_i = A + B x + C x^2 + D x^3 + E S_i + F T_i. Points outside the
+// range are not touched.
+void FitBackgroundCurve(std::span<double> b, std::span<const double> shirley,
+                        std::span<const double> tougaard, int first, int last,
+                        const double* terms);
+
+// The Shirley coefficient that makes A + E S meet the spectrum at `first`:
+// (y_first - A) / S_first; `current` when S_first is 0.
+double FitBackgroundStartShirley(std::span<const double> y, std::span<const double> shirley,
+                                 int first, double constant, double current);
 
 }  // namespace sorvan

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/count_rate.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/chi_square.h"
@@ -91,9 +92,7 @@ void Statistics(int w, ChiSquareModel kind, double sumSquaresStart) {
 }  // namespace
 
 double CountsFactor(int w) {
-  if (G.CpsMode != 1) return 1.0;
-  const double f = Win[w].SpectrumHeader.ScanCount * Win[w].SpectrumHeader.DwellTime;
-  return f != 0.0 ? f : 1.0;
+  return G.CpsMode == 1 ? CountsPerSecondDivisor(Win[w].SpectrumHeader) : 1.0;
 }
 
 void WeightsFromRawCounts(int w, int points) {

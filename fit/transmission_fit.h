@@ -4,12 +4,10 @@
 // IERF(E) = a0 + a1 x + a2 x^2 + a3 x^3 + a4 x^4 + b1 E^b2, x = (E - 1000) / 1000.
 #pragma once
 
+#include "core/transmission_function.h"  // TransmissionEnergy
 #include "fit/lm_fit.h"
 
 namespace sorvan {
-
-// Kinetic energy of point i of a transmission curve (1361 points from 200 eV).
-inline double TransmissionEnergy(int point) { return point + 199.0; }
 
 // IERF at kinetic energy E; a positive b2 counts as 0.
 double TransmissionValue(const double* coef, double energy);

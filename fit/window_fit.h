@@ -16,10 +16,14 @@ namespace sorvan {
 // Pages of other subsystems that the fit shows, and the shell's part at the
 // end of a fit sequence; they register themselves at start-up. A page not
 // registered is not shown: the iteration-limit question then keeps the
-// current limits, the fit-finished page answers 2 (done).
+// current limits, the fit-finished page answers 2 (done), the fit background
+// page counts as one that could not open.
 struct FitPages {
   void (*iterationLimitPage)(int w) = nullptr;  // sets IterationLimit, FitRounds, DialogResult
   void (*fitFinishedPage)(int w) = nullptr;     // sets DialogResult
+  // The fit background page of the set-up (fit/fit_background.h): sets
+  // DialogResult; false when the page could not open.
+  bool (*fitBackgroundPage)(int w) = nullptr;
   // Makes w's source the spectrum loaded in the imported store (re-reading
   // its file when another one was read since); false when it cannot.
   bool (*reloadSourceData)(int w) = nullptr;

@@ -1,6 +1,6 @@
 // The event handlers of this subsystem, entered into the event registry, the
-// pages that the fits of the fit subsystem show, and the error table a
-// project load builds.
+// pages that the fits of the fit subsystem and the transmission function's
+// grid search show, and the error table a project load builds.
 #include "core/events.h"
 #include "core/model.h"
 #include "display/page_picking.h"
@@ -16,6 +16,7 @@
 #include "fiterrors/pages/progress_page.h"
 #include "import/project_load_steps.h"
 #include "processing/revert.h"
+#include "processing/transmission.h"
 
 namespace sorvan {
 
@@ -30,6 +31,15 @@ void RegisterFitErrorEvents() {
   FitPages& pages = FitPageHooks();
   pages.iterationLimitPage = [](int) { ShowIterationLimitPage(); };
   pages.reloadSourceData = ReloadSourceData;
+  // The progress page of the transmission function's grid search.
+  TransmissionPages& transmission = TransmissionPageHooks();
+  transmission.openProgress = [](double maximum) {
+    ShowProgressPage();
+    SetProgressMaximum(maximum);
+  };
+  transmission.showProgress = ShowProgressValue;
+  transmission.progressStopAsked = PollProgressStop;
+  transmission.closeProgress = CloseProgressPage;
   // A pick in a spectrum window hands the cursor's values to the open start
   // value page.
   StartValuePicks& picks = StartValuePickHooks();

@@ -34,15 +34,6 @@ int PointCount(int w) { return WindowPointCount(w); }
 // working vectors the open page is about to act on.
 bool PageAlreadyOpen() { return G.BatchMode == 0 && G.DialogWindow1Busy != 0; }
 
-// The working vectors over all points: the spectrum as column 1 holds it
-// (redraws in between leave only the region in WorkData), and a working
-// background of the same size (resized from column 2 when it is not).
-void LoadWorkingSpectrum(int w) {
-  const int n = PointCount(w);
-  LoadWorkData(w, 1, 1, n);
-  if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
-}
-
 // A further segment continues the background that waits in column 2 (left
 // there by the new-segment answer), on the spectrum over all points.
 void LoadSegmentedSpectrum(int w) {
@@ -93,6 +84,12 @@ void SetBatchShirleyAnswer() {
 }
 
 }  // namespace
+
+void LoadWorkingSpectrum(int w) {
+  const int n = PointCount(w);
+  LoadWorkData(w, 1, 1, n);
+  if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
+}
 
 void BackgroundPrelude(int w) {
   if (!IsSpectrumWindow(w)) return;

@@ -8,6 +8,11 @@
 
 namespace sorvan {
 
+// The working vectors of w over all points: the spectrum as column 1 holds
+// it (redraws in between leave only the region in WorkData), and a working
+// background of the same size (resized from column 2 when it is not).
+void LoadWorkingSpectrum(int w);
+
 // First step of every background: the cursor pair (the region unless the
 // user is picking, or a series set it), BackgroundStart/End, and in states
 // 0 and 1 a subtracted background put back into the spectrum, the working

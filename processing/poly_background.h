@@ -1,8 +1,9 @@
-// The polynomial background with a Shirley term (kind 5) and the set-up of
-// the background that is fitted together with the peaks: both built from a
-// window's six background terms A..F (BackgroundTermValue).
+// The polynomial background with a Shirley term (kind 5), built from a
+// window's background terms A..E (BackgroundTermValue), which the background
+// fitted together with the peaks (fit/fit_background.h) takes too.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace sorvan {
 
@@ -14,22 +15,17 @@ enum PolynomialAnswer {
   AnswerPolynomialRecompute = 275,
 };
 
-// Answers of the fit background page.
-enum FitBackgroundAnswer {
-  AnswerFitBackgroundSubtract = 1200,
-  AnswerFitBackgroundKeep = 1201,
-  AnswerFitBackgroundConfirm = 1202,
-};
-
-// The background polynomial page and the fit background page, which the
-// dialogs part owns and sets at start-up. Each shows its page for window w
-// and leaves its answer in DialogResult; false when the page could not open.
-// A page not set counts as one that could not open.
+// The background polynomial page, which the dialogs part owns and sets at
+// start-up. It shows its page for window w and leaves its answer in
+// DialogResult; false when the page could not open. A page not set counts as
+// one that could not open.
 struct BackgroundPages {
   bool (*polynomialPage)(int w, const std::string& caption) = nullptr;
-  bool (*fitBackgroundPage)(int w) = nullptr;
 };
 BackgroundPages& BackgroundPageHooks();
+
+// Window w's six background terms A..F at indices 1..6 (index 0 unused).
+std::vector<double> BackgroundTerms(int w);
 
 // Kind 5 over the cursor pair: a Shirley part towards A, the cubic
 // B x + C x^2 + D x^3 and their normalised sum scaled from A up to the left
@@ -43,25 +39,5 @@ void ComputePolyShirleyBackground(int w);
 // window is redrawn. A series run (BatchMode not 0) first computes the area
 // and the preview state, as the page would have.
 void ApplyBackgroundPolynomial(int w);
-
-// Builds the Shirley and loss shapes and the curve of the fitted background
-// over the window's region, stores the curve as column 2 and shows the fit
-// background page until it gives a final answer. A window without a
-// background (state 0) gets its start terms (unless a parameter set with
-// background terms was read): A = R free, B = C = D = 0 fixed, E free and
-// chosen so that A + E S meets the spectrum at the region's start, F = 0
-// fixed. Nothing happens while the page's dialog window is busy; a window
-// without an energy step is refused with message 3.
-void SetUpFitBackground(int w);
-
-// Subtracts the fitted-background curve stored as column 2 from the
-// spectrum (state 1; the error results are no longer valid) and records
-// the fitted background as the window's recipe.
-void SubtractStoredFitBackground(int w);
-
-// A series' repeat of a template whose fitted background was subtracted:
-// the curve built from w's own terms A..F over its region, as the fit
-// background page builds it, and subtracted at once.
-void SubtractFittedBackground(int w);
 
 }  // namespace sorvan

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/count_rate.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -11,7 +12,6 @@
 #include "core/window_state.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
-#include "fit/chi_square.h"
 #include "import/formats.h"
 #include "platform/files.h"
 #include "platform/labels.h"
@@ -105,7 +105,7 @@ void RevertSpectrum(int w) {
   for (int i = 0; i <= points; ++i) SlotData[w](i, 2) = 0;
 
   if (G.CpsMode == 1) {
-    const double f = CountsFactor(w);
+    const double f = CountsPerSecondDivisor(win.SpectrumHeader);
     for (int i = 1; i <= points; ++i) WorkData[i] /= f;
   }
   StoreWorkData(w, 1);

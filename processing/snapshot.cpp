@@ -1,5 +1,5 @@
-// Writing and reading the snapshot file of a spectrum window, and pasting
-// a snapshot into the lowest free window.
+// Writing and reading the snapshot file of a spectrum window, and opening a
+// window on what was read.
 #include "processing/snapshot.h"
 
 #include <algorithm>
@@ -11,18 +11,15 @@
 #include <vector>
 
 #include "core/count_rate.h"
-#include "core/free_window.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
 #include "core/store.h"
 #include "display/ranges.h"
-#include "display/redraw.h"
 #include "display/windows.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "fit/window_fit.h"
 
 namespace sorvan {
 
@@ -441,39 +438,6 @@ void OpenRestoredSpectrum(int v) {
   G.CursorEnd = win.RegionEnd;
   win.RegionLength = static_cast<Int16>(win.RegionEnd - win.RegionStart + 1);
   OpenSpectrumWindow(v, win.SpectrumHeader.Name);
-}
-
-int PasteSpectrumSnapshot() {
-  const int v = LowestFreeWindow();
-  if (RefuseWhenNoFreeWindow(v)) return 0;
-  if (ReadSpectrumSnapshot(v) != SnapshotRead::Ok) return 0;
-  WindowRecord& win = Win[v];
-  const int n = WindowPointCount(v);
-  if (G.CpsMode == 1) {
-    const double f = CountsPerSecondDivisor(win.SpectrumHeader);
-    for (int i = 1; i <= n; ++i) WorkData[i] /= f;
-  }
-  G.ImportedIndex = win.SourceSpectrumIndex;
-  OpenRestoredSpectrum(v);
-  if (win.HasFit != 0) {
-    // The evaluation runs under the window's line shape; the user's own
-    // defaults for new windows come back afterwards.
-    const Byte savedModel = G.DefaultPeakModel;
-    const Byte savedRelative = G.DefaultRelativeMode;
-    G.BatchMode = 2;
-    G.DefaultPeakModel = win.PeakModel;
-    G.DefaultRelativeMode = win.RelativeMode;
-    G.FitPeakCount = win.PeakCount;
-    G.FitTypeName = win.PeakType;
-    RunFitSequence(v);
-    G.BatchMode = 0;
-    G.FitRunState = FitIdle;
-    G.DefaultPeakModel = savedModel;
-    G.DefaultRelativeMode = savedRelative;
-  }
-  G.CurrentWindow = static_cast<Byte>(v);
-  RedrawWindow(v);
-  return v;
 }
 
 }  // namespace sorvan

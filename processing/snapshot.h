@@ -32,13 +32,8 @@ SnapshotRead ReadSpectrumSnapshot(int v, const std::string& path = "");
 // WorkBackground (points 1..N, both in the current intensity unit) as the
 // record of v describes them: intensity and energy ranges, data columns 1
 // and 2 stored, the cursors on the window's region, the window opened under
-// the spectrum's name. A paste and a project load end with it.
+// the spectrum's name. A paste (fit/snapshot_paste.h) and a project load end
+// with it.
 void OpenRestoredSpectrum(int v);
-
-// The whole paste: the lowest free window (message 1 when none), the
-// snapshot read into it, columns stored, the window opened and a stored fit
-// evaluated again without iterating; the new window becomes current. Returns
-// the window, or 0 when nothing was pasted.
-int PasteSpectrumSnapshot();
 
 }  // namespace sorvan

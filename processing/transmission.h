@@ -1,8 +1,7 @@
-// The transmission function of a spectrum window: the editor that shows a
-// reference spectrum times the function over the window's measured spectrum,
-// the fit of its coefficients, and the menu commands that load a reference
-// of gold, silver or copper or edit the function of an imported parameter
-// file.
+// The transmission function of a spectrum window on its grid, the
+// coefficients an editor starts from, and the pages the function's editor
+// (fit/transmission_editor.h) and its determination from reference lines
+// (processing/transmission_lines.h) show.
 //
 // The function is IERF(E) = a0 + a1 x + a2 x^2 + a3 x^3 + a4 x^4 + b1 E^b2,
 // x = (E - 1000) / 1000, with the coefficients c1..c7 = a0..a4, b1, b2 in
@@ -28,31 +27,26 @@ void ResetTransmissionCoefficients(int w);
 // source path ends in "trm", in any case).
 bool ShowsTransmissionFile(int w);
 
-// The editor loop of window w: the reference times the function drawn over
-// the spectrum, then the coefficient page again and again (recompute, fit)
-// until its Cancel. On the first call for a window without a fit the
-// coefficients are reset (unless the window shows a parameter file) and the
-// reference is taken from WorkPeak and scaled to the data at 1000 eV.
-void EditTransmissionFunction(int w);
-
-// The fit model of the transmission fit: the reference times the function
-// of G.FitVector(1..7) (a positive b2 taken as 0) over w's region into
-// WorkPeak, WorkFitSum and row 1 of G.PeakCurves; G.TransmissionCurve from
-// the same coefficients.
-void EvaluateTransmissionModel(int w);
-
-// Fits the coefficients of window w's function so that the reference times
-// the function matches the spectrum over the region: the iteration-limit
-// page first, then the iteration with its redraws and Esc; the coefficients
-// and the statistics of the closing evaluation stored into the window.
-void FitTransmissionFunction(int w);
-
-// Commands CmdTransmissionGold, CmdTransmissionSilver, CmdTransmissionCopper:
-// the reference of gold, silver or copper loaded
-// for the current window, then the editor.
-void RunTransmissionReferenceCommand(int command);
-// Command CmdEditTransmission: the editor on a window that shows a parameter file, over a
-// reference of ones, or again on a window whose function was fitted.
-void RunEditTransmissionCommand();
+// The pages of the transmission function, which the dialogs part (the
+// coefficient and reference-line pages, dialogs/transmission_pages.h) and the
+// fit errors part (the progress page, fiterrors/pages/progress_page.h) own and
+// set at start-up. A page not set is not shown: DialogResult stays as it was,
+// and the grid search runs without a bar that could stop it.
+struct TransmissionPages {
+  // Page 35x for window w; its buttons set DialogResult 352 (recompute),
+  // 353 (fit) and 354 (cancel).
+  void (*coefficientPage)(int w) = nullptr;
+  // Page 38x for window w: the percentages of the reference lines.
+  void (*referenceIntensityPage)(int w) = nullptr;
+  // The progress page of the grid search: opened with the bar's maximum,
+  // showing ProgressValue, polled for its Cancel (true: stop), closed.
+  void (*openProgress)(double maximum) = nullptr;
+  void (*showProgress)() = nullptr;
+  bool (*progressStopAsked)() = nullptr;
+  void (*closeProgress)() = nullptr;
+};
+TransmissionPages& TransmissionPageHooks();
+// Page 35x through its hook.
+void ShowTransmissionCoefficients(int w);
 
 }  // namespace sorvan

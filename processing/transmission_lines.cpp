@@ -7,9 +7,8 @@
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
-#include "dialogs/transmission_pages.h"
-#include "fiterrors/pages/progress_page.h"
 #include "import/transmission_files.h"
+#include "processing/transmission.h"
 
 namespace sorvan {
 
@@ -300,11 +299,11 @@ bool SearchOnce(int w) {
     state.marks[c] = win.TransmissionCoefFixed[c];
     state.work[c] = G.TransmissionCoefCopy[c];
   }
-  ShowProgressPage();
-  SetProgressMaximum(1000);
+  const TransmissionPages& pages = TransmissionPageHooks();
+  if (pages.openProgress) pages.openProgress(1000);
   G.ProgressKey = ProgressStarted;
   G.ProgressValue = 0;
-  ShowProgressValue();
+  if (pages.showProgress) pages.showProgress();
   // A pass moves the bar by a little more than 250.
   double combinations = 1;
   for (int c = 1; c <= 7; ++c) combinations *= Weight(state.marks[c]) == 0.0 ? 1 : kValues;
@@ -312,10 +311,10 @@ bool SearchOnce(int w) {
   const bool finished =
       RunReferenceLineSearch(G.ReferenceLinePercent.begin(), state, [&](long long steps) {
         G.ProgressValue = static_cast<double>(steps) * increment;
-        ShowProgressValue();
-        return PollProgressStop();
+        if (pages.showProgress) pages.showProgress();
+        return pages.progressStopAsked && pages.progressStopAsked();
       });
-  CloseProgressPage();
+  if (pages.closeProgress) pages.closeProgress();
   for (int c = 1; c <= 7; ++c) G.TransmissionCoefCopy[c] = state.work[c];
   if (!finished) {
     for (int c = 1; c <= 7; ++c) win.TransmissionCoef[c] = before[c];
@@ -324,7 +323,7 @@ bool SearchOnce(int w) {
   for (int c = 1; c <= 7; ++c) win.TransmissionCoef[c] = state.best[c];
   G.ReducedChiSquare = state.bestGoal;
   G.DialogResult = kSearchMode;
-  ShowTransmissionCoefficientPage(w);
+  ShowTransmissionCoefficients(w);
   return true;
 }
 
@@ -339,7 +338,7 @@ void DetermineTransmissionFromLines(int w) {
   } else {
     ResetForSearch(w);
     G.DialogResult = kSearchMode;
-    ShowTransmissionCoefficientPage(w);
+    ShowTransmissionCoefficients(w);
     if (G.DialogResult != kToLinesPage && G.DialogResult != kSearchAgain) return;
     search = true;
   }
@@ -348,7 +347,9 @@ void DetermineTransmissionFromLines(int w) {
     search = false;
     if (G.DialogResult == kToLinesPage) {
       G.DialogResult = kSearchMode;
-      ShowReferenceIntensityPage(w);
+      if (TransmissionPageHooks().referenceIntensityPage) {
+        TransmissionPageHooks().referenceIntensityPage(w);
+      }
     }
     if (G.DialogResult != kSearchAgain) return;
     search = true;

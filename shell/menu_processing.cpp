@@ -6,6 +6,7 @@
 #include "core/menu_commands.h"
 #include "core/messages.h"
 #include "core/model.h"
+#include "fit/snapshot_paste.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/menus.h"

@@ -1,5 +1,5 @@
 // The Series menu (see shell/menu_series.h): the processing series (its
-// windows chosen here, its work in processing/series.h), reverting every
+// windows chosen here, its work in fit/series.h), reverting every
 // window, the four views built from chosen windows, and the commands that
 // hand their work to the energy page and the fit reports.
 #include "shell/menu_series.h"
@@ -17,7 +17,7 @@
 #include "display/windows.h"
 #include "processing/pages/calibration_page.h"
 #include "processing/revert.h"
-#include "processing/series.h"
+#include "fit/series.h"
 #include "report/fit_report.h"
 #include "report/fit_tables.h"
 #include "shell/menu_state.h"

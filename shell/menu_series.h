@@ -30,7 +30,7 @@ void OnToolbarMirroredWaterfallView(int command);
 void OnToolbarColourMapView(int command);
 
 // Repeats the processing of the current window (the template) on each window
-// the user chooses (RunSeries, processing/series.h), after the summary
+// the user chooses (RunSeries, fit/series.h), after the summary
 // message, with the menu bar locked. The menu's series first tiles the
 // windows (`arrangeWindows`), the toolbar's does not.
 void ProcessSeries(bool arrangeWindows);

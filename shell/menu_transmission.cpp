@@ -3,7 +3,7 @@
 
 #include "core/model.h"
 #include "dialogs/transmission_pages.h"
-#include "processing/transmission.h"
+#include "fit/transmission_editor.h"
 
 namespace sorvan {
 

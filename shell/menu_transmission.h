@@ -8,9 +8,9 @@
 namespace sorvan {
 
 // Gold, silver and copper: the reference spectrum of `command` for the
-// current window (processing/transmission.h).
+// current window (fit/transmission_editor.h).
 void OnTransmissionReference(int command);
-// The transmission editor (processing/transmission.h).
+// The transmission editor (fit/transmission_editor.h).
 void OnEditTransmission(int command);
 // The reference-intensity page (dialogs/transmission_pages.h).
 void OnTransmissionFromLines(int command);

@@ -6,7 +6,9 @@
 // fit's pages and the dialogs build their pages, includes only core/, the
 // platform and itself; the import includes nothing of the processing, the
 // fits, the dialogs or the report, which stand above it (the pages and steps
-// of theirs it uses come in through its hooks).
+// of theirs it uses come in through its hooks); the processing procedures and
+// their pages include nothing of the fit, the fit errors, the dialogs or the
+// report (the pages they show are reached through hooks).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +31,11 @@ const FolderRule kKernels = {"processing/kernels", R"(processing/kernels/[A-Za-z
 const FolderRule kPageKit = {"pagekit", R"((core|platform|pagekit)/[A-Za-z0-9_]+\.h)"};
 const FolderRule kImport = {"import",
                             R"((core|platform|pagekit|shell|display|import)/[A-Za-z0-9_]+\.h)"};
+// The folders below the fit, the processing's own subfolders among them.
+constexpr const char* kBelowTheFit =
+    R"((platform|core|pagekit|shell|display|import|processing)/([A-Za-z0-9_]+/)*[A-Za-z0-9_]+\.h)";
+const FolderRule kProcessing = {"processing", kBelowTheFit};
+const FolderRule kProcessingPages = {"processing/pages", kBelowTheFit};
 
 // The quoted includes of a file that its folder's rule does not take.
 std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rule) {
@@ -43,7 +50,7 @@ std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rul
 }
 
 TEST(FolderIncludes, EachLowFolderIncludesOnlyWhatItsRuleTakes) {
-  for (const FolderRule& rule : {kKernels, kPageKit, kImport}) {
+  for (const FolderRule& rule : {kKernels, kPageKit, kImport, kProcessing, kProcessingPages}) {
     const fs::path folder = fs::path(SORVAN_SOURCE_DIR) / rule.folder;
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -84,6 +91,16 @@ TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
       {kImport, "#include \"dialogs/spectrum_choice_page.h\"", true},
       {kImport, "#include \"processing/revert.h\"", true},
       {kImport, "#include \"fiterrors/error_table.h\"", true},
+      {kProcessing, "#include \"processing/kernels/fft.h\"", false},
+      {kProcessing, "#include \"import/transmission_files.h\"", false},
+      {kProcessing, "#include \"shell/menu_state.h\"", false},
+      {kProcessing, "#include \"fit/window_fit.h\"", true},
+      {kProcessing, "#include \"fiterrors/pages/progress_page.h\"", true},
+      {kProcessing, "#include \"dialogs/transmission_pages.h\"", true},
+      {kProcessing, "#include \"report/fit_report.h\"", true},
+      {kProcessing, "#include \"processing/../fit/lm_fit.h\"", true},
+      {kProcessingPages, "#include \"processing/pages/scale_page.h\"", false},
+      {kProcessingPages, "#include \"dialogs/pickers.h\"", true},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.line);

@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "dialogs/background_polynomial_page.h"
 #include "display/windows.h"
+#include "fit/background_terms.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/text.h"

@@ -1,7 +1,7 @@
-// The processing series (see processing/series.h): each target window is
+// The processing series (see fit/series.h): each target window is
 // taken back to its measured spectrum and then made to follow the template's
 // processing, step by step, as the pages would have been answered.
-#include "processing/series.h"
+#include "fit/series.h"
 
 #include <algorithm>
 #include <string>

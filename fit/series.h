@@ -1,5 +1,7 @@
 // The processing series: the processing of a template window made again, step
-// by step and without any page, on windows the user chose.
+// by step and without any page, on windows the user chose. It stands beside
+// the fit because its last step repeats the template's fit; the steps before
+// are the procedures of processing/.
 #pragma once
 #include <vector>
 

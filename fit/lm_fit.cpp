@@ -22,6 +22,8 @@ constexpr double kMaxTrials = 199;
 // An entry has converged when a step changed it by at most this share of
 // its value.
 constexpr double kConvergedShare = 1e-5;
+// A rejected trial is retried with the damping this many times higher.
+constexpr double kDampingRise = 10.0;
 // Solves of one trial with the entries that sit on a limit held.
 constexpr int kProjectionPasses = 3;
 // A step that would take a height the model keeps off its limit onto that
@@ -61,7 +63,10 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       best_(variableCount + 1, 0.0),
       curve_(std::max(lastChannel, 0) + 1, 0.0),
       active_(variableCount + 1, 0),
-      held_(variableCount + 1, 0) {}
+      held_(variableCount + 1, 0),
+      bending_(variableCount + 1, 0.0),
+      bentTrial_(variableCount + 1, 0.0),
+      bentStep_(variableCount + 1, 0.0) {}
 
 FitStatistics LevenbergMarquardt::Evaluate(FitModel& model, const FitData& data, const double* p) {
   model.PrepareTrial(p);
@@ -129,7 +134,7 @@ bool LevenbergMarquardt::SolveHolding(double lambda) {
   // Damped copy of the saved matrix, right-hand side -gradient.
   for (int k = 1; k <= P; ++k) {
     for (int j = 1; j < k; ++j) n[PackedIndex(k, j)] = normalSaved_[PackedIndex(k, j)];
-    n[PackedIndex(k, k)] = normalSaved_[PackedIndex(k, k)] * (1.0 + lambda) + lambda;
+    n[PackedIndex(k, k)] = normalSaved_[PackedIndex(k, k)] * (1.0 + lambda) + lambda + (bent_ ? bending_[k] : 0.0);
     step_[k] = -gradient_[k];
   }
   // A held entry leaves the system (zero row and column, unit diagonal, no
@@ -196,6 +201,7 @@ void LevenbergMarquardt::ProjectStep(FitModel& model, double* p) {
 
 void LevenbergMarquardt::LimitedStep(FitModel& model, double* p) {
   const int P = variables_;
+  stepShare_ = 1.0;
   for (int k = 1; k <= P; ++k) p[k] = old_[k] + step_[k];
   model.ApplyLimits(p);
   // Cut entry by entry, a step that takes a height onto its floor keeps the
@@ -212,11 +218,68 @@ void LevenbergMarquardt::LimitedStep(FitModel& model, double* p) {
     if (reach > kShortestShortenedStep) share = std::min(share, reach);
   }
   if (share == 1.0) return;
-  for (int k = 1; k <= P; ++k) p[k] = old_[k] + kShareOfTheWayToTheLimit * share * step_[k];
+  stepShare_ = kShareOfTheWayToTheLimit * share;
+  for (int k = 1; k <= P; ++k) p[k] = old_[k] + stepShare_ * step_[k];
   model.ApplyLimits(p);
 }
 
+bool LevenbergMarquardt::Clamped(const FitModel& model, const double* p) const {
+  for (int k = 1; k <= variables_; ++k) {
+    if (!model.Linked(k) && p[k] != old_[k] + stepShare_ * step_[k]) return true;
+  }
+  return false;
+}
+
+double LevenbergMarquardt::PredictedFall(const double* p) const {
+  // chi2(old + d) = chi2(old) + 2 g.d + d.N.d for the model linearised at
+  // the accepted set (g the gradient, N the undamped normal matrix).
+  double linear = 0.0, quadratic = 0.0;
+  for (int k = 1; k <= variables_; ++k) {
+    const double dk = p[k] - old_[k];
+    if (dk == 0.0) continue;
+    linear += gradient_[k] * dk;
+    double offDiagonal = 0.0;
+    for (int j = 1; j < k; ++j) offDiagonal += normalSaved_[PackedIndex(k, j)] * (p[j] - old_[j]);
+    quadratic += dk * (2.0 * offDiagonal + normalSaved_[PackedIndex(k, k)] * dk);
+  }
+  return -(2.0 * linear + quadratic);
+}
+
+void LevenbergMarquardt::SetBendingTerms(const FitModel& model) {
+  for (int k = 1; k <= variables_; ++k) {
+    bending_[k] = 0.0;
+    if (gradient_[k] == 0.0) continue;
+    const double room = model.RoomToLimit(old_.data(), k, gradient_[k] < 0.0);
+    if (room > 0.0 && std::isfinite(room)) bending_[k] = std::fabs(gradient_[k]) / room;
+  }
+}
+
+void LevenbergMarquardt::TakeBetterRetry(FitModel& model, double* p) {
+  const int P = variables_;
+  const double bentFall = PredictedFall(p);
+  std::copy(p, p + P + 1, bentTrial_.begin());
+  std::copy(step_.begin(), step_.end(), bentStep_.begin());
+  const double bentShare = stepShare_;
+  // The plain retry: the step damped ten times harder finds the entries
+  // that run onto a limit even on a short step; those held, the others are
+  // solved again at the present damping (ProjectStep).
+  bent_ = false;
+  if (Solve(damping * kDampingRise)) {
+    LimitedStep(model, p);
+    ProjectStep(model, p);
+    if (PredictedFall(p) > bentFall) {
+      damping *= kDampingRise;
+      return;
+    }
+  }
+  bent_ = true;
+  std::copy(bentTrial_.begin(), bentTrial_.end(), p);
+  std::copy(bentStep_.begin(), bentStep_.end(), step_.begin());
+  stepShare_ = bentShare;
+}
+
 bool LevenbergMarquardt::Accepted(const FitSettings& settings) const {
+  if (clampDistrusted_) return false;
   return settings.acceptOnlySmaller ? trialReducedChi2 < acceptedReducedChi2
                                     : trialReducedChi2 <= acceptedReducedChi2;
 }
@@ -234,12 +297,18 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   lastKey = 0;
   iteration = 0;
   damping = 1e-4;
+  bent_ = false;
+  clampDistrusted_ = false;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   iteration += 1;
   // Set when rejected trials have driven the damping past all reason: no
   // step can improve the fit any more, and no further round is started.
   bool stalled = false;
+  // Set while the trial to come is the first retry after a clamped trial
+  // that failed, and once that retry has been made from the accepted set.
+  bool retryBoth = false;
+  bool bendingTried = false;
 
   enum class Next { LoopHead, Solve, StopTest, RoundEnd };
   Next next = Next::LoopHead;
@@ -247,6 +316,8 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
     switch (next) {
       case Next::LoopHead: {
         damping *= 0.4;
+        bent_ = false;
+        bendingTried = false;
         acceptedReducedChi2 = trialReducedChi2;
         std::copy(p, p + P + 1, best_.begin());
         if (iteration <= 1 && round == 0) {
@@ -289,11 +360,23 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
         }
         LimitedStep(model, p);
         ProjectStep(model, p);
+        if (retryBoth) {
+          retryBoth = false;
+          TakeBetterRetry(model, p);
+        }
+        const bool clamped = Clamped(model, p);
+        const double expectedFall = clamped ? PredictedFall(p) : 0.0;
         convergedCount = 0;
         for (int k = 1; k <= P; ++k) {
           if (EntryConverged(old_[k], p[k], step_[k])) ++convergedCount;
         }
         trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
+        // A clamped trial is taken only when the model linearised at the
+        // accepted set expects it to lower chi-square and it does: the clamp
+        // made it a step the solve did not choose, and a fall the model
+        // does not expect leads off towards a far valley.
+        clampDistrusted_ =
+            clamped && !(expectedFall > 0.0 && trialReducedChi2 < acceptedReducedChi2);
         iteration += 1;
         lastKey = hooks.afterTrial ? hooks.afterTrial(p, iteration) : 0;
         if (hooks.windowClosed && hooks.windowClosed()) return FitOutcome::WindowClosed;
@@ -306,14 +389,32 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
         break;
       }
       case Next::StopTest: {
-        const bool notWorse = trialReducedChi2 <= acceptedReducedChi2;
+        const bool notWorse = trialReducedChi2 <= acceptedReducedChi2 && !clampDistrusted_;
         if ((iteration >= settings.iterationLimit && notWorse) || iteration > kMaxTrials ||
             lastKey == KeyEscape || convergedCount == P) {
           next = Next::RoundEnd;
         } else if (Accepted(settings)) {
           next = Next::LoopHead;
         } else {
-          damping *= 10.0;
+          // A trial that the limits clamped entry by entry is not the step
+          // solved for: a share thrown from mid-range onto its far limit
+          // stops there, while the others move as if it had gone on. Damped
+          // harder, the same step only shrinks, and the share may still
+          // cross its range. So the first retry after such a trial failed
+          // is also solved with the diagonal of each limited entry raised by
+          // |g_k| over its room toward the limit that -g_k points at (the
+          // affine scaling of bounded Newton methods): an entry close to the
+          // limit it is pushed at moves little, one far from it is free. Of
+          // that bent step and the plain one damped harder, the retry takes
+          // the one the model expects to lower chi-square more.
+          if (clampDistrusted_ && !bendingTried) {
+            SetBendingTerms(model);
+            bent_ = true;
+            bendingTried = true;
+            retryBoth = true;
+          } else {
+            damping *= kDampingRise;
+          }
           if (damping == 0.0) damping = 1e-7;
           next = Next::Solve;
           // Steps damped this far change nothing: the accepted set is the
@@ -328,9 +429,10 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
       case Next::RoundEnd: {
         // A round that ends on a rejected trial keeps the best accepted set,
         // never the worse trial.
-        if (!(trialReducedChi2 <= acceptedReducedChi2)) {
+        if (!(trialReducedChi2 <= acceptedReducedChi2) || clampDistrusted_) {
           std::copy(best_.begin(), best_.end(), p);
           trialReducedChi2 = acceptedReducedChi2;
+          clampDistrusted_ = false;
         }
         if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(model, data, p));
         ++round;
@@ -581,6 +683,29 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
 }
 
 // Partner entries of peaks 2..n marked linked follow peak 1 (Linked).
+double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const int N = 10 * peakCount_;
+  if (k > N) return k == N + 5 && !up ? p[k] : kNone;
+  if (lower_ == nullptr || Linked(k)) return kNone;
+  double low = lower_[k], high = upper_[k];
+  switch ((k - 1) % 10) {
+    case kShape:
+      low = std::max(low, kFreeFloor);
+      high = std::min(high, 1.0);
+      break;
+    case kPosition:
+    case kAsymmetry:
+      break;
+    case kWidth:
+      low = std::max(low, 0.0);
+      break;
+    default:
+      return kNone;
+  }
+  return up ? high - p[k] : p[k] - low;
+}
+
 void GaussLorentzFitModel::ApplyLimits(double* p) {
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -50,6 +51,12 @@ class FitModel {
   // height, on whose floor the line loses its derivatives by its shape and
   // the background terms built from it vanish.
   virtual bool KeptOffItsLimit(int /*k*/) const { return false; }
+  // How far entry k of p may move up (or down) before a limit stops it;
+  // infinity where no limit lies that way, and for entries that a step is
+  // not bent away from (a height, which the step is shortened for instead).
+  virtual double RoomToLimit(const double* /*p*/, int /*k*/, bool /*up*/) const {
+    return std::numeric_limits<double>::infinity();
+  }
   // Limits of the peak entries (0..N) and the scales (0..P) of a peak model;
   // kept by pointer, so they must outlive the fit.
   virtual void SetLimits(const double* /*lower*/, const double* /*upper*/, const double* /*scale*/) {}
@@ -157,12 +164,37 @@ class LevenbergMarquardt {
   // inside the limits; a step that would take an entry the model keeps off
   // its limit onto it is shortened along its direction.
   void LimitedStep(FitModel& model, double* p);
+  // Whether the limits moved an entry of the trial p off the line of its
+  // step.
+  bool Clamped(const FitModel& model, const double* p) const;
+  // How much the model linearised at the accepted set expects chi-square to
+  // fall from it to p (unscaled, in the units of the normal system).
+  double PredictedFall(const double* p) const;
+  // Sets the bending term of each limited entry from the gradient at the
+  // accepted set: |g_k| over its room toward the limit -g_k points at.
+  void SetBendingTerms(const FitModel& model);
+  // The retry after a clamped trial that failed: the step solved with the
+  // bending terms at the same damping (already in p) against the plain step
+  // damped ten times harder; keeps whichever the model expects to lower
+  // chi-square more, and the damping and terms it was solved with.
+  void TakeBetterRetry(FitModel& model, double* p);
   int variables_;
   std::vector<double> gradient_, step_, derivatives_, normal_, normalSaved_, old_, best_, curve_;
   std::vector<int> active_;
   // The linked entries of the last system built, each with its source.
   std::vector<std::pair<int, int>> links_;
   std::vector<char> held_;
+  // Added to the damped diagonal while `bent_` (the retries after a clamped
+  // trial that failed, until a trial is accepted), and the retry's bent
+  // step kept while the plain one is tried.
+  std::vector<double> bending_, bentTrial_, bentStep_;
+  bool bent_ = false;
+  // The last trial was clamped and either not expected to lower chi-square
+  // or did not: it is not accepted.
+  bool clampDistrusted_ = false;
+  // The share of its step every entry took when a height's limit shortened
+  // the step (1 when not).
+  double stepShare_ = 1.0;
 };
 
 // Whether entry k of a peak fit vector of peakCount peaks is linked: a
@@ -281,6 +313,9 @@ class GaussLorentzFitModel : public PeakFitModel {
     termsValid_ = spare_.valid = false;
   }
   bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
+  // The room of a Lorentz share, position, width or asymmetry within its
+  // limits, and of E above 0.
+  double RoomToLimit(const double* p, int k, bool up) const override;
   const std::vector<double>& Shirley() const { return shirley_; }
   const std::vector<double>& Tougaard() const { return tougaard_; }
   // Times the peak sum and the Shirley and loss terms were built (for tests

@@ -69,9 +69,12 @@ TEST_P(TenPeakPoissonFit, EveryStartReachesTheIndependentSolversChiSquare) {
 
 INSTANTIATE_TEST_SUITE_P(PointCounts, TenPeakPoissonFit, ::testing::Values(0, 1, 2, 3));
 
-// Before the step was shortened for a height, these ended 25 to 49 times
-// above the solver's chi-square, with shares thrown from one limit to the
-// other on the way.
+// Before the step was shortened for a height, the first five ended 25 to 49
+// times above the solver's chi-square, with shares thrown from one limit to
+// the other on the way. The last five still ended 14 to 75 times above it,
+// shares thrown across 9 to 37 times, before a clamped trial had to be
+// expected by the linearised model to fall and the retry after one that
+// failed could bend away from the limits.
 TEST(TenPeakPoissonFit, OverlappingPeaksWithSharesNearZeroReachTheIndependentSolversChiSquare) {
   int offset = 0;
   for (int c = 0; c < kOverlapCases; ++c) {

@@ -682,7 +682,6 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
 }
 
-// Partner entries of peaks 2..n marked linked follow peak 1 (Linked).
 double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const {
   constexpr double kNone = std::numeric_limits<double>::infinity();
   const int N = 10 * peakCount_;
@@ -706,6 +705,7 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
   return up ? high - p[k] : p[k] - low;
 }
 
+// Partner entries of peaks 2..n marked linked follow peak 1 (Linked).
 void GaussLorentzFitModel::ApplyLimits(double* p) {
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;

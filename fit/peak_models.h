@@ -122,11 +122,6 @@ namespace sorvan {
 // cleared first.
 void EvaluatePeaksGaussLorentz(int w);
 void EvaluatePeaksGaussLorentzRelative(int w);
-// One peak, base index G.LoopIndexD; adds to WorkFitSum and the area sums
-// (the caller clears them once per evaluation). Leaves WorkShirleyShape,
-// WorkTougaardShape and WorkScratch zero.
-void EvaluatePeakDoniachSunjic(int w);
-void EvaluatePeakDoniachSunjicRelative(int w);
 // Every Doniach-Sunjic peak of w (peaks 2..n through their relative twin when
 // `relative`) into WorkFitSum and the area sums, cleared first; with `draw`
 // also into PeakCurves, and drawn.

@@ -70,6 +70,8 @@ void EvaluateGaussLorentz(int w, bool relative) {
   }
 }
 
+// One peak, base index G.LoopIndexD; adds to WorkFitSum and the area sums
+// (the caller clears them once per evaluation).
 void EvaluateDoniachSunjic(int w, bool relative) {
   const WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
@@ -99,8 +101,6 @@ void EvaluateDoniachSunjic(int w, bool relative) {
 
 void EvaluatePeaksGaussLorentz(int w) { EvaluateGaussLorentz(w, false); }
 void EvaluatePeaksGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true); }
-void EvaluatePeakDoniachSunjic(int w) { EvaluateDoniachSunjic(w, false); }
-void EvaluatePeakDoniachSunjicRelative(int w) { EvaluateDoniachSunjic(w, true); }
 
 void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
   const WindowRecord& win = Win[w];

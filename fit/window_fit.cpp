@@ -380,8 +380,6 @@ void FitPeaksGaussLorentzRelative(int w) { RunWindowFit(w, FitKind(false, true))
 
 void FitPeaksDoniachSunjic(int w) { RunWindowFit(w, FitKind(true, false)); }
 
-void FitPeaksDoniachSunjicRelative(int w) { RunWindowFit(w, FitKind(true, true)); }
-
 void SetUpAndLoadFit(int w) {
   const WindowFitKind kind = WindowFitKindOf(w);
   kind.allocate(w);

@@ -86,11 +86,12 @@ std::unique_ptr<FitModel> MakeWindowFitModel(int w);
 // (message 9). A window closed meanwhile ends the fit with nothing stored.
 FitOutcome RunWindowFit(int w, const WindowFitKind& kind);
 
-// The fit of each kind on window w, whatever its PeakModel and RelativeMode.
+// The fit of one kind on window w, whatever its PeakModel and RelativeMode,
+// on the fit arrays and fit vector the caller set up (the tests run the fit
+// step alone with these).
 void FitPeaksGaussLorentz(int w);
 void FitPeaksGaussLorentzRelative(int w);
 void FitPeaksDoniachSunjic(int w);
-void FitPeaksDoniachSunjicRelative(int w);
 
 // The steps of a window's fit, each for w's own kind:
 // the fit arrays of its line shape, and its peak table loaded into the fit

@@ -38,8 +38,6 @@ class CopyPlan {
     taken_.emplace(plat::LowerCase(kUnfinishedSave), std::string());
   }
 
-  const std::string& Folder() const { return folder_; }
-
   // A file that already lies in the copy folder keeps its name.
   void Keep(const std::string& path) {
     if (FolderOfPath(path) != folder_) return;

@@ -12,7 +12,7 @@ namespace {
 
 // The numbered region files (*.1 to *.5), read through the file dialog or
 // again from a window's source.
-bool IsNumberedRegionFormat(int format) { return format == 8 || format == 9; }
+bool IsNumberedRegionFormat(int format) { return FormatOfCode(format) == NumberedRegionFiles; }
 
 std::string TrimBlanks(const std::string& text) {
   const auto first = text.find_first_not_of(' ');

@@ -17,7 +17,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kCode = 10;
 constexpr int kMaxRegions = 10;
 
 struct Problem {};
@@ -178,9 +177,9 @@ std::string RegionNameOfCode(const std::string& code) {
 void ImportInfAsc(int w) {
   G.ImportMode = "NORM";
   const int format = Win[w].ImportFormat;
-  if (format == kCode) {
+  if (format == InfAsc) {
     ChooseImportFile({G.LabelTexts[4], "*.INF"}, "INF", G.ImportFolder, true);
-  } else if (format == kCode + 1) {
+  } else if (format == InfAsc + 1) {
     G.FileDialogResult = G.SourceFilePath;
   }
   const std::string path = G.FileDialogResult;

@@ -17,7 +17,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kCode = 6;
 constexpr int kMaxXpdBlocks = 30;
 constexpr int kTableHeaderLines = 229;
 
@@ -298,8 +297,8 @@ void ImportKeywordText(int w) {
   SpectrumHeaderRecord& H = ImportedHeader[1];
   H.Name.clear();
   const int format = Win[w].ImportFormat;
-  const bool newImport = format == kCode;
-  const bool reread = format == kCode + 1;
+  const bool newImport = format == KeywordText;
+  const bool reread = format == KeywordText + 1;
   if (newImport) {
     ChooseImportFile({G.CaptionTexts[20], "*.*"}, "*", G.ImportFolder, true);
   } else if (reread) {

@@ -16,7 +16,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kCode = 8;
 constexpr int kMaxRegions = 80;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -170,10 +169,10 @@ std::string NumberedFileShortName(const std::string& path) {
 void ImportNumberedFiles(int w) {
   G.ImportMode = "NORM";
   const int format = Win[w].ImportFormat;
-  const bool newImport = format == kCode;
+  const bool newImport = format == NumberedRegionFiles;
   if (newImport) {
     ChooseImportFile({G.LabelTexts[44], "*.1;*.2;*.3;*.4;*.5"}, "*", G.ImportFolder, true);
-  } else if (format == kCode + 1) {
+  } else if (format == NumberedRegionFiles + 1) {
     G.FileDialogResult = G.NumberedFilePath;
     G.DefaultExcitationEnergy = Win[w].SpectrumHeader.ExcitationEnergy;
   }

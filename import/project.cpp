@@ -288,7 +288,7 @@ bool LoadProjectFrom(const std::string& path) {
   // copy folder is looked at: a name that reaches out of it (a link, say) is
   // refused as a damaged project.
   for (const WindowEntry& e : windows) {
-    if (e.kind != 0) continue;
+    if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
     if (!source.empty() && !plat::LiesDirectlyInFolder(source, copyFolder)) {
       G.CommandId = kMessageDamaged;
@@ -320,10 +320,10 @@ bool LoadProjectFrom(const std::string& path) {
       noFreeWindow = true;
       break;
     }
-    if (e.kind == 0) {
+    if (e.kind == SingleSpectrum) {
       RecreateSingleSpectrum(w, e.single, copyFolder, *file);
       lastSingle = w;
-    } else if (e.kind == 1) {
+    } else if (e.kind == ChemicalStatePlot) {
       RecreateChemicalStatePlot(w, e.chemical);
     } else {
       RecreateMultiSpectrum(w, e.kind, e.multi);

@@ -75,7 +75,7 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
     return false;
   }
   for (const WindowEntry& e : windows) {
-    if (e.kind != 0) continue;
+    if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
     if (source.empty()) continue;
     std::vector<std::string> files{source};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model_codes.h"
 #include "platform/text.h"
 
 namespace sorvan::project_records {
@@ -20,16 +21,17 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
     const std::string kindLine = in.Text();
     const double kind = plat::TextToNumber(plat::Left(kindLine, 2));
     const double version = plat::TextToNumber(plat::Mid(kindLine, 3, 5));
-    if (kind != std::floor(kind) || kind < 0 || kind > 5) throw Damaged{};
+    if (kind != std::floor(kind) || kind < int{SingleSpectrum} || kind > int{MirroredWaterfall})
+      throw Damaged{};
     const bool trials = version == kTrialsVersion;
     const bool recipe = version == kRecipeVersion || trials;
     const bool titles = version == kVersion || recipe;
-    if (recipe && kind != 0) throw Damaged{};
+    if (recipe && kind != int{SingleSpectrum}) throw Damaged{};
     WindowEntry e;
     e.kind = static_cast<int>(kind);
-    if (e.kind == 0) {
+    if (e.kind == SingleSpectrum) {
       e.single = ReadSingleSpectrum(in, titles, recipe, trials);
-    } else if (e.kind == 1) {
+    } else if (e.kind == ChemicalStatePlot) {
       e.chemical = ReadChemicalStatePlot(in, titles);
     } else {
       e.multi = ReadMultiSpectrum(in, titles);

@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "core/model_codes.h"
 #include "import/project_single.h"
 #include "import/project_views.h"
 #include "platform/files.h"
@@ -10,7 +11,7 @@
 namespace sorvan::project_records {
 
 struct WindowEntry {
-  int kind = 0;
+  int kind = SingleSpectrum;  // the window's WindowKind
   SingleRecord single;
   ChemicalRecord chemical;
   MultiRecord multi;

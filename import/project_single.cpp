@@ -85,7 +85,9 @@ void WriteRecipeRows(Lines& out, int w) {
 }
 
 void ReadFitRows(Rows& in, SingleRecord& r) {
-  if (r.peakModel < 0 || r.peakModel > 1 || r.relative < 0 || r.relative > 1) throw Damaged{};
+  if (r.peakModel < PeakModelGaussLorentz || r.peakModel > PeakModelDoniachSunjic || r.relative < 0 ||
+      r.relative > 1)
+    throw Damaged{};
   r.fitPeakType = in.Text();
   const long long x = in.Int(0, 1e9);
   const int P = static_cast<int>(x % 100);
@@ -114,7 +116,7 @@ void ReadErrorRows(Rows& in, SingleRecord& r) {
   r.errorUnit = static_cast<int>(in.Int(0, 1));
   r.errorMethod = static_cast<int>(in.Int(0, 255));
   r.errorsInPercent = static_cast<int>(in.Int(0, 255));
-  const int entries = 10 * P + (r.backgroundState == 4 ? 6 : 0);
+  const int entries = 10 * P + (r.backgroundState == BackgroundFitted ? 6 : 0);
   for (int k = 0; k < entries; ++k) r.diagonal.push_back(in.Num());
   for (int k = 0; k < 4 * P; ++k) r.areaErrors.push_back(in.Num());
   r.totalArea = in.Num();
@@ -210,7 +212,7 @@ void StoreFit(int w, const SingleRecord& r) {
     win.PeakCount = static_cast<Int16>(r.fitPeaks);
     StorePeakTable(w, r);
   }
-  if (r.backgroundState == 4) {
+  if (r.backgroundState == BackgroundFitted) {
     for (int i = 1; i <= kBackgroundTerms; ++i) {
       win.BackgroundTermValue[i] = i <= 4 && G.CpsMode == 0 ? r.terms[i] * f : r.terms[i];
       win.BackgroundTermFixed[i] = r.termFixed[i];
@@ -327,8 +329,9 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials)
   r.labels = ReadLabels(in, titles);
   r.sourceIndex = static_cast<int>(in.Int(0, kMaxHeaderIndex));
   r.energyTotal = in.Num();
-  const long long state = in.Int(0, 15);
-  if (state > 5 && state < 10) throw Damaged{};
+  // The background state, 10 higher when the window's errors were kept.
+  const long long state = in.Int(0, 10 + BackgroundLoaded);
+  if (state > BackgroundLoaded && state < 10) throw Damaged{};
   r.errorsValid = state >= 10;
   r.backgroundState = static_cast<int>(state % 10);
   r.satellite = static_cast<int>(in.Int(0, 255));
@@ -353,7 +356,7 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials)
   // A source that would be looked for outside the copy folder.
   if (!r.sourcePath.empty() && StoredCopyNameOf(r.sourcePath).empty()) throw Damaged{};
   r.blockList = in.Text();
-  r.importFormat = static_cast<int>(in.Int(0, 29));
+  r.importFormat = static_cast<int>(in.Int(0, Pcf + 1));
   h.Name = in.Text();
   h.ShortName = in.Text();
   const int N = static_cast<int>(in.Int(1, kMaxPoints));
@@ -376,7 +379,7 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials)
   in.Skip(2LL * N);
 
   if (r.hasFit != 0) ReadFitRows(in, r);
-  if (r.backgroundState == 4) ReadBackgroundTermRows(in, r);
+  if (r.backgroundState == BackgroundFitted) ReadBackgroundTermRows(in, r);
   if (r.errorsValid) ReadErrorRows(in, r);
   if (recipe) ReadRecipeRows(in, r, N);
   if (trials) ReadTrialRow(in, r);

@@ -328,8 +328,6 @@ std::string VamasSpectrumName(const VamasBlock& block) {
 
 namespace {
 
-constexpr int kVamasCode = 12;
-
 // Header and values of one NORM or MAP block as imported spectrum k.
 void StoreBlock(const VamasBlock& b, int k) {
   const int h = HeaderIndexOfSpectrum(k);
@@ -435,13 +433,13 @@ void ImportVamas(int w, int command) {
   ExperimentComment.clear();
   VamasVariableCount = 0;
   const int format = Win[w].ImportFormat;
-  if (format == kVamasCode && command == CmdImportVamas) {
+  if (format == Vamas && command == CmdImportVamas) {
     ChooseImportFile({G.LabelTexts[62], "*.vms", G.LabelTexts[18], "*.vam"}, "vms", G.ImportFolder,
                      true);
-  } else if (format == kVamasCode && command == CmdImportTestSpectrum) {
+  } else if (format == Vamas && command == CmdImportTestSpectrum) {
     ChooseImportFile({G.LabelTexts[62], "*.vms", G.LabelTexts[18], "*.vam"}, "vms",
                      G.ProgramFolder + "\\test spectra", false);
-  } else if (format == kVamasCode + 1) {
+  } else if (format == Vamas + 1) {
     G.FileDialogResult = G.SourceFilePath;
   }
   if (G.FileDialogResult.empty() || G.FileDialogResult.find('*') != std::string::npos) {

@@ -28,7 +28,6 @@ namespace {
 constexpr int kChannel = 10;
 constexpr int kMessageWrongFormat = 3;
 constexpr int kMessageFileMissing = 8;
-constexpr int kMaxPointCount = std::numeric_limits<Int16>::max();
 constexpr int kLabelsPerWindow = 100;
 
 using PeakRows = std::array<std::array<double, kPeakParameters + 1>, kMaxPeaks + 1>;
@@ -196,15 +195,15 @@ void ReadSnapshotSpectrum(WindowRecord& rec, std::vector<double>& spectrum, std:
   rec.PeakCount = static_cast<Int16>(Whole(0, kMaxPeaks));
   rec.PeakType = Text();
   rec.IntegratedArea[1] = Number();
-  const long long regionStart = Whole(1, kMaxPointCount);
-  const long long regionEnd = Whole(1, kMaxPointCount);
+  const long long regionStart = Whole(1, kMaxPoints);
+  const long long regionEnd = Whole(1, kMaxPoints);
   rec.SourcePath = Text();
   rec.SourceBlockList = Text();
   rec.ImportFormat = ByteValue();
   SpectrumHeaderRecord& h = rec.SpectrumHeader;
   h.Name = Text();
   h.ShortName = Text();
-  const int n = static_cast<int>(Whole(1, kMaxPointCount));
+  const int n = static_cast<int>(Whole(1, kMaxPoints));
   if (regionStart > regionEnd || regionEnd > n) throw MalformedSnapshot("region");
   h.PointCount = static_cast<Int16>(n);
   rec.RegionStart = static_cast<Int16>(regionStart);

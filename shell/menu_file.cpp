@@ -85,7 +85,7 @@ void OnToolbarExit(int) { RunToolbarExit(); }
 void OnReadLastFormatAgain(int) {
   const int code = Win[0].ImportFormat;
   const ImportFormatInfo* format = FindImportFormat(code);
-  if (code % 2 != 0 || format == nullptr || format->reader == nullptr) return;
+  if (FormatOfCode(code) != code || format == nullptr || format->reader == nullptr) return;
   ImportWithFormat(code, code == Vamas ? CmdImportVamas : format->command);
 }
 

@@ -96,7 +96,7 @@ void ColumnSeparator(int command, const std::string& separator) {
 void DefaultPeakModel(int model) {
   if (G.DefaultPeakModel == model) return;
   MarkGroup(PopupDefaultPeakModel, {CmdDefaultGaussLorentz, CmdDefaultDoniachSunjic},
-            model == 0 ? CmdDefaultGaussLorentz : CmdDefaultDoniachSunjic);
+            model == PeakModelGaussLorentz ? CmdDefaultGaussLorentz : CmdDefaultDoniachSunjic);
   G.DefaultPeakModel = static_cast<Byte>(model);
   const std::string& path = DefaultParameterSetPath(model);
   ForEachClosedWindow([&](int w) {
@@ -124,7 +124,7 @@ void DefaultErrorsInPercent(int percent) {
 void DefaultErrorMethod(int method) {
   if (G.DefaultErrorMethod == method) return;
   MarkGroup(PopupDefaultErrorMethod, {CmdDefaultErrorsProfile, CmdDefaultErrorsHessian},
-            method == 0 ? CmdDefaultErrorsProfile : CmdDefaultErrorsHessian);
+            method == ErrorMethodProfile ? CmdDefaultErrorsProfile : CmdDefaultErrorsHessian);
   G.DefaultErrorMethod = static_cast<Byte>(method);
   ForEachClosedWindow([&](int w) { Win[w].ErrorMethod = static_cast<Byte>(method); });
 }
@@ -286,14 +286,14 @@ void OnSeparatorSemicolon(int command) { ColumnSeparator(command, ";"); }
 void OnSeparatorComma(int command) { ColumnSeparator(command, ","); }
 void OnSeparatorTab(int command) { ColumnSeparator(command, "\t"); }
 void OnSeparatorBlank(int command) { ColumnSeparator(command, " "); }
-void OnDefaultGaussLorentz(int) { DefaultPeakModel(0); }
-void OnDefaultDoniachSunjic(int) { DefaultPeakModel(1); }
+void OnDefaultGaussLorentz(int) { DefaultPeakModel(PeakModelGaussLorentz); }
+void OnDefaultDoniachSunjic(int) { DefaultPeakModel(PeakModelDoniachSunjic); }
 void OnDefaultIndependentPeaks(int) { DefaultRelativeMode(0); }
 void OnDefaultRelativePeaks(int) { DefaultRelativeMode(1); }
 void OnDefaultErrorsAbsolute(int) { DefaultErrorsInPercent(0); }
 void OnDefaultErrorsPercent(int) { DefaultErrorsInPercent(1); }
-void OnDefaultErrorsProfile(int) { DefaultErrorMethod(0); }
-void OnDefaultErrorsHessian(int) { DefaultErrorMethod(1); }
+void OnDefaultErrorsProfile(int) { DefaultErrorMethod(ErrorMethodProfile); }
+void OnDefaultErrorsHessian(int) { DefaultErrorMethod(ErrorMethodHessian); }
 void OnLanguageGerman(int) { ChooseLanguage(0); }
 void OnLanguageEnglish(int) { ChooseLanguage(1); }
 void OnLanguageSpanish(int) { ChooseLanguage(2); }

@@ -103,15 +103,15 @@ void SetWindowFlags(int w) {
   }
   SetNonSpectrumFlags();
   switch (win.WindowKind) {
-    case 0:  // a spectrum holding a transmission reference
+    case SingleSpectrum:  // a spectrum holding a transmission reference
       break;
-    case 1:  // chemical-state plot
+    case ChemicalStatePlot:
       G.EnergyAxisItemFlag = 1;
       G.IntensityAxisItemFlag = 1;
       G.LineIdentificationItemFlag = 0;
       break;
-    case 2:
-    case 3:  // colour map, stacked curves
+    case ColourMap:
+    case StackedCurves:
       G.IntensityAxisItemFlag = 1;
       G.MemberItemsFlag = 0;
       break;

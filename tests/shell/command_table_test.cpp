@@ -124,7 +124,8 @@ TEST(CommandTable, NoProgramFileButTheNamesWritesACommandNumber) {
   std::vector<std::string> findings;
   size_t filesRead = 0;
   for (const char* folder :
-       {"app", "core", "dialogs", "display", "fit", "fiterrors", "import", "platform", "processing", "report", "shell"}) {
+       {"app", "core", "dialogs", "display", "fit", "fiterrors", "import", "pagekit", "platform",
+        "processing", "report", "shell"}) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
       const fs::path& path = entry.path();
       if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
@@ -159,7 +160,8 @@ std::vector<std::pair<std::string, std::string>> ProgramCode() {
   const fs::path root = SORVAN_SOURCE_DIR;
   std::vector<std::pair<std::string, std::string>> files;
   for (const char* folder :
-       {"app", "core", "dialogs", "display", "fit", "fiterrors", "import", "platform", "processing", "report", "shell"}) {
+       {"app", "core", "dialogs", "display", "fit", "fiterrors", "import", "pagekit", "platform",
+        "processing", "report", "shell"}) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / folder)) {
       const fs::path& path = entry.path();
       if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;

@@ -34,6 +34,22 @@ constexpr double kShareOfTheWayToTheLimit = 0.9;
 // step is close enough to lie on it: shortening the whole step for it would
 // all but stop the others, so it is limited as every other entry.
 constexpr double kShortestShortenedStep = 0.1;
+// A step shortened at a limit stops this share of the way there (as bounded
+// trust-region methods do), so that the entry keeps room to come back.
+constexpr double kInteriorShare = 0.995;
+// An entry that the plain step would carry across its limit stops this share
+// of its room short of the limit.
+constexpr double kPlainShareOfTheRoom = 0.99;
+// The plain step kept inside the limits is taken when it keeps this share of
+// the fall the linearised model expects of the whole step.
+constexpr double kPlainStepKept = 0.99;
+// A change of chi-square this share of it (or of the channel count, when
+// chi-square is smaller) is negligible: an entry pressed against its limit
+// that can change it by no more has settled, and may be put on the limit.
+constexpr double kNegligibleShare = 1e-9;
+// After a rejected trial, a step the limits shaped is no longer than this
+// share of that trial's move.
+constexpr double kRejectedShare = 0.25;
 
 // Whether an entry has converged after a step that solved for a change
 // `step` and, the limits applied, took it from `before` to `after`. A small
@@ -64,9 +80,13 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       curve_(std::max(lastChannel, 0) + 1, 0.0),
       active_(variableCount + 1, 0),
       held_(variableCount + 1, 0),
+      dropped_(variableCount + 1, 0),
+      hits_(variableCount + 1, 0),
       bending_(variableCount + 1, 0.0),
-      bentTrial_(variableCount + 1, 0.0),
-      bentStep_(variableCount + 1, 0.0) {}
+      chosen_(variableCount + 1, 0.0),
+      candidate_(variableCount + 1, 0.0),
+      onLimit_(variableCount + 1, 0.0),
+      reflected_(variableCount + 1, 0.0) {}
 
 FitStatistics LevenbergMarquardt::Evaluate(FitModel& model, const FitData& data, const double* p) {
   model.PrepareTrial(p);
@@ -80,6 +100,7 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   const int P = variables_;
   std::fill(gradient_.begin(), gradient_.end(), 0.0);
   std::fill(normal_.begin(), normal_.end(), 0.0);
+  systemChiSquare_ = 0.0;
   model.Linearise(p);
   // A linked entry takes its source's value after every step, so the model
   // moves with the source by both derivatives and with the linked entry on
@@ -96,7 +117,7 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   int* active = active_.data();
   for (int x = data.first; x <= data.last; ++x) {
     const double value = model.ValueAndDerivatives(p, x, d);
-    for (const auto [k, source] : links_) {
+    for (const auto& [k, source] : links_) {
       d[source] += d[k];
       d[k] = 0.0;
     }
@@ -112,6 +133,7 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
       }
     }
     const double r = (value - data.target[x]) * inverseSigma;
+    systemChiSquare_ += r * r;
     for (int a = 0; a < count; ++a) {
       const int k = active[a];
       const double dk = d[k];
@@ -134,13 +156,15 @@ bool LevenbergMarquardt::SolveHolding(double lambda) {
   // Damped copy of the saved matrix, right-hand side -gradient.
   for (int k = 1; k <= P; ++k) {
     for (int j = 1; j < k; ++j) n[PackedIndex(k, j)] = normalSaved_[PackedIndex(k, j)];
-    n[PackedIndex(k, k)] = normalSaved_[PackedIndex(k, k)] * (1.0 + lambda) + lambda + (bent_ ? bending_[k] : 0.0);
+    const double bend = bent_ && std::isfinite(bending_[k]) ? bending_[k] : 0.0;
+    n[PackedIndex(k, k)] = normalSaved_[PackedIndex(k, k)] * (1.0 + lambda) + lambda + bend;
     step_[k] = -gradient_[k];
   }
   // A held entry leaves the system (zero row and column, unit diagonal, no
   // right-hand side): its step is 0 and the others are solved without it.
   for (int k = 1; k <= P; ++k) {
-    if (!held_[k]) continue;
+    // An entry on its limit to the last bit is held too.
+    if (!held_[k] && !(bent_ && !std::isfinite(bending_[k]))) continue;
     for (int i = 1; i <= P; ++i) (i > k ? n[PackedIndex(i, k)] : n[PackedIndex(k, i)]) = 0.0;
     n[PackedIndex(k, k)] = 1.0;
     step_[k] = 0.0;
@@ -176,6 +200,30 @@ bool LevenbergMarquardt::SolveHolding(double lambda) {
   return true;
 }
 
+void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool solved) {
+  const int P = variables_;
+  std::fill(held_.begin(), held_.end(), 0);
+  if (!solved && !SolveHolding(damping)) {
+    std::fill(step_.begin(), step_.end(), 0.0);
+    return;
+  }
+  for (int pass = 0; pass < kProjectionPasses; ++pass) {
+    bool held = false;
+    for (int k = 1; k <= P; ++k) {
+      if (held_[k] || model.Linked(k) || step_[k] == 0.0) continue;
+      if (model.RoomToLimit(old_.data(), k, step_[k] > 0.0) > 0.0) continue;
+      held_[k] = 1;
+      held = true;
+    }
+    if (!held) return;
+    // A system that no longer solves leaves the entries where they are.
+    if (!SolveHolding(damping)) {
+      std::fill(step_.begin(), step_.end(), 0.0);
+      return;
+    }
+  }
+}
+
 void LevenbergMarquardt::ProjectStep(FitModel& model, double* p) {
   const int P = variables_;
   // The step was solved for as if every entry moved by its full share. An
@@ -184,7 +232,6 @@ void LevenbergMarquardt::ProjectStep(FitModel& model, double* p) {
   // and the others are solved for again from the same damped matrix. A
   // few passes settle it; the limits hold after each of them. Linked
   // entries, which take peak 1's values, are left to the limit rules.
-  std::fill(held_.begin(), held_.end(), 0);
   for (int pass = 0; pass < kProjectionPasses; ++pass) {
     bool held = false;
     for (int k = 1; k <= P; ++k) {
@@ -223,11 +270,36 @@ void LevenbergMarquardt::LimitedStep(FitModel& model, double* p) {
   model.ApplyLimits(p);
 }
 
-bool LevenbergMarquardt::Clamped(const FitModel& model, const double* p) const {
+void LevenbergMarquardt::PlainStepInside(const FitModel& model, double* p) {
+  // An entry the plain step would carry onto a limit on which it would be
+  // stuck stops just short of it instead: a Lorentz share put onto 0 sits
+  // where its derivative is that of the width, and could not leave again.
   for (int k = 1; k <= variables_; ++k) {
-    if (!model.Linked(k) && p[k] != old_[k] + stepShare_ * step_[k]) return true;
+    if (model.Linked(k) || step_[k] == 0.0 || !model.StuckOnLimit(k, step_[k] > 0.0)) continue;
+    const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
+    if (!(room < std::fabs(stepShare_ * step_[k]))) continue;
+    const double towards = step_[k] > 0.0 ? 1.0 : -1.0;
+    p[k] = old_[k] + towards * kPlainShareOfTheRoom * std::max(room, 0.0);
   }
-  return false;
+}
+
+double LevenbergMarquardt::ShareToLimits(const FitModel& model, const double* x, const double* d,
+                                         const std::vector<char>& skip,
+                                         std::vector<char>* hits) const {
+  double share = std::numeric_limits<double>::infinity();
+  auto reachOf = [&](int k) {
+    if (held_[k] || skip[k] || model.Linked(k) || d[k] == 0.0) return share;
+    const double room = model.RoomToLimit(x, k, d[k] > 0.0);
+    return std::isfinite(room) ? std::max(room, 0.0) / std::fabs(d[k]) : share;
+  };
+  for (int k = 1; k <= variables_; ++k) share = std::min(share, reachOf(k));
+  if (hits != nullptr) {
+    hits->assign(variables_ + 1, 0);
+    if (std::isfinite(share)) {
+      for (int k = 1; k <= variables_; ++k) (*hits)[k] = reachOf(k) <= share;
+    }
+  }
+  return share;
 }
 
 double LevenbergMarquardt::PredictedFall(const double* p) const {
@@ -245,41 +317,205 @@ double LevenbergMarquardt::PredictedFall(const double* p) const {
   return -(2.0 * linear + quadratic);
 }
 
+double LevenbergMarquardt::CurvatureProduct(const double* a, const double* r) const {
+  double sum = 0.0;
+  for (int k = 1; k <= variables_; ++k) {
+    if (r[k] == 0.0) continue;
+    double row = (std::isfinite(bending_[k]) ? bending_[k] : 0.0) * a[k];
+    for (int j = 1; j <= variables_; ++j) {
+      row += (j <= k ? normalSaved_[PackedIndex(k, j)] : normalSaved_[PackedIndex(j, k)]) * a[j];
+    }
+    sum += row * r[k];
+  }
+  return sum;
+}
+
+double LevenbergMarquardt::ModelValue(const double* d) const {
+  double linear = 0.0;
+  for (int k = 1; k <= variables_; ++k) linear += gradient_[k] * d[k];
+  return linear + 0.5 * CurvatureProduct(d, d);
+}
+
+double LevenbergMarquardt::ScaledLength(const double* d) const {
+  double sum = 0.0;
+  for (int k = 1; k <= variables_; ++k) sum += (normalSaved_[PackedIndex(k, k)] + 1.0) * d[k] * d[k];
+  return std::sqrt(sum);
+}
+
 void LevenbergMarquardt::SetBendingTerms(const FitModel& model) {
   for (int k = 1; k <= variables_; ++k) {
     bending_[k] = 0.0;
-    if (gradient_[k] == 0.0) continue;
+    if (gradient_[k] == 0.0 || model.KeptOffItsLimit(k) || model.Linked(k)) continue;
     const double room = model.RoomToLimit(old_.data(), k, gradient_[k] < 0.0);
+    // An entry on its limit is held by the step instead.
     if (room > 0.0 && std::isfinite(room)) bending_[k] = std::fabs(gradient_[k]) / room;
   }
 }
 
-void LevenbergMarquardt::TakeBetterRetry(FitModel& model, double* p) {
+void LevenbergMarquardt::MarkDroppedHeights(const FitModel& model) {
+  // A height its step would take onto its floor within the first tenth of
+  // the step is let go there, as the plain step does: a spurious line falls
+  // in one step.
+  std::fill(dropped_.begin(), dropped_.end(), 0);
+  for (int k = 1; k <= variables_; ++k) {
+    if (!model.KeptOffItsLimit(k) || held_[k] || step_[k] >= 0.0) continue;
+    const double room = model.RoomToLimit(old_.data(), k, false);
+    if (std::isfinite(room) && room / -step_[k] <= kShortestShortenedStep) dropped_[k] = 1;
+  }
+}
+
+void LevenbergMarquardt::BoundedStep(FitModel& model, double* p) {
   const int P = variables_;
-  const double bentFall = PredictedFall(p);
-  std::copy(p, p + P + 1, bentTrial_.begin());
-  std::copy(step_.begin(), step_.end(), bentStep_.begin());
-  const double bentShare = stepShare_;
-  // The plain retry: the step damped ten times harder finds the entries
-  // that run onto a limit even on a short step; those held, the others are
-  // solved again at the present damping (ProjectStep).
-  bent_ = false;
-  if (Solve(damping * kDampingRise)) {
-    LimitedStep(model, p);
-    ProjectStep(model, p);
-    if (PredictedFall(p) > bentFall) {
-      damping *= kDampingRise;
-      return;
+  const double* s = step_.data();
+  MarkDroppedHeights(model);
+  const double share = ShareToLimits(model, old_.data(), s, dropped_, &hits_);
+  auto& best = chosen_;
+  auto& cand = candidate_;
+  if (share >= 1.0) {
+    for (int k = 1; k <= P; ++k) best[k] = s[k];
+  } else {
+    // Shortened along its line to just inside the first limit it meets.
+    for (int k = 1; k <= P; ++k) best[k] = dropped_[k] ? 0.0 : kInteriorShare * share * s[k];
+    double bestValue = ModelValue(best.data());
+    // Reflected: on to the limit, then on along the step with the entries
+    // that met it turned back, for what is left of the step's length.
+    for (int k = 1; k <= P; ++k) {
+      const double sk = dropped_[k] ? 0.0 : s[k];
+      cand[k] = share * sk;
+      reflected_[k] = hits_[k] ? -sk : sk;
+      onLimit_[k] = old_[k] + cand[k];
+    }
+    const double further =
+        std::min(ShareToLimits(model, onLimit_.data(), reflected_.data(), dropped_, nullptr),
+                 1.0 - share);
+    if (further > 0.0) {
+      const double curvature = CurvatureProduct(reflected_.data(), reflected_.data());
+      double slope = CurvatureProduct(cand.data(), reflected_.data());
+      for (int k = 1; k <= P; ++k) slope += gradient_[k] * reflected_[k];
+      const double low = (1.0 - kInteriorShare) * further, high = kInteriorShare * further;
+      const double along = curvature > 0.0 ? std::clamp(-slope / curvature, low, high)
+                                           : (slope < 0.0 ? high : low);
+      for (int k = 1; k <= P; ++k) cand[k] += along * reflected_[k];
+      const double value = ModelValue(cand.data());
+      if (value < bestValue) {
+        bestValue = value;
+        std::swap(best, cand);
+      }
+    }
+    // The scaled gradient step: along -g over the bent diagonal, to the
+    // model's minimum on that line, inside the limits and no longer than the
+    // solved step.
+    for (int k = 1; k <= P; ++k) {
+      const double diagonal = normalSaved_[PackedIndex(k, k)] + bending_[k];
+      const bool still = held_[k] || dropped_[k] || model.Linked(k) || !(diagonal > 0.0);
+      reflected_[k] = still ? 0.0 : -gradient_[k] / diagonal;
+    }
+    double slope = 0.0;
+    for (int k = 1; k <= P; ++k) slope += gradient_[k] * reflected_[k];
+    if (slope < 0.0) {
+      const double curvature = CurvatureProduct(reflected_.data(), reflected_.data());
+      double along = curvature > 0.0 ? -slope / curvature : 1.0;
+      along = std::min(along, kInteriorShare * ShareToLimits(model, old_.data(), reflected_.data(),
+                                                              dropped_, nullptr));
+      const double length = ScaledLength(reflected_.data());
+      if (length > 0.0) along = std::min(along, ScaledLength(s) / length);
+      for (int k = 1; k <= P; ++k) cand[k] = along * reflected_[k];
+      if (ModelValue(cand.data()) < bestValue) std::swap(best, cand);
+    }
+    for (int k = 1; k <= P; ++k) {
+      if (dropped_[k]) best[k] = s[k];
     }
   }
+  // After a rejected trial the next is no longer than a quarter of it (in
+  // the scaled length), as a trust region shrinks: the limits may have
+  // chosen the same way again, however hard the step was damped.
+  if (lastRejected_.size() == static_cast<std::size_t>(P) + 1) {
+    for (int k = 1; k <= P; ++k) cand[k] = lastRejected_[k] - old_[k];
+    const double cap = kRejectedShare * ScaledLength(cand.data());
+    const double length = ScaledLength(best.data());
+    if (length > cap && length > 0.0) {
+      for (int k = 1; k <= P; ++k) best[k] *= cap / length;
+    }
+  }
+  for (int k = 1; k <= P; ++k) p[k] = old_[k] + best[k];
+  model.ApplyLimits(p);
+}
+
+void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
+  const int P = variables_;
+  stepShare_ = 1.0;
+  HoldEntriesOnTheirLimits(model, true);
+  MarkDroppedHeights(model);
+  if (ShareToLimits(model, old_.data(), step_.data(), dropped_, nullptr) >= 1.0) {
+    // Inside the limits the model names: the step whole. The limits it does
+    // not name act on the trial entry by entry, and an entry they take back
+    // whole is held (ProjectStep).
+    LimitedStep(model, p);
+    ProjectStep(model, p);
+    return;
+  }
+  // The plain step kept inside the limits, when that keeps nearly all of
+  // the fall the model expects of the whole step: the limits then cost the
+  // step little, as when a spurious line's shape runs out of range while
+  // the line falls.
+  for (int k = 1; k <= P; ++k) onLimit_[k] = old_[k] + step_[k];
+  const double wholeFall = PredictedFall(onLimit_.data());
+  LimitedStep(model, p);
+  PlainStepInside(model, p);
+  model.ApplyLimits(p);
+  if (wholeFall > 0.0 && PredictedFall(p) >= kPlainStepKept * wholeFall) return;
+  // Otherwise the limits would turn the step into one the solve did not
+  // choose: a share of overlapping lines thrown from near one limit onto the
+  // other, the others moving as if it had gone on. The step is solved again
+  // with each limited entry's diagonal raised by |g| over its room toward
+  // the limit -g points at, so that an entry close to the limit it is pushed
+  // against moves little and one far from it is free, and then kept inside
+  // the limits along its line (BoundedStep).
   bent_ = true;
-  std::copy(bentTrial_.begin(), bentTrial_.end(), p);
-  std::copy(bentStep_.begin(), bentStep_.end(), step_.begin());
-  stepShare_ = bentShare;
+  HoldEntriesOnTheirLimits(model, false);
+  BoundedStep(model, p);
+  bent_ = false;
+}
+
+bool LevenbergMarquardt::SettledAgainstItsLimit(const FitModel& model, const double* p, int k,
+                                                double scale) const {
+  if (model.Linked(k) || step_[k] == 0.0 || p[k] == old_[k] || (p[k] > old_[k]) != (step_[k] > 0.0)) {
+    return false;
+  }
+  const bool up = step_[k] > 0.0;
+  const double room = model.RoomToLimit(old_.data(), k, up);
+  if (!std::isfinite(room) || std::fabs(step_[k]) < room) return false;
+  const double left = model.RoomToLimit(p, k, up);
+  return 2.0 * std::fabs(gradient_[k]) * std::max(left, std::fabs(p[k] - old_[k])) <=
+         kNegligibleShare * scale;
+}
+
+void LevenbergMarquardt::PutPressedEntriesOnTheirLimits(FitModel& model, const FitData& data,
+                                                        double* p) {
+  const int P = variables_;
+  std::copy(p, p + P + 1, candidate_.begin());
+  bool moved = false;
+  for (int k = 1; k <= P; ++k) {
+    if (model.Linked(k) || step_[k] == 0.0) continue;
+    const bool up = step_[k] > 0.0;
+    const double room = model.RoomToLimit(p, k, up);
+    if (!std::isfinite(room) || room <= 0.0 ||
+        std::fabs(step_[k]) < model.RoomToLimit(old_.data(), k, up)) {
+      continue;
+    }
+    candidate_[k] += up ? room : -room;
+    moved = true;
+  }
+  if (!moved) return;
+  model.ApplyLimits(candidate_.data());
+  // Judged by the model linearised at the accepted set: the moves are the
+  // last bits of room, where it holds.
+  const double rise = PredictedFall(p) - PredictedFall(candidate_.data());
+  const double scale = std::max(systemChiSquare_, static_cast<double>(data.last - data.first + 1));
+  if (rise <= kNegligibleShare * scale) std::copy(candidate_.begin(), candidate_.end(), p);
 }
 
 bool LevenbergMarquardt::Accepted(const FitSettings& settings) const {
-  if (clampDistrusted_) return false;
   return settings.acceptOnlySmaller ? trialReducedChi2 < acceptedReducedChi2
                                     : trialReducedChi2 <= acceptedReducedChi2;
 }
@@ -298,17 +534,13 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   iteration = 0;
   damping = 1e-4;
   bent_ = false;
-  clampDistrusted_ = false;
+  lastRejected_.clear();
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   iteration += 1;
   // Set when rejected trials have driven the damping past all reason: no
   // step can improve the fit any more, and no further round is started.
   bool stalled = false;
-  // Set while the trial to come is the first retry after a clamped trial
-  // that failed, and once that retry has been made from the accepted set.
-  bool retryBoth = false;
-  bool bendingTried = false;
 
   enum class Next { LoopHead, Solve, StopTest, RoundEnd };
   Next next = Next::LoopHead;
@@ -316,8 +548,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
     switch (next) {
       case Next::LoopHead: {
         damping *= 0.4;
-        bent_ = false;
-        bendingTried = false;
+        lastRejected_.clear();
         acceptedReducedChi2 = trialReducedChi2;
         std::copy(p, p + P + 1, best_.begin());
         if (iteration <= 1 && round == 0) {
@@ -340,6 +571,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
         if (hooks.acceptedStep) hooks.acceptedStep(p);
         BuildSystem(model, data, p);
         std::copy(p, p + P + 1, old_.begin());
+        SetBendingTerms(model);
         next = Next::Solve;
         break;
       }
@@ -358,25 +590,21 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
           }
           break;
         }
-        LimitedStep(model, p);
-        ProjectStep(model, p);
-        if (retryBoth) {
-          retryBoth = false;
-          TakeBetterRetry(model, p);
-        }
-        const bool clamped = Clamped(model, p);
-        const double expectedFall = clamped ? PredictedFall(p) : 0.0;
+        TrialStep(model, p);
+        // An entry the step presses against its limit approaches it by a
+        // share of its room at every step, so its change never becomes small
+        // against its size; it has converged when what it moved and what it
+        // has left could change chi-square by a negligible share.
+        const double settledScale =
+            std::max(systemChiSquare_, static_cast<double>(data.last - data.first + 1));
         convergedCount = 0;
         for (int k = 1; k <= P; ++k) {
-          if (EntryConverged(old_[k], p[k], step_[k])) ++convergedCount;
+          if (EntryConverged(old_[k], p[k], step_[k]) ||
+              SettledAgainstItsLimit(model, p, k, settledScale)) {
+            ++convergedCount;
+          }
         }
         trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
-        // A clamped trial is taken only when the model linearised at the
-        // accepted set expects it to lower chi-square and it does: the clamp
-        // made it a step the solve did not choose, and a fall the model
-        // does not expect leads off towards a far valley.
-        clampDistrusted_ =
-            clamped && !(expectedFall > 0.0 && trialReducedChi2 < acceptedReducedChi2);
         iteration += 1;
         lastKey = hooks.afterTrial ? hooks.afterTrial(p, iteration) : 0;
         if (hooks.windowClosed && hooks.windowClosed()) return FitOutcome::WindowClosed;
@@ -384,37 +612,20 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
           ++acceptedSteps;
         } else {
           ++rejectedTrials;
+          lastRejected_.assign(p, p + P + 1);
         }
         next = Next::StopTest;
         break;
       }
       case Next::StopTest: {
-        const bool notWorse = trialReducedChi2 <= acceptedReducedChi2 && !clampDistrusted_;
+        const bool notWorse = trialReducedChi2 <= acceptedReducedChi2;
         if ((iteration >= settings.iterationLimit && notWorse) || iteration > kMaxTrials ||
             lastKey == KeyEscape || convergedCount == P) {
           next = Next::RoundEnd;
         } else if (Accepted(settings)) {
           next = Next::LoopHead;
         } else {
-          // A trial that the limits clamped entry by entry is not the step
-          // solved for: a share thrown from mid-range onto its far limit
-          // stops there, while the others move as if it had gone on. Damped
-          // harder, the same step only shrinks, and the share may still
-          // cross its range. So the first retry after such a trial failed
-          // is also solved with the diagonal of each limited entry raised by
-          // |g_k| over its room toward the limit that -g_k points at (the
-          // affine scaling of bounded Newton methods): an entry close to the
-          // limit it is pushed at moves little, one far from it is free. Of
-          // that bent step and the plain one damped harder, the retry takes
-          // the one the model expects to lower chi-square more.
-          if (clampDistrusted_ && !bendingTried) {
-            SetBendingTerms(model);
-            bent_ = true;
-            bendingTried = true;
-            retryBoth = true;
-          } else {
-            damping *= kDampingRise;
-          }
+          damping *= kDampingRise;
           if (damping == 0.0) damping = 1e-7;
           next = Next::Solve;
           // Steps damped this far change nothing: the accepted set is the
@@ -429,11 +640,13 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
       case Next::RoundEnd: {
         // A round that ends on a rejected trial keeps the best accepted set,
         // never the worse trial.
-        if (!(trialReducedChi2 <= acceptedReducedChi2) || clampDistrusted_) {
+        if (!(trialReducedChi2 <= acceptedReducedChi2)) {
           std::copy(best_.begin(), best_.end(), p);
           trialReducedChi2 = acceptedReducedChi2;
-          clampDistrusted_ = false;
         }
+        // The entries the step presses against their limits end on them, so
+        // that the error runs see them on their limits.
+        PutPressedEntriesOnTheirLimits(model, data, p);
         if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(model, data, p));
         ++round;
         if (round < settings.fitRounds && lastKey != KeyEscape && !stalled) {
@@ -682,6 +895,10 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
 }
 
+bool GaussLorentzFitModel::StuckOnLimit(int k, bool up) const {
+  return !up && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
+}
+
 double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const {
   constexpr double kNone = std::numeric_limits<double>::infinity();
   const int N = 10 * peakCount_;
@@ -689,6 +906,9 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
   if (lower_ == nullptr || Linked(k)) return kNone;
   double low = lower_[k], high = upper_[k];
   switch ((k - 1) % 10) {
+    case kHeight:
+      low = std::max(low, kFreeFloor);
+      break;
     case kShape:
       low = std::max(low, kFreeFloor);
       high = std::min(high, 1.0);

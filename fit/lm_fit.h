@@ -46,14 +46,20 @@ class FitModel {
   // the system takes the linked entry's derivative into the source's.
   virtual int LinkSource(int /*k*/) const { return 0; }
   bool Linked(int k) const { return LinkSource(k) != 0; }
-  // Whether a step that would take entry k onto its limit is shortened as a
-  // whole instead, so that the entry keeps part of its value: a peak's
-  // height, on whose floor the line loses its derivatives by its shape and
-  // the background terms built from it vanish.
+  // Whether entry k is a peak's height: a step that would take it onto its
+  // floor is shortened to keep a tenth of it (a line on its floor loses its
+  // derivatives by its shape, and the background terms built from it
+  // vanish), unless the step overshoots the floor tenfold, and the step is
+  // not bent away from its floor.
   virtual bool KeptOffItsLimit(int /*k*/) const { return false; }
+  // Whether entry k, put onto its lower (or upper) limit, would sit where
+  // the fit cannot see the way back: a Lorentz share on 0, where its
+  // derivative is that of the width. The plain step stops such an entry
+  // short of that limit.
+  virtual bool StuckOnLimit(int /*k*/, bool /*up*/) const { return false; }
   // How far entry k of p may move up (or down) before a limit stops it;
-  // infinity where no limit lies that way, and for entries that a step is
-  // not bent away from (a height, which the step is shortened for instead).
+  // infinity where no limit lies that way or the model names none (then
+  // the limits act on the trial alone, entry by entry).
   virtual double RoomToLimit(const double* /*p*/, int /*k*/, bool /*up*/) const {
     return std::numeric_limits<double>::infinity();
   }
@@ -139,7 +145,6 @@ class LevenbergMarquardt {
   bool Solve(double lambda);
 
   // Results of the last step and trial, read by the callers and tests.
-  const std::vector<double>& Step() const { return step_; }
   const std::vector<double>& Gradient() const { return gradient_; }
   const std::vector<double>& NormalMatrixSaved() const { return normalSaved_; }
 
@@ -158,40 +163,78 @@ class LevenbergMarquardt {
   bool Accepted(const FitSettings& settings) const;
   // Solve with the entries marked in held_ kept where they are.
   bool SolveHolding(double lambda);
-  // Solves the trial again with the entries held that sit on a limit.
+  // The trial of the solved step (see the architecture notes, "The step
+  // under limits"): the step whole when it stays inside the limits; else
+  // the plain step kept inside them entry by entry when that keeps nearly
+  // all of the fall the linearised model expects; else the step solved
+  // again in the scaling of bounded Newton methods and bounded along its
+  // line (BoundedStep).
+  void TrialStep(FitModel& model, double* p);
+  // Solves the step at the present damping and bending (unless `solved`:
+  // it is, with nothing held), holds the entries that sit on a limit the
+  // step pushes them against and solves the others again without them,
+  // until none is left.
+  void HoldEntriesOnTheirLimits(const FitModel& model, bool solved);
+  // Solves the trial again with the entries held that the limits took back
+  // whole (for models that name no room to their limits).
   void ProjectStep(FitModel& model, double* p);
-  // The trial of the solved step: the old entries plus the step, kept
-  // inside the limits; a step that would take an entry the model keeps off
-  // its limit onto it is shortened along its direction.
+  // The old entries plus the step, kept inside the limits entry by entry; a
+  // step that would take a height onto its floor is shortened along its
+  // direction. Sets stepShare_.
   void LimitedStep(FitModel& model, double* p);
-  // Whether the limits moved an entry of the trial p off the line of its
-  // step.
-  bool Clamped(const FitModel& model, const double* p) const;
+  // The plain step kept inside the limits (LimitedStep), each other entry
+  // that would cross its limit stopping just short of it.
+  void PlainStepInside(const FitModel& model, double* p);
+  // Of the bent step that still leaves the limits: the best by the
+  // linearised model of the step shortened to just inside the first limit
+  // it meets, reflected off that limit, and the scaled gradient step. A
+  // height its step would take onto its floor within the first tenth of
+  // the step goes onto it.
+  void BoundedStep(FitModel& model, double* p);
+  // Marks the heights the solved step takes onto their floor within the
+  // first tenth of the step (dropped_).
+  void MarkDroppedHeights(const FitModel& model);
+  // The share of the step d from x at which the first entry not held meets
+  // its limit (infinity when none does); `hits` marks the entries that meet
+  // it there, `skip` those left out.
+  double ShareToLimits(const FitModel& model, const double* x, const double* d,
+                       const std::vector<char>& skip, std::vector<char>* hits) const;
   // How much the model linearised at the accepted set expects chi-square to
   // fall from it to p (unscaled, in the units of the normal system).
   double PredictedFall(const double* p) const;
-  // Sets the bending term of each limited entry from the gradient at the
-  // accepted set: |g_k| over its room toward the limit -g_k points at.
+  // g.d + d.(N + C).d/2 of a move d: half the change of chi-square the
+  // linearised model with the bending terms C expects.
+  double ModelValue(const double* d) const;
+  // a.(N + C).r
+  double CurvatureProduct(const double* a, const double* r) const;
+  // |d|, each entry scaled by the root of its diagonal plus 1.
+  double ScaledLength(const double* d) const;
+  // Sets the bending term of each limited entry but a height from the
+  // gradient at the accepted set: |g_k| over its room toward the limit
+  // -g_k points at (the affine scaling of bounded Newton methods).
   void SetBendingTerms(const FitModel& model);
-  // The retry after a clamped trial that failed: the step solved with the
-  // bending terms at the same damping (already in p) against the plain step
-  // damped ten times harder; keeps whichever the model expects to lower
-  // chi-square more, and the damping and terms it was solved with.
-  void TakeBetterRetry(FitModel& model, double* p);
+  // Whether entry k, which the solved step takes to or past its limit, has
+  // settled: its move from the accepted set and the room it has left can
+  // change chi-square by a negligible share at most.
+  bool SettledAgainstItsLimit(const FitModel& model, const double* p, int k, double scale) const;
+  // At the end of a round, puts the entries that the step presses against
+  // their limits onto them, unless chi-square would rise by more than a
+  // negligible share.
+  void PutPressedEntriesOnTheirLimits(FitModel& model, const FitData& data, double* p);
   int variables_;
   std::vector<double> gradient_, step_, derivatives_, normal_, normalSaved_, old_, best_, curve_;
   std::vector<int> active_;
   // The linked entries of the last system built, each with its source.
   std::vector<std::pair<int, int>> links_;
-  std::vector<char> held_;
-  // Added to the damped diagonal while `bent_` (the retries after a clamped
-  // trial that failed, until a trial is accepted), and the retry's bent
-  // step kept while the plain one is tried.
-  std::vector<double> bending_, bentTrial_, bentStep_;
+  std::vector<char> held_, dropped_, hits_;
+  // Added to the damped diagonal while `bent_`.
+  std::vector<double> bending_;
   bool bent_ = false;
-  // The last trial was clamped and either not expected to lower chi-square
-  // or did not: it is not accepted.
-  bool clampDistrusted_ = false;
+  // Scratch of BoundedStep and the last rejected trial (empty after an
+  // accepted one).
+  std::vector<double> chosen_, candidate_, onLimit_, reflected_, lastRejected_;
+  // Chi-square of the last system built (unscaled).
+  double systemChiSquare_ = 0.0;
   // The share of its step every entry took when a height's limit shortened
   // the step (1 when not).
   double stepShare_ = 1.0;
@@ -313,11 +356,12 @@ class GaussLorentzFitModel : public PeakFitModel {
     termsValid_ = spare_.valid = false;
   }
   bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
-  // The room of a Lorentz share, position, width or asymmetry within its
-  // limits, and of E above 0.
+  // A Lorentz share on its floor.
+  bool StuckOnLimit(int k, bool up) const override;
+  // The room of a height, Lorentz share, position, width or asymmetry within
+  // its limits, and of E above 0.
   double RoomToLimit(const double* p, int k, bool up) const override;
   const std::vector<double>& Shirley() const { return shirley_; }
-  const std::vector<double>& Tougaard() const { return tougaard_; }
   // Times the peak sum and the Shirley and loss terms were built (for tests
   // and benchmarks of the work per step).
   int TermBuilds() const { return termBuilds_; }
@@ -397,8 +441,6 @@ class DoniachSunjicFitModel : public PeakFitModel {
   void PrepareTrial(const double* p) override;
   double Value(const double* p, int channel) override;
   void ApplyLimits(double* p) override;
-  // Curve of peak `peak` (1..n) at the parameters of the last evaluation.
-  const double* PeakCurve(int peak) const { return curves_.data() + (peak - 1) * stride_; }
 
  protected:
   // Peaks 2..n hold ratios and offsets to peak 1 (set by the relative twin).

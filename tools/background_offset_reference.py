@@ -25,7 +25,11 @@ Cases:
 - one peak with the share free or fixed, and two peaks, each started 5, 10,
   20 and 40 channels (0.5, 1, 2, 4 eV) below and above the true channels,
   heights 0.8 of the truth, half widths 5 channels: scipy's chi-square from
-  each start, and the lowest of all starts of that kind.
+  each start, the lowest of all starts of that kind, whether it alone
+  reaches so low ('trf' without Jacobian scaling and 'dogbox' with and
+  without it all end higher from that start: the start lies between basins,
+  and which one a path reaches is luck), and every minimum they reach from a
+  start of the kind.
 
 Writes tests/fit/reference/background_offset_reference.inc.
 Run from the source folder:  /usr/bin/python3 tools/background_offset_reference.py
@@ -33,6 +37,7 @@ Needs Debian's python3-numpy and python3-scipy.
 """
 
 import os
+from multiprocessing import Pool
 
 import numpy as np
 from scipy.optimize import least_squares
@@ -91,7 +96,7 @@ def spectrum(x, peaks, seed):
     return counts, sigma
 
 
-def minimise(start, free, x, counts, sigma, peaks, method="trf"):
+def minimise(start, free, x, counts, sigma, peaks, method="trf", x_scale="jac"):
     """Minimum of the whole model's chi-square over the free entries."""
     start = np.array(start, dtype=float)
     free = np.array(free, dtype=bool)
@@ -104,10 +109,32 @@ def minimise(start, free, x, counts, sigma, peaks, method="trf"):
         return (full_model(v, x, peaks) - counts) / sigma
 
     r = least_squares(residuals, start[free], jac="3-point", bounds=(lower, upper), method=method,
-                      xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000, x_scale="jac")
+                      xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000, x_scale=x_scale)
     v = start.copy()
     v[free] = r.x
     return v, float(np.sum(residuals(r.x) ** 2))
+
+
+KINDS = {"share free": (TRUTH, True, SEED), "share fixed": (TRUTH, False, SEED),
+         "two peaks": (TRUTH_TWO, True, SEED_TWO)}
+SOLVERS = (("trf", "jac"), ("trf", 1.0), ("dogbox", "jac"), ("dogbox", 1.0))
+
+
+def minimise_start(case):
+    """The start of a kind and offset, and the chi-square each solver of
+    SOLVERS reaches from it."""
+    kind, offset = case
+    truth, free_share, seed = KINDS[kind]
+    x = np.arange(1, POINTS + 1, dtype=float)
+    counts, sigma = spectrum(x, truth, seed)
+    start = []
+    for h, m, x0, w0 in truth:
+        start += [0.8 * h, m, x0 + offset, 5.0]
+    start += START_BACKGROUND
+    free = [True, free_share, True, True] * len(truth) + [True] * 3
+    chis = [minimise(start, free, x, counts, sigma, len(truth), method, scale)[1]
+            for method, scale in SOLVERS]
+    return start, chis
 
 
 def arr(values, fmt="{:.17g}"):
@@ -127,24 +154,18 @@ def main():
         assert abs(other_chi2 - chi2) <= 1e-9 * chi2, (method, other_chi2, chi2)
     print(f"offset case: chi-square {chi2:.10g}, fitted {fitted}")
 
-    # Starts off in position.
+    # Starts off in position, each minimised by trf and dogbox, with and
+    # without Jacobian scaling.
+    with Pool() as pool:
+        results = pool.map(minimise_start, [(kind, offset) for kind in KINDS for offset in OFFSETS],
+                           chunksize=1)
     kinds = []
-    for kind, truth, free_share, data in (
-            ("share free", TRUTH, True, (counts, sigma)),
-            ("share fixed", TRUTH, False, (counts, sigma)),
-            ("two peaks", TRUTH_TWO, True, (counts_two, sigma_two))):
-        peaks = len(truth)
-        rows = []
-        for offset in OFFSETS:
-            start = []
-            for h, m, x0, w0 in truth:
-                start += [0.8 * h, m, x0 + offset, 5.0]
-            start += START_BACKGROUND
-            free = [True, free_share, True, True] * peaks + [True] * 3
-            v, c = minimise(start, free, x, *data, peaks)
-            rows.append((start, c, v))
-            print(f"{kind:12s} offset {offset:+4d}: chi-square {c:.10g}")
-        kinds.append((kind, peaks, free_share, rows))
+    for kind in KINDS:
+        truth, free_share, _ = KINDS[kind]
+        rows = [r for (k, _, _), r in zip([(k, o, 0) for k in KINDS for o in OFFSETS], results) if k == kind]
+        for (start, chis), offset in zip(rows, OFFSETS):
+            print(f"{kind:12s} offset {offset:+4d}: chi-square " + ", ".join(f"{c:.10g}" for c in chis))
+        kinds.append((kind, len(truth), free_share, rows))
 
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "tests", "fit", "reference", "background_offset_reference.inc")
@@ -162,7 +183,11 @@ def main():
         "inline const std::vector<double> kOffsetFitted = " + arr(fitted) + ";",
         f"inline constexpr double kOffsetChiSquare = {chi2:.17g};",
         "// Starts off in position: per kind, per offset in channels, the start",
-        "// (4 entries per peak, then A, E, F) and the chi-square the solver reached.",
+        "// (4 entries per peak, then A, E, F), the chi-square trf with Jacobian",
+        "// scaling reached, the lowest of the kind, whether that solver alone",
+        "// reached so low (trf without that scaling and dogbox with and without it",
+        "// all ended higher), and every minimum a solver reached from a start of",
+        "// the kind.",
         "struct OffsetStart {",
         "  const char* kind;",
         "  int peaks;",
@@ -171,14 +196,23 @@ def main():
         "  std::vector<double> start;",
         "  double chiSquare;",
         "  double lowestOfKind;",
+        "  bool reachedByOneSolverAlone;",
+        "  std::vector<double> minimaOfKind;",
         "};",
         "inline const std::vector<OffsetStart> kOffsetStarts = {",
     ]
     for kind, peaks, free_share, rows in kinds:
-        lowest = min(c for _, c, _ in rows)
-        for (start, c, _), offset in zip(rows, OFFSETS):
+        lowest = min(chis[0] for _, chis in rows)
+        minima = []
+        for _, chis in rows:
+            for c in chis:
+                if all(abs(c - m) > 1e-6 * m for m in minima):
+                    minima.append(c)
+        minima.sort()
+        for (start, chis), offset in zip(rows, OFFSETS):
+            alone = all(c > chis[0] * (1 + 1e-6) for c in chis[1:])
             lines.append(f'    {{"{kind}", {peaks}, {str(free_share).lower()}, {offset}, {arr(start)}, '
-                         f"{c:.17g}, {lowest:.17g}}},")
+                         f"{chis[0]:.17g}, {lowest:.17g}, {str(alone).lower()}, {arr(minima)}}},")
     lines += ["};", ""]
     with open(out, "w") as f:
         f.write("\n".join(lines))

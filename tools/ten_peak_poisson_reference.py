@@ -32,6 +32,7 @@ Needs Debian's python3-numpy and python3-scipy.
 """
 
 import os
+from multiprocessing import Pool
 
 import numpy as np
 from scipy.optimize import least_squares
@@ -113,9 +114,20 @@ def starts_of(n, rng):
 
 
 OVERLAP_SHARES = [0.0, 0.0, 0.02, 0.0, 0.0, 0.03, 0.01, 0.0, 0.0, 0.0]
-# Point count, seed, start number (1-based).
+# Point count, seed, start number (1-based). The last ones are starts of a
+# search over seeds 200..299 (starts 1 and 2 at 500, 2000 and 8000 points,
+# start 1 at 32767 points for seeds 200..229) from which the fit ended above
+# this solver's chi-square before its steps kept inside the limits along
+# their line: 14 to 61 times above with lines collapsed or shares thrown
+# across their range, 0.1 to 2 times above, and 1e-4 above with a share left
+# on its floor short of the minimum.
 OVERLAP_CASES = [(500, 201, 8), (500, 216, 1), (2000, 226, 2), (8000, 206, 2), (8000, 221, 4),
-                 (500, 247, 1), (500, 266, 2), (2000, 257, 1), (2000, 261, 2), (8000, 243, 2)]
+                 (500, 247, 1), (500, 266, 2), (2000, 257, 1), (2000, 261, 2), (8000, 243, 2),
+                 (500, 228, 2), (500, 241, 2), (500, 275, 2), (500, 273, 1), (500, 202, 2),
+                 (500, 293, 1), (500, 248, 1), (500, 200, 1), (500, 214, 1), (500, 291, 2),
+                 (2000, 294, 1), (2000, 246, 2), (2000, 227, 1), (2000, 295, 2), (2000, 269, 2),
+                 (2000, 211, 1), (2000, 262, 2), (8000, 251, 2), (8000, 286, 1), (8000, 205, 1),
+                 (8000, 218, 2), (8000, 254, 1), (32767, 214, 1), (32767, 224, 1)]
 
 
 def overlap_case(n, seed, number):
@@ -163,6 +175,13 @@ def fit(n, counts, start):
     return trf, best
 
 
+def fit_overlap_case(case):
+    n, seed, number = case
+    counts, start = overlap_case(n, seed, number)
+    trf, best = fit(n, counts, start)
+    return n, counts, start, trf
+
+
 def main():
     rng = np.random.default_rng(SEED)
     cases = []
@@ -178,12 +197,10 @@ def main():
             results.append(trf)
         cases.append((n, counts, starts, results))
 
-    overlaps = []
-    for n, seed, number in OVERLAP_CASES:
-        counts, start = overlap_case(n, seed, number)
-        trf, best = fit(n, counts, start)
+    with Pool() as pool:
+        overlaps = pool.map(fit_overlap_case, OVERLAP_CASES, chunksize=1)
+    for (n, seed, number), (_, _, _, trf) in zip(OVERLAP_CASES, overlaps):
         print(f"overlapping n={n} seed {seed} start {number}: trf {trf:.12g}")
-        overlaps.append((n, counts, start, trf))
 
     def arr(values, fmt="{:.17g}"):
         return "{" + ", ".join(fmt.format(v) for v in values) + "}"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "fit/lm_fit.h"
@@ -55,20 +56,26 @@ TEST(DefaultPress, ASpuriousPeakFallsAsFarAsAFullStepTakesIt) {
   // optimum 0.50452; with a height that could fall by at most half per step
   // the press ended at 17.45.
   EXPECT_LE(afterPress, 0.5254);
-  // The peak sum and the Shirley and loss terms are built once per
-  // parameter set judged: the start and every trial. An accepted trial's
-  // system is built on the terms its judgement built.
+  // The peak sum and the Shirley and loss terms are built once per set of
+  // peaks judged: the start, every trial, and a set whose entries a round's
+  // end put onto their limits. An accepted trial's system is built on the
+  // terms its judgement built.
   std::vector<double> converged = p;
+  std::set<std::vector<double>> peakSets;
+  auto seen = [&](const double* q) { peakSets.insert(std::vector<double>(q + 1, q + 21)); };
   int trials = 0;
   FitHooks hooks;
-  hooks.afterTrial = [&](const double*, double) {
+  hooks.acceptedStep = seen;
+  hooks.afterTrial = [&](const double* q, double) {
+    seen(q);
     ++trials;
     return 0;
   };
   const int builds = model.TermBuilds();
   engine.Run(model, data, converged.data(), FitSettings{200, 4}, hooks);
   EXPECT_GT(engine.acceptedSteps, 5);
-  EXPECT_EQ(model.TermBuilds() - builds, trials + 1);
+  EXPECT_EQ(model.TermBuilds() - builds, static_cast<int>(peakSets.size()));
+  EXPECT_LE(peakSets.size(), static_cast<std::size_t>(trials) + 1 + 4);
   EXPECT_NEAR(engine.Evaluate(model, data, converged.data()).unscaledReducedChiSquare, 0.50452, 1e-5);
 }
 

@@ -69,21 +69,29 @@ TEST_P(TenPeakPoissonFit, EveryStartReachesTheIndependentSolversChiSquare) {
 
 INSTANTIATE_TEST_SUITE_P(PointCounts, TenPeakPoissonFit, ::testing::Values(0, 1, 2, 3));
 
-// Before the step was shortened for a height, the first five ended 25 to 49
-// times above the solver's chi-square, with shares thrown from one limit to
-// the other on the way. The last five still ended 14 to 75 times above it,
-// shares thrown across 9 to 37 times, before a clamped trial had to be
-// expected by the linearised model to fall and the retry after one that
-// failed could bend away from the limits.
-TEST(TenPeakPoissonFit, OverlappingPeaksWithSharesNearZeroReachTheIndependentSolversChiSquare) {
+// Strongly overlapping lines whose shares are 0 or nearly so. Before the
+// step was shortened for a height, the first five ended 25 to 49 times
+// above the solver's chi-square, with shares thrown from one limit to the
+// other on the way. The next five still ended 14 to 75 times above it,
+// shares thrown across 9 to 37 times, before clamped trials had to be
+// expected to fall. The rest, found by a search over 630 seeded starts,
+// still ended 14 to 61 times above it (lines collapsed or shares thrown
+// across their range), 0.06 to 2 times above, or 1e-4 to 1e-3 above with
+// a share left near its floor short of the minimum, before a step that
+// leaves the limits was solved again in the scaling of bounded Newton
+// methods and kept inside them along its line.
+class OverlapFit : public ::testing::TestWithParam<int> {};
+
+TEST_P(OverlapFit, SharesNearZeroReachTheIndependentSolversChiSquare) {
+  const int c = GetParam();
   int offset = 0;
-  for (int c = 0; c < kOverlapCases; ++c) {
-    const int n = kOverlapPointCounts[c];
-    const double chi2 = FitTenPeaks(kOverlapCounts + offset, n, kOverlapStartValues[c]);
-    EXPECT_LE(chi2, kOverlapChiSquare[c] * (1 + 1e-6)) << "case " << c + 1 << ", " << n << " points";
-    offset += n;
-  }
+  for (int i = 0; i < c; ++i) offset += kOverlapPointCounts[i];
+  const int n = kOverlapPointCounts[c];
+  const double chi2 = FitTenPeaks(kOverlapCounts + offset, n, kOverlapStartValues[c]);
+  EXPECT_LE(chi2, kOverlapChiSquare[c] * (1 + 1e-6)) << "case " << c + 1 << ", " << n << " points";
 }
+
+INSTANTIATE_TEST_SUITE_P(OverlapCases, OverlapFit, ::testing::Range(0, kOverlapCases));
 
 }  // namespace
 }  // namespace sorvan

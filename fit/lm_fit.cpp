@@ -1001,6 +1001,16 @@ double GaussLorentzRelativeFitModel::Value(const double* p, int channel) {
   return value + Background(p, channel);
 }
 
+double GaussLorentzRelativeFitModel::RoomToLimit(const double* p, int k, bool up) const {
+  const bool laterShare = k > 10 && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
+  if (!laterShare || !up || lower_ == nullptr || Linked(k)) {
+    return GaussLorentzFitModel::RoomToLimit(p, k, up);
+  }
+  double high = upper_[k];
+  if (p[3] > 0.0) high = std::min(high, 1.0 / p[3]);
+  return high - p[k];
+}
+
 void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   // Peak 1 holds absolute values.
   FloorFree(p, 1);

@@ -415,6 +415,9 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   void PrepareTrial(const double* p) override;
   double Value(const double* p, int channel) override;
   void ApplyLimits(double* p) override;
+  // A later peak's Lorentz share is a ratio to peak 1's: it may rise to the
+  // lower of its upper limit and 1 over peak 1's share.
+  double RoomToLimit(const double* p, int k, bool up) const override;
 
  protected:
   double PeakValueAndDerivatives(const double* p, int channel, double* derivatives) override;

@@ -92,5 +92,37 @@ TEST(RelativeGaussLorentz, FitFindsTheGroupAgain) {
   }
 }
 
+// A later peak's Lorentz share is a ratio to peak 1's, which may lie above 1
+// while the line's own share stays below it: the step may move it up to
+// 1 over peak 1's share, not to 1.
+TEST(RelativeGaussLorentz, AShareRatioAboveOneMovesUpToItsTrueBound) {
+  const int n = 200, P = 26;
+  GaussLorentzRelativeFitModel model(2, false, true, n, 1, n, 0.1);
+  std::vector<double> lower(21, 0.0), upper(21, 1e7), scale(P + 1, 0.0);
+  for (int k : {1, 3, 5, 7, 11, 13, 15, 17, 21}) scale[k] = -1.0;
+  lower[5] = 1, upper[5] = 200, lower[15] = -100, upper[15] = 100;
+  lower[3] = lower[13] = 0, upper[3] = 1, upper[13] = 10;
+  model.SetLimits(lower.data(), upper.data(), scale.data());
+  model.SetTailUsed(false);
+  std::vector<double> truth = RelativeVector(false);
+  truth[3] = 0.3;   // peak 1's share
+  truth[13] = 2.5;  // peak 2's share is 0.75
+  std::vector<double> target(n + 1), sigma(n + 1);
+  model.Linearise(truth.data());
+  model.PrepareTrial(truth.data());
+  for (int x = 1; x <= n; ++x) {
+    target[x] = model.Value(truth.data(), x);
+    sigma[x] = std::sqrt(target[x]);
+  }
+  std::vector<double> p = truth;
+  p[13] = 1.6;
+  p[11] = 0.6;
+  p[17] = 1.1;
+  FitData data{target.data(), sigma.data(), 1, n, scale.data(), 9, 1};
+  LevenbergMarquardt engine(P, n);
+  ASSERT_EQ(engine.Run(model, data, p.data(), FitSettings{200, 3}, FitHooks{}), FitOutcome::Finished);
+  for (int k : {1, 3, 5, 7, 11, 13, 15, 17, 21}) EXPECT_NEAR(p[k], truth[k], 1e-4 * std::fabs(truth[k])) << k;
+}
+
 }  // namespace
 }  // namespace sorvan

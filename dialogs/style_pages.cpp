@@ -16,7 +16,7 @@
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
-#include "dialogs/pickers.h"
+#include "shell/pickers.h"
 
 namespace sorvan {
 

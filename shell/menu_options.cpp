@@ -28,7 +28,7 @@
 #include "shell/commands.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
-#include "dialogs/pickers.h"
+#include "shell/pickers.h"
 #include "shell/toolbar.h"
 
 namespace sorvan {

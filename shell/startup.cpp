@@ -26,7 +26,7 @@
 #include "platform/toolbar.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
-#include "dialogs/pickers.h"
+#include "shell/pickers.h"
 #include "shell/toolbar.h"
 
 namespace sorvan {

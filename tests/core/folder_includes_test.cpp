@@ -82,7 +82,7 @@ TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
       {kPageKit, "#include \"platform/controls.h\"", false},
       {kPageKit, "#include <map>", false},
       {kPageKit, "#include \"display/draw_support.h\"", true},
-      {kPageKit, "#include \"dialogs/pickers.h\"", true},
+      {kPageKit, "#include \"dialogs/style_pages.h\"", true},
       {kPageKit, "#include \"processing/pages/scale_page.h\"", true},
       {kPageKit, "#include \"core/../display/redraw.h\"", true},
       {kImport, "#include \"import/place.h\"", false},
@@ -100,7 +100,7 @@ TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
       {kProcessing, "#include \"report/fit_report.h\"", true},
       {kProcessing, "#include \"processing/../fit/lm_fit.h\"", true},
       {kProcessingPages, "#include \"processing/pages/scale_page.h\"", false},
-      {kProcessingPages, "#include \"dialogs/pickers.h\"", true},
+      {kProcessingPages, "#include \"dialogs/style_pages.h\"", true},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.line);

@@ -22,7 +22,7 @@
 #include "platform/toolbar.h"
 #include "shell/menu_bar.h"
 #include "shell/menu_state.h"
-#include "dialogs/pickers.h"
+#include "shell/pickers.h"
 #include "shell/toolbar.h"
 #include "support/program_folder.h"
 

@@ -1,6 +1,6 @@
 // Font and colour pickers. The colour of a font and the further value the
 // font dialog carries pass through unchanged: the dialog has no use for them.
-#include "dialogs/pickers.h"
+#include "shell/pickers.h"
 
 #include <string>
 

@@ -54,6 +54,20 @@ TEST(RelativeGaussLorentz, ChainRuleDerivativesMatchFiniteDifferences) {
   }
 }
 
+// The model's curve of `truth` as the counts to fit, with their root as
+// the standard deviation.
+void NoiseFree(GaussLorentzRelativeFitModel& model, const std::vector<double>& truth, int n,
+               std::vector<double>& target, std::vector<double>& sigma) {
+  target.assign(n + 1, 0.0);
+  sigma.assign(n + 1, 0.0);
+  model.Linearise(truth.data());
+  model.PrepareTrial(truth.data());
+  for (int x = 1; x <= n; ++x) {
+    target[x] = model.Value(truth.data(), x);
+    sigma[x] = std::sqrt(target[x]);
+  }
+}
+
 TEST(RelativeGaussLorentz, FitFindsTheGroupAgain) {
   for (bool doublet : {false, true}) {
     const int n = 200, P = 26;
@@ -66,13 +80,8 @@ TEST(RelativeGaussLorentz, FitFindsTheGroupAgain) {
     model.SetLimits(lower.data(), upper.data(), scale.data());
     model.SetTailUsed(false);
     const std::vector<double> truth = RelativeVector(doublet);
-    std::vector<double> target(n + 1), sigma(n + 1);
-    model.Linearise(truth.data());
-    model.PrepareTrial(truth.data());
-    for (int x = 1; x <= n; ++x) {
-      target[x] = model.Value(truth.data(), x);
-      sigma[x] = std::sqrt(target[x]);
-    }
+    std::vector<double> target, sigma;
+    NoiseFree(model, truth, n, target, sigma);
     std::vector<double> p = truth;
     p[1] *= 0.9;
     p[5] += 1.5;
@@ -107,13 +116,8 @@ TEST(RelativeGaussLorentz, AShareRatioAboveOneMovesUpToItsTrueBound) {
   std::vector<double> truth = RelativeVector(false);
   truth[3] = 0.3;   // peak 1's share
   truth[13] = 2.5;  // peak 2's share is 0.75
-  std::vector<double> target(n + 1), sigma(n + 1);
-  model.Linearise(truth.data());
-  model.PrepareTrial(truth.data());
-  for (int x = 1; x <= n; ++x) {
-    target[x] = model.Value(truth.data(), x);
-    sigma[x] = std::sqrt(target[x]);
-  }
+  std::vector<double> target, sigma;
+  NoiseFree(model, truth, n, target, sigma);
   std::vector<double> p = truth;
   p[13] = 1.6;
   p[11] = 0.6;

@@ -100,7 +100,6 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   const int P = variables_;
   std::fill(gradient_.begin(), gradient_.end(), 0.0);
   std::fill(normal_.begin(), normal_.end(), 0.0);
-  systemChiSquare_ = 0.0;
   model.Linearise(p);
   // A linked entry takes its source's value after every step, so the model
   // moves with the source by both derivatives and with the linked entry on
@@ -133,7 +132,6 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
       }
     }
     const double r = (value - data.target[x]) * inverseSigma;
-    systemChiSquare_ += r * r;
     for (int a = 0; a < count; ++a) {
       const int k = active[a];
       const double dk = d[k];
@@ -458,8 +456,8 @@ void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   // the fall the model expects of the whole step: the limits then cost the
   // step little, as when a spurious line's shape runs out of range while
   // the line falls.
-  for (int k = 1; k <= P; ++k) onLimit_[k] = old_[k] + step_[k];
-  const double wholeFall = PredictedFall(onLimit_.data());
+  for (int k = 1; k <= P; ++k) candidate_[k] = old_[k] + step_[k];
+  const double wholeFall = PredictedFall(candidate_.data());
   LimitedStep(model, p);
   PlainStepInside(model, p);
   model.ApplyLimits(p);
@@ -477,17 +475,24 @@ void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   bent_ = false;
 }
 
+double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
+  const double channels = data.last - data.first + 1;
+  double freedom = channels - data.degreesUsed;
+  if (freedom <= 0.0) freedom = 1.0;  // as the fit statistics count it
+  return kNegligibleShare * std::max(acceptedReducedChi2 * freedom, channels);
+}
+
+bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {
+  if (model.Linked(k) || step_[k] == 0.0) return false;
+  const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
+  return std::isfinite(room) && std::fabs(step_[k]) >= room;
+}
+
 bool LevenbergMarquardt::SettledAgainstItsLimit(const FitModel& model, const double* p, int k,
-                                                double scale) const {
-  if (model.Linked(k) || step_[k] == 0.0 || p[k] == old_[k] || (p[k] > old_[k]) != (step_[k] > 0.0)) {
-    return false;
-  }
-  const bool up = step_[k] > 0.0;
-  const double room = model.RoomToLimit(old_.data(), k, up);
-  if (!std::isfinite(room) || std::fabs(step_[k]) < room) return false;
-  const double left = model.RoomToLimit(p, k, up);
-  return 2.0 * std::fabs(gradient_[k]) * std::max(left, std::fabs(p[k] - old_[k])) <=
-         kNegligibleShare * scale;
+                                                double negligible) const {
+  if (p[k] == old_[k] || (p[k] > old_[k]) != (step_[k] > 0.0) || !Pressed(model, k)) return false;
+  const double left = model.RoomToLimit(p, k, step_[k] > 0.0);
+  return 2.0 * std::fabs(gradient_[k]) * std::max(left, std::fabs(p[k] - old_[k])) <= negligible;
 }
 
 void LevenbergMarquardt::PutPressedEntriesOnTheirLimits(FitModel& model, const FitData& data,
@@ -496,13 +501,10 @@ void LevenbergMarquardt::PutPressedEntriesOnTheirLimits(FitModel& model, const F
   std::copy(p, p + P + 1, candidate_.begin());
   bool moved = false;
   for (int k = 1; k <= P; ++k) {
-    if (model.Linked(k) || step_[k] == 0.0) continue;
+    if (!Pressed(model, k)) continue;
     const bool up = step_[k] > 0.0;
     const double room = model.RoomToLimit(p, k, up);
-    if (!std::isfinite(room) || room <= 0.0 ||
-        std::fabs(step_[k]) < model.RoomToLimit(old_.data(), k, up)) {
-      continue;
-    }
+    if (room <= 0.0) continue;
     candidate_[k] += up ? room : -room;
     moved = true;
   }
@@ -511,8 +513,7 @@ void LevenbergMarquardt::PutPressedEntriesOnTheirLimits(FitModel& model, const F
   // Judged by the model linearised at the accepted set: the moves are the
   // last bits of room, where it holds.
   const double rise = PredictedFall(p) - PredictedFall(candidate_.data());
-  const double scale = std::max(systemChiSquare_, static_cast<double>(data.last - data.first + 1));
-  if (rise <= kNegligibleShare * scale) std::copy(candidate_.begin(), candidate_.end(), p);
+  if (rise <= NegligibleChange(data)) std::copy(candidate_.begin(), candidate_.end(), p);
 }
 
 bool LevenbergMarquardt::Accepted(const FitSettings& settings) const {
@@ -595,12 +596,11 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
         // share of its room at every step, so its change never becomes small
         // against its size; it has converged when what it moved and what it
         // has left could change chi-square by a negligible share.
-        const double settledScale =
-            std::max(systemChiSquare_, static_cast<double>(data.last - data.first + 1));
+        const double negligible = NegligibleChange(data);
         convergedCount = 0;
         for (int k = 1; k <= P; ++k) {
           if (EntryConverged(old_[k], p[k], step_[k]) ||
-              SettledAgainstItsLimit(model, p, k, settledScale)) {
+              SettledAgainstItsLimit(model, p, k, negligible)) {
             ++convergedCount;
           }
         }

@@ -216,7 +216,13 @@ class LevenbergMarquardt {
   // Whether entry k, which the solved step takes to or past its limit, has
   // settled: its move from the accepted set and the room it has left can
   // change chi-square by a negligible share at most.
-  bool SettledAgainstItsLimit(const FitModel& model, const double* p, int k, double scale) const;
+  bool SettledAgainstItsLimit(const FitModel& model, const double* p, int k,
+                              double negligible) const;
+  // Whether the solved step takes entry k to or past its limit.
+  bool Pressed(const FitModel& model, int k) const;
+  // A change of chi-square too small to count: 1e-9 of the accepted set's
+  // chi-square, or of the channel count when that is larger.
+  double NegligibleChange(const FitData& data) const;
   // At the end of a round, puts the entries that the step presses against
   // their limits onto them, unless chi-square would rise by more than a
   // negligible share.
@@ -233,8 +239,6 @@ class LevenbergMarquardt {
   // Scratch of BoundedStep and the last rejected trial (empty after an
   // accepted one).
   std::vector<double> chosen_, candidate_, onLimit_, reflected_, lastRejected_;
-  // Chi-square of the last system built (unscaled).
-  double systemChiSquare_ = 0.0;
   // The share of its step every entry took when a height's limit shortened
   // the step (1 when not).
   double stepShare_ = 1.0;

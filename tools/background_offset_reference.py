@@ -144,7 +144,7 @@ def arr(values, fmt="{:.17g}"):
 def main():
     x = np.arange(1, POINTS + 1, dtype=float)
     counts, sigma = spectrum(x, TRUTH, SEED)
-    counts_two, sigma_two = spectrum(x, TRUTH_TWO, SEED_TWO)
+    counts_two, _ = spectrum(x, TRUTH_TWO, SEED_TWO)
 
     # The offset case, by three methods.
     all_free = [True] * 7
@@ -156,13 +156,12 @@ def main():
 
     # Starts off in position, each minimised by trf and dogbox, with and
     # without Jacobian scaling.
+    cases = [(kind, offset) for kind in KINDS for offset in OFFSETS]
     with Pool() as pool:
-        results = pool.map(minimise_start, [(kind, offset) for kind in KINDS for offset in OFFSETS],
-                           chunksize=1)
+        results = dict(zip(cases, pool.map(minimise_start, cases, chunksize=1)))
     kinds = []
-    for kind in KINDS:
-        truth, free_share, _ = KINDS[kind]
-        rows = [r for (k, _, _), r in zip([(k, o, 0) for k in KINDS for o in OFFSETS], results) if k == kind]
+    for kind, (truth, free_share, _) in KINDS.items():
+        rows = [results[(kind, offset)] for offset in OFFSETS]
         for (start, chis), offset in zip(rows, OFFSETS):
             print(f"{kind:12s} offset {offset:+4d}: chi-square " + ", ".join(f"{c:.10g}" for c in chis))
         kinds.append((kind, len(truth), free_share, rows))

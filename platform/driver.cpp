@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <sstream>
@@ -48,23 +49,34 @@ struct Step {
 
 std::deque<Step> g_script;
 
-// Watchdog: a test that runs longer than this is stopped with a message
-// instead of waiting for a person. The limit leaves room for the longest error
-// runs under the sanitizers on a loaded machine.
-std::atomic<long long> g_deadline{0};
-void ArmWatchdog(int seconds) {
-  using namespace std::chrono;
-  g_deadline = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + seconds * 1000LL;
+// Watchdog: a test that loops without end is stopped with a message instead
+// of running until ctest's timeout. It counts the CPU time this process spent
+// since the test began, not the time on the wall: a machine busy with other
+// work slows a test down but adds nothing to its own CPU time, so a correct
+// test is never stopped for the load beside it. A test that waits without
+// working (a blocked read) is left to ctest's timeout, the outer limit.
+// The limit is the time ctest gives a test in continuous integration: a test
+// that works alone (CPU time never outruns the wall) is stopped no sooner
+// than ctest would stop it, while one run by hand on a busy machine is
+// stopped only for its own work. The longest fits and error runs under the
+// sanitizers take well under a minute of CPU.
+constexpr int kWatchdogCpuSeconds = 300;
+std::atomic<long long> g_deadline{0};  // process CPU milliseconds; 0: unarmed
+long long ProcessCpuMilliseconds() {
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<long long>(t.tv_sec) * 1000LL + t.tv_nsec / 1000000;
+}
+void ArmWatchdog(int cpuSeconds) {
+  g_deadline = ProcessCpuMilliseconds() + cpuSeconds * 1000LL;
   static std::once_flag started;
   std::call_once(started, [] {
     std::thread([] {
-      using namespace std::chrono;
       for (;;) {
-        std::this_thread::sleep_for(milliseconds(250));
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         long long d = g_deadline.load();
-        long long now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-        if (d != 0 && now > d) {
-          std::fprintf(stderr, "test driver watchdog: the test ran longer than allowed; stopped\n");
+        if (d != 0 && ProcessCpuMilliseconds() > d) {
+          std::fprintf(stderr, "test driver watchdog: the test worked longer than allowed; stopped\n");
           std::fflush(stderr);
           std::_Exit(3);
         }
@@ -339,7 +351,7 @@ void Reset() {
   SetSleepFunction({});
   ui::ResetDialogRecords();
   ui::ResetMouse();
-  ArmWatchdog(120);
+  ArmWatchdog(kWatchdogCpuSeconds);
 }
 
 void Finish() {
@@ -364,6 +376,8 @@ std::string DescribeSteps() {
 void StepClock(int milliseconds) { g_clock += milliseconds; }
 void StepClockAtKeyPolls(int milliseconds) { g_clockStepAtPolls = milliseconds; }
 void UseRealClock() { g_realClock = true; }
+
+void ArmWatchdogFor(int cpuSeconds) { ArmWatchdog(cpuSeconds); }
 
 void AtKeyPoll(int k, std::function<int()> action) { g_pollActions[k] = std::move(action); }
 

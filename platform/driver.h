@@ -89,6 +89,10 @@ void StepClockAtKeyPolls(int milliseconds);
 // plat::Milliseconds() follows the real clock until the next Reset
 // (benchmarks of whole commands).
 void UseRealClock();
+// Arms the watchdog anew with a limit of `cpuSeconds` of this process's CPU
+// time from now (Reset arms it with five minutes): a test that works past it
+// is stopped with exit code 3. For tests of the watchdog itself.
+void ArmWatchdogFor(int cpuSeconds);
 // Answers made up while the program runs (the fuzz harnesses, whose inputs
 // decide what is asked): a wait that finds the script used up first calls
 // `refill` with what waits ("page", "message", "file", "font", "colour",

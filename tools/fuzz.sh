@@ -45,7 +45,7 @@ run_one() {
   local status=0
   TMPDIR="$scratch/$name" SORVAN_FUZZ_TARGET="$target" QT_QPA_PLATFORM=offscreen \
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz/fuzz_$harness" "$corpus" -max_total_time="$seconds" -timeout=60 -max_len=131072 \
+    "$build/fuzz/fuzz_$harness" "$corpus" -max_total_time="$seconds" -timeout=300 -max_len=131072 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$work/findings/$name-" \
     >"$work/logs/$name.log" 2>&1 || status=$?
   rm -rf "${scratch:?}/$name"

@@ -117,9 +117,9 @@ class ProjectKill : public ProjectTest {
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   }
 
-  // The old project (two spectra), then the child's save of `scenario`
-  // killed at each of its steps in turn.
-  void KillAtEveryStep(const std::string& scenario) {
+  // The old project (two spectra) and the new one the child's full save of
+  // `scenario` makes; the steps that save goes through are left in `steps_`.
+  void MakeBothVersions(const std::string& scenario) {
     WriteSpectrumFile("data/old/c1s.vms", "C", 41);
     WriteSpectrumFile("data/old/o1s.vms", "O", 41);
     WriteSpectrumFile("data/new/c1s.vms", "C", 45);
@@ -129,49 +129,101 @@ class ProjectKill : public ProjectTest {
     Save("projects/run.svr");
     CloseAllWindows();
     fs::copy(folder_->Path("projects"), folder_->Path("pristine"), fs::copy_options::recursive);
-    const Version oldVersion = OpenedVersion();
-    ASSERT_EQ(oldVersion.size(), 2u);
+    oldVersion_ = OpenedVersion();
+    ASSERT_EQ(oldVersion_.size(), 2u);
 
-    const std::string log = folder_->Path("steps.txt");
     RestoreOldProject();
-    const testsupport::ChildResult full = RunChild(scenario, 0, log);
+    const testsupport::ChildResult full = RunChild(scenario, 0, LogPath());
     ASSERT_TRUE(testsupport::ChildTestPassed(full)) << full.output;
-    const std::vector<std::string> steps = LogLines(log);
-    ASSERT_GT(steps.size(), 3u);
-    const Version newVersion = OpenedVersion();
-    ASSERT_EQ(newVersion.size(), 2u);
-    ASSERT_NE(newVersion, oldVersion);
-
-    int olds = 0, news = 0;
-    for (std::size_t k = 1; k <= steps.size(); ++k) {
-      const std::string& step = steps[k - 1];
-      SCOPED_TRACE("killed at " + step);
-      RestoreOldProject();
-      const testsupport::ChildResult killed = RunChild(scenario, static_cast<int>(k), log);
-      ASSERT_EQ(killed.signal, SIGKILL) << killed.output;
-      const Version v = OpenedVersion();
-      const bool isOld = v == oldVersion, isNew = v == newVersion;
-      EXPECT_TRUE(isOld || isNew) << "the folder mixes the versions: " << Describe(v);
-      olds += isOld ? 1 : 0;
-      news += isNew ? 1 : 0;
-      std::cout << "  " << step << ": " << (isOld ? "old" : isNew ? "new" : "MIXED") << "\n";
-      // The next save leaves the project and the copies it names, nothing else.
-      driver::ChooseMenu(CmdSaveProject);
-      std::set<std::string> named;
-      for (int w = 1; w <= kMaxWindows; ++w)
-        if (Win[w].WindowOpen) named.insert(FileNameOfPath(Win[w].SourcePath));
-      EXPECT_EQ(Entries(folder_->Path("projects/run")), named) << "left in the copy folder";
-      EXPECT_EQ(Entries(folder_->Path("projects")), (std::set<std::string>{"run", "run.svr"}))
-          << "left beside the project file";
-    }
-    EXPECT_GT(olds, 0);
-    EXPECT_GT(news, 0);
+    steps_ = LogLines(LogPath());
+    ASSERT_GT(steps_.size(), 3u);
+    newVersion_ = OpenedVersion();
+    ASSERT_EQ(newVersion_.size(), 2u);
+    ASSERT_NE(newVersion_, oldVersion_);
   }
+
+  // The child's save of `scenario` killed at step k (counted from 1) over the
+  // old project; returns whether the project then opens as the old version
+  // (else it must be the new one), and checks what the next save leaves.
+  bool KillAt(const std::string& scenario, std::size_t k) {
+    const std::string& step = steps_[k - 1];
+    SCOPED_TRACE("killed at " + step);
+    RestoreOldProject();
+    const testsupport::ChildResult killed = RunChild(scenario, static_cast<int>(k), LogPath());
+    EXPECT_EQ(killed.signal, SIGKILL) << killed.output;
+    const Version v = OpenedVersion();
+    const bool isOld = v == oldVersion_, isNew = v == newVersion_;
+    EXPECT_TRUE(isOld || isNew) << "the folder mixes the versions: " << Describe(v);
+    std::cout << "  " << step << ": " << (isOld ? "old" : isNew ? "new" : "MIXED") << "\n";
+    // The next save leaves the project and the copies it names, nothing else.
+    driver::ChooseMenu(CmdSaveProject);
+    std::set<std::string> named;
+    for (int w = 1; w <= kMaxWindows; ++w)
+      if (Win[w].WindowOpen) named.insert(FileNameOfPath(Win[w].SourcePath));
+    EXPECT_EQ(Entries(folder_->Path("projects/run")), named) << "left in the copy folder";
+    EXPECT_EQ(Entries(folder_->Path("projects")), (std::set<std::string>{"run", "run.svr"}))
+        << "left beside the project file";
+    return isOld;
+  }
+
+  std::string LogPath() { return folder_->Path("steps.txt"); }
+
+  Version oldVersion_, newVersion_;
+  std::vector<std::string> steps_;
 };
 
-TEST_F(ProjectKill, SaveAsOverAProjectKilledAtEveryStep) { KillAtEveryStep("save as"); }
+// The kill points of one save are shared out among kKillShares cases, each
+// killing the save at every kKillShares-th step from its own first one, so
+// that every case is short and ctest runs them side by side.
+constexpr int kKillShares = 6;
 
-TEST_F(ProjectKill, SaveOfAnOpenedProjectKilledAtEveryStep) { KillAtEveryStep("save"); }
+struct KillCase {
+  const char* scenario;
+  int share;  // 0 .. kKillShares - 1
+};
+
+class ProjectKillSteps : public ProjectKill, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(ProjectKillSteps, KilledSaveLeavesTheOldOrTheNewProject) {
+  const KillCase c = GetParam();
+  MakeBothVersions(c.scenario);
+  if (HasFatalFailure()) return;
+  for (std::size_t k = c.share + 1; k <= steps_.size(); k += kKillShares) KillAt(c.scenario, k);
+}
+
+std::vector<KillCase> AllKillCases() {
+  std::vector<KillCase> cases;
+  for (const char* scenario : {"save as", "save"})
+    for (int share = 0; share < kKillShares; ++share) cases.push_back({scenario, share});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, ProjectKillSteps, ::testing::ValuesIn(AllKillCases()),
+                         [](const ::testing::TestParamInfo<KillCase>& info) {
+                           return std::string(info.param.scenario[4] == ' ' ? "SaveAs" : "Save") + "Share" +
+                                  std::to_string(info.param.share + 1);
+                         });
+
+// The project changes from the old version to the new one at one step, the
+// rename of the new project file over the old one: a kill just before it
+// leaves the old project, a kill just after it the new one.
+TEST_F(ProjectKill, TheProjectFileRenameIsTheStepFromOldToNew) {
+  for (const char* scenario : {"save as", "save"}) {
+    SCOPED_TRACE(scenario);
+    CloseAllWindows();
+    fs::remove_all(folder_->Path("projects"));
+    fs::remove_all(folder_->Path("pristine"));
+    MakeBothVersions(scenario);
+    if (HasFatalFailure()) return;
+    std::size_t rename = 0;
+    for (std::size_t k = 1; k <= steps_.size(); ++k)
+      if (steps_[k - 1].find(" rename projects/run.svr") != std::string::npos) rename = k;
+    ASSERT_GT(rename, 0u) << "no rename of the project file among the steps";
+    ASSERT_LT(rename, steps_.size());
+    EXPECT_TRUE(KillAt(scenario, rename)) << "killed as the project file is renamed";
+    EXPECT_FALSE(KillAt(scenario, rename + 1)) << "killed after the project file was renamed";
+  }
+}
 
 // The child: the new version of the project, saved over the old one with the
 // step hook armed. The old project lies in $SORVAN_TEST_ROOT/projects.

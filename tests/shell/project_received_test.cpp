@@ -23,27 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An INF header file of one region of three points ("Qx7", hv 1486.6).
-std::string InfHeader() {
-  std::vector<std::string> lines = {"IDENTIFICATION:", "a", "b", "c", "d",
-                                    std::string(31, ' ') + "01.02.2026",
-                                    "comment",
-                                    std::string(32, ' ') + "Analyser",
-                                    "Mag 2" + std::string(27, ' ') + "Input lens",
-                                    "Area",
-                                    "1486.6" + std::string(26, ' ') + "ESCA",
-                                    "1" + std::string(31, ' ') + "Number of acquisition regions",
-                                    "1",
-                                    "REGION INFORMATION:", "x", "y"};
-  for (int j = 1; j <= 38; ++j)
-    lines.push_back(j == 3 ? "Qx7" : j == 6 ? "368" : j == 10 ? "0.5" : j == 11 ? "3"
-                    : j == 38 ? "20" + std::string(30, ' ') + "Time" : "item");
-  std::string text;
-  for (const std::string& l : lines) text += l + "\r\n";
-  return text;
-}
-
-// Its value file, the three counts given.
+// The value file of importtest::OneRegionInfHeader, the three counts given.
 std::string InfValues(int a, int b, int c) {
   return "1118.6 " + std::to_string(a) + "\r\n1119.1 " + std::to_string(b) + "\r\n1119.6 " +
          std::to_string(c) + "\r\n";
@@ -113,7 +93,7 @@ class ProjectReceived : public ProjectTest {
 TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
   folder_->Write("private/x.ASC", InfValues(7, 8, 9));
   folder_->Write("private/run.2", NumberedFile("secret", 7, 8, 9));
-  folder_->Write("data/x.INF", InfHeader());
+  folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
   folder_->Write("data/x.ASC", InfValues(10, 20, 30));
   folder_->Write("data/run.1", NumberedFile("C 1s", 1, 2, 3));
   folder_->Write("data/run.2", NumberedFile("O 1s", 4, 5, 6));
@@ -144,7 +124,7 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
 
   // Files received outside a project: the user chooses the header, whose
   // value file is a link. The import reads it; a save does not copy it.
-  folder_->Write("inbox/y.INF", InfHeader());
+  folder_->Write("inbox/y.INF", importtest::OneRegionInfHeader());
   fs::create_symlink("../private/x.ASC", folder_->Path("inbox/y.ASC"));
   ImportInf("inbox/y.INF");
   ASSERT_EQ(OpenWindowCount(), 1);
@@ -180,7 +160,7 @@ TEST_F(ProjectReceived, OnlyAnInfHeaderTakesAValueFileAlong) {
   EXPECT_EQ(Names(folder_->Path("shared/q")), std::set<std::string>{"c1s.vms"});
   // An INF header takes its value file along, in whatever letter case.
   CloseAllWindows();
-  folder_->Write("data/x.INF", InfHeader());
+  folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
   folder_->Write("data/x.asc", InfValues(10, 20, 30));
   ImportInf("data/x.INF");
   Save("projects/inf.svr");

@@ -1,8 +1,21 @@
-// The event handlers of this subsystem, entered into the event registry.
+// The event handlers of this subsystem, entered into the event registry,
+// and the words of the numbered messages for what the platform refuses.
 #include "core/events.h"
+
+#include "core/messages.h"
+#include "core/model.h"
+#include "platform/dialogs.h"
 
 namespace sorvan {
 
-void RegisterCoreEvents() {}
+void RegisterCoreEvents() {
+  // A file whose name holds a backslash: message 8, naming it as this
+  // system writes it.
+  plat::SetUnusableNameHook([](const std::string& nativeName) {
+    constexpr int kMessageNotFound = 8;
+    G.CommandId = kMessageNotFound;
+    ShowStepFailure(kMessageNotFound, G.CurrentWindow, nativeName);
+  });
+}
 
 }  // namespace sorvan

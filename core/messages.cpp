@@ -379,16 +379,32 @@ void ShowUnreadFilesMessage(const std::vector<std::string>& paths) {
   Ask(box);
 }
 
-void ShowFileNotWrittenMessage(const plat::FileError& error) {
+namespace {
+
+void ShowNotWritten(const plat::FileError& error, const std::string& diskFull) {
   G.CommandId = 2;
   BoxContent box = ComposeMessage(2, G.CurrentWindow);
   switch (error.failure()) {
-    case plat::FileFailure::NoSpace: break;
+    case plat::FileFailure::NoSpace:
+      if (!diskFull.empty()) box.text = diskFull;
+      break;
     case plat::FileFailure::WriteProtected: box.text = WriteProtectedText(); break;
     case plat::FileFailure::Other: box.text = Label(69); break;
   }
   box.text += std::string(1, kLineBreak) + plat::ShownPath(error.path());
   Show(2, box);
+}
+
+}  // namespace
+
+void ShowFileNotWrittenMessage(const plat::FileError& error) { ShowNotWritten(error, ""); }
+
+void ShowProjectNotSavedMessage(const plat::FileError& error) {
+  switch (G.LanguageIndex) {
+    case 0: ShowNotWritten(error, "Nicht genug freier Speicherplatz f\u00FCr das Projekt."); break;
+    case 2: ShowNotWritten(error, "No hay espacio libre suficiente para el proyecto."); break;
+    default: ShowNotWritten(error, "Not enough free disk space for the project."); break;
+  }
 }
 
 void ShowRegionsLeftOutMessage(int leftOut, int inFile) {

@@ -56,6 +56,10 @@ void ShowMessageNaming(int code, int window, const std::string& path);
 // the file, in the words of what failed (no room on the disk, a
 // write-protected disk or folder, anything else); the old file is as it was.
 void ShowFileNotWrittenMessage(const plat::FileError& error);
+// The same for a project save: a full disk is said to have stopped the
+// project, not an export (the words of message 2's own text), in the
+// language of `LanguageIndex`.
+void ShowProjectNotSavedMessage(const plat::FileError& error);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);

@@ -143,7 +143,10 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
       const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
       list.listed.insert(earlier.begin(), earlier.end());
     }
-    if (!list.listed.empty()) {
+    // A folder of that name (in a copy folder received from elsewhere)
+    // leaves the save without its list: a kill then leaves the names unused
+    // until the folder goes, but the save does not fail.
+    if (!list.listed.empty() && plat::KindOfEntry(record) != plat::EntryKind::Folder) {
       plat::ReplaceFileWithLines(record, std::vector<std::string>(list.listed.begin(), list.listed.end()));
       list.recorded = true;
     }
@@ -162,6 +165,14 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     throw;
   }
   return list;
+}
+
+// Whether a folder holds a file of the temporary files' form: a killed
+// save's, or a copy of a source so named that an older save made.
+bool HoldsTemporaries(const std::string& folder) {
+  for (const std::string& name : plat::FolderEntries(folder))
+    if (plat::HasTemporaryForm(name)) return true;
+  return false;
 }
 
 // From now on the windows read the copies.
@@ -192,11 +203,19 @@ bool SaveProjectTo(const std::string& path) {
     ShowCopyFolderRefused(copyFolder);
     return false;
   }
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    if (!Win[w].WindowOpen) continue;
+    const std::string link = LinkASaveWouldTake(w, copyFolder);
+    if (link.empty()) continue;
+    G.CommandId = kMessageDamaged;
+    ShowMessageNaming(kMessageDamaged, w, link);
+    return false;
+  }
   // The copies the project file there names now (read when a file of the
-  // copy folder may be one that only it names), and what a save that was
-  // killed left.
+  // copy folder may be one that only it names, or one a killed save left),
+  // and what a save that was killed left.
   OldProjectCopies named;
-  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None)
+  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None || HoldsTemporaries(copyFolder))
     named.Read(path, copyFolder);
   RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known);
 
@@ -253,7 +272,7 @@ void SaveProject() {
     if (!SaveProjectTo(G.ProjectPath)) G.ProjectPath = previous;
   } catch (const plat::FileError& e) {
     G.ProjectPath = previous;
-    ShowFileNotWrittenMessage(e);
+    ShowProjectNotSavedMessage(e);
   }
 }
 
@@ -285,16 +304,20 @@ bool LoadProjectFrom(const std::string& path) {
   }
   // Every single spectrum must find its source in the copy folder before
   // anything is made: a fit and a revert read it again. Nothing outside the
-  // copy folder is looked at: a name that reaches out of it (a link, say) is
-  // refused as a damaged project.
+  // copy folder is read: a file the window reads (its source, an INF value
+  // file, the files of a numbered set) that is a link, or a name that
+  // reaches out of the folder, is refused as a damaged project, naming it.
   for (const WindowEntry& e : windows) {
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
-    if (!source.empty() && !plat::LiesDirectlyInFolder(source, copyFolder)) {
-      G.CommandId = kMessageDamaged;
-      G.ProjectPath = previousProject;
-      ShowMessage(kMessageDamaged, G.CurrentWindow);
-      return false;
+    if (!source.empty() && plat::KindOfEntry(source) != plat::EntryKind::None) {
+      for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat)))
+        if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder)) {
+          G.CommandId = kMessageDamaged;
+          G.ProjectPath = previousProject;
+          ShowMessageNaming(kMessageDamaged, G.CurrentWindow, file);
+          return false;
+        }
     }
     if (source.empty() || !plat::FileExists(source)) {
       G.CommandId = kMessageMissing;

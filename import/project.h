@@ -15,9 +15,9 @@
 // one, whole, and the next save removes what it left. A project is read and
 // checked completely before any window is made: a damaged file (message 3:
 // records that do not end where the file ends, no window, a source name that
-// would lead out of the copy folder) or a single-spectrum window whose source
-// is not found (message 8, naming it) loads nothing and changes no open
-// window.
+// would lead out of the copy folder; naming it, a file a window would read
+// that is a link) or a single-spectrum window whose source is not found
+// (message 8, naming it) loads nothing and changes no open window.
 #pragma once
 #include <string>
 #include <vector>
@@ -34,7 +34,8 @@ void LoadProject();
 // `path` (program form) with its copy folder, points the windows' sources at
 // their copies and makes `path` the current project. A source that is
 // missing is skipped with message 8 (its window keeps its path). Returns
-// false when the copy folder is refused (message 3). Throws plat::FileError
+// false when the copy folder, or a link among the files to copy, is refused
+// (message 3 naming it); nothing is then written. Throws plat::FileError
 // when the copy folder, a copy or the project file cannot be written; the
 // old project file, the files in the copy folder and the windows' sources
 // are then as they were.

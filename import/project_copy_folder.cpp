@@ -16,30 +16,66 @@
 
 namespace sorvan::project_records {
 
+// Whether a file of the copy folder can be named by the project file as it
+// is: its name reads back unchanged from the project file's line, and is
+// not one a save takes for its own (a temporary file's form, the list of an
+// unfinished save), which a later save would remove.
+bool StorableAsItIs(const std::string& name) {
+  return StorableCopyName(name) == name && !plat::HasTemporaryForm(name) &&
+         plat::LowerCase(name) != plat::LowerCase(kUnfinishedSave);
+}
+
+namespace {
+
+// The files a save copies for window w: its source, the rest of a numbered
+// set from the file it was chosen by, an INF header's value file.
+std::vector<std::string> SourceGroup(const WindowRecord& win) {
+  const std::string& source = win.SourcePath;
+  std::vector<std::string> group{source};
+  const int format = FormatOfCode(win.ImportFormat);
+  if (format == NumberedRegionFiles && !win.SourceDialogName.empty()) {
+    for (const std::string& member : NumberedSet(win.SourceDialogName))
+      if (member != source) group.push_back(member);
+  } else if (format == InfAsc) {
+    const std::string companion = CompanionOf(source);
+    if (!companion.empty()) group.push_back(companion);
+  }
+  return group;
+}
+
+}  // namespace
+
 // Plans the copy of window w's source (with its companion, or the rest of a
 // numbered set). False when the window has no source file to copy.
 bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
   const WindowRecord& win = Win[w];
   const std::string& source = win.SourcePath;
   if (CopyNameOf(source).empty() || !plat::FileExists(source)) return false;
-  std::vector<std::string> group{source};
-  const bool numbered =
-      FormatOfCode(win.ImportFormat) == NumberedRegionFiles && win.WindowKind == SingleSpectrum;
-  if (numbered && !win.SourceDialogName.empty()) {
-    for (const std::string& member : NumberedSet(win.SourceDialogName))
-      if (member != source) group.push_back(member);
-  }
-  const std::string companion = CompanionOf(source);
-  if (!companion.empty()) group.push_back(companion);
+  const std::vector<std::string> group = SourceGroup(win);
   const std::vector<std::string> targets = plan.Place(group);
   result.copied = true;
   result.path = targets[0];
   result.dialogName = win.SourceDialogName;
-  if (numbered) {
+  if (FormatOfCode(win.ImportFormat) == NumberedRegionFiles) {
     const auto at = std::find(group.begin(), group.end(), win.SourceDialogName);
     if (at != group.end()) result.dialogName = targets[static_cast<std::size_t>(at - group.begin())];
   }
   return true;
+}
+
+// A link among the files the save of window w would take ("" when none): a
+// value file or further set file that is a link (the user chose the source,
+// not what lies beside it, which may lead to a private file elsewhere), or
+// any of them that is a link in the copy folder, which the project file
+// would name.
+std::string LinkASaveWouldTake(int w, const std::string& copyFolder) {
+  const WindowRecord& win = Win[w];
+  if (win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) return {};
+  for (const std::string& file : SourceGroup(win))
+    if ((file != win.SourcePath || FolderOfPath(file) == copyFolder) &&
+        plat::KindOfEntry(file) == plat::EntryKind::Link)
+      return file;
+  return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -78,12 +114,7 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
     if (source.empty()) continue;
-    std::vector<std::string> files{source};
-    if (FormatOfCode(e.single.importFormat) == NumberedRegionFiles)
-      for (const std::string& member : NumberedSet(FirstOfNumberedSet(source))) files.push_back(member);
-    const std::string companion = CompanionOf(source);
-    if (!companion.empty()) files.push_back(companion);
-    for (const std::string& file : files)
+    for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat)))
       if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
   }
   return true;
@@ -125,15 +156,16 @@ void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& na
 
 // What a save that was killed left in the copy folder and beside the project
 // file: its temporary files, and the names it listed that the project file
-// (`named`, when known) does not use.
+// (`named`, when known) does not use. A file the project file names is never
+// removed, whatever its name looks like.
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
                                const std::set<std::string>& named, bool namedKnown) {
   const std::string projectFolder = FolderOfPath(path);
   plat::RemoveLeftoverTemporaries(projectFolder.empty() ? "." : projectFolder, FileNameOfPath(path));
   if (!plat::FolderExists(copyFolder)) return;
-  plat::RemoveLeftoverTemporaries(copyFolder);
-  const std::set<std::string> listed = UnfinishedSaveNames(copyFolder);
   if (!namedKnown) return;  // kept until a project file tells which are used
+  plat::RemoveLeftoverTemporaries(copyFolder, "", named);
+  const std::set<std::string> listed = UnfinishedSaveNames(copyFolder);
   std::set<std::string> unused;
   for (const std::string& name : listed)
     if (named.count(name) == 0) unused.insert(name);

@@ -27,10 +27,13 @@ constexpr const char* kUnfinishedSave = ".unfinished-save";
 
 // Which source goes to which name in the copy folder. Two windows read from
 // one file share one copy; files of the same name from different folders get
-// names of their own. A copy never takes the name of anything that lies in
+// names of their own. A copy takes a name that the project file's line holds
+// as it is and that no save takes for its own (StorableAsItIs). A copy never takes the name of anything that lies in
 // the copy folder already (a copy the old project file names, a link, a
 // file of the user's): until the new project file is in place, the old one
 // must find its copies as they were.
+bool StorableAsItIs(const std::string& name);
+
 class CopyPlan {
  public:
   explicit CopyPlan(std::string folder) : folder_(std::move(folder)) {
@@ -38,9 +41,10 @@ class CopyPlan {
     taken_.emplace(plat::LowerCase(kUnfinishedSave), std::string());
   }
 
-  // A file that already lies in the copy folder keeps its name.
+  // A file that already lies in the copy folder keeps its name, when the
+  // project file can name it as it is.
   void Keep(const std::string& path) {
-    if (FolderOfPath(path) != folder_) return;
+    if (FolderOfPath(path) != folder_ || !StorableAsItIs(FileNameOfPath(path))) return;
     taken_[plat::LowerCase(FileNameOfPath(path))] = path;
     target_[path] = path;
   }
@@ -54,14 +58,15 @@ class CopyPlan {
       bool free = true;
       for (const std::string& path : group) {
         if (target_.count(path) != 0) continue;
-        const auto taken = taken_.find(plat::LowerCase(NameWithSuffix(FileNameOfPath(path), n)));
-        if (taken != taken_.end() && taken->second != path) free = false;
+        const std::string name = NameWithSuffix(StorableCopyName(FileNameOfPath(path)), n);
+        const auto taken = taken_.find(plat::LowerCase(name));
+        if ((taken != taken_.end() && taken->second != path) || !StorableAsItIs(name)) free = false;
       }
       if (!free) continue;
       std::vector<std::string> targets;
       for (const std::string& path : group) {
         if (target_.count(path) == 0) {
-          const std::string name = NameWithSuffix(FileNameOfPath(path), n);
+          const std::string name = NameWithSuffix(StorableCopyName(FileNameOfPath(path)), n);
           taken_[plat::LowerCase(name)] = path;
           target_[path] = folder_ + "\\" + name;
         }
@@ -105,6 +110,7 @@ struct NewSource {
 };
 
 bool PlanSource(int w, CopyPlan& plan, NewSource& result);
+std::string LinkASaveWouldTake(int w, const std::string& copyFolder);
 bool CopyFolderUsable(const std::string& copyFolder);
 void ShowCopyFolderRefused(const std::string& copyFolder);
 bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names);

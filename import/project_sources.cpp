@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "core/model_codes.h"
 #include "core/reference_files.h"
 #include "import/inf.h"
 #include "import/numbered_files.h"
+#include "import/project_format.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace sorvan::project_records {
 
@@ -64,6 +67,30 @@ std::vector<std::string> NumberedSet(const std::string& first) {
     path = NumberedFileSuccessor(path);
   }
   return set;
+}
+
+// The files a window of `format` (a format code without the re-reading
+// mark) reads from `source` in the copy folder: the source, an INF header's
+// value file (no other format has one), or the whole numbered set that the
+// source belongs to, as far as they exist (links followed, so that a link
+// is found among them).
+std::vector<std::string> FilesReadWith(const std::string& source, int format) {
+  std::vector<std::string> files{source};
+  if (format == NumberedRegionFiles) {
+    for (const std::string& member : NumberedSet(FirstOfNumberedSet(source)))
+      if (member != source) files.push_back(member);
+  } else if (format == InfAsc) {
+    const std::string companion = CompanionOf(source);
+    if (!companion.empty()) files.push_back(companion);
+  }
+  return files;
+}
+
+// The name a copy of a file called `name` takes: the name as the project
+// file's line gives it back (a line break in a name would split the line, so
+// the line holds a blank there: the copy takes the blank too).
+std::string StorableCopyName(const std::string& name) {
+  return plat::TextOfFileBytes(plat::FileBytesOfLine(TextLine(name)));
 }
 
 // The file before `path` in its numbered set ("x.3" -> "x.2"); "" for none.

@@ -52,16 +52,32 @@ bool RefusedName(const std::string& path) {
   return true;
 }
 
+UnusableNameHook g_unusableName;
+
+// A chosen file as this system names it, in program form; "" when its name
+// holds a backslash: the program's paths take "\" for the folder separator,
+// so the name would lead to another file. The hook (or a box) says so.
+std::string ProgramPathOfChoice(const std::string& native) {
+  if (native.find('\\') == std::string::npos) return ProgramPath(native);
+  if (g_unusableName)
+    g_unusableName(native);
+  else
+    MessageBox("A file name holding \"\\\" cannot be used:\r" + native, 0, "");
+  return "";
+}
+
 std::string FileDialog(const FileDialogSpec& spec, bool save) {
   if (TestMode()) {
     ui::driver_hooks::Answer a =
         ui::driver_hooks::TakeAnswer("file", (save ? "save: " : "open: ") + spec.title);
     if (a.cancel) return "";
-    g_currentFolder = FolderOf(a.text);
-    if (RefusedName(a.text)) return "";
-    if ((spec.flags & kFileMustExist) && !FileExists(a.text))
+    const std::string path = a.native ? ProgramPathOfChoice(a.text) : a.text;
+    if (path.empty()) return "";
+    g_currentFolder = FolderOf(path);
+    if (RefusedName(path)) return "";
+    if ((spec.flags & kFileMustExist) && !FileExists(path))
       throw DriverFailure("the file dialog requires an existing file, but the script gave " + a.text);
-    return a.text;
+    return path;
   }
   QFileDialog dialog(ui::MainWindow(), ui::ToQt(spec.title));
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -79,8 +95,8 @@ std::string FileDialog(const FileDialogSpec& spec, bool save) {
   g_currentFolder = ProgramPath(dialog.directory().absolutePath().toStdString());
   if (!ok) return "";
   // File-system names are UTF-8, as program texts are.
-  std::string path = ProgramPath(dialog.selectedFiles().first().toStdString());
-  if (RefusedName(path)) return "";
+  std::string path = ProgramPathOfChoice(dialog.selectedFiles().first().toStdString());
+  if (path.empty() || RefusedName(path)) return "";
   return path;
 }
 }  // namespace
@@ -154,5 +170,7 @@ int ColourDialog(int colour) {
 }
 
 const std::vector<MessageRecord>& MessagesShown() { return g_messages; }
+
+void SetUnusableNameHook(UnusableNameHook hook) { g_unusableName = std::move(hook); }
 
 }  // namespace plat

@@ -1,6 +1,7 @@
 // The message box and the common dialogs (open and save file, font, colour).
 // In test mode each is answered by the test driver's script.
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,14 @@ std::string OpenFileDialog(const FileDialogSpec& spec);
 std::string SaveFileDialog(const FileDialogSpec& spec);
 // The folder the last file dialog ended in (program form).
 std::string CurrentFolder();
+// A file chosen in a file dialog whose name on this system holds a
+// backslash (archives made on Windows give such names) cannot be used: the
+// program form takes "\" for the folder separator, so the name would lead
+// to another file. The dialog gives "" as on Cancel and calls this hook with
+// the name as this system writes it, so that the program says why in its
+// own words; without a hook a box says so.
+using UnusableNameHook = std::function<void(const std::string& nativeName)>;
+void SetUnusableNameHook(UnusableNameHook hook);
 
 // Font dialog: starts from `font`; on OK writes the choice back. The colour
 // passes through unchanged. Returns false on Cancel (values left as given).

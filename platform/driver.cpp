@@ -209,6 +209,13 @@ void AnswerFile(const std::string& path) {
   PushAnswer("file", "choose file " + path, a);
 }
 
+void AnswerNativeFile(const std::string& nativePath) {
+  ui::driver_hooks::Answer a;
+  a.text = nativePath;
+  a.native = true;
+  PushAnswer("file", "choose the file named " + nativePath, a);
+}
+
 void CancelFile() {
   ui::driver_hooks::Answer a;
   a.cancel = true;

@@ -35,6 +35,9 @@ enum class KeyCode { Enter, Esc };
 void AnswerMessage(int answer, const std::string& textContains = "");
 // Answers the next open/save file dialog with a path in program form.
 void AnswerFile(const std::string& path);
+// Answers it with a file as this system names it, as the dialog itself
+// gives it back: a name may hold what the program form cannot (a backslash).
+void AnswerNativeFile(const std::string& nativePath);
 void CancelFile();
 // Answers the next font dialog with a font, or cancels it.
 void AnswerFont(const FontSpec& font);

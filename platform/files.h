@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -96,8 +97,13 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 void SyncFolder(const std::string& folder);
 // Removes the temporary files that writers of processes that no longer run
 // left in `folder` (a program killed while it wrote); with `forName`, only
-// those of the file of that name. Returns how many were removed.
-int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "");
+// those of the file of that name; never those named in `keep` (files of that
+// form that are in use). Returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "",
+                              const std::set<std::string>& keep = {});
+// Whether a file name has the form of the writers' temporary files, which
+// RemoveLeftoverTemporaries takes for its own.
+bool HasTemporaryForm(const std::string& name);
 // Removes a file or a link (never what a link names, never a folder).
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);  // false when it holds anything

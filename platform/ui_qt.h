@@ -160,6 +160,7 @@ void RunNextStepIn(int n);
 struct Answer {
   bool cancel = false;
   std::string text;
+  bool native = false;  // a file answer's text is this system's name, not program form
   int number = 0;
   int x = 0, y = 0;
   FontSpec font;

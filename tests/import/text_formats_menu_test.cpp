@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "tests/import/started_program_fixture.h"
+#include "tests/import/text_reader_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "support/program_folder.h"
 #include "platform/text.h"
@@ -88,28 +89,7 @@ TEST_F(TextFormatsMenuTest, NumberedSetOpensInWindowsAndRevertsFromItsFiles) {
 }
 
 TEST_F(TextFormatsMenuTest, InfFileOpensItsRegionsWithoutAPage) {
-  std::vector<std::string> header = {"IDENTIFICATION:", "a", "b", "c", "d",
-                                     std::string(31, ' ') + "01.02.2026",
-                                     "comment",
-                                     std::string(32, ' ') + "Analyser",
-                                     "Mag 2" + std::string(27, ' ') + "Input lens",
-                                     "Area",
-                                     "1486.6" + std::string(26, ' ') + "ESCA",
-                                     "1" + std::string(31, ' ') + "Number of acquisition regions",
-                                     "1",
-                                     "REGION INFORMATION:", "x", "y"};
-  for (int j = 1; j <= 38; ++j) {
-    std::string item = "item";
-    if (j == 3) item = "Qx7";
-    if (j == 6) item = "368";
-    if (j == 10) item = "0.5";
-    if (j == 11) item = "3";
-    if (j == 38) item = "20" + std::string(30, ' ') + "Time";
-    header.push_back(item);
-  }
-  std::string text;
-  for (const std::string& l : header) text += l + "\r\n";
-  const std::string path = Write("ag.INF", text);
+  const std::string path = Write("ag.INF", importtest::OneRegionInfHeader());
   Write("ag.ASC", "1118.6 10\r\n1119.1 20\r\n1119.6 30\r\n");
   plat::script::AnswerFile(path);
   plat::script::Click("cmd23");

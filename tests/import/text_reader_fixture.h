@@ -70,4 +70,31 @@ inline std::string Pad(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// An INF header file of one region of three points: region "Qx7" at
+// binding energy 368 in steps of 0.5 eV, hv 1486.6 eV.
+inline std::string OneRegionInfHeader() {
+  std::vector<std::string> lines = {"IDENTIFICATION:", "a", "b", "c", "d",
+                                    std::string(31, ' ') + "01.02.2026",
+                                    "comment",
+                                    std::string(32, ' ') + "Analyser",
+                                    "Mag 2" + std::string(27, ' ') + "Input lens",
+                                    "Area",
+                                    "1486.6" + std::string(26, ' ') + "ESCA",
+                                    "1" + std::string(31, ' ') + "Number of acquisition regions",
+                                    "1",
+                                    "REGION INFORMATION:", "x", "y"};
+  for (int j = 1; j <= 38; ++j) {
+    std::string item = "item";
+    if (j == 3) item = "Qx7";
+    if (j == 6) item = "368";
+    if (j == 10) item = "0.5";
+    if (j == 11) item = "3";
+    if (j == 38) item = "20" + std::string(30, ' ') + "Time";
+    lines.push_back(item);
+  }
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
 }  // namespace importtest

@@ -492,6 +492,7 @@ TEST_F(ProjectFile, CompanionsAndNumberedSetsAreCopiedWhole) {
   folder_->Write("data/probe.INF", "header");
   folder_->Write("data/probe.Asc", "values");
   Win[1].SourcePath = Program("data/probe.INF");
+  Win[1].ImportFormat = InfAsc;
   for (int k = 1; k <= 3; ++k) folder_->Write("data/set." + std::to_string(k), "region " + std::to_string(k));
   Win[2].SourcePath = Program("data/set.2");
   Win[2].SourceDialogName = Program("data/set.1");

@@ -319,11 +319,12 @@ TEST_F(ProjectSafety, AFailedSaveSaysWhatFailed) {
     const char* what;
     int error;
     std::string text;
+    std::string projectText;  // what a project save says, when it differs
   } cases[] = {
-      {"read-only disk", EROFS, G.MenuTexts[7]},
-      {"no permission", EACCES, G.MenuTexts[7]},
-      {"disk full", ENOSPC, G.CaptionTexts[11]},
-      {"disk failure", EIO, G.LabelTexts[69]},
+      {"read-only disk", EROFS, G.MenuTexts[7], ""},
+      {"no permission", EACCES, G.MenuTexts[7], ""},
+      {"disk full", ENOSPC, G.CaptionTexts[11], "Not enough free disk space for the project."},
+      {"disk failure", EIO, G.LabelTexts[69], ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -340,7 +341,8 @@ TEST_F(ProjectSafety, AFailedSaveSaysWhatFailed) {
       plat::SetFileStepHook({});
       ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
       const std::string& text = plat::MessagesShown().back().text;
-      EXPECT_EQ(text.rfind(c.text + "\r", 0), 0u) << text;
+      const std::string& said = command == CmdSaveProjectAs && !c.projectText.empty() ? c.projectText : c.text;
+      EXPECT_EQ(text.rfind(said + "\r", 0), 0u) << text;
       EXPECT_NE(text.find(plat::ShownPath(FolderOfPath(target))), std::string::npos) << text;
     }
   }
@@ -422,7 +424,7 @@ TEST_F(ProjectSafety, FullDiskDuringASaveOverAProjectLeavesItAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     script::AnswerFile(Program("projects/run.svr"));
-    script::AnswerMessage(1, G.CaptionTexts[11]);
+    script::AnswerMessage(1, "Not enough free disk space for the project.");
     {
       testsupport::FullDisk full(c.limit);
       driver::ChooseMenu(CmdSaveProjectAs);

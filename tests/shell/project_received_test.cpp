@@ -1,0 +1,302 @@
+// Files nobody here wrote, through the File menu: a received copy folder
+// whose companion or numbered-set files are links to private files
+// elsewhere, a companion beside a format that has none, a file name holding
+// a backslash, and source names that a project file or a save's own
+// clean-up could take for something else (a line break, the form of a
+// save's temporary file, a folder where a save keeps its list).
+#include <sys/types.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "import/project.h"
+#include "platform/dialogs.h"
+#include "project_fixture.h"
+#include "tests/import/text_reader_fixture.h"
+
+namespace projecttest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value file of importtest::OneRegionInfHeader, the three counts given.
+std::string InfValues(int a, int b, int c) {
+  return "1118.6 " + std::to_string(a) + "\r\n1119.1 " + std::to_string(b) + "\r\n1119.6 " +
+         std::to_string(c) + "\r\n";
+}
+
+// A file of a numbered set: one region of three points with these counts.
+std::string NumberedFile(const std::string& region, int a, int b, int c) {
+  using importtest::Field;
+  return "XPS\r\n" + Field(280, 12) + Field(0, 12) + Field(0.5, 12) + Field(10, 12, 0) + Field(0.2, 12) +
+         "     3" + Field(20, 8, 2) + "\r\n" + region + "\r\n" + Field(a, 10, 1) + "\r\n" + Field(b, 10, 1) +
+         "\r\n" + Field(c, 10, 1) + "\r\n";
+}
+
+// Every entry directly in a native folder.
+std::set<std::string> Names(const std::string& native) {
+  std::set<std::string> names;
+  if (!fs::exists(native)) return names;
+  for (const auto& e : fs::directory_iterator(native)) names.insert(e.path().filename().string());
+  return names;
+}
+
+class ProjectReceived : public ProjectTest {
+ protected:
+  // File > Import > INF of `relative`, its one region into a window.
+  int ImportInf(const std::string& relative) {
+    script::AnswerFile(Program(relative));
+    script::Click("cmd23");
+    driver::ChooseMenu(CmdImportInfAsc);
+    return G.CurrentWindow;
+  }
+  // File > Import > numbered region files from `relative`, every region.
+  void ImportNumbered(const std::string& relative) {
+    script::AnswerFile(Program(relative));
+    script::SetText("ed251", -1, "1486.6");
+    script::Click("cmdOK251");
+    script::Click("cmd23");
+    driver::ChooseMenu(CmdImportNumberedFiles);
+  }
+  // Open project expecting message `code` naming `named` (program form);
+  // nothing is read and no window changes.
+  void ExpectOpenRefused(const std::string& relative, int code, const std::string& named) {
+    const int open = OpenWindowCount();
+    const std::string project = G.ProjectPath;
+    const std::string store = G.SourceFilePath;
+    const std::size_t shown = plat::MessagesShown().size();
+    script::AnswerFile(Program(relative));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(CmdOpenProject);
+    ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
+    const std::string& text = plat::MessagesShown().back().text;
+    const std::string first = code == 3 ? G.CaptionTexts[12] : G.LabelTexts[72];
+    EXPECT_EQ(text.rfind(first, 0), 0u) << text;
+    EXPECT_EQ(text.substr(text.rfind('\r') + 1), plat::ShownPath(named)) << text;
+    EXPECT_EQ(OpenWindowCount(), open);
+    EXPECT_EQ(G.ProjectPath, project);
+    EXPECT_EQ(G.SourceFilePath, store) << "no source was read";
+  }
+};
+
+// ---- Reads and copies outside the project ----
+
+// A received project whose INF value file or a further file of a numbered
+// set is a link to a private file elsewhere is refused when it is opened,
+// naming the link: the private file is not read. A save refuses to copy
+// such a link along with a source too, so that nothing private goes into a
+// project that may be sent on.
+TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
+  folder_->Write("private/x.ASC", InfValues(7, 8, 9));
+  folder_->Write("private/run.2", NumberedFile("secret", 7, 8, 9));
+  folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
+  folder_->Write("data/x.ASC", InfValues(10, 20, 30));
+  folder_->Write("data/run.1", NumberedFile("C 1s", 1, 2, 3));
+  folder_->Write("data/run.2", NumberedFile("O 1s", 4, 5, 6));
+  struct Case {
+    const char* what;
+    const char* link;    // in the copy folder
+    const char* target;  // what it names, from the copy folder
+  } cases[] = {
+      {"an INF value file", "x.ASC", "../../private/x.ASC"},
+      {"a further file of a numbered set", "run.2", "../../private/run.2"},
+      {"the first file of a numbered set", "run.1", "../../private/run.2"},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string project = "received" + std::to_string(++k);
+    if (std::string(c.link).find("run") == 0)
+      ImportNumbered("data/run.1");
+    else
+      ImportInf("data/x.INF");
+    Save(project + "/p.svr");
+    CloseAllWindows();
+    folder_->Remove(project + "/p/" + c.link);
+    fs::create_symlink(c.target, folder_->Path(project + "/p/" + c.link));
+    ExpectOpenRefused(project + "/p.svr", 3, Program(project + "/p/" + c.link));
+    EXPECT_EQ(OpenWindowCount(), 0);
+  }
+
+  // Files received outside a project: the user chooses the header, whose
+  // value file is a link. The import reads it; a save does not copy it.
+  folder_->Write("inbox/y.INF", importtest::OneRegionInfHeader());
+  fs::create_symlink("../private/x.ASC", folder_->Path("inbox/y.ASC"));
+  ImportInf("inbox/y.INF");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  script::AnswerFile(Program("out/q.svr"));
+  script::AnswerMessage(1);
+  driver::ChooseMenu(CmdSaveProjectAs);
+  ASSERT_FALSE(plat::MessagesShown().empty());
+  const std::string& text = plat::MessagesShown().back().text;
+  EXPECT_EQ(text, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + plat::ShownPath(Program("inbox/y.ASC")));
+  EXPECT_FALSE(folder_->Exists("out/q.svr"));
+  EXPECT_EQ(Names(folder_->Path("out/q")), std::set<std::string>{});
+  EXPECT_TRUE(G.ProjectPath.empty());
+  EXPECT_EQ(Win[1].SourcePath, Program("inbox/y.INF"));
+}
+
+// Only an INF header has a value file beside it: an "ASC" file beside a
+// VAMAS file is neither copied with it nor looked at when the project is
+// opened, not even a link.
+TEST_F(ProjectReceived, OnlyAnInfHeaderTakesAValueFileAlong) {
+  WriteSpectrumFile("data/c1s.vms");
+  folder_->Write("data/c1s.ASC", "private values");
+  Import("data/c1s.vms");
+  Save("projects/p.svr");
+  EXPECT_EQ(Names(folder_->Path("projects/p")), std::set<std::string>{"c1s.vms"});
+  // A received copy folder holding such a link opens, and Save as copies
+  // the spectrum alone.
+  CloseAllWindows();
+  fs::create_symlink("../../data/c1s.ASC", folder_->Path("projects/p/c1s.ASC"));
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  Save("shared/q.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  EXPECT_EQ(Names(folder_->Path("shared/q")), std::set<std::string>{"c1s.vms"});
+  // An INF header takes its value file along, in whatever letter case.
+  CloseAllWindows();
+  folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
+  folder_->Write("data/x.asc", InfValues(10, 20, 30));
+  ImportInf("data/x.INF");
+  Save("projects/inf.svr");
+  EXPECT_EQ(Names(folder_->Path("projects/inf")), (std::set<std::string>{"x.INF", "x.asc"}));
+  CloseAllWindows();
+  Open("projects/inf.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(SlotData[1](3, 1), 30);
+}
+
+// A file whose name on this system holds a backslash (an archive made on
+// Windows gives such names) is refused by the file dialog with message 8
+// naming it as this system writes it: the program's paths take "\" for a
+// folder separator, so the name would lead to another file.
+TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
+  WriteSpectrumFile("victim/secret.vms", "Au");
+  WriteSpectrumFile("inbox/..\\victim\\secret.vms", "C");
+  const std::string named = folder_->Path("inbox/..\\victim\\secret.vms");
+  ASSERT_TRUE(fs::is_regular_file(named));
+  const std::string victim = folder_->Read("victim/secret.vms");
+  auto expectRefused = [&](const std::string& name) {
+    ASSERT_FALSE(plat::MessagesShown().empty());
+    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + name);
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
+  };
+  // File > Import.
+  script::AnswerNativeFile(named);
+  script::AnswerMessage(1);
+  driver::ChooseMenu(1160);
+  expectRefused(named);
+  // Open project.
+  folder_->Write("inbox/a\\b.svr", " 0\r\n");
+  script::AnswerNativeFile(folder_->Path("inbox/a\\b.svr"));
+  script::AnswerMessage(1);
+  driver::ChooseMenu(CmdOpenProject);
+  expectRefused(folder_->Path("inbox/a\\b.svr"));
+  // Save project as: nothing is written where the name would lead.
+  WriteSpectrumFile("data/c1s.vms");
+  Import("data/c1s.vms");
+  const std::size_t shown = plat::MessagesShown().size();
+  script::AnswerNativeFile(folder_->Path("out/..\\share\\p.svr"));
+  script::AnswerMessage(1);
+  driver::ChooseMenu(CmdSaveProjectAs);
+  ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
+  EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path("out/..\\share\\p.svr"));
+  EXPECT_FALSE(folder_->Exists("share"));
+  EXPECT_FALSE(folder_->Exists("out"));
+  EXPECT_TRUE(G.ProjectPath.empty());
+  EXPECT_EQ(folder_->Read("victim/secret.vms"), victim);
+}
+
+// ---- Names that break a project ----
+
+// A source whose name holds a line break: its copy takes a blank in its
+// place, as the project file's line does, so the project opens again; a
+// file that already has that name keeps its own copy.
+TEST_F(ProjectReceived, ASourceNameWithALineBreakOpensAgain) {
+  WriteSpectrumFile("data/c1\ns.vms", "C");
+  WriteSpectrumFile("data/c1 s.vms", "O");
+  WriteSpectrumFile("data/c1\rs.vms", "N");
+  Import("data/c1\ns.vms");
+  Import("data/c1 s.vms");
+  Import("data/c1\rs.vms");
+  const std::string names[] = {Win[1].SpectrumHeader.Name, Win[2].SpectrumHeader.Name,
+                               Win[3].SpectrumHeader.Name};
+  Save("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  EXPECT_EQ(Names(folder_->Path("projects/p")), (std::set<std::string>{"c1 s.vms", "c1 s_2.vms", "c1 s_3.vms"}));
+  // Saved again in place and opened: every window reads its own spectrum.
+  driver::ChooseMenu(CmdSaveProject);
+  CloseAllWindows();
+  Open("projects/p.svr");
+  ASSERT_TRUE(plat::MessagesShown().empty());
+  ASSERT_EQ(OpenWindowCount(), 3);
+  for (int w = 1; w <= 3; ++w) EXPECT_EQ(Win[w].SpectrumHeader.Name, names[w - 1]) << w;
+  EXPECT_EQ(Win[1].SourcePath, Program("projects/p/c1 s.vms"));
+}
+
+// A source named as a save's temporary file of a process that has ended is
+// copied under a name of another form, and the next save removes nothing
+// the project file names, also of a project whose copy has that form.
+TEST_F(ProjectReceived, ASourceNamedLikeALeftoverTemporaryIsKept) {
+  int pid = 999999;
+  while (::kill(pid, 0) == 0 || errno != ESRCH) ++pid;
+  const std::string name = ".c1s.vms.~" + std::to_string(pid) + "-0.tmp";
+  WriteSpectrumFile("data/" + name, "Au");
+  Import("data/" + name);
+  const std::string species = Win[1].SpectrumHeader.Name;
+  Save("projects/p.svr");
+  const std::set<std::string> copies = Names(folder_->Path("projects/p"));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(*copies.begin(), name);
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_EQ(Names(folder_->Path("projects/p")), copies);
+  CloseAllWindows();
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(Win[1].SpectrumHeader.Name, species);
+
+  // A project written elsewhere whose copy has that form: the save finds
+  // its source, and its copy takes a name of another form.
+  CloseAllWindows();
+  fs::rename(folder_->Path("projects/p/" + *copies.begin()), folder_->Path("projects/p/" + name));
+  std::vector<std::string> lines = Lines("projects/p.svr");
+  for (std::string& line : lines)
+    if (line == Program("projects/p/" + *copies.begin())) line = Program("projects/p/" + name);
+  WriteLines("projects/p.svr", lines, lines.size());
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_EQ(Names(folder_->Path("projects/p")).count(name), 0u);
+  CloseAllWindows();
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(Win[1].SpectrumHeader.Name, species);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+}
+
+// A received copy folder holding a folder where a save keeps its list of
+// names: the save goes on without the list, and the folder stays.
+TEST_F(ProjectReceived, AFolderWhereASaveKeepsItsListDoesNotStopTheSave) {
+  WriteSpectrumFile("data/c1s.vms", "C");
+  WriteSpectrumFile("data/o1s.vms", "O");
+  Import("data/c1s.vms");
+  Save("projects/p.svr");
+  fs::create_directories(folder_->Path("projects/p/.unfinished-save/inside"));
+  Import("data/o1s.vms");
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  EXPECT_TRUE(fs::is_directory(folder_->Path("projects/p/.unfinished-save/inside")));
+  CloseAllWindows();
+  Open("projects/p.svr");
+  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+}
+
+}  // namespace
+}  // namespace projecttest

@@ -352,7 +352,6 @@ TEST_F(FitFromParameterFile, LoadedBackgroundIsSetUpAndFittedWithThePeaks) {
   }
 }
 
-
 // ---- Cancel on every background page ----
 
 // Window 1 with a fit of two peaks whose background was fitted alongside

@@ -47,6 +47,27 @@ struct DoubletCase {
 
 constexpr int kFittedEntries = 26;  // two peaks of ten entries, six background terms
 
+// The synthetic Fe 2p region in window 5, which gets the default peak table
+// as a window that gets a spectrum does, and the start values typed for it.
+DoubletCase SyntheticFe2p() {
+  return {"synthetic Fe 2p",
+          [] {
+            const int points = static_cast<int>(std::size(kFe2pCounts));
+            const int w = 5;
+            shelltest::OpenTestSpectrum(w, "Fe 2p", {points, 1486.6 - 740.0, 0.1},
+                                        [](int i) { return kFe2pCounts[i - 1]; });
+            ReadParameterSet(w, G.ParameterSet1Path);
+            G.CurrentWindow = w;
+            UpdateMenuState(w);
+            return true;
+          },
+          kFe2pReference,
+          {{707.0, 25000.0, 1.2}, {711.0, 15000.0, 1.2}},
+          0.5,
+          13.0,
+          false};
+}
+
 class TwoDoubletFit : public shelltest::ShellTest {
  protected:
   void SetUp() override {
@@ -101,23 +122,7 @@ class TwoDoubletFit : public shelltest::ShellTest {
 TEST_F(TwoDoubletFit, EndsConvergedAtTheLeastSquaresMinimum) {
   const std::string sample = testsupport::SamplesDir() + "/vamas/five-regions.vms";
   const DoubletCase cases[] = {
-      {"synthetic Fe 2p",
-       [] {
-         const int points = static_cast<int>(std::size(kFe2pCounts));
-         const int w = 5;
-         shelltest::OpenTestSpectrum(w, "Fe 2p", {points, 1486.6 - 740.0, 0.1},
-                                     [](int i) { return kFe2pCounts[i - 1]; });
-         // A window that gets a spectrum holds the default peak table.
-         ReadParameterSet(w, G.ParameterSet1Path);
-         G.CurrentWindow = w;
-         UpdateMenuState(w);
-         return true;
-       },
-       kFe2pReference,
-       {{707.0, 25000.0, 1.2}, {711.0, 15000.0, 1.2}},
-       0.5,
-       13.0,
-       false},
+      SyntheticFe2p(),
       {"Ni 2p block of five-regions.vms",
        [&sample] {
          if (!plat::FileExists(plat::ProgramPath(sample))) return false;
@@ -162,7 +167,6 @@ TEST_F(TwoDoubletFit, EndsConvergedAtTheLeastSquaresMinimum) {
   }
 }
 
-
 // ---- Errors of linked entries ----
 
 // The errors of the two doublets by the window's method: the error table's
@@ -191,17 +195,10 @@ DoubletErrors EstimateErrors(int w, int method) {
 
 // The synthetic Fe 2p window fitted with two doublets from the defaults.
 int FitFe2pDoublets(const std::function<void(const DoubletCase&)>& fit) {
-  const int points = static_cast<int>(std::size(kFe2pCounts));
-  const int w = 5;
-  shelltest::OpenTestSpectrum(w, "Fe 2p", {points, 1486.6 - 740.0, 0.1},
-                              [](int i) { return kFe2pCounts[i - 1]; });
-  ReadParameterSet(w, G.ParameterSet1Path);
-  G.CurrentWindow = w;
-  UpdateMenuState(w);
-  const DoubletCase c{"synthetic Fe 2p", [] { return true; }, kFe2pReference,
-                      {{707.0, 25000.0, 1.2}, {711.0, 15000.0, 1.2}}, 0.5, 13.0, false};
+  const DoubletCase c = SyntheticFe2p();
+  c.open();
   fit(c);
-  return w;
+  return G.CurrentWindow;
 }
 
 // The fit treats a linked entry as a copy of its source: so do both error

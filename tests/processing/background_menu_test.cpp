@@ -231,7 +231,6 @@ TEST_F(BackgroundMenu, CancelRestoresAKeptOrFittedBackground) {
   }
 }
 
-
 // The area each background page shows and keeps is per second: counts over
 // five scans of 0.4 s, two seconds per point, in the window's own header.
 TEST_F(BackgroundMenu, EveryPageShowsTheAreaPerSecond) {

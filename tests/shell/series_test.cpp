@@ -483,7 +483,6 @@ TEST_F(Series, RevertAllRevertsEveryOpenWindow) {
   }
 }
 
-
 // The fitted background subtracted on its page is made again on a target of
 // the same spectrum: with the template's six terms (the loss term's F too),
 // and, for a fitted template, with the Shirley and loss terms built on the

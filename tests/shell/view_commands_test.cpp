@@ -156,7 +156,6 @@ TEST_F(ViewCommands, RightClickReversesTheMembers) {
   EXPECT_EQ(SlotComponents[4](5, 1), 305);
 }
 
-
 // The offset shared by all windows (Series > Correct energy, all windows) is
 // taken with any view or chemical-state plot open as without one: only the
 // spectra take it, and a view keeps the offset it was built with.

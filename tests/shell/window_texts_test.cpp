@@ -449,7 +449,6 @@ TEST_F(ViewTexts, TickCountsOfViewsHaveNoUpperLimitAndCancelKeepsThem) {
   EXPECT_EQ(Win[kView].YTickCount, 8);
 }
 
-
 // A typed tick count is stored as the field shows it after Apply: counts
 // beyond any limit as typed, a fraction made whole, a count below 1 or above
 // the single spectrum's 100 replaced in the field by the count kept.

@@ -148,10 +148,10 @@ void cmdCancel284_Click() {
   // A background fitted with the peaks before the page opened comes back
   // whole: its column, its terms and their fix marks, whatever the page
   // recomputed meanwhile. Any other background is cleared.
-  const bool restore = IsSpectrumWindow(w) && BackgroundStateAtCommandStart(w) == BackgroundFitted;
-  if (restore) RestoreBackgroundOfCommandStart(w);
-  const bool clear = IsSpectrumWindow(w) && !restore;
-  if (clear) {
+  const bool restored = IsSpectrumWindow(w) &&
+                        BackgroundStateAtCommandStart(w) == BackgroundFitted &&
+                        RestoreBackgroundOfCommandStart(w);
+  if (IsSpectrumWindow(w) && !restored) {
     WorkBackground.Resize(WindowPointCount(w));
     StoreWorkBackground(w, 2);
     Win[w].BackgroundState = BackgroundNone;

@@ -112,9 +112,9 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
   if (recipe.Fitted()) {
     if (Win[t].BackgroundState != BackgroundNone) return;
     // A fitted template's Shirley and loss terms were built on its fitted
-    // peaks: t's are built on its own, fitted first.
-    // As the template's, t's fit has its background fitted alongside, from
-    // the terms and fix marks the set-up copied.
+    // peaks: t's are built on its own, fitted first with the background
+    // alongside as the template's were, from the terms and fix marks the
+    // set-up copied.
     if (templ.HasFit == 1) {
       Win[t].BackgroundState = BackgroundFitted;
       FitTarget(t);

@@ -81,7 +81,8 @@ void LinkedEntriesTakeTheirSourcesErrors(int w) {
   const double* scale = G.ParameterScale.begin();
   for (int k = 11; k <= 10 * peaks && k <= G.ParameterScale.Upper(); ++k) {
     const int source = LinkedPeakSource(scale, peaks, k);
-    if (source != 0 && win.ParamErrors.Contains(k, k)) win.ParamErrors(k, k) = win.ParamErrors(source, source);
+    if (source != 0 && win.ParamErrors.Contains(k, k))
+      win.ParamErrors(k, k) = win.ParamErrors(source, source);
   }
 }
 

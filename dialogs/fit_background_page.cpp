@@ -13,6 +13,7 @@
 #include "fit/fit_format.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
+#include "processing/background_procedures.h"
 #include "processing/pages/background_page.h"
 #include "processing/kernels/backgrounds.h"
 
@@ -144,14 +145,19 @@ void cmdOk283_Click() {
 
 void cmdCancel284_Click() {
   const int w = PageSpectrumWindow();
-  const bool clear = IsSpectrumWindow(w) && Win[w].BackgroundState != BackgroundFitted;
-  if (clear) {
+  // A background fitted with the peaks before the page opened comes back
+  // whole: its column, its terms and their fix marks, whatever the page
+  // recomputed meanwhile. Any other background is cleared.
+  const bool restored = IsSpectrumWindow(w) &&
+                        BackgroundStateAtCommandStart(w) == BackgroundFitted &&
+                        RestoreBackgroundOfCommandStart(w);
+  if (IsSpectrumWindow(w) && !restored) {
     WorkBackground.Resize(WindowPointCount(w));
     StoreWorkBackground(w, 2);
     Win[w].BackgroundState = BackgroundNone;
   }
   EndPage(-1);  // the answer stays 0
-  if (clear) RedrawWindow(w);
+  if (IsSpectrumWindow(w)) RedrawWindow(w);
 }
 
 void RegisterFitBackgroundPageEvents() {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ constexpr int kNoWindow = 255;  // no label waits for a click
 // The tick tables hold 100 intervals; a larger count is not drawn.
 constexpr int kMaxTickIntervals = 100;
 // A count with no limit of its own is stored as typed (up to the largest
-// count the field takes); the drawing holds it to the tick tables.
-constexpr double kNoTickLimit = 1e6;
+// finite number); the drawing holds it to the tick tables.
+constexpr double kNoTickLimit = std::numeric_limits<double>::max();
 constexpr int kMemberLabelLength = 7;
 constexpr int kMemberFieldsPerColumn = 20;
 constexpr const char* kField = "ed221";
@@ -197,19 +198,17 @@ Byte CheckOr(const char* name, Byte keep) {
   return plat::Value(kPage, name) != 0 ? 1 : 0;
 }
 
-// A count typed into field k: below 1 it is 1, above `cap` it is `cap` (and
-// the field shows what is kept).
+// A count typed into field k, whole: below 1 it is 1, above `cap` it is
+// `cap`. The field shows the count kept whenever it differs from the one
+// typed, so the page never shows a count that is not the one stored.
 double TickCountField(int k, double cap) {
-  double v = FieldValue(k);
-  if (!(v >= 1)) {
-    v = 1;
-    plat::SetText(kPage, kField, k, "1");
-  }
-  v = static_cast<double>(plat::RoundHalfEven(std::min(v, 1e6)));
-  if (v > cap) {
-    v = cap;
-    plat::SetText(kPage, kField, k, Num(cap));
-  }
+  const double typed = FieldValue(k);
+  double v = typed >= 1 ? typed : 1;
+  if (v > cap) v = cap;
+  // Beyond 2^52 every double is whole already (and would not fit the
+  // rounding's integer).
+  if (v < 0x1p52) v = static_cast<double>(plat::RoundHalfEven(v));
+  if (v != typed) plat::SetText(kPage, kField, k, plat::Trim(Num(v)));
   return v;
 }
 

@@ -230,7 +230,8 @@ void CopyFitSetup(int a, int b) {
   if (templ.BackgroundState != BackgroundNone) {
     G.CursorStart = G.BackgroundStart;
     G.CursorEnd = G.BackgroundEnd;
-    for (int k = 1; k <= 5; ++k) target.BackgroundTermValue[k] = source.BackgroundTermValue[k];
+    // All six: the fitted background subtracted on its page takes F too.
+    for (int k = 1; k <= 6; ++k) target.BackgroundTermValue[k] = source.BackgroundTermValue[k];
   }
   if (templ.HasFit != 0) {
     target.PeakModel = source.PeakModel;

@@ -113,6 +113,8 @@ void SetUpFitBackground(int w) {
   G.DialogResult = 0;
   if (!PageCanOpen(kFitBackgroundPage, PageGuard::Window28)) return;
   if (!TakeRegionAsCursorPair(w)) return;
+  // What Cancel on the page gives back (the prelude below takes it again).
+  RememberBackgroundAtStart(w);
   WindowRecord& win = Win[w];
   const double step = win.SpectrumHeader.EnergyStep;
   const int n = WindowPointCount(w);

@@ -86,13 +86,41 @@ void FitSeriesTarget(int t, void (*fit)(int)) {
   }
 }
 
+// The fit of t: the sequence, then the fit of the window's kind (a
+// background fitted with the peaks built first from t's peaks). False when
+// the sequence left t closed, failed or was stopped by Esc, so that the
+// second fit was not made.
+bool FitTarget(int t) {
+  WindowRecord& win = Win[t];
+  if (win.BackgroundState == BackgroundFitted) {
+    RebuildFitBackground(t);
+    DrawBackgroundCurve(t);
+    StoreWorkBackground(t, 2);
+  }
+  G.CursorEnd = win.RegionEnd;
+  FitSeriesTarget(t, RunFitSequence);
+  if (RunFailed() || !win.WindowOpen || G.FitKey == KeyEscape) return false;
+  FitSeriesTarget(t, RunFitOfWindow);
+  return true;
+}
+
 // The background of the template made again on t: by the template's own
 // recipe (kind, cursor pair, Shirley passes, Tougaard constant) when it has
 // one, else by the name and cursor pair of the last background computed.
 void RepeatTemplateBackground(int t, const WindowRecord& templ) {
   const BackgroundRecipeRecord& recipe = templ.BackgroundRecipe;
   if (recipe.Fitted()) {
-    if (Win[t].BackgroundState == BackgroundNone) SubtractFittedBackground(t);
+    if (Win[t].BackgroundState != BackgroundNone) return;
+    // A fitted template's Shirley and loss terms were built on its fitted
+    // peaks: t's are built on its own, fitted first with the background
+    // alongside as the template's were, from the terms and fix marks the
+    // set-up copied.
+    if (templ.HasFit == 1) {
+      Win[t].BackgroundState = BackgroundFitted;
+      FitTarget(t);
+      if (RunFailed() || !Win[t].WindowOpen || G.FitKey == KeyEscape) return;
+    }
+    SubtractFittedBackground(t);
     return;
   }
   if (!recipe.Recorded()) {
@@ -246,17 +274,9 @@ class SeriesTarget {
   Next Fit() {
     if (!Open() || templ.HasFit == win.HasFit) return Next::Stop;
     Now(G.LabelTexts[37]);
-    if (win.BackgroundState == BackgroundFitted) {
-      RebuildFitBackground(t);
-      DrawBackgroundCurve(t);
-      StoreWorkBackground(t, 2);
-    }
-    G.CursorEnd = win.RegionEnd;
-    FitSeriesTarget(t, RunFitSequence);
+    const bool both = FitTarget(t);
     if (RunFailed()) return Next::Fail;
-    if (!Open() || G.FitKey == KeyEscape) return Next::Stop;
-    FitSeriesTarget(t, RunFitOfWindow);
-    if (RunFailed()) return Next::Fail;
+    if (!both) return Next::Stop;
     // A source closed meanwhile (the template) has lost its fit state; t keeps
     // the one its own fit gave it.
     if (Open() && Win[source].WindowOpen) win.HasFit = Win[source].HasFit;

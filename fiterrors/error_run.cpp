@@ -60,9 +60,30 @@ void RecordAreasAtErrorRun(int w) {
 }
 
 std::vector<double> FreeEntryScales(int P) {
+  const int peaks = (P - 6) / 10;
+  const double* scale = G.ParameterScale.begin();
   std::vector<double> s(P + 1, 0.0);
-  for (int k = 1; k <= P; ++k) s[k] = std::fabs(G.ParameterScale[k]);
+  for (int k = 1; k <= P; ++k)
+    s[k] = LinkedPeakEntry(scale, peaks, k) ? 0.0 : std::fabs(scale[k]);
   return s;
+}
+
+void CopyLinkedEntries(int w, double* x) {
+  const int peaks = Win[w].PeakCount;
+  const double* scale = G.ParameterScale.begin();
+  for (int k = 11; k <= 10 * peaks && k <= G.ParameterScale.Upper(); ++k)
+    if (const int source = LinkedPeakSource(scale, peaks, k)) x[k] = x[source];
+}
+
+void LinkedEntriesTakeTheirSourcesErrors(int w) {
+  WindowRecord& win = Win[w];
+  const int peaks = win.PeakCount;
+  const double* scale = G.ParameterScale.begin();
+  for (int k = 11; k <= 10 * peaks && k <= G.ParameterScale.Upper(); ++k) {
+    const int source = LinkedPeakSource(scale, peaks, k);
+    if (source != 0 && win.ParamErrors.Contains(k, k))
+      win.ParamErrors(k, k) = win.ParamErrors(source, source);
+  }
 }
 
 void SizeErrorMatrix(CheckedMatrix<double>& m, int P) {
@@ -88,8 +109,11 @@ void ErrorDisplayPass(int w) {
 namespace {
 
 // The model curve of w's kind of fit where its statistics read one, and the
-// fitted background rebuilt from the peaks.
+// fitted background rebuilt from the peaks; linked entries take their
+// sources' values first, as the fit gives them after every step, so that a
+// source moved by a run moves its copies with it.
 WindowFitKind CurveAndBackground(int w) {
+  CopyLinkedEntries(w, G.FitVector.begin());
   const WindowFitKind kind = WindowFitKindOf(w);
   if (kind.evaluateCurve) kind.evaluateCurve(w);
   if (FittedBackground(w)) RebuildFitBackground(w);
@@ -191,7 +215,9 @@ void HoldErrorsAndShiftPeaks(int w, const double* x0, const double* s) {
   HoldErrorsInsideLimits(N, x0, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), s, e.data());
   if (win.PeakModel == PeakModelGaussLorentz) HoldPartnerShareErrors(n, win.RelativeMode == 1, x0, e.data());
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
-  // Every peak entry moved away from zero by its error.
+  LinkedEntriesTakeTheirSourcesErrors(w);
+  // Every peak entry moved away from zero by its error (a linked one with
+  // its source, by the bounds).
   double* x = G.FitVector.begin();
   for (int k = 1; k <= N; ++k) x[k] = x0[k] >= 0 ? x0[k] + s[k] * e[k] : x0[k] - s[k] * e[k];
   ApplyFitBounds(w, x, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), G.ParameterScale.begin());

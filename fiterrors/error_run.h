@@ -24,8 +24,13 @@ void EstimationFailed(int w);
 // The peak and partner areas of w as the run found them.
 void RecordAreasAtErrorRun(int w);
 // |ParameterScale| of the fit entries 1..P (entry 0 unused): 0 for an entry
-// the fit holds.
+// the fit holds, and 0 for a linked entry, which the fit makes a copy of its
+// source: it is no dimension of its own.
 std::vector<double> FreeEntryScales(int P);
+// The linked entries of x (w's peaks) take their sources' values.
+void CopyLinkedEntries(int w, double* x);
+// The linked entries of w take their sources' errors.
+void LinkedEntriesTakeTheirSourcesErrors(int w);
 // Grows one of w's error matrices to hold P x P (a larger one is kept).
 void SizeErrorMatrix(CheckedMatrix<double>& m, int P);
 

@@ -355,6 +355,7 @@ bool StoreCurvatureAndErrors(int w, int P, SquareMatrix& H, const SquareMatrix& 
     return false;
   }
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = error[k];
+  LinkedEntriesTakeTheirSourcesErrors(w);
   return true;
 }
 

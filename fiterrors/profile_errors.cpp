@@ -131,6 +131,7 @@ bool StoreFirstEstimates(int w, int P, const std::vector<double>& s, std::vector
     return false;
   }
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
+  LinkedEntriesTakeTheirSourcesErrors(w);
   return true;
 }
 

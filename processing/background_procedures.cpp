@@ -42,22 +42,16 @@ void LoadSegmentedSpectrum(int w) {
   LoadWorkBackground(w, 2, 1, n);
 }
 
-// The window a background command began on, its state then and its
-// background column: what Cancel on the page gives back.
+// The window a background command began on, its state then, its background
+// column and its background terms: what Cancel on the page gives back.
 struct BackgroundAtStart {
   int window = 0;
   Byte state = BackgroundNone;
   std::vector<double> column;  // points 1..n at 0..n-1
+  Table<double, 6> terms;
+  Table<bool, 6> termFixed;
 };
 BackgroundAtStart g_atStart;
-
-void RememberBackgroundAtStart(int w) {
-  const int n = PointCount(w);
-  g_atStart.window = w;
-  g_atStart.state = Win[w].BackgroundState;
-  g_atStart.column.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0);
-  for (int i = 1; i <= n; ++i) g_atStart.column[i - 1] = SlotData[w](i, 2);
-}
 
 // Shows page 1x or, in a series, acts on the answer the series set. False
 // when the page could not open; the caller then ends its loop.
@@ -84,6 +78,22 @@ void SetBatchShirleyAnswer() {
 }
 
 }  // namespace
+
+void RememberBackgroundAtStart(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  const int n = PointCount(w);
+  const WindowRecord& win = Win[w];
+  g_atStart.window = w;
+  g_atStart.state = win.BackgroundState;
+  g_atStart.column.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0);
+  for (int i = 1; i <= n; ++i) g_atStart.column[i - 1] = SlotData[w](i, 2);
+  g_atStart.terms = win.BackgroundTermValue;
+  g_atStart.termFixed = win.BackgroundTermFixed;
+}
+
+int BackgroundStateAtCommandStart(int w) {
+  return g_atStart.window == w ? int{g_atStart.state} : int{BackgroundNone};
+}
 
 void LoadWorkingSpectrum(int w) {
   const int n = PointCount(w);
@@ -128,6 +138,10 @@ bool RestoreBackgroundOfCommandStart(int w) {
   const int n = PointCount(w);
   if (static_cast<int>(g_atStart.column.size()) != n) return false;
   for (int i = 1; i <= n; ++i) SlotData[w](i, 2) = g_atStart.column[i - 1];
+  // The polynomial page starts from its own terms and the fit background
+  // page edits them: a fit over the background given back takes its own.
+  Win[w].BackgroundTermValue = g_atStart.terms;
+  Win[w].BackgroundTermFixed = g_atStart.termFixed;
   Win[w].BackgroundState = state;
   g_atStart.window = 0;
   return true;

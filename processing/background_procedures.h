@@ -19,10 +19,19 @@ void LoadWorkingSpectrum(int w);
 // background starting as a copy of the restored spectrum.
 void BackgroundPrelude(int w);
 
+// What a background command found on w when it began: its state, its
+// background column and its background terms A..F with their fix marks. The
+// prelude takes it; the fitted background's set-up takes it in every state.
+void RememberBackgroundAtStart(int w);
+// The state w had when the last background command began on it (None when
+// that command began on another window).
+int BackgroundStateAtCommandStart(int w);
+
 // Cancel on a background page: when the command began on w with a kept,
-// fitted or loaded background, that background (column 2) and its state come
-// back, so a fit made over it keeps it; true then. In states 0 and 1 there is
-// nothing to give back (false): the page undoes the background.
+// fitted or loaded background, that background (column 2), its state and its
+// terms with their fix marks come back, so a fit made over it keeps it; true
+// then. In states 0 and 1 there is nothing to give back (false): the page
+// undoes the background.
 bool RestoreBackgroundOfCommandStart(int w);
 
 // Compute, draw, then show page 1x (interactive) or act on DialogResult

@@ -30,8 +30,13 @@ bool CorrectionFits(int w, double total) {
 }
 
 bool GlobalOffsetFits(double offset) {
+  // Only spectra take the offset: a view keeps the offset it was built with,
+  // and a chemical-state plot has no energy scale of its own; their headers
+  // hold no energies to hold the offset to.
   for (int v = 1; v <= kMaxWindows; ++v)
-    if (Win[v].WindowOpen && !CorrectionFits(v, offset + Win[v].EnergyShift)) return false;
+    if (Win[v].WindowOpen && Win[v].WindowKind == SingleSpectrum &&
+        !CorrectionFits(v, offset + Win[v].EnergyShift))
+      return false;
   return true;
 }
 

@@ -19,8 +19,9 @@ void MovePeakPositions(int w, double delta);
 // than the excitation, so a shift beyond it is no calibration, and peak
 // positions moved by it lose every digit when it is taken back.
 bool CorrectionFits(int w, double total);
-// True when every open window can take the shared offset `offset` together
-// with its own correction.
+// True when every open spectrum window can take the shared offset `offset`
+// together with its own correction (views and chemical-state plots do not
+// take it).
 bool GlobalOffsetFits(double offset);
 
 // Window w's total correction becomes `total` (its EnergyShift the part

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../display/display_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "core/model.h"
+#include "core/parameter_set.h"
 #include "core/store.h"
 #include "dialogs/fit_background_page.h"
 #include "display/windows.h"
@@ -348,6 +350,171 @@ TEST_F(FitFromParameterFile, LoadedBackgroundIsSetUpAndFittedWithThePeaks) {
     running += 1000 * std::exp(-0.6931 * a * a) + 600 * std::exp(-0.6931 * b * b);
     EXPECT_NEAR(SlotData[w_](i, 2), kTrueA + kTrueE * running, 0.5) << i;
   }
+}
+
+// ---- Cancel on every background page ----
+
+// Window 1 with a fit of two peaks whose background was fitted alongside
+// (state 4), through the menu.
+class CancelGivesBackTheBackground : public FitFromParameterFile {
+ protected:
+  void FitWithTheBackground() {
+    script::AnswerFile(WriteParameterFile());
+    script::Click("cmdOk283");
+    script::Click("cmdOk121");
+    script::Click("cmdOk141");
+    script::SetText("ed161", -1, "100");
+    script::SetText("ed162", -1, "4");
+    script::Click("cmdOk161");
+    script::Click("cmdCancel242");
+    plat::driver::ChooseMenu(3110);
+    ASSERT_EQ(Win[w_].BackgroundState, BackgroundFitted);
+  }
+
+  // The run of the fit again (Fit > Run fit): its reduced chi-square.
+  double RunFitAgain() {
+    script::Click("cmdOk161");
+    script::Click("cmdCancel242");
+    plat::driver::ChooseMenu(3130);
+    return Win[w_].FitReducedChi2;
+  }
+
+  // The window's spectrum as measured and no background, fit or terms.
+  void Fresh() {
+    displaytest::PlaceSpectrum(w_, std::vector<double>(y_.begin() + 1, y_.end()),
+                               kExcitation - 300, kFitStep, kExcitation);
+    WindowRecord& win = Win[w_];
+    win.BackgroundState = BackgroundNone;
+    win.HasFit = 0;
+    win.PeakCount = 0;
+    win.BackgroundTermValue = {};
+    win.BackgroundTermFixed = {};
+    G.ParameterSetVersion = 0;
+    UpdateMenuState(w_);
+  }
+
+  struct Background {
+    int state = 0;
+    std::vector<double> column;
+    Table<double, 6> terms;
+    Table<bool, 6> fixed;
+    bool operator==(const Background&) const = default;
+  };
+  Background Now() const {
+    Background b;
+    const WindowRecord& win = Win[w_];
+    b.state = win.BackgroundState;
+    for (int i = 1; i <= kPoints; ++i) b.column.push_back(SlotData[w_](i, 2));
+    b.terms = win.BackgroundTermValue;
+    b.fixed = win.BackgroundTermFixed;
+    return b;
+  }
+};
+
+// Every background page, cancelled after what it may change (typed
+// coefficients recomputed), gives the window back the background it began
+// with: kept, fitted with the peaks, or loaded from a parameter set; its
+// column, its state, its terms A..F and their fix marks.
+TEST_F(CancelGivesBackTheBackground, OnEveryPageInEveryState) {
+  struct Page {
+    const char* what;
+    int command;
+    std::function<void()> answer;  // ends with the page's Cancel
+    bool fittedOnly;               // 3115 is offered with a fit background only
+  };
+  const Page pages[] = {
+      {"constant", 2110, [] { script::Click("cmdCancel12"); }, false},
+      {"linear", 2120, [] { script::Click("cmdCancel12"); }, false},
+      {"Shirley", 2130,
+       [] {
+         script::Click("cmd14");
+         script::Click("cmdCancel12");
+       },
+       false},
+      {"Tougaard", 2140,
+       [] {
+         script::SetText("ed11", -1, "900");
+         script::Click("cmd17");
+         script::Click("cmdCancel12");
+       },
+       false},
+      {"polynomial", 2150,
+       [] {
+         script::SetText("ed271", -1, "3");
+         script::SetText("ed274", -1, "0,5");
+         script::Click("cmd275");
+         script::Click("cmd274");
+         script::Click("cmdCancel272");
+       },
+       false},
+      {"fit background", 3115,
+       [] {
+         script::SetText("ed281", 1, "77");
+         script::SetValue("chk281", 2, 0);
+         script::SetText("ed281", 6, "0,25");
+         script::Click("cmd282");
+         script::Click("cmdCancel284");
+       },
+       true},
+  };
+  struct State {
+    const char* what;
+    int state;
+    std::function<void()> make;
+  };
+  const State states[] = {
+      {"kept", BackgroundDefined,
+       [this] {
+         // Terms and marks a fit left earlier.
+         for (int k = 1; k <= 6; ++k) {
+           Win[w_].BackgroundTermValue[k] = 10.0 * k;
+           Win[w_].BackgroundTermFixed[k] = k % 2 == 0;
+         }
+         script::Click("cmd13");
+         plat::driver::ChooseMenu(2130);
+       }},
+      {"fitted", BackgroundFitted, [this] { FitWithTheBackground(); }},
+      {"loaded", BackgroundLoaded,
+       [this] {
+         // What the fit from a parameter file reads before its page opens.
+         ASSERT_TRUE(LoadParameterSetFileFrom(w_, WriteParameterFile()));
+       }},
+  };
+  for (const State& s : states) {
+    for (const Page& p : pages) {
+      if (p.fittedOnly && s.state != BackgroundFitted) continue;
+      SCOPED_TRACE(std::string(s.what) + " background, " + p.what + " page");
+      Fresh();
+      s.make();
+      ASSERT_EQ(Win[w_].BackgroundState, s.state);
+      UpdateMenuState(w_);
+      const Background before = Now();
+      p.answer();
+      plat::driver::ChooseMenu(p.command);
+      const Background after = Now();
+      EXPECT_EQ(after.state, before.state);
+      EXPECT_TRUE(after.column == before.column) << "the background column";
+      for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(after.terms[k], before.terms[k]) << "term " << k;
+        EXPECT_EQ(after.fixed[k], before.fixed[k]) << "fix mark " << k;
+      }
+      for (int i = 1; i <= kPoints; ++i) ASSERT_EQ(SlotData[w_](i, 1), y_[i]) << i;
+    }
+  }
+}
+
+// The fit made again after a cancelled polynomial background ends where it
+// ends without it.
+TEST_F(CancelGivesBackTheBackground, TheNextFitEndsWhereItWouldHave) {
+  FitWithTheBackground();
+  const double without = RunFitAgain();
+  ASSERT_LT(without, 2);
+  script::Click("cmdCancel272");
+  plat::driver::ChooseMenu(2150);
+  const double after = RunFitAgain();
+  EXPECT_NEAR(after, without, 1e-6 * without);
+  EXPECT_GT(Win[w_].ParameterValue[1][1], 900);
+  EXPECT_GT(Win[w_].ParameterValue[2][1], 500);
 }
 
 }  // namespace

@@ -47,6 +47,27 @@ struct DoubletCase {
 
 constexpr int kFittedEntries = 26;  // two peaks of ten entries, six background terms
 
+// The synthetic Fe 2p region in window 5, which gets the default peak table
+// as a window that gets a spectrum does, and the start values typed for it.
+DoubletCase SyntheticFe2p() {
+  return {"synthetic Fe 2p",
+          [] {
+            const int points = static_cast<int>(std::size(kFe2pCounts));
+            const int w = 5;
+            shelltest::OpenTestSpectrum(w, "Fe 2p", {points, 1486.6 - 740.0, 0.1},
+                                        [](int i) { return kFe2pCounts[i - 1]; });
+            ReadParameterSet(w, G.ParameterSet1Path);
+            G.CurrentWindow = w;
+            UpdateMenuState(w);
+            return true;
+          },
+          kFe2pReference,
+          {{707.0, 25000.0, 1.2}, {711.0, 15000.0, 1.2}},
+          0.5,
+          13.0,
+          false};
+}
+
 class TwoDoubletFit : public shelltest::ShellTest {
  protected:
   void SetUp() override {
@@ -101,23 +122,7 @@ class TwoDoubletFit : public shelltest::ShellTest {
 TEST_F(TwoDoubletFit, EndsConvergedAtTheLeastSquaresMinimum) {
   const std::string sample = testsupport::SamplesDir() + "/vamas/five-regions.vms";
   const DoubletCase cases[] = {
-      {"synthetic Fe 2p",
-       [] {
-         const int points = static_cast<int>(std::size(kFe2pCounts));
-         const int w = 5;
-         shelltest::OpenTestSpectrum(w, "Fe 2p", {points, 1486.6 - 740.0, 0.1},
-                                     [](int i) { return kFe2pCounts[i - 1]; });
-         // A window that gets a spectrum holds the default peak table.
-         ReadParameterSet(w, G.ParameterSet1Path);
-         G.CurrentWindow = w;
-         UpdateMenuState(w);
-         return true;
-       },
-       kFe2pReference,
-       {{707.0, 25000.0, 1.2}, {711.0, 15000.0, 1.2}},
-       0.5,
-       13.0,
-       false},
+      SyntheticFe2p(),
       {"Ni 2p block of five-regions.vms",
        [&sample] {
          if (!plat::FileExists(plat::ProgramPath(sample))) return false;
@@ -159,6 +164,104 @@ TEST_F(TwoDoubletFit, EndsConvergedAtTheLeastSquaresMinimum) {
       // The linked partner entries end equal to the first doublet's.
       EXPECT_NEAR(win.ParameterValue[p][6] - win.ParameterValue[p][5], c.splitting, 1e-9) << c.name;
     }
+  }
+}
+
+// ---- Errors of linked entries ----
+
+// The errors of the two doublets by the window's method: the error table's
+// rows, the entries' errors, and whether the normal matrix stood in for the
+// Hessian.
+struct DoubletErrors {
+  double rows[3][11] = {};
+  double entries[27] = {};
+  bool fromNormalMatrix = false;
+};
+
+DoubletErrors EstimateErrors(int w, int method) {
+  WindowRecord& win = Win[w];
+  win.ErrorMethod = static_cast<Byte>(method);
+  win.ErrorTableValid = 0;
+  script::Expect([] { return plat::DialogWindowOpen(2); }, "doublet error page");
+  script::Click("cmdOk331");
+  plat::driver::ChooseMenu(3120);
+  DoubletErrors e;
+  for (int p = 1; p <= 2; ++p)
+    for (int j = 1; j <= 10; ++j) e.rows[p][j] = win.ParamErrorTable[p][j];
+  for (int k = 1; k <= 26; ++k) e.entries[k] = win.ParamErrors(k, k);
+  e.fromNormalMatrix = win.ErrorsFromNormalMatrix != 0;
+  return e;
+}
+
+// The synthetic Fe 2p window fitted with two doublets from the defaults.
+int FitFe2pDoublets(const std::function<void(const DoubletCase&)>& fit) {
+  const DoubletCase c = SyntheticFe2p();
+  c.open();
+  fit(c);
+  return G.CurrentWindow;
+}
+
+// The fit treats a linked entry as a copy of its source: so do both error
+// runs. The linked entry takes its source's error and is no dimension of its
+// own, so that with the sources fixed (the defaults) the errors are those
+// of the same fit with doublet 2's partner share and splitting fixed.
+TEST_F(TwoDoubletFit, ALinkedEntryHasTheErrorOfItsSource) {
+  const int w = FitFe2pDoublets(FitTwoDoublets);
+  const double step = Win[w].SpectrumHeader.EnergyStep;
+  DoubletErrors linked[2], fixed[2];
+  for (int method : {1, 0}) {
+    SCOPED_TRACE(method == 1 ? "curvature" : "profile");
+    const DoubletErrors e = linked[method] = EstimateErrors(w, method);
+    // Doublet 2's partner share ratio and splitting (entries 14 and 16)
+    // take those of doublet 1 (4 and 6), fixed here.
+    EXPECT_EQ(e.entries[14], e.entries[4]);
+    EXPECT_EQ(e.entries[16], e.entries[6]);
+    EXPECT_EQ(e.entries[16], 0.0);
+    // Its partner line is where its main line is plus a fixed splitting:
+    // both have the same position error.
+    EXPECT_NEAR(e.rows[2][6], e.rows[2][5], 1e-12) << "partner position";
+    EXPECT_GT(e.rows[2][5], 0.0);
+    EXPECT_LT(e.rows[2][5], 50 * step);
+    EXPECT_FALSE(e.fromNormalMatrix) << "the Hessian of the linked fit is positive definite";
+  }
+  // The same fit with doublet 2's partner entries fixed instead of linked.
+  script::SetValue("chk151", 13, 1);
+  script::SetValue("chk151", 15, 1);
+  script::Click("cmdOk151");  // fitted again at once
+  plat::driver::ChooseMenu(3113);
+  ASSERT_EQ(Win[w].ParameterState[2][4], 1);
+  for (int method : {1, 0}) {
+    SCOPED_TRACE(method == 1 ? "curvature" : "profile");
+    fixed[method] = EstimateErrors(w, method);
+    for (int p = 1; p <= 2; ++p)
+      for (int j = 1; j <= 10; ++j)
+        EXPECT_NEAR(linked[method].rows[p][j], fixed[method].rows[p][j],
+                    1e-3 * std::fabs(fixed[method].rows[p][j]) + 1e-9)
+            << "doublet " << p << ", row " << j;
+  }
+}
+
+// A free source moves its linked copies: the splitting of doublet 1 freed,
+// doublet 2's linked to it. Both runs give the linked splitting the error of
+// its source, measured with both partner lines moving.
+TEST_F(TwoDoubletFit, AFreeSourceMovesItsLinkedCopies) {
+  const int w = FitFe2pDoublets(FitTwoDoublets);
+  script::SetValue("chk151", 5, 0);  // doublet 1's splitting free
+  script::Click("cmdOk151");
+  plat::driver::ChooseMenu(3113);
+  script::SetText("ed161", -1, "200");
+  script::SetText("ed162", -1, "4");
+  script::Click("cmdOk161");
+  script::Click("cmdCancel242");
+  plat::driver::ChooseMenu(3130);
+  ASSERT_EQ(Win[w].ParameterState[1][6], 0);
+  ASSERT_EQ(Win[w].ParameterState[2][6], 2);
+  for (int method : {1, 0}) {
+    SCOPED_TRACE(method == 1 ? "curvature" : "profile");
+    const DoubletErrors e = EstimateErrors(w, method);
+    EXPECT_GT(e.entries[6], 0.0);
+    EXPECT_EQ(e.entries[16], e.entries[6]);
+    EXPECT_FALSE(e.fromNormalMatrix);
   }
 }
 

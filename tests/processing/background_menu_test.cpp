@@ -231,5 +231,43 @@ TEST_F(BackgroundMenu, CancelRestoresAKeptOrFittedBackground) {
   }
 }
 
+// The area each background page shows and keeps is per second: counts over
+// five scans of 0.4 s, two seconds per point, in the window's own header.
+TEST_F(BackgroundMenu, EveryPageShowsTheAreaPerSecond) {
+  struct Case {
+    const char* what;
+    int command;
+    int page;
+    const char* label;
+    const char* keep;  // an answer that leaves the background shown in column 2
+  };
+  const Case cases[] = {
+      {"constant", 2110, 1, "lb12", "cmd13"},
+      {"Shirley", 2130, 1, "lb12", "cmd13"},
+      {"polynomial", 2150, 27, "lb272", "cmd273"},
+      {"fit background", 3115, 28, "lb282", "cmd281"},
+  };
+  G.CpsMode = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    displaytest::PlaceSpectrum(w_, spectrum_, 900, 0.2);
+    Win[w_].SpectrumHeader.ScanCount = 5;
+    Win[w_].SpectrumHeader.DwellTime = 0.4;
+    Win[w_].BackgroundState = BackgroundNone;
+    UpdateMenuState(w_);
+    const int page = c.page;
+    const char* label = c.label;
+    plat::script::Run([page, label] {
+      EXPECT_EQ(plat::Text(page, label), BackgroundAreaText(Win[1].IntegratedArea[1]));
+    });
+    Click(c.keep);
+    plat::driver::ChooseMenu(c.command);
+    double counts = 0;  // counts x eV above the background kept
+    for (int i = 1; i <= kN; ++i) counts += (spectrum_[i - 1] - Column(2, i)) * 0.2;
+    ASSERT_GT(std::fabs(counts), 100.0);
+    EXPECT_NEAR(Win[w_].IntegratedArea[1], counts / 2, 1e-9 * std::fabs(counts));
+  }
+}
+
 }  // namespace
 }  // namespace sorvan

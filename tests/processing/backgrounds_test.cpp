@@ -214,14 +214,29 @@ TEST(TougaardBackground, NegativeTypedConstantBecomesZero) {
 }
 
 TEST(BackgroundArea, InCountsPerSecondTimesEv) {
-  // 1000 counts x eV over ten scans of 0.1 s.
-  const std::vector<double> y = Points({0, 600, 400, 0});
-  const std::vector<double> b(5, 0.0);
-  EXPECT_DOUBLE_EQ(BackgroundArea(y, b, 1, 4, 1.0, true, 10, 0.1), 1000);
-  EXPECT_DOUBLE_EQ(BackgroundArea(y, b, 1, 4, 0.5, false, 10, 0.1), 500);  // already per second
-  // A header without scans or dwell time leaves the counts as they are.
-  EXPECT_DOUBLE_EQ(BackgroundArea(y, b, 1, 4, 1.0, true, 0, 0.1), 1000);
-  EXPECT_DOUBLE_EQ(BackgroundArea(y, b, 1, 4, 1.0, true, 10, 0), 1000);
+  // 1000 counts x eV above the background, in counts over scans x dwell time
+  // (per second), or already per second.
+  const std::vector<double> y = Points({0, 650, 450, 0});
+  const std::vector<double> b = Points({0, 50, 50, 0});
+  struct Case {
+    double step;
+    bool counts;
+    double scans, dwell;
+    double area;
+  };
+  const Case cases[] = {
+      {1.0, true, 10, 0.1, 1000},  // ten scans of 0.1 s: one second per point
+      {1.0, true, 5, 0.4, 500},    // two seconds per point
+      {0.5, true, 8, 0.25, 250},
+      {1.0, true, 0.5, 0.5, 4000},  // half a scan of half a second
+      {0.5, false, 5, 0.4, 500},    // already per second
+      // A header without scans or dwell time leaves the counts as they are.
+      {1.0, true, 0, 0.4, 1000},
+      {1.0, true, 5, 0, 1000},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(BackgroundArea(y, b, 1, 4, c.step, c.counts, c.scans, c.dwell), c.area)
+        << c.scans << " scans of " << c.dwell << " s, step " << c.step;
   EXPECT_DOUBLE_EQ(CountRateDivisor(4, 0.5), 2);
 }
 

@@ -4,6 +4,7 @@
 // reverting every window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -479,6 +480,67 @@ TEST_F(Series, RevertAllRevertsEveryOpenWindow) {
     SCOPED_TRACE(w);
     EXPECT_EQ(Win[w].SpectrumNegated, 0);
     EXPECT_EQ(SlotData[w](81, 1), Counts(81, w, 0));
+  }
+}
+
+// The fitted background subtracted on its page is made again on a target of
+// the same spectrum: with the template's six terms (the loss term's F too),
+// and, for a fitted template, with the Shirley and loss terms built on the
+// target's own fitted peaks, fitted with the background as the template's
+// were. Identical spectra get identical backgrounds.
+TEST_F(Series, AFittedBackgroundIsRepeatedOnTheSameSpectrum) {
+  // Two peaks on a step that falls to the right.
+  auto counts = [](int i) {
+    return Counts(i, 1, 150) + 120.0 / (1 + std::exp((i - 100) / 12.0));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> subtract;  // the template's fitted background, subtracted
+  };
+  const Case cases[] = {
+      {"no fit: typed terms",
+       [] {
+         script::SetText("ed281", 6, "0,5");  // a loss term
+         script::Click("cmd282");
+         script::Click("cmd281");
+         driver::ChooseMenu(CmdEditFitBackground);
+       }},
+      {"fitted with the background",
+       [] {
+         FitTemplate();
+         script::SetText("ed281", 6, "0,1");  // a loss term (held)
+         script::Click("cmdOk283");
+         driver::ChooseMenu(CmdEditFitBackground);
+         ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
+         script::SetText("ed161", -1, "200");
+         script::SetText("ed162", -1, "4");
+         script::Click("cmdOk161");
+         script::Click("cmdCancel242");
+         driver::ChooseMenu(CmdRunFit);
+         ASSERT_NE(Win[1].BackgroundTermValue[6], 0.0);
+         script::Click("cmd281");
+         driver::ChooseMenu(CmdEditFitBackground);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    for (int w : {1, 2})
+      shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, counts);
+    driver::FocusWindow(1);
+    c.subtract();
+    ASSERT_EQ(Win[1].BackgroundState, BackgroundSubtracted);
+    ASSERT_TRUE(Win[1].BackgroundRecipe.Fitted());
+    RunSeries({2});
+    EXPECT_EQ(Win[2].BackgroundState, BackgroundSubtracted);
+    EXPECT_EQ(Win[2].HasFit, Win[1].HasFit);
+    double largest = 0;
+    for (int i = 1; i <= kPoints; ++i) {
+      largest = std::max(largest, std::fabs(SlotData[2](i, 2) - SlotData[1](i, 2)));
+      EXPECT_NEAR(SlotData[2](i, 1) + SlotData[2](i, 2), SlotData[1](i, 1) + SlotData[1](i, 2), 1e-9)
+          << i;
+    }
+    EXPECT_LT(largest, 1e-3) << "the backgrounds differ by up to " << largest;
   }
 }
 

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/menu_commands.h"
 #include "core/store.h"
 #include "display/redraw.h"
 #include "display/windows.h"
 #include "platform/driver.h"
 #include "platform/forms.h"
+#include "platform/dialogs.h"
 #include "platform/labels.h"
+#include "platform/text.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -151,6 +154,58 @@ TEST_F(ViewCommands, RightClickReversesTheMembers) {
   EXPECT_EQ(v.MemberWindow[1], 3);
   EXPECT_EQ(v.MemberWindow[3], 1);
   EXPECT_EQ(SlotComponents[4](5, 1), 305);
+}
+
+// The offset shared by all windows (Series > Correct energy, all windows) is
+// taken with any view or chemical-state plot open as without one: only the
+// spectra take it, and a view keeps the offset it was built with.
+TEST_F(ViewCommands, TheSharedEnergyOffsetIsTakenWithAnyViewOpen) {
+  folder_->Write("copper.aup", "1849.2=932.4+916.8 Cu2O\r\n1851.4=932.7+918.7 Cu\r\n");
+  const std::string list = plat::ProgramPath(folder_->Path("copper.aup"));
+  struct Case {
+    const char* what;
+    std::function<void()> open;  // opens the view into window 4
+  };
+  auto view = [](int command) {
+    return [command] {
+      script::Click("chk201", 1);
+      script::Click("chk201", 2);
+      script::Click("cmdOk201");
+      plat::driver::ChooseMenu(command);
+    };
+  };
+  const Case cases[] = {
+      {"stacked view", view(31122)},
+      {"colour map", view(31123)},
+      {"waterfall", view(31124)},
+      {"mirrored waterfall", view(31125)},
+      {"chemical-state plot",
+       [&list] {
+         script::AnswerFile(list);
+         plat::driver::ChooseMenu(CmdOpenAugerList);
+       }},
+  };
+  double offset = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    G.CurrentWindow = 1;
+    UpdateMenuState(1);
+    c.open();
+    ASSERT_TRUE(Win[4].WindowOpen);
+    ASSERT_NE(Win[4].WindowKind, SingleSpectrum);
+    const double built = G.MultiViewEnergyOffset;
+    plat::driver::FocusWindow(1);
+    offset += 0.4;
+    const std::size_t messages = plat::MessagesShown().size();
+    script::SetText("ed131", -1, plat::NumberToText(offset));
+    script::Click("cmdOK131");
+    plat::driver::ChooseMenu(CmdCorrectEnergyAll);
+    EXPECT_EQ(plat::MessagesShown().size(), messages) << "no message";
+    EXPECT_DOUBLE_EQ(G.GlobalEnergyOffset, offset);
+    EXPECT_DOUBLE_EQ(G.MultiViewEnergyOffset, built) << "the view keeps its own offset";
+    plat::driver::CloseWindow(4);
+    ASSERT_FALSE(Win[4].WindowOpen);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/forms.h"
@@ -445,6 +447,47 @@ TEST_F(ViewTexts, TickCountsOfViewsHaveNoUpperLimitAndCancelKeepsThem) {
   script::Click("cmdCancel222");
   plat::driver::ChooseMenu(CmdEditIntensityAxis);
   EXPECT_EQ(Win[kView].YTickCount, 8);
+}
+
+// A typed tick count is stored as the field shows it after Apply: counts
+// beyond any limit as typed, a fraction made whole, a count below 1 or above
+// the single spectrum's 100 replaced in the field by the count kept.
+TEST_F(ViewTexts, TheTickCountStoredIsTheOneTheFieldShows) {
+  MakeView(Waterfall, 2);
+  struct Case {
+    const char* what;
+    int window;
+    int command;
+    int field;
+    const char* typed;
+    double stored;
+  };
+  const double largest = std::numeric_limits<double>::max();
+  const Case cases[] = {
+      {"intensity ticks of a spectrum", 1, CmdEditIntensityAxis, 5, "1e7", 1e7},
+      {"intensity ticks of a spectrum", 1, CmdEditIntensityAxis, 5, "123456789012", 123456789012.0},
+      {"intensity ticks of a spectrum", 1, CmdEditIntensityAxis, 5, "2,5", 2},
+      {"intensity ticks of a spectrum", 1, CmdEditIntensityAxis, 5, "0", 1},
+      {"intensity ticks of a spectrum", 1, CmdEditIntensityAxis, 5, "1e999", largest},
+      {"energy ticks of a spectrum", 1, CmdEditEnergyAxis, 4, "1e7", 100},
+      {"energy ticks of a view", kView, CmdEditEnergyAxis, 4, "1e7", 1e7},
+      {"intensity ticks of a view", kView, CmdEditIntensityAxis, 5, "3e9", 3e9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ", typed " + c.typed);
+    Current(c.window);
+    const int w = c.window, field = c.field;
+    const bool energy = c.command == CmdEditEnergyAxis;
+    script::SetText("ed221", field, c.typed);
+    script::Click("cmd224");  // stored, the page stays
+    script::Run([w, field, energy] {
+      const double stored = energy ? Win[w].XTickCount : Win[w].YTickCount;
+      EXPECT_EQ(ReadPageNumber(kPage, "ed221", field), stored) << plat::Text(kPage, "ed221", field);
+    });
+    script::Click("cmdOk221");
+    plat::driver::ChooseMenu(c.command);
+    EXPECT_EQ(energy ? Win[w].XTickCount : Win[w].YTickCount, c.stored);
+  }
 }
 
 }  // namespace

@@ -83,6 +83,9 @@ class Canvas : public QWidget {
                  (m & Qt::AltModifier ? 4 : 0);
     args.x = static_cast<float>(e->position().x());
     args.y = static_cast<float>(e->position().y());
+    // In test mode the program reads the driver's mouse state; an event of
+    // the real pointer (a test on a real X server) sets it as it comes.
+    if (TestMode()) SetTestMouseState(static_cast<int>(args.x), static_cast<int>(args.y), args.button);
     QtEntry entry;
     RaiseWindowEvent(window_, event, args);
   }
@@ -275,6 +278,10 @@ void OpenSpectrumWindow(int w, double left, double top, double width, double hei
                        std::max(1, ui::Clamp(height)));
   static_cast<ui::SubWindow*>(sw->sub.data())->openedSize = sw->sub->size();
   sw->sub->show();
+  // The program makes the window it opens current, so the window is drawn
+  // active too (Qt activates a window it shows only while the main window
+  // is active). No GotFocus is raised: the program knows.
+  ui::MdiArea()->setActiveSubWindow(sw->sub);
   if (sw->image.isNull() || sw->image.size() != sw->canvas->size() * sw->image.devicePixelRatio())
     static_cast<ui::Canvas*>(sw->canvas.data())->NewImage(*sw);
 }

@@ -19,9 +19,7 @@ work=$(mktemp -d)
 server=""
 manager=""
 finish() {
-  # Only the two processes started here are ended, by their ids.
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null || true
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+  stop
   rm -rf "$work"
 }
 trap finish EXIT
@@ -37,24 +35,41 @@ wait_for() {
   done
 }
 
-# Xvfb picks a free display and writes its number once it takes clients.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-if ! wait_for 120 grep -q '[0-9]' "$work/display"; then
-  echo "run_on_x.sh: Xvfb did not start" >&2
-  cat "$work/xvfb.log" >&2
-  exit 1
-fi
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+stop() {
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null || true
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+  manager=""
+  server=""
+}
 
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-manager=$!
-# A manager that runs sets the root window's check property.
-if ! wait_for 120 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'; then
-  echo "run_on_x.sh: openbox did not start" >&2
-  cat "$work/openbox.log" >&2
-  exit 1
-fi
+# Starts Xvfb on a free display and openbox on it; false when either does not
+# come up. Xvfb picks the display and writes its number, ended by a line end,
+# once it takes clients; a server ending at the same time elsewhere can still
+# take its socket away, so the display must also answer a client.
+start() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  server=$!
+  wait_for 120 sh -c "tail -c 1 '$work/display' | grep -qx ''" || return 1
+  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  wait_for 30 xprop -root || return 1
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  manager=$!
+  # A manager that runs sets the root window's check property.
+  wait_for 120 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+started=no
+for attempt in 1 2 3 4 5; do
+  if start; then
+    started=yes
+    break
+  fi
+  echo "run_on_x.sh: no X display with a window manager (attempt $attempt, display ${DISPLAY:-none})" >&2
+  cat "$work/xvfb.log" "$work/openbox.log" >&2 2>/dev/null || true
+  stop
+done
+[ "$started" = yes ] || exit 1
 
 export QT_QPA_PLATFORM=xcb
 status=0

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "core/menu_commands.h"
-#include "core/messages.h"
 #include "display/redraw.h"
 #include "platform/forms.h"
 #include "platform/loop.h"
@@ -90,6 +89,14 @@ QPoint TitleBarPoint(int w, double fraction) {
 QPoint PlotPoint(int w) {
   plat::ui::SpectrumWindow* sw = plat::ui::FindSpectrumWindow(w);
   return sw->canvas->mapToGlobal(QPoint(sw->canvas->width() / 2, sw->canvas->height() / 2));
+}
+
+// The digest of the picture window w shows on the screen.
+std::string PictureShown(int w) {
+  std::istringstream lines(driver::DescribeWindows());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(std::to_string(w) + " '", 0) == 0) return line.substr(line.find(" picture "));
+  return "window " + std::to_string(w) + " not shown";
 }
 
 // A VAMAS file of one C 1s-like peak per block, the peak of block b at
@@ -212,16 +219,10 @@ TEST_F(WindowFocus, NewWindowsStartWithoutThePickOfAClosedWindow) {
   ExpectCurrentDrawnActive("after the import");
   // Each window shows what it shows drawn with no pick at all.
   for (int k = 1; k <= 7; ++k) {
-    std::string shown, unpicked;
-    std::istringstream before(driver::DescribeWindows());
-    for (std::string line; std::getline(before, line);)
-      if (line.rfind(std::to_string(k) + " '", 0) == 0) shown = line.substr(line.find(" picture "));
+    const std::string shown = PictureShown(k);
     G.RegionPickState = 0;
     RedrawWindow(k);
-    std::istringstream after(driver::DescribeWindows());
-    for (std::string line; std::getline(after, line);)
-      if (line.rfind(std::to_string(k) + " '", 0) == 0) unpicked = line.substr(line.find(" picture "));
-    EXPECT_EQ(shown, unpicked) << "window " << k;
+    EXPECT_EQ(shown, PictureShown(k)) << "window " << k;
   }
 }
 

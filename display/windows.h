@@ -6,8 +6,8 @@
 namespace sorvan {
 
 // Opens spectrum window w with `title` as its caption at its default place,
-// marks it open and makes it the current window (MakeCurrentWindow). Numbers outside 1..100 do
-// nothing.
+// marks it open and makes it the current window (MakeCurrentWindow).
+// Numbers outside 1..100 do nothing.
 void OpenSpectrumWindow(int w, const std::string& title);
 
 // Window n becomes the one commands act on, as a change of the focus makes

@@ -305,7 +305,12 @@ void DestroySpectrumWindow(int w) {
   ui::ForgetSpectrumWindow(w);
   if (sub) {
     static_cast<ui::SubWindow*>(sub.data())->closingFromCode = true;
+    const bool wasActive = ui::MdiArea() && ui::MdiArea()->activeSubWindow() == sub;
     if (ui::MdiArea()) ui::MdiArea()->removeSubWindow(sub);
+    // Qt would draw another window active, one the program has not made
+    // current (its closed window stays current): none is, until the user
+    // chooses one.
+    if (wasActive && ui::MdiArea()) ui::MdiArea()->setActiveSubWindow(nullptr);
     sub->hide();
     // Kept for the next window of this number (see g_spareFrames).
     QPointer<ui::SubWindow>& spare = ui::g_spareFrames[w];

@@ -202,6 +202,18 @@ TEST_F(WindowFocus, ATitleBarClickChoosesTheWindowCommandsActOnAfterAnImport) {
   ASSERT_TRUE(WaitFor([other] { return G.CurrentWindow == other; }))
       << "the click into window " << other << "'s plot left it aside";
   ExpectCurrentDrawnActive("after a click into another window's plot");
+
+  // Closing the current window leaves its number current and refused, and
+  // no other window drawn active: a click on the one Qt would have shown
+  // active chooses it.
+  driver::CloseWindow(other);
+  EXPECT_EQ(G.CurrentWindow, other);
+  plat::DoEvents();
+  EXPECT_EQ(plat::ActiveSpectrumWindow(), 0) << "a window is drawn active while the current one is closed";
+  const int next = other == 2 ? 4 : 2;
+  ClickTitleBar(next, 0.3);
+  EXPECT_EQ(G.CurrentWindow, next);
+  ExpectCurrentDrawnActive("after a click on a window's title bar once the current one closed");
 }
 
 // A pick begun in one window: after Window > Close all, the windows of the

@@ -85,6 +85,12 @@ QPoint TitleBarPoint(int w, double fraction) {
   return sub->mapToGlobal(QPoint(static_cast<int>(sub->width() * fraction), height / 2));
 }
 
+// Whether the screen shows `widget` (or a part of it) at screen pixel p.
+bool ShowsAt(QPoint p, const QWidget* widget) {
+  const QWidget* at = QApplication::widgetAt(p);
+  return at != nullptr && (at == widget || widget->isAncestorOf(at));
+}
+
 // The middle of window w's plot.
 QPoint PlotPoint(int w) {
   plat::ui::SpectrumWindow* sw = plat::ui::FindSpectrumWindow(w);
@@ -154,6 +160,7 @@ class WindowFocus : public shelltest::ShellTest {
   // the same window are made at places apart, so that they never make a
   // double click (which maximizes the window).
   static void ClickTitleBar(int w, double fraction) {
+    ASSERT_TRUE(ShowsAt(TitleBarPoint(w, fraction), Frame(w))) << "window " << w << "'s title bar is covered";
     ClickOnScreen(TitleBarPoint(w, fraction));
     ASSERT_TRUE(WaitFor([w] { return plat::ActiveSpectrumWindow() == w; }))
         << "the click on window " << w << "'s title bar never activated it";
@@ -193,10 +200,8 @@ TEST_F(WindowFocus, ATitleBarClickChoosesTheWindowCommandsActOnAfterAnImport) {
   // A click into the plot of another window, where the screen shows it,
   // chooses that window as well.
   int other = 0;
-  for (int k = 1; k <= 7 && other == 0; ++k) {
-    plat::ui::SpectrumWindow* sw = plat::ui::FindSpectrumWindow(k);
-    if (k != 3 && QApplication::widgetAt(PlotPoint(k)) == sw->canvas.data()) other = k;
-  }
+  for (int k = 1; k <= 7 && other == 0; ++k)
+    if (k != 3 && ShowsAt(PlotPoint(k), plat::ui::FindSpectrumWindow(k)->canvas)) other = k;
   ASSERT_NE(other, 0) << "no other plot shows";
   ClickOnScreen(PlotPoint(other));
   ASSERT_TRUE(WaitFor([other] { return G.CurrentWindow == other; }))
@@ -210,7 +215,10 @@ TEST_F(WindowFocus, ATitleBarClickChoosesTheWindowCommandsActOnAfterAnImport) {
   EXPECT_EQ(G.CurrentWindow, other);
   plat::DoEvents();
   EXPECT_EQ(plat::ActiveSpectrumWindow(), 0) << "a window is drawn active while the current one is closed";
-  const int next = other == 2 ? 4 : 2;
+  int next = 0;
+  for (int k = 1; k <= 7 && next == 0; ++k)
+    if (k != other && ShowsAt(TitleBarPoint(k, 0.3), Frame(k))) next = k;
+  ASSERT_NE(next, 0) << "no title bar shows";
   ClickTitleBar(next, 0.3);
   EXPECT_EQ(G.CurrentWindow, next);
   ExpectCurrentDrawnActive("after a click on a window's title bar once the current one closed");
@@ -222,6 +230,7 @@ TEST_F(WindowFocus, NewWindowsStartWithoutThePickOfAClosedWindow) {
   Import("data/seven.vms", true);
   const int w = G.CurrentWindow;
   ASSERT_EQ(plat::ActiveSpectrumWindow(), w);
+  ASSERT_TRUE(ShowsAt(PlotPoint(w), plat::ui::FindSpectrumWindow(w)->canvas)) << "window " << w << " is covered";
   ClickOnScreen(PlotPoint(w));
   ASSERT_TRUE(WaitFor([] { return G.RegionPickState == 1; })) << "the click in the plot began no pick";
 

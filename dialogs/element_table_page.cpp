@@ -206,7 +206,7 @@ void ShowElementTablePage(int mode) {
   spec.guard = PageGuard::ElementTable;
   spec.width = l.windowWidth;
   spec.height = R + 4;
-  spec.caption = G.FileDialogResult;
+  spec.caption = plat::ShownPath(G.FileDialogResult);
   spec.pointerGiven = true;
   spec.pointerX = 7.5;
   spec.pointerY = R + 3.6;

@@ -15,16 +15,12 @@ namespace sorvan {
 
 namespace {
 
-// Focus gained: a half-finished region pick is dropped on any focus change,
-// a finished one when the focus moves to another window; the window that
-// was current is drawn again without it. Then n becomes current.
+// Focus gained: n becomes current (a half-finished region pick is dropped
+// on any focus change, a finished one when the focus moves to another
+// window), and the menus follow it.
 void WindowGotFocus(int n) {
   if (!IsSpectrumWindow(n)) return;
-  if (G.RegionPickState == 1 || (G.RegionPickState == 2 && G.CurrentWindow != n)) {
-    G.RegionPickState = 0;
-    RedrawWindow(G.CurrentWindow);
-  }
-  G.CurrentWindow = static_cast<Byte>(n);
+  MakeCurrentWindow(n);
   UpdateMenuState(n);
 }
 

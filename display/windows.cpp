@@ -6,6 +6,7 @@
 #include "core/paramset.h"
 #include "core/window_state.h"
 #include "display/axis_math.h"
+#include "display/redraw.h"
 #include "platform/forms.h"
 #include "shell/menu_state.h"
 
@@ -26,8 +27,18 @@ void SetDefaultWindowGeometry(int w) {
   Win[w].WindowHeight = static_cast<Int16>(place.height);
 }
 
+void MakeCurrentWindow(int n) {
+  if (!IsSpectrumWindow(n)) return;
+  if (G.RegionPickState == 1 || (G.RegionPickState == 2 && G.CurrentWindow != n)) {
+    G.RegionPickState = 0;
+    RedrawWindow(G.CurrentWindow);
+  }
+  G.CurrentWindow = static_cast<Byte>(n);
+}
+
 void OpenSpectrumWindow(int w, const std::string& title) {
   if (!IsSpectrumWindow(w)) return;
+  MakeCurrentWindow(w);
   SetDefaultWindowGeometry(w);
   const WindowRecord& win = Win[w];
   // The platform keeps what is drawn in a backing picture per window, so a
@@ -35,7 +46,6 @@ void OpenSpectrumWindow(int w, const std::string& title) {
   plat::OpenSpectrumWindow(w, win.WindowLeft, win.WindowTop, win.WindowWidth, win.WindowHeight,
                            title);
   Win[w].WindowOpen = true;
-  G.CurrentWindow = static_cast<Byte>(w);
 }
 
 void CloseSpectrumWindow(int w) {

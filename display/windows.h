@@ -6,9 +6,15 @@
 namespace sorvan {
 
 // Opens spectrum window w with `title` as its caption at its default place,
-// marks it open and makes it the current window. Numbers outside 1..100 do
-// nothing.
+// marks it open and makes it the current window (MakeCurrentWindow).
+// Numbers outside 1..100 do nothing.
 void OpenSpectrumWindow(int w, const std::string& title);
+
+// Window n becomes the one commands act on, as a change of the focus makes
+// it: a half-finished region pick is dropped, a finished one when it was
+// taken on another window, and the window that was current is drawn again
+// without it. A new window so starts without the pick of another.
+void MakeCurrentWindow(int n);
 
 // Brings the data model in line with a window the user has closed: stops a
 // running fit or error analysis, clears the open bit, resets the window,

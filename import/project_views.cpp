@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "display/windows.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace sorvan::project_records {
@@ -199,7 +200,7 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
     StoreWorkPeak(w, k);
   }
   TransposeComponents(w);
-  OpenSpectrumWindow(w, G.FileDialogResult);
+  OpenSpectrumWindow(w, plat::ShownPath(G.FileDialogResult));
   G.CurrentWindow = static_cast<Byte>(w);
 }
 

@@ -143,15 +143,16 @@ void OpenMainWindow(const std::string& caption) {
     g_main->setAttribute(Qt::WA_DeleteOnClose, false);
     g_mdi = new QMdiArea(g_main);
     g_main->setCentralWidget(g_mdi);
+    // Every activation Qt makes (a click on a window's title bar or into it,
+    // the main window taking the focus again) is the window's GotFocus; the
+    // ones the program makes itself are not raised. Qt reports a window
+    // only when the active one changes, so nothing is raised twice; a
+    // window activated by the program in between is no reason to drop the
+    // user's next activation of the window before it.
     QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_main, [](QMdiSubWindow* sub) {
-      static int lastRaised = 0;
-      if (!sub) {
-        lastRaised = 0;
-        return;
-      }
+      if (!sub) return;
       int w = ui::WindowOfSubWindow(sub);
-      if (w == 0 || ui::QtEventsSuppressed() || w == lastRaised) return;
-      lastRaised = w;
+      if (w == 0 || ui::QtEventsSuppressed()) return;
       ui::QtEntry entry;
       EventArgs args;
       RaiseWindowEvent(w, "GotFocus", args);

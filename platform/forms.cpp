@@ -83,6 +83,9 @@ class Canvas : public QWidget {
                  (m & Qt::AltModifier ? 4 : 0);
     args.x = static_cast<float>(e->position().x());
     args.y = static_cast<float>(e->position().y());
+    // In test mode the program reads the driver's mouse state; an event of
+    // the real pointer (a test on a real X server) sets it as it comes.
+    if (TestMode()) SetTestMouseState(static_cast<int>(args.x), static_cast<int>(args.y), args.button);
     QtEntry entry;
     RaiseWindowEvent(window_, event, args);
   }
@@ -275,6 +278,10 @@ void OpenSpectrumWindow(int w, double left, double top, double width, double hei
                        std::max(1, ui::Clamp(height)));
   static_cast<ui::SubWindow*>(sw->sub.data())->openedSize = sw->sub->size();
   sw->sub->show();
+  // The program makes the window it opens current, so the window is drawn
+  // active too (Qt activates a window it shows only while the main window
+  // is active). No GotFocus is raised: the program knows.
+  ui::MdiArea()->setActiveSubWindow(sw->sub);
   if (sw->image.isNull() || sw->image.size() != sw->canvas->size() * sw->image.devicePixelRatio())
     static_cast<ui::Canvas*>(sw->canvas.data())->NewImage(*sw);
 }
@@ -298,7 +305,12 @@ void DestroySpectrumWindow(int w) {
   ui::ForgetSpectrumWindow(w);
   if (sub) {
     static_cast<ui::SubWindow*>(sub.data())->closingFromCode = true;
+    const bool wasActive = ui::MdiArea() && ui::MdiArea()->activeSubWindow() == sub;
     if (ui::MdiArea()) ui::MdiArea()->removeSubWindow(sub);
+    // Qt would draw another window active, one the program has not made
+    // current (its closed window stays current): none is, until the user
+    // chooses one.
+    if (wasActive && ui::MdiArea()) ui::MdiArea()->setActiveSubWindow(nullptr);
     sub->hide();
     // Kept for the next window of this number (see g_spareFrames).
     QPointer<ui::SubWindow>& spare = ui::g_spareFrames[w];

@@ -284,7 +284,8 @@ std::vector<std::vector<std::string>> WideHeaderTexts(int w) {
     rows[3][1] = M[101] + " " + Num(win.MultiScanCount);
     rows[3][2] = M[119] + " " + win.MultiSourceInfo;
     rows[4][0] = M[102] + " " + Num(win.MultiEnergyStep) + " eV";
-    rows[4][1] = M[117] + " " + Hundredths(win.MultiEnergyShift + G.GlobalEnergyOffset) + " eV";
+    // A view keeps the offset it was built with, as its axis does.
+    rows[4][1] = M[117] + " " + Hundredths(win.MultiEnergyShift + G.MultiViewEnergyOffset) + " eV";
     rows[5][0] = M[96] + " " + win.MultiComment;
     rows[5][2] = M[97] + " " + win.MultiDate;
     return rows;

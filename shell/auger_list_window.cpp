@@ -30,8 +30,8 @@ int LoadAugerParameterListFrom(const std::string& path) {
   const AugerListReading reading = FillAugerListWindow(w, lines);
 
   G.FileDialogResult = path;
-  // The caption is the full path.
-  OpenSpectrumWindow(w, G.FileDialogResult);
+  // The caption is the full path, as this system writes it.
+  OpenSpectrumWindow(w, plat::ShownPath(G.FileDialogResult));
   SetAugerListTitle(w, G.FileDialogResult);
 
   RedrawWindow(w);  // ends by updating the menu state for w

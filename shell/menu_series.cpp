@@ -18,6 +18,7 @@
 #include "processing/pages/calibration_page.h"
 #include "processing/revert.h"
 #include "fit/series.h"
+#include "platform/files.h"
 #include "report/fit_report.h"
 #include "report/fit_tables.h"
 #include "shell/menu_state.h"
@@ -64,7 +65,8 @@ void RunViewCommand(int kind, bool updateMenu) {
   const int v = LowestFreeWindow();
   if (RefuseWhenNoFreeWindow(v)) return;
   Win[v].WindowKind = static_cast<Byte>(kind);
-  OpenSpectrumWindow(v, G.FileDialogResult);
+  // Named after the last file opened, as this system writes its path.
+  OpenSpectrumWindow(v, plat::ShownPath(G.FileDialogResult));
   BuildMultiSpectrumWindow(v);
   switch (kind) {
     case ColourMap: DrawColourMapView(v, G.FrameColour); break;

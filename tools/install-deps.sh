@@ -4,10 +4,13 @@
 # DejaVu draws Greek and Cyrillic, Droid Sans Fallback Chinese, which the tests
 # of names in any script print and read back from a PDF. Clang and its
 # runtime libraries (libFuzzer, the sanitizers) build the fuzz harnesses.
+# The window focus tests run on a virtual X server with a window manager and
+# click with the real pointer (tests/xcb/run_on_x.sh): Xvfb, openbox,
+# xdotool, and xprop of x11-utils.
 set -euo pipefail
 pkgs=(cmake g++ make qt6-base-dev qt6-svg-dev googletest libgtest-dev
       libbenchmark-dev fonts-liberation fonts-dejavu-core fonts-droid-fallback poppler-utils libxy-bin
-      clang libclang-rt-dev)
+      clang libclang-rt-dev xvfb openbox xdotool x11-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "processing/background_procedures.h"
 #include "processing/kernels/backgrounds.h"
+#include "shell/menu_state.h"
 
 namespace sorvan {
 
@@ -164,6 +165,18 @@ void cmdCancel12_Click() {
   RedrawWindow(w);
 }
 
+// The window drawn again for an answer that computes the background anew:
+// without the curve the page showed, which the new curve replaces once the
+// procedure has computed and drawn it.
+void RedrawWithoutPreviewCurve(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  const Byte state = Win[w].BackgroundState;
+  if (state == BackgroundPreview) Win[w].BackgroundState = BackgroundNone;
+  RedrawWindow(w);
+  Win[w].BackgroundState = state;
+  UpdateMenuState(w);
+}
+
 // Another pass and new end points: the answer, with the cursor pair the
 // background is computed again between.
 void AnswerWithCursorPair(int answer) {
@@ -172,7 +185,7 @@ void AnswerWithCursorPair(int answer) {
   G.DialogCursorStart = G.CursorStart;
   G.DialogCursorEnd = G.CursorEnd;
   EndPage(answer);
-  RedrawWindow(w);
+  RedrawWithoutPreviewCurve(w);
 }
 
 void cmd14_Click() { AnswerWithCursorPair(AnswerAnotherPass); }
@@ -206,7 +219,7 @@ void cmd17_Click() {
   G.DialogCursorStart = G.CursorStart;
   G.DialogCursorEnd = G.CursorEnd;
   EndPage(AnswerNewTougaardC);
-  RedrawWindow(w);
+  RedrawWithoutPreviewCurve(w);
 }
 
 void ExtendBackgroundSegment(int w) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "../display/display_fixture.h"
 #include "../shell/shell_fixture.h"
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "display/frame.h"
@@ -190,6 +193,58 @@ TEST_F(BackgroundMenu, ANewTougaardConstantIsAppliedOverThePickedPair) {
   TougaardBackground(y, b, kernel, 10, 40, 0.2, 500, y[40]);
   // Outside the pair the working background is the spectrum itself.
   for (int i = 1; i <= kN; ++i) EXPECT_NEAR(Column(2, i), b[i], 1e-9) << i;
+}
+
+// What the screen shows of window w: its line of the driver's description
+// (caption, place, state and a digest of its picture).
+std::string WindowShown(int w) {
+  std::istringstream lines(plat::driver::DescribeWindows());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(std::to_string(w) + " '", 0) == 0) return line;
+  return std::string();
+}
+
+// An answer that computes the background again (Tougaard's Recalculate,
+// Shirley's Another pass and New end points) shows the new curve alone:
+// when the page opens again, the window shows what a whole redraw of it
+// gives, not the new curve drawn beside the one the page showed before.
+TEST_F(BackgroundMenu, ARecomputedBackgroundReplacesTheCurveShown) {
+  struct Case {
+    const char* what;
+    int command;
+    const char* button;
+    const char* constant;  // a new Tougaard constant typed first, or none
+  };
+  const Case cases[] = {
+      {"Tougaard, Recalculate", CmdBackgroundTougaard, "cmd17", "300"},
+      {"Shirley, Another pass", CmdBackgroundShirley, "cmd14", nullptr},
+      {"Shirley, New end points", CmdBackgroundShirley, "cmd15", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    displaytest::PlaceSpectrum(w_, spectrum_, 900, 0.2);
+    Win[w_].BackgroundState = BackgroundNone;
+    RedrawWindow(w_);
+    G.RegionPickState = 2;
+    G.CursorStart = 5;
+    G.CursorEnd = 45;
+    if (c.constant) plat::script::SetText("ed11", -1, c.constant);
+    plat::script::Run([] {
+      G.CursorStart = 12;
+      G.CursorEnd = 38;
+    }, "a narrower pair picked while the page waits");
+    Click(c.button);
+    std::string shown, redrawn;
+    plat::script::Run([&] {
+      shown = WindowShown(w_);
+      RedrawWindow(w_);
+      redrawn = WindowShown(w_);
+    }, "the picture shown, and the one a redraw gives");
+    Click("cmdCancel12");
+    plat::driver::ChooseMenu(c.command);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown, redrawn);
+  }
 }
 
 // Cancel on the acceptance page gives the window back the background and

@@ -107,12 +107,18 @@ TEST_F(ElementTableCommands, EachTableEditedSavedAndReadBack) {
     const std::string path = Table(c.file, c.contents);
     script::AnswerFile(path);
     std::vector<std::string> shown;
-    script::Run([&shown] { shown = Boxes(); }, "the boxes");
+    std::string caption;
+    script::Run([&] {
+      shown = Boxes();
+      caption = plat::DialogCaption(kPage);
+    }, "the boxes and the caption");
     for (const auto& [index, text] : c.edits) script::SetText("ed41", index, text);
     script::Click("cmdOk41");
     plat::driver::ChooseMenu(c.command);
     plat::driver::Finish();
     EXPECT_EQ(Filled(shown), c.shown);
+    // The page is named after its file, as this system writes the path.
+    EXPECT_EQ(caption, folder_->Path(c.file));
     EXPECT_EQ(folder_->Read(c.file), c.written);
     EXPECT_FALSE(plat::DialogWindowOpen(kPage));
     EXPECT_EQ(G.ElementTablePageBusy, 0);

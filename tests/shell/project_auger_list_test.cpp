@@ -11,6 +11,7 @@
 #include "display/redraw.h"
 #include "platform/forms.h"
 #include "platform/driver.h"
+#include "platform/files.h"
 #include "platform/recording_canvas.h"
 #include "platform/surfaces.h"
 #include "core/menu_commands.h"
@@ -52,7 +53,7 @@ class AugerListCommand : public shelltest::ShellTest {
     EXPECT_EQ(win.ChemStateYMax, 920);
     EXPECT_EQ(SlotData[w](2, 3), 916.4);
     EXPECT_EQ(G.CurrentWindow, w);
-    EXPECT_EQ(plat::Caption(w), list_);
+    EXPECT_EQ(plat::Caption(w), plat::ShownPath(list_));
     // The axes carry their tick numbers: the plot was drawn, not only opened.
     const std::vector<std::string> texts = canvas.Texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), " 932"), texts.end());

@@ -4,10 +4,11 @@
 # DejaVu draws Greek and Cyrillic, Droid Sans Fallback Chinese, which the tests
 # of names in any script print and read back from a PDF. Clang and its
 # runtime libraries (libFuzzer, the sanitizers) build the fuzz harnesses.
+# SciPy times the reference of the Tougaard benchmark (bench/tougaard_fftconvolve.py).
 set -euo pipefail
 pkgs=(cmake g++ make qt6-base-dev qt6-svg-dev googletest libgtest-dev
       libbenchmark-dev fonts-liberation fonts-dejavu-core fonts-droid-fallback poppler-utils libxy-bin
-      clang libclang-rt-dev)
+      clang libclang-rt-dev python3-scipy)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

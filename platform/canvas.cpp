@@ -30,8 +30,31 @@ namespace plat {
 int PixelOf(double coordinate) {
   if (std::isnan(coordinate)) return 0;
   double clamped = std::clamp(coordinate, -kCoordinateLimit, kCoordinateLimit);
-  return static_cast<int>(RoundHalfEven(clamped));
+  // RoundHalfEven within the limit, expanded inline (rint rounds to nearest,
+  // ties to even, in the default rounding mode): every corner passes here.
+  return static_cast<int>(std::rint(clamped));
 }
+
+// Qt's raster engine fills its spans with wide vector instructions and
+// returns with the upper halves of the vector registers still in use. Until
+// they are cleared, the scalar floating-point instructions of the program
+// (built for the base instruction set) wait on them: after a single fill the
+// point arithmetic of a long curve ran four times slower. Clearing them
+// after each primitive costs one instruction.
+#ifdef SORVAN_CLEAR_UPPER_VECTORS
+namespace {
+__attribute__((target("avx"))) void ClearUpperVectorsAvx() { _mm256_zeroupper(); }
+}  // namespace
+void ClearUpperVectors() {
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  if (avx) ClearUpperVectorsAvx();
+}
+#else
+void ClearUpperVectors() {}
+#endif
 
 void Canvas::FilledProfile(const int* xs, const int* ys, int count, int baseline, int fillColour) {
   if (!xs || !ys || count < 2) return;
@@ -83,25 +106,6 @@ QRect RectFromCorners(double x1, double y1, double x2, double y2) {
   int ax = PixelOf(x1), ay = PixelOf(y1), bx = PixelOf(x2), by = PixelOf(y2);
   return QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)));
 }
-
-// Qt's raster engine fills its spans with wide vector instructions and
-// returns with the upper halves of the vector registers still in use. Until
-// they are cleared, the scalar floating-point instructions of the program
-// (built for the base instruction set) wait on them: after a single fill the
-// point arithmetic of a long curve ran four times slower. Clearing them
-// after each primitive costs one instruction.
-#ifdef SORVAN_CLEAR_UPPER_VECTORS
-__attribute__((target("avx"))) void ClearUpperVectorsAvx() { _mm256_zeroupper(); }
-void ClearUpperVectors() {
-  static const bool avx = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-  }();
-  if (avx) ClearUpperVectorsAvx();
-}
-#else
-void ClearUpperVectors() {}
-#endif
 
 // Replaces the extension of a native path ("a/logo.wmf" -> "a/logo.svg").
 QString WithSuffix(const QString& path, const QString& suffix) {

@@ -70,10 +70,32 @@ class EnlargedDrawing {
   double curveWidth_[10], lineWidth_[10];
 };
 
+// The window's record and the global values as they were: the export draws
+// the window again at four times its size, which lays it out anew (the plot's
+// pixels, the tick and label positions, the layout kept with the window for
+// the mouse); put back, they are those of the picture on the screen, which
+// then needs no redraw.
+class KeptLayout {
+ public:
+  explicit KeptLayout(int w) : w_(w), window_(Win[w]), global_(G) {}
+  ~KeptLayout() {
+    Win[w_] = window_;
+    G = global_;
+  }
+  KeptLayout(const KeptLayout&) = delete;
+  KeptLayout& operator=(const KeptLayout&) = delete;
+
+ private:
+  int w_;
+  WindowRecord window_;
+  GlobalRecord global_;
+};
+
 }  // namespace
 
 bool SaveWindowBitmap(int w, const std::string& path) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return false;
+  const KeptLayout kept(w);
   bool saved = false;
   // The drawing paints the window's labels into the picture (on the screen
   // they are label controls over the drawing) while the export command runs.
@@ -111,7 +133,8 @@ void ExportWindowBitmap() {
     G.CommandId = 0;
     if (!saved) ShowMessageNaming(2, w, path);
   }
-  RedrawWindow(w);
+  // The window on the screen is as it was: the export put back every value
+  // its drawing changed.
 }
 
 }  // namespace sorvan

@@ -3,7 +3,8 @@
 // one of 32767 points. BM_BitmapExport/32767 reports `per_301`, its best time
 // over the best time of the 301-point window measured in the same run: the
 // picture is the same size, so the long spectrum should cost at most twice
-// as much.
+// as much. `per_301_cpu` is the same ratio of the thread's CPU times (the
+// wall clock also counts the disk's syncs and other processes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "bench/cpu_seconds.h"
 #include "bench/drawing_styles.h"
 #include "core/events.h"
 #include "core/model.h"
@@ -64,30 +66,44 @@ void PlaceSpectrum(int points) {
   RedrawWindow(kWindow);
 }
 
-double ExportSeconds(int points) {
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+
+Seconds ExportSeconds(int points) {
   PlaceSpectrum(points);
   const std::string path = plat::ProgramPath((Folder() / "window.bmp").string());
   const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = benchsupport::ThreadCpuSeconds();
   sorvan::SaveWindowBitmap(kWindow, path);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          benchsupport::ThreadCpuSeconds() - cpuStart};
 }
 
 void BM_BitmapExport(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  double reference = 1e30;
-  for (int k = 0; k < 5; ++k) reference = std::min(reference, ExportSeconds(301));
+  Seconds reference{1e30, 1e30};
+  for (int k = 0; k < 20; ++k) {
+    const Seconds s = ExportSeconds(301);
+    reference = {std::min(reference.wall, s.wall), std::min(reference.cpu, s.cpu)};
+  }
   PlaceSpectrum(points);
   const std::string path = plat::ProgramPath((Folder() / "window.bmp").string());
-  double exporting = 1e30;  // the best iteration, as the reference is the best of its runs
+  // The best iteration, as the reference is the best of its runs.
+  Seconds exporting{1e30, 1e30};
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = benchsupport::ThreadCpuSeconds();
     if (!sorvan::SaveWindowBitmap(kWindow, path)) state.SkipWithError("the picture was not saved");
+    exporting.cpu = std::min(exporting.cpu, benchsupport::ThreadCpuSeconds() - cpuStart);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    exporting = std::min(exporting, seconds);
+    exporting.wall = std::min(exporting.wall, seconds);
   }
   state.counters["picture_width"] = 4 * plat::ClientWidth(kWindow);
   state.counters["picture_height"] = 4 * plat::ClientHeight(kWindow);
-  state.counters["per_301"] = exporting / reference;
+  state.counters["per_301"] = exporting.wall / reference.wall;
+  state.counters["per_301_cpu"] = exporting.cpu / reference.cpu;
+  state.counters["cpu_ms"] = 1e3 * exporting.cpu;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BitmapExport)->Arg(301)->Arg(32767)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -132,7 +132,8 @@ void BM_RedrawWindow(benchmark::State& state) {
   const QPen pen = ShippedCurvePen();
   std::vector<QPoint> shown = curve;
   shown.resize(static_cast<std::size_t>(
-      plat::detail::KeepPixelsOfPolyline(shown.data(), static_cast<int>(shown.size()), kWidth, kHeight)));
+      plat::detail::KeepPixelsOfPolyline(shown.data(), static_cast<int>(shown.size()), kWidth, kHeight,
+                                         pen.width())));
   QImage whole = WhitePicture(), runs = WhitePicture();
   DrawWhole(whole, pen, curve);
   DrawInRuns(runs, pen, shown);

@@ -6,20 +6,30 @@
 // directly): BM_TougaardBackground should take at most a tenth of
 // BM_TougaardBackgroundDirectSum at 32767 points, BM_WindowFitWithLossTerm
 // at most half of BM_WindowFitWithLossTermDirectSum at 2000 points.
+// BM_TougaardBackground also reports `per_fftconvolve`: its best time over the
+// best time of scipy's fftconvolve of two series of as many points, which
+// bench/tougaard_fftconvolve.py measures in the same run with the memory
+// allocator set as the program sets it (both CPU times of the working
+// thread): at most 1 at 32767 points. The counter is left out when the
+// script cannot run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
-#include "bench/qt_bench_main.h"
+#include "bench/cpu_seconds.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 #include "fit/window_fit.h"
+#include "platform/app.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/kernels/fft.h"
 #include "tests/fit/fit_window_fixture.h"
@@ -48,18 +58,42 @@ std::vector<double> Spectrum(int n) {
   return y;
 }
 
-void TougaardOfSpectrum(benchmark::State& state) {
+// The best CPU seconds of scipy's fftconvolve of two series of n points, as
+// the script beside this file measures them; 0 when it cannot run.
+double FftconvolveSeconds(int n) {
+  const std::string command = "/usr/bin/python3 " SORVAN_SOURCE_DIR "/bench/tougaard_fftconvolve.py " +
+                              std::to_string(n) + " 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return 0;
+  double seconds = 0;
+  if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
+  return ::pclose(pipe) == 0 ? seconds : 0;
+}
+
+// Returns the best CPU seconds of an iteration.
+double TougaardOfSpectrum(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const std::vector<double> y = Spectrum(n);
   std::vector<double> b(y.size()), kernel(y.size() + 1);
   const EndLevels ends = AverageEnds(y, 1, n, 3);
+  double best = 1e30;
   for (auto _ : state) {
+    const double start = benchsupport::ThreadCpuSeconds();
     benchmark::DoNotOptimize(TougaardBackground(y, b, kernel, 1, n, 0.05, kDefaultTougaardC, ends.right));
     benchmark::ClobberMemory();
+    best = std::min(best, benchsupport::ThreadCpuSeconds() - start);
   }
+  return best;
 }
 
-void BM_TougaardBackground(benchmark::State& state) { TougaardOfSpectrum(state); }
+void BM_TougaardBackground(benchmark::State& state) {
+  const double reference = FftconvolveSeconds(static_cast<int>(state.range(0)));
+  const double best = TougaardOfSpectrum(state);
+  if (reference > 0) {
+    state.counters["fftconvolve_ms"] = 1e3 * reference;
+    state.counters["per_fftconvolve"] = best / reference;
+  }
+}
 void BM_TougaardBackgroundDirectSum(benchmark::State& state) {
   DirectSums direct;
   TougaardOfSpectrum(state);
@@ -143,4 +177,13 @@ BENCHMARK(BM_WindowFitWithLossTermDirectSum)->Arg(2000)->Unit(benchmark::kMillis
 
 }  // namespace
 
-int main(int argc, char** argv) { return benchsupport::RunBenchmarksInQtApplication(argc, argv); }
+// The program's start (its memory allocator settings and the Qt application
+// the fit's pages need), then the benchmarks.
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  plat::InitApplication(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -11,7 +11,11 @@
 // BM_ColourMap reports `per_image`: its best redraw's time over the best time
 // of the same cells made into a picture of one pixel a cell (each in its
 // colour on the ramp) and drawn scaled over the plot, on the same picture in
-// the same run: at most 2 for 99 members of 2000 points.
+// the same run: at most 2 for 99 members of 2000 points. `per_image_cpu` is
+// the same ratio of the thread's CPU times. The picture's making starts with
+// the wide vector registers cleared, as every primitive of the canvas ends
+// with them cleared: left in use by the scaled drawing before it, they slow
+// its colour arithmetic several times.
 // The views draw with the shipped presetting's pens, fonts and colours.
 // The times are real (wall-clock) times, what a user waits for a redraw;
 // the drawing runs on the calling thread, so on an idle machine the CPU
@@ -28,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "bench/drawing_styles.h"
 #include "bench/qt_bench_main.h"
 #include "core/model.h"
@@ -35,6 +40,7 @@
 #include "display/multi_windows.h"
 #include "display/redraw.h"
 #include "display/view_target.h"
+#include "platform/canvas.h"
 #include "platform/recording_canvas.h"
 #include "platform/surfaces.h"
 
@@ -90,6 +96,7 @@ void DrawCellsAsImage(QImage& image, int members, int points) {
   const WindowRecord& win = Win[kWindow];
   const double bottom = win.MultiYBottom, range = win.MultiYTop - win.MultiYBottom;
   const int back = static_cast<int>(G.PlotBackColour), full = static_cast<int>(G.CurveColours[0]);
+  plat::ClearUpperVectors();
   QImage cells(points - 1, members, QImage::Format_RGB32);
   for (int m = 1; m <= members; ++m) {
     auto* row = reinterpret_cast<QRgb*>(cells.scanLine(members - m));
@@ -110,23 +117,29 @@ void BM_ColourMap(benchmark::State& state) {
   plat::EndBitmap();
   QImage image(800, 560, QImage::Format_RGB32);
   image.fill(Qt::white);
-  double asImage = 1e30;
+  double asImage = 1e30, asImageCpu = 1e30;
   for (int k = 0; k < 10; ++k) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = benchsupport::ThreadCpuSeconds();
     DrawCellsAsImage(image, members, points);
+    asImageCpu = std::min(asImageCpu, benchsupport::ThreadCpuSeconds() - cpuStart);
     asImage = std::min(asImage, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   plat::BeginBitmap(800, 560, kWindow);
-  double redrawing = 1e30;  // the best iteration, as the reference is the best of its runs
+  // The best iteration, as the reference is the best of its runs.
+  double redrawing = 1e30, redrawingCpu = 1e30;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = benchsupport::ThreadCpuSeconds();
     sorvan::RedrawWindow(kWindow);
+    redrawingCpu = std::min(redrawingCpu, benchsupport::ThreadCpuSeconds() - cpuStart);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     redrawing = std::min(redrawing, seconds);
   }
   plat::EndBitmap();
   state.counters["image_ms"] = 1e3 * asImage;
   state.counters["per_image"] = redrawing / asImage;
+  state.counters["per_image_cpu"] = redrawingCpu / asImageCpu;
   state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(1));
 }
 void BM_Stacked(benchmark::State& state) { RedrawView(state, sorvan::StackedCurves); }

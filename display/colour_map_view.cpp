@@ -17,6 +17,7 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/views.h"
+#include "platform/canvas.h"
 #include "platform/text.h"
 
 namespace sorvan {
@@ -66,6 +67,45 @@ void LayOutColourMap(int w, int colour, const ViewTarget& t, const ViewMeasures&
   if (!t.printer) KeepPlotLayout(w);
 }
 
+// The cells 1..N-1 of a band (cell i from G.CurveX[i] to G.CurveX[i + 1] - 1)
+// that show in a picture of pixels. All cells of a band stand on the same
+// rows, and a cell covers the pixel columns between its two edges, both
+// included (a cell narrower than a pixel covers the two columns about its
+// left edge), so a cell whose columns later cells of its band cover is drawn
+// over entirely: on a spectrum of many more points than the plot has
+// columns, most cells are. Two cells in a row share an edge pixel of each
+// (the one left of G.CurveX[i + 1] and the one at it), so the columns of the
+// cells after a cell form one stretch. The printer draws every cell, as its
+// output keeps every shape.
+std::vector<long long> ShownCells(long long N, bool everyCell) {
+  std::vector<long long> shown;
+  if (N < 2) return shown;
+  shown.reserve(static_cast<std::size_t>(N - 1));
+  if (everyCell) {
+    for (long long i = 1; i <= N - 1; ++i) shown.push_back(i);
+    return shown;
+  }
+  // The columns as the canvas takes them: whole pixels clamped to its limit.
+  constexpr int kLimit = static_cast<int>(plat::kCoordinateLimit);
+  int coveredFrom = 0, coveredTo = -1;
+  for (long long i = N - 1; i >= 1; --i) {
+    const int left = std::clamp(G.CurveX[i], -kLimit, kLimit);
+    const int right = std::clamp(G.CurveX[i + 1] - 1, -kLimit, kLimit);
+    const int from = std::min(left, right), to = std::max(left, right);
+    if (coveredTo < coveredFrom) {
+      coveredFrom = from;
+      coveredTo = to;
+      shown.push_back(i);
+    } else if (from < coveredFrom || to > coveredTo) {
+      coveredFrom = std::min(coveredFrom, from);
+      coveredTo = std::max(coveredTo, to);
+      shown.push_back(i);
+    }
+  }
+  std::reverse(shown.begin(), shown.end());
+  return shown;
+}
+
 // Bands: one cell per point but the last, reaching 2 pixels into the band
 // above, which covers them.
 void DrawColourMapBands(int w, const ViewTarget& t) {
@@ -87,15 +127,19 @@ void DrawColourMapBands(int w, const ViewTarget& t) {
   WorkData.Resize(size);
   const double xStep = G.PixelsPerEnergy * win.MultiEnergyStep;
   for (long long i = 1; i <= N; ++i) G.CurveX[i] = PixelFromDouble(G.FirstPointX + xStep * double(i - 1));
-  // A band's cells go to the canvas in one call.
-  std::vector<plat::ColouredBox> cells(static_cast<std::size_t>(std::max<long long>(N - 1, 0)));
-  for (int m = 1; m <= n; ++m) {
+  // The work array is left holding the last member's values.
+  if (n >= 1)
     for (long long i = start; i <= start + N - 1; ++i)
-      if (WorkData.Contains(i)) WorkData[i] = MemberValue(m, i);
-    for (long long i = 1; i <= N - 1; ++i)
-      cells[static_cast<std::size_t>(i - 1)] = {
-          static_cast<double>(G.CurveX[i]), AY - (m - 1) * bandHeight, G.CurveX[i + 1] - 1.0,
-          AY - 2 - m * bandHeight, ColourRampColour(MemberValue(m, start + i - 1), bottom, range, back, full)};
+      if (WorkData.Contains(i)) WorkData[i] = MemberValue(n, i);
+  const std::vector<long long> shown = ShownCells(N, t.printer);
+  // A band's cells go to the canvas in one call.
+  std::vector<plat::ColouredBox> cells(shown.size());
+  for (int m = 1; m <= n; ++m) {
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const long long i = shown[k];
+      cells[k] = {static_cast<double>(G.CurveX[i]), AY - (m - 1) * bandHeight, G.CurveX[i + 1] - 1.0,
+                  AY - 2 - m * bandHeight, ColourRampColour(MemberValue(m, start + i - 1), bottom, range, back, full)};
+    }
     c.FilledBoxes(cells.data(), static_cast<int>(cells.size()));
   }
 }

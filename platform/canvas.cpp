@@ -30,8 +30,31 @@ namespace plat {
 int PixelOf(double coordinate) {
   if (std::isnan(coordinate)) return 0;
   double clamped = std::clamp(coordinate, -kCoordinateLimit, kCoordinateLimit);
-  return static_cast<int>(RoundHalfEven(clamped));
+  // RoundHalfEven within the limit, expanded inline (rint rounds to nearest,
+  // ties to even, in the default rounding mode): every corner passes here.
+  return static_cast<int>(std::rint(clamped));
 }
+
+// Qt's raster engine fills its spans with wide vector instructions and
+// returns with the upper halves of the vector registers still in use. Until
+// they are cleared, the scalar floating-point instructions of the program
+// (built for the base instruction set) wait on them: after a single fill the
+// point arithmetic of a long curve ran four times slower. Clearing them
+// after each primitive costs one instruction.
+#ifdef SORVAN_CLEAR_UPPER_VECTORS
+namespace {
+__attribute__((target("avx"))) void ClearUpperVectorsAvx() { _mm256_zeroupper(); }
+}  // namespace
+void ClearUpperVectors() {
+  static const bool avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+  }();
+  if (avx) ClearUpperVectorsAvx();
+}
+#else
+void ClearUpperVectors() {}
+#endif
 
 void Canvas::FilledProfile(const int* xs, const int* ys, int count, int baseline, int fillColour) {
   if (!xs || !ys || count < 2) return;
@@ -84,25 +107,6 @@ QRect RectFromCorners(double x1, double y1, double x2, double y2) {
   return QRect(QPoint(std::min(ax, bx), std::min(ay, by)), QPoint(std::max(ax, bx), std::max(ay, by)));
 }
 
-// Qt's raster engine fills its spans with wide vector instructions and
-// returns with the upper halves of the vector registers still in use. Until
-// they are cleared, the scalar floating-point instructions of the program
-// (built for the base instruction set) wait on them: after a single fill the
-// point arithmetic of a long curve ran four times slower. Clearing them
-// after each primitive costs one instruction.
-#ifdef SORVAN_CLEAR_UPPER_VECTORS
-__attribute__((target("avx"))) void ClearUpperVectorsAvx() { _mm256_zeroupper(); }
-void ClearUpperVectors() {
-  static const bool avx = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx") != 0;
-  }();
-  if (avx) ClearUpperVectorsAvx();
-}
-#else
-void ClearUpperVectors() {}
-#endif
-
 // Replaces the extension of a native path ("a/logo.wmf" -> "a/logo.svg").
 QString WithSuffix(const QString& path, const QString& suffix) {
   QFileInfo info(path);
@@ -127,9 +131,18 @@ QString WithSuffix(const QString& path, const QString& suffix) {
 //   dropped too.
 // - A point between two others on its pixel row, the three in order along
 //   it, only joins two pieces of one straight line.
+// A pen two or more pixels wide (stroked with round joins and caps) needs
+// fewer: of a column's run only its first and last point and its highest and
+// lowest point, in their order. Between them the path covers the same rows of
+// the column, so the same band of the pen's width; the dropped turning points
+// only went back and forth inside it, and the pen's ends at the highest and
+// lowest point turn there as before (tests/platform/polyline_pixels_test.cpp
+// compares the pixels with Qt's one stroke of every point over many random
+// curves and pen widths).
 // The first and the last segment (where the pen's caps are drawn) and points
 // off the image (where the rasteriser clips) are always kept.
-int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height) {
+int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height, int penWidth) {
+  const bool widePen = penWidth >= 2;
   auto inside = [&](const QPoint& p) { return p.x() >= 0 && p.x() < width && p.y() >= 0 && p.y() < height; };
   int kept = 0;
   auto keep = [&](int i) { points[kept++] = points[i]; };
@@ -140,12 +153,15 @@ int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height) {
     const int x = points[a].x();
     bool allInside = x >= 0 && x < width && points[a].y() >= 0 && points[a].y() < height;
     int firstTurn = -1, lastTurn = -1, lowest = -1, highest = -1;
+    int top = a, bottom = a;  // the run's extremes, each at its first point
     int previous = a, direction = 0;
     int b = a;
     for (int y = points[a].y(); b + 1 < count && points[b + 1].x() == x;) {
       ++b;
       const int next = points[b].y();
       allInside = allInside && next >= 0 && next < height;
+      if (next < points[top].y()) top = b;
+      if (next > points[bottom].y()) bottom = b;
       const int step = next - y;
       if (step == 0) continue;
       const int now = step > 0 ? 1 : -1;
@@ -165,7 +181,12 @@ int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height) {
       a = b + 1;
       continue;
     }
-    const int order[6] = {a, firstTurn, std::min(lowest, highest), std::max(lowest, highest), lastTurn, b};
+    const int order[6] = {a,
+                          widePen ? -1 : firstTurn,
+                          widePen ? std::min(top, bottom) : std::min(lowest, highest),
+                          widePen ? std::max(top, bottom) : std::max(lowest, highest),
+                          widePen ? -1 : lastTurn,
+                          b};
     const int start = kept;
     int last = -1;
     for (int i : order) {
@@ -399,7 +420,7 @@ int QPainterCanvas::PointsThatShow(QPoint* points, int count) {
   QPaintDevice* device = device_ ? device_() : nullptr;
   if (!device || device->devType() != QInternal::Image || device->devicePixelRatio() != 1.0)
     return count;
-  return KeepPixelsOfPolyline(points, count, device->width(), device->height());
+  return KeepPixelsOfPolyline(points, count, device->width(), device->height(), state_.penWidth);
 }
 
 void QPainterCanvas::Box(double x1, double y1, double x2, double y2) {

@@ -55,6 +55,11 @@ constexpr double kCoordinateLimit = 1.0e6;
 // The whole pixel a coordinate is drawn at (NaN counts as 0).
 int PixelOf(double coordinate);
 
+// Clears the upper halves of the wide vector registers, where the processor
+// has them (see canvas.cpp); does nothing elsewhere. A timing that draws
+// with Qt directly calls it after the drawing, as the canvas does.
+void ClearUpperVectors();
+
 // Widest pen and largest font the canvas passes on (larger values would only
 // stall the renderer; no layout of the program comes near them).
 constexpr int kMaxPenWidth = 10000;

@@ -20,9 +20,10 @@ namespace plat::detail {
 QFont MakeQtFont(const FontSpec& spec);
 
 // Drops from a polyline of whole pixels the points that change none of the
-// pixels a solid pen gives it on an image of the given size; returns the
-// number kept at the start of `points` (see canvas.cpp).
-int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height);
+// pixels a solid pen `penWidth` wide (0 = the one-pixel cosmetic pen) gives
+// it on an image of the given size; returns the number kept at the start of
+// `points` (see canvas.cpp).
+int KeepPixelsOfPolyline(QPoint* points, int count, int width, int height, int penWidth);
 
 // Strokes a polyline in the painter's pen as drawPolyline does. A solid pen
 // two or more pixels wide on an image is stroked in runs of kStrokeRun

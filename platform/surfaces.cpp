@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -120,81 +121,143 @@ std::string BmpHeaders(int width, int height, int bits, int compression, std::ui
   return out;
 }
 
-// The picture with every pixel an index into a palette of the picture's own
-// colours, in the order they first occur; false when it holds more than 256.
-bool IndexedExactly(const QImage& picture, std::vector<QRgb>& palette, std::vector<uchar>& indices) {
-  const int width = picture.width(), height = picture.height();
-  std::unordered_map<QRgb, uchar> indexOf;
-  palette.clear();
-  indices.resize(static_cast<std::size_t>(width) * height);
-  QRgb last = 0;
-  uchar lastIndex = 0;
-  bool any = false;
-  for (int y = 0; y < height; ++y) {
-    const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    uchar* out = indices.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      const QRgb colour = row[x] & 0xFFFFFF;
-      if (!any || colour != last) {  // a plot is mostly runs of one colour
-        auto found = indexOf.find(colour);
-        if (found == indexOf.end()) {
-          if (palette.size() == 256) return false;
-          found = indexOf.emplace(colour, static_cast<uchar>(palette.size())).first;
-          palette.push_back(colour);
-        }
-        last = colour;
-        lastIndex = found->second;
-        any = true;
-      }
-      out[x] = lastIndex;
-    }
-  }
-  return true;
-}
+// Two pixels of the same colour: the same red, green and blue bytes.
+bool SameColour(QRgb a, QRgb b) { return ((a ^ b) & 0xFFFFFF) == 0; }
 
-// A BMP file of an 8-bit palette picture, its rows run-length encoded
-// (BI_RLE8, bottom row first): runs of one index as (count, index) pairs,
-// stretches of differing indices in absolute mode, each row ended by 0 0 and
-// the picture by 0 1. A plot is mostly runs of one colour, so a picture of
-// 6400 x 3768 pixels takes some hundred kilobytes instead of 72 MB.
-std::string EncodeRle8Bmp(int width, int height, const std::vector<QRgb>& palette,
-                          const std::vector<uchar>& indices, int dotsPerMetre) {
+// The colours of a picture met while its rows are encoded bottom first, each
+// with a number in the order they are met and the place where it first
+// occurs reading the rows from the top, each from the left (the lowest row
+// it stands in and its first pixel there); at most 256. A plot is mostly runs
+// of one colour, so a colour is looked up only where it changes.
+class MetColours {
+ public:
+  // The number of the pixel at (x, y), or -1 for a 257th colour. Rows come
+  // from the bottom, each from the left.
+  int NumberOf(QRgb pixel, int x, int y) {
+    if (!any_ || !SameColour(pixel, last_)) {
+      const QRgb colour = pixel & 0xFFFFFF;
+      auto found = numberOf_.find(colour);
+      if (found == numberOf_.end()) {
+        if (colours_.size() == 256) return -1;
+        found = numberOf_.emplace(colour, static_cast<int>(colours_.size())).first;
+        colours_.push_back({colour, y + 1, 0});
+      }
+      last_ = pixel;
+      lastNumber_ = found->second;
+      any_ = true;
+    }
+    Colour& c = colours_[static_cast<std::size_t>(lastNumber_)];
+    if (c.row != y) {
+      c.row = y;
+      c.column = x;
+    }
+    return lastNumber_;
+  }
+  // The palette in the order the colours first occur from the top, and for
+  // each number its index in it.
+  std::vector<QRgb> Palette(std::array<uchar, 256>& indexOfNumber) const {
+    std::vector<int> order(colours_.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      const Colour &ca = colours_[static_cast<std::size_t>(a)], &cb = colours_[static_cast<std::size_t>(b)];
+      return ca.row != cb.row ? ca.row < cb.row : ca.column < cb.column;
+    });
+    std::vector<QRgb> palette;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      indexOfNumber[static_cast<std::size_t>(order[k])] = static_cast<uchar>(k);
+      palette.push_back(colours_[static_cast<std::size_t>(order[k])].colour);
+    }
+    return palette;
+  }
+
+ private:
+  struct Colour {
+    QRgb colour;
+    int row, column;
+  };
+  std::unordered_map<QRgb, int> numberOf_;
+  std::vector<Colour> colours_;
+  QRgb last_ = 0;
+  int lastNumber_ = 0;
+  bool any_ = false;
+};
+
+// A BMP file of an 8-bit palette picture of exactly its colours, in the order
+// they first occur, its rows run-length encoded (BI_RLE8, bottom row first):
+// runs of one index as (count, index) pairs, stretches of differing indices
+// in absolute mode, each row ended by 0 0 and the picture by 0 1. A plot is
+// mostly runs of one colour, so a picture of 6400 x 3768 pixels takes some
+// hundred kilobytes instead of 72 MB. The pixels are read once: the rows are
+// encoded with the colours numbered as they are met, and the numbers are
+// turned into palette indices in the encoded bytes afterwards. Empty when the
+// picture holds more than 256 colours.
+std::string EncodeRle8Bmp(const QImage& picture, int dotsPerMetre) {
+  const int width = picture.width(), height = picture.height();
+  MetColours colours;
   std::string data;
   data.reserve(static_cast<std::size_t>(height) * 64);
+  // A row takes at most two bytes a pixel and its end.
+  std::vector<char> bytes(2 * static_cast<std::size_t>(width) + 2);
   for (int y = height - 1; y >= 0; --y) {
-    const uchar* row = indices.data() + static_cast<std::size_t>(y) * width;
+    const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    char* out = bytes.data();
+    auto put = [&](int x) {
+      const int number = colours.NumberOf(row[x], x, y);
+      *out++ = static_cast<char>(number);
+      return number >= 0;
+    };
     int x = 0;
     while (x < width) {
       int run = 1;
-      while (x + run < width && run < 255 && row[x + run] == row[x]) ++run;
+      while (x + run < width && run < 255 && SameColour(row[x + run], row[x])) ++run;
       if (run >= 2) {
-        data += static_cast<char>(run);
-        data += static_cast<char>(row[x]);
+        *out++ = static_cast<char>(run);
+        if (!put(x)) return {};
         x += run;
         continue;
       }
       // A stretch of pixels none of which starts a run of two.
       int n = 1;
-      while (x + n < width && n < 255 && !(x + n + 1 < width && row[x + n] == row[x + n + 1])) ++n;
+      while (x + n < width && n < 255 && !(x + n + 1 < width && SameColour(row[x + n], row[x + n + 1]))) ++n;
       if (n < 3) {
         for (int i = 0; i < n; ++i) {
-          data += static_cast<char>(1);
-          data += static_cast<char>(row[x + i]);
+          *out++ = static_cast<char>(1);
+          if (!put(x + i)) return {};
         }
       } else {
-        data += static_cast<char>(0);
-        data += static_cast<char>(n);
-        data.append(reinterpret_cast<const char*>(row + x), static_cast<std::size_t>(n));
-        if (n % 2 != 0) data += static_cast<char>(0);
+        *out++ = static_cast<char>(0);
+        *out++ = static_cast<char>(n);
+        for (int i = 0; i < n; ++i)
+          if (!put(x + i)) return {};
+        if (n % 2 != 0) *out++ = static_cast<char>(0);
       }
       x += n;
     }
-    data += static_cast<char>(0);
-    data += static_cast<char>(y == 0 ? 1 : 0);
+    *out++ = static_cast<char>(0);
+    *out++ = static_cast<char>(y == 0 ? 1 : 0);
+    data.append(bytes.data(), static_cast<std::size_t>(out - bytes.data()));
   }
-  const auto colours = static_cast<std::uint32_t>(palette.size());
-  std::string out = BmpHeaders(width, height, 8, 1 /* BI_RLE8 */,
-                               static_cast<std::uint32_t>(data.size()), colours, dotsPerMetre);
+  std::array<uchar, 256> indexOfNumber{};
+  const std::vector<QRgb> palette = colours.Palette(indexOfNumber);
+  // The numbers in the encoded rows become indices: the second byte of a
+  // run, the bytes of an absolute stretch (0, n >= 3, n bytes, a pad byte
+  // after an odd n); 0 0 and 0 1 end a row and the picture.
+  auto* d = reinterpret_cast<uchar*>(data.data());
+  for (std::size_t i = 0; i < data.size();) {
+    if (d[i] != 0) {
+      d[i + 1] = indexOfNumber[d[i + 1]];
+      i += 2;
+    } else if (d[i + 1] <= 1) {
+      i += 2;
+    } else {
+      const std::size_t n = d[i + 1];
+      for (std::size_t k = 0; k < n; ++k) d[i + 2 + k] = indexOfNumber[d[i + 2 + k]];
+      i += 2 + n + n % 2;
+    }
+  }
+  const auto count = static_cast<std::uint32_t>(palette.size());
+  std::string out = BmpHeaders(width, height, 8, 1 /* BI_RLE8 */, static_cast<std::uint32_t>(data.size()), count,
+                               dotsPerMetre);
   for (QRgb c : palette) {
     out += static_cast<char>(qBlue(c));
     out += static_cast<char>(qGreen(c));
@@ -303,12 +366,8 @@ bool SaveBitmap(const std::string& path) {
   const QImage picture = g_bitmap->convertToFormat(QImage::Format_RGB32);
   if (picture.isNull()) return false;
   const int dotsPerMetre = picture.dotsPerMeterX();
-  std::vector<QRgb> palette;
-  std::vector<uchar> indices;
-  const std::string bytes =
-      IndexedExactly(picture, palette, indices)
-          ? EncodeRle8Bmp(picture.width(), picture.height(), palette, indices, dotsPerMetre)
-          : Encode24Bmp(picture, dotsPerMetre);
+  std::string bytes = EncodeRle8Bmp(picture, dotsPerMetre);
+  if (bytes.empty()) bytes = Encode24Bmp(picture, dotsPerMetre);
   try {
     ReplaceFileWithBytes(path, bytes);
   } catch (const FileError&) {

@@ -70,10 +70,96 @@ class EnlargedDrawing {
   double curveWidth_[10], lineWidth_[10];
 };
 
+// What the export's drawing at four times the size lays out anew, kept and
+// put back: the window's record (the layout kept with it for the mouse, its
+// plot height, the members drawn) and the global geometry of the plot drawn
+// last, its tick tables and label positions. Put back, they are those of the
+// picture on the screen, which then needs no redraw. (The pixel tables of
+// the curve being drawn are filled afresh by every drawing.)
+class KeptLayout {
+ public:
+  explicit KeptLayout(int w)
+      : w_(w),
+        window_(Win[w]),
+        xTickPixel_(G.XTickPixel),
+        yTickPixel_(G.YTickPixel),
+        xTickText_(G.XTickText),
+        yTickText_(G.YTickText),
+        thirdTickText_(G.ThirdTickText),
+        annotationPixelX_(G.AnnotationPixelX),
+        annotationPixelY_(G.AnnotationPixelY),
+        titleLabelPixelX_(G.TitleLabelPixelX),
+        titleLabelPixelY_(G.TitleLabelPixelY),
+        plotLeft_(G.PlotLeft),
+        plotRight_(G.PlotRight),
+        plotWidth_(G.PlotWidth),
+        plotHeight_(G.PlotHeight),
+        axisY_(G.AxisY),
+        firstPointX_(G.FirstPointX),
+        pixelsPerEnergy_(G.PixelsPerEnergy),
+        pixelsPerIntensity_(G.PixelsPerIntensity),
+        spacingUnit_(G.SpacingUnit),
+        residualTop_(G.ResidualTop),
+        residualBottom_(G.ResidualBottom),
+        residualScale_(G.ResidualScale),
+        lineX1_(G.LineX1),
+        lineY1_(G.LineY1),
+        lineX2_(G.LineX2),
+        lineY2_(G.LineY2),
+        layoutHeight_(G.LayoutHeight),
+        frameColour_(G.FrameColour) {}
+  ~KeptLayout() {
+    Win[w_] = window_;
+    G.XTickPixel = xTickPixel_;
+    G.YTickPixel = yTickPixel_;
+    G.XTickText = xTickText_;
+    G.YTickText = yTickText_;
+    G.ThirdTickText = thirdTickText_;
+    G.AnnotationPixelX = annotationPixelX_;
+    G.AnnotationPixelY = annotationPixelY_;
+    G.TitleLabelPixelX = titleLabelPixelX_;
+    G.TitleLabelPixelY = titleLabelPixelY_;
+    G.PlotLeft = plotLeft_;
+    G.PlotRight = plotRight_;
+    G.PlotWidth = plotWidth_;
+    G.PlotHeight = plotHeight_;
+    G.AxisY = axisY_;
+    G.FirstPointX = firstPointX_;
+    G.PixelsPerEnergy = pixelsPerEnergy_;
+    G.PixelsPerIntensity = pixelsPerIntensity_;
+    G.SpacingUnit = spacingUnit_;
+    G.ResidualTop = residualTop_;
+    G.ResidualBottom = residualBottom_;
+    G.ResidualScale = residualScale_;
+    G.LineX1 = lineX1_;
+    G.LineY1 = lineY1_;
+    G.LineX2 = lineX2_;
+    G.LineY2 = lineY2_;
+    G.LayoutHeight = layoutHeight_;
+    G.FrameColour = frameColour_;
+  }
+  KeptLayout(const KeptLayout&) = delete;
+  KeptLayout& operator=(const KeptLayout&) = delete;
+
+ private:
+  int w_;
+  WindowRecord window_;
+  decltype(G.XTickPixel) xTickPixel_, yTickPixel_;
+  decltype(G.XTickText) xTickText_, yTickText_, thirdTickText_;
+  decltype(G.AnnotationPixelX) annotationPixelX_, annotationPixelY_, titleLabelPixelX_, titleLabelPixelY_;
+  Int16 plotLeft_, plotRight_, plotWidth_, plotHeight_, axisY_;
+  double firstPointX_, pixelsPerEnergy_, pixelsPerIntensity_;
+  Int16 spacingUnit_, residualTop_, residualBottom_;
+  double residualScale_;
+  Int16 lineX1_, lineY1_, lineX2_, lineY2_, layoutHeight_;
+  Int32 frameColour_;
+};
+
 }  // namespace
 
 bool SaveWindowBitmap(int w, const std::string& path) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return false;
+  const KeptLayout kept(w);
   bool saved = false;
   // The drawing paints the window's labels into the picture (on the screen
   // they are label controls over the drawing) while the export command runs.
@@ -111,7 +197,8 @@ void ExportWindowBitmap() {
     G.CommandId = 0;
     if (!saved) ShowMessageNaming(2, w, path);
   }
-  RedrawWindow(w);
+  // The window on the screen is as it was: the export put back every value
+  // its drawing changed.
 }
 
 }  // namespace sorvan

@@ -6,11 +6,12 @@
 # runtime libraries (libFuzzer, the sanitizers) build the fuzz harnesses.
 # The window focus tests run on a virtual X server with a window manager and
 # click with the real pointer (tests/xcb/run_on_x.sh): Xvfb, openbox,
-# xdotool, and xprop of x11-utils.
+# xdotool, and xprop of x11-utils. SciPy times the reference of the Tougaard
+# benchmark (bench/tougaard_fftconvolve.py).
 set -euo pipefail
 pkgs=(cmake g++ make qt6-base-dev qt6-svg-dev googletest libgtest-dev
       libbenchmark-dev fonts-liberation fonts-dejavu-core fonts-droid-fallback poppler-utils libxy-bin
-      clang libclang-rt-dev xvfb openbox xdotool x11-utils)
+      clang libclang-rt-dev xvfb openbox xdotool x11-utils python3-scipy)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -12,11 +12,16 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "display/draw_support.h"
+#include "display/multi_windows.h"
 #include "display/plotters.h"
 #include "display/redraw.h"
+#include "display/view_target.h"
 #include "display/views.h"
 #include "display_fixture.h"
+#include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/surfaces.h"
+#include "support/test_support.h"
 
 namespace sorvan {
 namespace {
@@ -137,6 +142,95 @@ TEST_F(ViewTest, ColourMapBandsAreCellsColouredOnTheRamp) {
   for (const DrawCall& c : Calls(DrawCall::Kind::FilledBox))
     if (c.x1 >= 106 && c.y1 <= 374 && c.x2 < 640 && c.x1 < 300) ++cellsDrawn;
   EXPECT_EQ(cellsDrawn, 15);
+}
+
+// The bands as the canvas paints them on a picture of pixels (a BMP file of
+// its bytes), each a list of boxes in order.
+std::string PaintedBoxes(const std::vector<plat::ColouredBox>& boxes, int width, int height,
+                         const std::string& folder) {
+  plat::BeginBitmap(width, height);
+  plat::SetDrawingBitmap();
+  plat::Surface().FilledBoxes(boxes.data(), static_cast<int>(boxes.size()));
+  const std::string path = folder + "/bands.bmp";
+  EXPECT_TRUE(plat::SaveBitmap(plat::ProgramPath(path)));
+  plat::EndBitmap();
+  return plat::ReadWholeFile(plat::ProgramPath(path));
+}
+
+// A picture of pixels gets only the cells that later cells of their band do
+// not cover whole: the filled boxes the redraw gives paint the same pixels as
+// every cell of every band would, in order (each cell from its point to one
+// pixel before the next, in its colour on the ramp), for cells wider than a
+// pixel, about one pixel wide and narrower, energies running either way, and
+// points off the plot.
+TEST_F(ViewTest, ColourMapCellsLeftOutOfAPictureAreCoveredWhole) {
+  const std::string folder = testsupport::MakeTempFolder("colour_map_cells");
+  struct Case {
+    int members, points;
+    double step;  // eV a point from the first point at 299 eV
+    int width, height;
+    bool cellsLeftOut;
+  };
+  const Case cases[] = {
+      {3, 6, 0.5, 640, 420, false},       // 29 pixels a cell
+      {4, 40, 0.25, 300, 200, false},     // a few pixels a cell
+      {7, 580, 10.0 / 580, 640, 420, false},  // a pixel a cell
+      {20, 1000, 0.01, 640, 420, true},   // two cells a pixel
+      {99, 2000, 0.005, 800, 560, true},  // many cells a pixel
+      {5, 3000, 0.005, 200, 150, true},   // and in a small window
+      {6, 1500, -0.004, 640, 420, true},  // energies running the other way
+      {3, 1500, 0.01, 640, 420, true},    // a third of the points beyond the plot's right edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.members << " members of " << c.points << " points, step " << c.step
+                                    << ", " << c.width << " x " << c.height);
+    MakeView(ColourMap, c.members, c.points, [&](int m, int i) {
+      return 150 + 160 * std::sin(0.37 * i + 1.3 * m) * std::cos(0.011 * i * m);
+    });
+    Win[kWindow].MultiEnergyStep = c.step;
+    Canvas().SetSize(c.width, c.height);
+    Canvas().Clear();
+    RedrawWindow(kWindow);
+
+    const WindowRecord& win = Win[kWindow];
+    const double bandHeight = static_cast<double>(G.PlotHeight) / c.members;
+    auto every = [&](int m) {
+      std::vector<plat::ColouredBox> cells;
+      for (int i = 1; i <= c.points - 1; ++i)
+        cells.push_back({static_cast<double>(G.CurveX[i]), G.AxisY - (m - 1) * bandHeight, G.CurveX[i + 1] - 1.0,
+                         G.AxisY - 2 - m * bandHeight,
+                         ColourRampColour(MemberValue(m, i), win.MultiYBottom, win.MultiYTop - win.MultiYBottom,
+                                          G.PlotBackColour, G.CurveColours[SpectrumCurve])});
+      return cells;
+    };
+    // The filled boxes drawn, and the same with each band's boxes replaced
+    // by every cell of the band.
+    std::vector<plat::ColouredBox> drawn, expected;
+    int band = 0, bandsFound = 0, cellsDrawn = 0;
+    for (const DrawCall& call : Calls(DrawCall::Kind::FilledBox)) {
+      const plat::ColouredBox box{call.x1, call.y1, call.x2, call.y2, call.state.colour};
+      drawn.push_back(box);
+      int m = 0;
+      for (int k = 1; k <= c.members; ++k)
+        if (call.y1 == G.AxisY - (k - 1) * bandHeight && call.y2 == G.AxisY - 2 - k * bandHeight) m = k;
+      if (m == 0) {
+        expected.push_back(box);
+        band = 0;
+        continue;
+      }
+      ++cellsDrawn;
+      if (m != band) {
+        band = m;
+        ++bandsFound;
+        const std::vector<plat::ColouredBox> cells = every(m);
+        expected.insert(expected.end(), cells.begin(), cells.end());
+      }
+    }
+    ASSERT_EQ(bandsFound, c.members);
+    const int cellsInAll = c.members * (c.points - 1);
+    EXPECT_EQ(cellsDrawn < cellsInAll, c.cellsLeftOut) << cellsDrawn << " of " << cellsInAll;
+    EXPECT_TRUE(PaintedBoxes(drawn, c.width, c.height, folder) == PaintedBoxes(expected, c.width, c.height, folder));
+  }
 }
 
 TEST_F(ViewTest, ColourMapLegendRunsFromTheCurveColourDownToTheBackground) {

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,81 @@ QImage SavedPicture(const std::string& tag) {
 int ColourAt(const QImage& image, int x, int y) {
   QColor c = image.pixelColor(x, y);
   return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+// The BMP file of a picture of at most 256 colours as the program has
+// always written it (kept here as the reference of its bytes): every pixel's
+// index in a palette of the colours in the order they first occur, then the
+// rows, bottom first, encoded from the indices: runs of one index as
+// (count, index), stretches none of which starts a run of two in absolute
+// mode (those of one or two pixels as runs of one), each row ended by 0 0,
+// the last by 0 1; 96 dots per inch.
+std::string Rle8Reference(const QImage& source) {
+  const QImage picture = source.convertToFormat(QImage::Format_RGB32);
+  const int width = picture.width(), height = picture.height();
+  std::vector<QRgb> palette;
+  std::vector<std::uint8_t> indices;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const QRgb colour = picture.pixel(x, y) & 0xFFFFFF;
+      const auto found = std::find(palette.begin(), palette.end(), colour);
+      if (found == palette.end()) palette.push_back(colour);
+      indices.push_back(static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), colour) - palette.begin()));
+    }
+  std::string data;
+  for (int y = height - 1; y >= 0; --y) {
+    const std::uint8_t* row = indices.data() + static_cast<std::size_t>(y) * width;
+    int x = 0;
+    while (x < width) {
+      int run = 1;
+      while (x + run < width && run < 255 && row[x + run] == row[x]) ++run;
+      if (run >= 2) {
+        data += static_cast<char>(run);
+        data += static_cast<char>(row[x]);
+        x += run;
+        continue;
+      }
+      int n = 1;
+      while (x + n < width && n < 255 && !(x + n + 1 < width && row[x + n] == row[x + n + 1])) ++n;
+      if (n < 3) {
+        for (int i = 0; i < n; ++i) {
+          data += static_cast<char>(1);
+          data += static_cast<char>(row[x + i]);
+        }
+      } else {
+        data += static_cast<char>(0);
+        data += static_cast<char>(n);
+        data.append(reinterpret_cast<const char*>(row + x), static_cast<std::size_t>(n));
+        if (n % 2 != 0) data += static_cast<char>(0);
+      }
+      x += n;
+    }
+    data += static_cast<char>(0);
+    data += static_cast<char>(y == 0 ? 1 : 0);
+  }
+  std::string out;
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  const auto offset = static_cast<std::uint32_t>(14 + 40 + 4 * palette.size());
+  const auto size = static_cast<std::uint32_t>(data.size());
+  out += "BM";
+  put(offset + size, 4);
+  put(0, 4);
+  put(offset, 4);
+  put(40, 4);
+  put(static_cast<std::uint32_t>(width), 4);
+  put(static_cast<std::uint32_t>(height), 4);
+  put(1, 2);
+  put(8, 2);
+  put(1, 4);  // BI_RLE8
+  put(size, 4);
+  put(3780, 4);
+  put(3780, 4);
+  put(static_cast<std::uint32_t>(palette.size()), 4);
+  put(0, 4);
+  for (QRgb c : palette) put(static_cast<std::uint32_t>(qBlue(c) | qGreen(c) << 8 | qRed(c) << 16), 4);
+  return out + data;
 }
 
 class BitmapCanvas : public ::testing::Test {
@@ -453,7 +529,43 @@ TEST(BitmapSurface, EveryPixelKeepsItsColour) {
     ASSERT_EQ(image.height(), height);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) ASSERT_EQ(ColourAt(image, x, y), colourOf(x, y)) << x << "," << y;
+    if (c.compression == 1) EXPECT_TRUE(bytes == Rle8Reference(image)) << "the bytes it has always had";
   }
+}
+
+// A drawn picture (a curve in a wide pen, boxes, runs longer than 255
+// pixels, a pixel in each corner) is written in the bytes it has always had.
+TEST(BitmapSurface, DrawnPictureKeepsItsBytes) {
+  const int width = 700, height = 160;
+  plat::BeginBitmap(width, height);
+  plat::SetDrawingBitmap();
+  plat::Canvas& c = plat::Surface();
+  std::vector<int> xs, ys;
+  for (int i = 0; i < 3000; ++i) {
+    xs.push_back(10 + i * 680 / 3000);
+    ys.push_back(80 + static_cast<int>(std::lround(50 * std::sin(i * 0.01) + 8 * std::sin(i * 1.7))));
+  }
+  c.SetColour(kBlue);
+  c.SetPenWidth(6);
+  c.Polyline(xs.data(), ys.data(), static_cast<int>(xs.size()));
+  c.SetColour(kRed);
+  c.FilledBox(300, 5, 320, 30);
+  c.SetPenWidth(1);
+  c.Box(20, 20, 600, 140);
+  for (int corner = 0; corner < 4; ++corner) {
+    c.SetColour(0x010101 * (corner + 1));
+    const int x = corner % 2 == 0 ? 0 : width - 1, y = corner < 2 ? 0 : height - 1;
+    c.FilledBox(x, y, x, y);
+  }
+  const std::string folder = testsupport::MakeTempFolder("bitmap_bytes");
+  ASSERT_TRUE(plat::SaveBitmap(plat::ProgramPath(folder + "/picture.bmp")));
+  plat::EndBitmap();
+  const std::string bytes = testsupport::ReadFile(folder + "/picture.bmp");
+  ASSERT_GT(bytes.size(), 54u);
+  ASSERT_EQ(static_cast<std::uint8_t>(bytes[30]), 1);  // BI_RLE8
+  const QImage image(QString::fromStdString(folder + "/picture.bmp"));
+  ASSERT_EQ(image.width(), width);
+  EXPECT_TRUE(bytes == Rle8Reference(image));
 }
 
 }  // namespace

@@ -178,6 +178,56 @@ TEST(LongPolyline, GivesThePixelsOfEverySegment) {
   }
 }
 
+// Wide pens keep fewer points of a pixel column than thin ones: random
+// curves of every kind (smooth, noisy, with spikes and steps, from several
+// points a column to fewer than one, either way along the plot, partly off
+// the picture) in every pen width the program draws with, each against Qt
+// stroking all its points at once.
+TEST(LongPolyline, GivesThePixelsOfEverySegmentForRandomCurvesInWidePens) {
+  const std::string folder = testsupport::MakeTempFolder("polyline_random");
+  std::mt19937 random(29);
+  std::uniform_real_distribution<double> uniform(0, 1);
+  const int width = 360, height = 260;
+  for (int k = 0; k < 120; ++k) {
+    const int points = 200 + static_cast<int>(uniform(random) * 3800);
+    const double amplitude = uniform(random) * 0.45 * height, cycles = uniform(random) * 30;
+    const double noise = uniform(random) < 0.2 ? 0 : uniform(random) * 16;
+    const double spikes = uniform(random) * 0.05, stair = uniform(random) < 0.3 ? 1 + uniform(random) * 40 : 0;
+    const double reach = uniform(random) < 0.2 ? 1.3 : 0.9;  // beyond the picture's edges
+    const bool backwards = uniform(random) < 0.3;
+    Curve curve;
+    for (int i = 0; i < points; ++i) {
+      const double x = (0.5 - reach / 2 + reach * i / (points - 1)) * width;
+      double y = height / 2.0 + amplitude * std::sin(cycles * i / points) + noise * (uniform(random) - 0.5);
+      if (uniform(random) < spikes) y += (uniform(random) - 0.5) * 0.6 * height;
+      if (stair > 0) y = height / 2.0 + 4 * (static_cast<int>(i / stair) % 5) + noise * (uniform(random) - 0.5);
+      const int px = static_cast<int>(std::lround(x));
+      curve.xs.push_back(backwards ? width - 1 - px : px);
+      curve.ys.push_back(static_cast<int>(std::lround(y)));
+    }
+    for (int pen : {2, 3, 4, 5, 6, 8}) {
+      SCOPED_TRACE("curve " + std::to_string(k) + " of " + std::to_string(points) + " points, pen " +
+                   std::to_string(pen));
+      plat::BeginBitmap(width, height);
+      plat::SetDrawingBitmap();
+      plat::Canvas& canvas = plat::Surface();
+      canvas.SetColour(kCurveColour);
+      canvas.SetPenWidth(pen);
+      canvas.Polyline(curve.xs.data(), curve.ys.data(), points);
+      const QImage drawn = BitmapPicture(folder);
+      plat::EndBitmap();
+
+      QImage expected = WhitePicture(width, height);
+      QPainter painter(&expected);
+      painter.setPen(CurvePen(pen, plat::PenStyle::Solid));
+      const std::vector<QPoint> all = QtPoints(curve);
+      painter.drawPolyline(all.data(), points);
+      painter.end();
+      ASSERT_EQ(RowsThatDiffer(drawn, expected), 0);
+    }
+  }
+}
+
 TEST(LongFilledProfile, GivesThePixelsOfItsWholePolygonAndCurve) {
   const std::string folder = testsupport::MakeTempFolder("profile_pixels");
   std::mt19937 random(23);

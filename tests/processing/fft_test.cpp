@@ -76,9 +76,11 @@ double LargestMagnitude(const std::vector<double>& v) {
 TEST(TailSums, EqualTheDirectSumsForEveryLengthAndKindOfSeries) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> uniform(0, 1);
-  enum Series { Counts, ZeroMeanNoise, Spikes, Constant };
+  // FarApart: values and weights some 10^300 apart, beyond the powers of two
+  // a double holds, by which the weights are brought to the values' size.
+  enum Series { Counts, ZeroMeanNoise, Spikes, Constant, FarApart };
   for (std::size_t n : {1u, 2u, 3u, 199u, 200u, 201u, 255u, 256u, 257u, 1000u, 4097u, 9000u}) {
-    for (Series series : {Counts, ZeroMeanNoise, Spikes, Constant}) {
+    for (Series series : {Counts, ZeroMeanNoise, Spikes, Constant, FarApart}) {
       const double step = 0.02 + 2 * uniform(random);
       std::vector<double> values(n), weights(n), result(n);
       for (std::size_t i = 0; i < n; ++i) {
@@ -87,8 +89,9 @@ TEST(TailSums, EqualTheDirectSumsForEveryLengthAndKindOfSeries) {
           case ZeroMeanNoise: values[i] = uniform(random) - 0.5; break;
           case Spikes: values[i] = i % 37 == 0 ? 1e6 : -1.0; break;
           case Constant: values[i] = 3.25; break;
+          case FarApart: values[i] = 1e150 * uniform(random); break;
         }
-        weights[i] = TougaardKernel((i + 1) * step, kDefaultTougaardC);
+        weights[i] = TougaardKernel((i + 1) * step, kDefaultTougaardC) * (series == FarApart ? 1e-150 : 1.0);
       }
       TailSums(values, weights, result);
       const std::vector<double> expected = DirectTailSums(values, weights);

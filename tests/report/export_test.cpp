@@ -6,15 +6,19 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
+#include "core/menu_commands.h"
 #include "core/store.h"
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/qt_internal.h"
 #include "platform/text.h"
+#include "display/mouse.h"
 #include "display/plotters.h"
 #include "report/bitmap_export.h"
 #include "report/export_table.h"
@@ -372,6 +376,107 @@ TEST_F(BitmapExport, PictureKeepsTheColoursOfTheWindow) {
     for (int x = 0; x < read.width(); ++x)
       differ += (read.pixel(x, y) & 0xFFFFFF) != picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
   EXPECT_EQ(differ, 0u);
+}
+
+// The values a window's picture on the screen and its mouse readout rest on:
+// the plot's pixels the last layout left, the layout kept with the window, its
+// axes, the tick and label positions.
+std::vector<double> ScreenLayout(int w) {
+  const WindowRecord& win = Win[w];
+  std::vector<double> v = {double(G.PlotLeft),         double(G.PlotRight),         double(G.PlotWidth),
+                           double(G.PlotHeight),       double(G.AxisY),             G.FirstPointX,
+                           G.PixelsPerEnergy,          G.PixelsPerIntensity,        double(G.SpacingUnit),
+                           double(G.ResidualTop),      double(G.ResidualBottom),    G.ResidualScale,
+                           double(G.LayoutHeight),     double(win.LayoutPlotLeft),  double(win.LayoutPlotWidth),
+                           double(win.LayoutPlotHeight), double(win.LayoutSpacingUnit), double(win.WindowPlotHeight),
+                           double(win.MemberCount),    win.YAxisTop,                win.YAxisBottom,
+                           win.XAxisLeft,              win.XAxisSpan,               IntensityAtRow(w, 40)};
+  for (int k = 0; k <= 10; ++k) v.insert(v.end(), {G.XTickPixel[k], G.YTickPixel[k]});
+  v.insert(v.end(), {G.AnnotationPixelX[1], G.AnnotationPixelY[1]});
+  return v;
+}
+
+std::vector<std::string> TickTexts() {
+  std::vector<std::string> texts;
+  for (int k = 0; k <= 10; ++k) texts.insert(texts.end(), {G.XTickText[k], G.YTickText[k], G.ThirdTickText[k]});
+  return texts;
+}
+
+// The export draws the window again off the screen at four times its size.
+// The window on the screen is not drawn again (a pixel no redraw paints
+// stays), and what its picture and the mouse rest on is as before: for a
+// spectrum, with an annotation, with a fit, when another window was drawn
+// last, and for the views of several spectra.
+TEST_F(BitmapExport, LeavesTheScreenAndTheMouseAsTheyWere) {
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<int()> window;  // makes and draws the window to export
+  };
+  const auto view = [](int command) {
+    return [command] {
+      MakeSpectrumWindow(2, 30, 1190.0, 400.0, "C1s b");
+      MakeSpectrumWindow(3, 30, 1190.0, 900.0, "C1s c");
+      script::Click("chk201", 2);
+      script::Click("chk201", 3);
+      script::Click("cmdOk201");
+      plat::driver::ChooseMenu(command);
+      return static_cast<int>(G.CurrentWindow);
+    };
+  };
+  const Case cases[] = {
+      {"a spectrum", SingleSpectrum, [] {
+         RedrawWindow(1);
+         return 1;
+       }},
+      {"with an annotation", SingleSpectrum, [] {
+         Labels[LabelIndex(1, 1)].AnnotationText = "C-O-C shoulder";
+         Labels[LabelIndex(1, 1)].AnnotationX = G.EnergyAxisMode == 0 ? 1486.6 - 1202.0 : 1202.0;
+         Labels[LabelIndex(1, 1)].AnnotationY = 0.5 * (Win[1].YAxisBottom + Win[1].YAxisTop);
+         Win[1].AnnotationCount = 1;
+         RedrawWindow(1);
+         return 1;
+       }},
+      {"with a fit", SingleSpectrum, [] {
+         GiveFit(1, 2);
+         RedrawWindow(1);
+         return 1;
+       }},
+      {"another window drawn last", SingleSpectrum, [] {
+         RedrawWindow(1);
+         MakeSpectrumWindow(2, 40, 500.0, 3000.0, "O1s");
+         return 1;
+       }},
+      {"a stacked view", StackedCurves, view(CmdStackedView)},
+      {"a colour map", ColourMap, view(CmdColourMapView)},
+      {"a waterfall", Waterfall, view(CmdWaterfallView)},
+      {"a mirrored waterfall", MirroredWaterfall, view(CmdMirroredWaterfallView)},
+  };
+  const std::string path = TempProgram("screen.bmp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int w = c.window();
+    ASSERT_TRUE(Win[w].WindowOpen);
+    ASSERT_EQ(Win[w].WindowKind, c.kind);
+    G.CurrentWindow = static_cast<Byte>(w);
+    UpdateMenuState(w);
+    QImage* image = plat::detail::BackingImage(w);
+    ASSERT_NE(image, nullptr);
+    image->setPixel(0, 0, qRgb(1, 2, 3));
+    const QImage screen = image->copy();
+    const std::vector<double> layout = ScreenLayout(w);
+    const std::vector<std::string> ticks = TickTexts();
+    const std::string labels = plat::driver::DescribeLabels(w);
+    const std::string menu = plat::driver::DescribeMenu();
+    script::AnswerFile(path);
+    plat::driver::ChooseMenu(CmdExportBitmap);
+    EXPECT_FALSE(ReadAll(plat::NativePath(path)).empty());
+    EXPECT_TRUE(*plat::detail::BackingImage(w) == screen) << "the window was drawn again";
+    EXPECT_EQ(ScreenLayout(w), layout);
+    EXPECT_EQ(TickTexts(), ticks);
+    EXPECT_EQ(plat::driver::DescribeLabels(w), labels);
+    EXPECT_EQ(plat::driver::DescribeMenu(), menu);
+  }
 }
 
 }  // namespace

@@ -532,6 +532,10 @@ void RereadVamasDepthProfile(int w) {
     }
   }
   G.SdpBlockCount = static_cast<Int16>(k);
+  if (RefuseUnusableImportedNumbers(w)) {
+    G.SdpBlockCount = 0;
+    return;
+  }
   TidyImportedTexts();
 }
 

@@ -103,13 +103,30 @@ MultiRecord ReadMultiSpectrum(Rows& in, bool titles) {
   r.yTop = in.Num();
   r.yBottom = in.Num();
   r.xSpan = in.Num();
+  // Numbers that are or make a number of the view infinite (its divisor,
+  // a curve per second) are refused, as a single spectrum's are.
+  SpectrumHeaderRecord h;
+  h.StartEnergy = r.startEnergy;
+  h.EndEnergy = r.endEnergy;
+  h.EnergyStep = r.energyStep;
+  h.PassEnergy = r.passEnergy;
+  h.ExcitationEnergy = r.excitation;
+  h.ScanCount = r.scans;
+  h.DwellTime = r.dwell;
+  const double f = CountsPerSecondDivisor(r.scans, r.dwell);
+  if (!UsableSpectrumHeader(h) || !UsableCount(r.yTop, f) || !UsableCount(r.yBottom, f)) throw Damaged{};
+  for (double v : {r.energyTotal, r.firstEnergy, r.xLeft, r.lastEnergy, r.xRight, r.xSpan})
+    if (!UsableSpectrumNumber(v)) throw Damaged{};
   r.memberAxisTitle = in.Text();
   const int M = static_cast<int>(in.Int(1, kMaxWindows));
   for (int k = 0; k < M; ++k) {
     r.names.push_back(in.Text());
     r.labelsOfMembers.push_back(in.Text());
     std::vector<double> curve;
-    for (int i = r.regionStart; i <= r.regionEnd; ++i) curve.push_back(in.Num());
+    for (int i = r.regionStart; i <= r.regionEnd; ++i) {
+      curve.push_back(in.Num());
+      if (!UsableCount(curve.back(), f)) throw Damaged{};
+    }
     r.curves.push_back(std::move(curve));
   }
   return r;
@@ -150,8 +167,10 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
   win.WindowKind = static_cast<Byte>(kind);
   win.SourcePath = r.sourcePath;
   StoreLabels(w, r.labels, false);
-  win.MultiEnergyShift = r.energyTotal - G.GlobalEnergyOffset;
-  G.MultiViewEnergyOffset = G.GlobalEnergyOffset;
+  const double offset = G.GlobalEnergyOffset;
+  win.MultiEnergyShift = Settled(r.energyTotal, [offset](double c) { return c - offset; },
+                                 [offset](double v) { return v + offset; });
+  G.MultiViewEnergyOffset = offset;
   win.MultiRegionStart = static_cast<Int16>(r.regionStart);
   win.MultiRegionEnd = static_cast<Int16>(r.regionEnd);
   win.MultiSourcePath = r.multiSource;
@@ -183,10 +202,16 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
   DimWorkPeak(w);
   DimSlotComponents(w);
   DimSlotData(w);
-  const double f = CountsPerSecondDivisor(r.scans, r.dwell);
-  const double toUnit = G.CpsMode == 1 ? 1 / f : 1.0;
-  win.MultiYTop *= toUnit;
-  win.MultiYBottom *= toUnit;
+  // The file holds counts, which the save writes again from the values held
+  // (WriteMultiSpectrum).
+  const double toCounts = G.CpsMode == 1 ? CountsPerSecondDivisor(r.scans, r.dwell) : 1.0;
+  auto held = [toCounts](double c) {
+    return toCounts == 1.0 ? c
+                           : Settled(c, [toCounts](double x) { return x / toCounts; },
+                                     [toCounts](double v) { return v * toCounts; });
+  };
+  win.MultiYTop = held(r.yTop);
+  win.MultiYBottom = held(r.yBottom);
   win.YAxisBottom = win.MultiYBottom;
   win.YAxisTop = win.MultiYTop;
   for (int k = 1; k <= M; ++k) {
@@ -195,7 +220,7 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
     win.MemberLabelDefault[k] = win.MemberLabel[k];
     for (long long i = 0; i <= WorkPeak.Upper(); ++i) WorkPeak[i] = 0;
     const std::vector<double>& curve = r.curves[static_cast<std::size_t>(k - 1)];
-    for (std::size_t p = 0; p < curve.size(); ++p) WorkPeak[r.regionStart + static_cast<long long>(p)] = curve[p] * toUnit;
+    for (std::size_t p = 0; p < curve.size(); ++p) WorkPeak[r.regionStart + static_cast<long long>(p)] = held(curve[p]);
     StoreWorkPeak(w, k);
   }
   TransposeComponents(w);

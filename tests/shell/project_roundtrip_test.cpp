@@ -11,6 +11,7 @@
 
 #include "display/frame.h"
 #include "display/redraw.h"
+#include "platform/dialogs.h"
 #include "platform/labels.h"
 #include "platform/mouse.h"
 #include "platform/recording_canvas.h"
@@ -200,12 +201,9 @@ class ProjectRoundTrip : public ProjectTest {
     for (int p = 1; p <= b.PeakCount; ++p) {
       for (int j = 1; j <= 10; ++j) {
         SCOPED_TRACE(::testing::Message() << "peak " << p << " parameter " << j);
-        // Setting up the evaluation gives an empty partner width its
-        // smallest value, as every fit of the window would.
-        if (j == 8 && b.ParameterValue[p][j] <= 0)
-          EXPECT_EQ(a.ParameterValue[p][j], 0.0001);
-        else
-          CLOSE(ParameterValue[p][j]);
+        // The table keeps what was saved, an empty partner width too,
+        // though the evaluation's set-up takes its smallest value.
+        CLOSE(ParameterValue[p][j]);
         CLOSE(ParameterLower[p][j]);
         CLOSE(ParameterUpper[p][j]);
         SAME(ParameterState[p][j]);
@@ -346,6 +344,59 @@ TEST_F(ProjectRoundTrip, EveryWindowComesBackAsItWasSaved) {
     const std::vector<std::string> drawing = Drawing(canvas_[w]);
     EXPECT_EQ(drawing, saved[w].drawing);
     EXPECT_EQ(driver::DescribeLabels(w), saved[w].labelControls);
+  }
+}
+
+TEST_F(ProjectRoundTrip, OpenedAndSavedAgainTheFileStaysByteForByte) {
+  // The session's project written fresh in one display, then opened and
+  // saved again: every number comes back as it was written (the stacked
+  // view's curves per second, the fitted window's labels, heights and
+  // background terms in counts, its energies on the kinetic scale, its
+  // unused partner widths). The file holds counts and binding energies, so
+  // the single spectra keep their numbers on the other scale too; a view's
+  // axis ends are those of the scale shown, and errors of the other unit are
+  // dropped, so those are opened in the display they were saved in.
+  const struct {
+    const char* display;
+    int unit, savedOn, openedOn;
+    bool views;
+  } cases[] = {
+      {"per second, binding", CmdCpsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale, true},
+      {"per second, kinetic", CmdCpsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale, true},
+      {"counts, binding", CmdCountsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale, true},
+      {"counts, kinetic", CmdCountsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale, true},
+      {"per second, saved on the binding scale, opened on the kinetic", CmdCpsUnit,
+       CmdBindingEnergyScale, CmdKineticEnergyScale, false},
+      {"counts, saved on the kinetic scale, opened on the binding", CmdCountsUnit, CmdKineticEnergyScale,
+       CmdBindingEnergyScale, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    CloseAllWindows();
+    driver::ChooseMenu(c.unit);
+    driver::ChooseMenu(c.savedOn);
+    BuildSession();
+    if (!c.views) {
+      driver::CloseWindow(5);
+      driver::CloseWindow(4);
+    }
+    Save("projects/session.svr", CmdSaveProjectAs);
+    folder_->Write("projects/fresh.txt", folder_->Read("projects/session.svr"));
+    const std::vector<std::string> before = Lines("projects/fresh.txt");
+    CloseAllWindows();
+    driver::ChooseMenu(c.openedOn);
+    Open("projects/session.svr");
+    ASSERT_EQ(OpenWindowCount(), c.views ? kWindows : 3);
+    driver::ChooseMenu(CmdSaveProject);
+    driver::Finish();
+    EXPECT_TRUE(plat::MessagesShown().empty());
+    const std::vector<std::string> after = Lines("projects/session.svr");
+    ASSERT_EQ(after.size(), before.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (after[i] != before[i] && ++moved <= 5)
+        ADD_FAILURE() << "line " << i + 1 << ": '" << before[i] << "' became '" << after[i] << "'";
+    EXPECT_EQ(moved, 0);
   }
 }
 

@@ -65,7 +65,7 @@ int ReadImportedValues(int k, int* items) {
     if (items != nullptr) ++*items;
     G.LineBuffer = k <= 4 ? plat::ReadLine(kChannel) : plat::ReadField(kChannel);
     if (BeginsWithNumber(G.LineBuffer)) ++numbers;
-    ImportedValues[k][i] = plat::TextToNumber(G.LineBuffer);
+    ImportedValues[k][i] = ValueOfText(G.LineBuffer);
     DropFollowingLines();
   }
   return numbers;

@@ -92,6 +92,9 @@ TEST_F(HostileNumbersTest, VamasNumbersThatAreOrBecomeNotFiniteAreRefused) {
       {"a negative dwell time", {"7", "8", "9"}, "-0.2"},
       {"a negative scan count", {"7", "8", "9"}, "0.2", "-10"},
       {"a scan count beyond the range of a double", {"7", "8", "9"}, "0.2", "1e999"},
+      {"a count written as NaN", {"7", "NaN", "9"}},
+      {"a count written as infinity by a Windows program", {"7", "1.#INF", "9"}},
+      {"a dwell time written as NaN", {"7", "8", "9"}, "nan"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,6 +110,31 @@ TEST_F(HostileNumbersTest, VamasNumbersThatAreOrBecomeNotFiniteAreRefused) {
   EXPECT_TRUE(Messages().empty());
   ASSERT_TRUE(Win[1].WindowOpen);
   EXPECT_DOUBLE_EQ(SlotData[1](2, 1), 8 / 2.0);
+}
+
+TEST_F(HostileNumbersTest, NplValuesWrittenAsNumbersThatAreNotFiniteAreRefused) {
+  // Two spectra of three values; the second's first value spoilt.
+  auto file = [](const std::string& value) {
+    std::string t = "--- export\r\nx\r\n 2\r\nx\r\nx\r\n";
+    for (int k = 0; k < 2; ++k) {
+      t += "spectrum\r\nRegion name: C1s  \r\n   3\r\n";
+      t += "Start: 280.0000\r\nEnd  : 281.0000\r\nStep :   0.5000\r\nx\r\nx\r\n";
+      t += "FAT  50.0\r\nx\r\n 4\r\nDwell time:  200\r\nMg\r\nx\r\n";
+      for (int i = 1; i <= 3; ++i) t += (k == 1 && i == 1 ? value : std::to_string(10 * (k + 1) + i)) + "\r\n";
+    }
+    return t;
+  };
+  for (const char* value : {"NaN", "-inf", "1.#QNAN", "1e999"}) {
+    SCOPED_TRACE(value);
+    ImportFromMenu(CmdImportNpl, WriteVamas(file(value), "hostile.npl"));
+    EXPECT_EQ(Messages(), Refused());
+    EXPECT_EQ(OpenWindows(), 0);
+    driver::ClearRecords();
+  }
+  // A value that is no number at all still reads as 0.
+  ImportFromMenu(CmdImportNpl, WriteVamas(file("n/a"), "plain.npl"));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(OpenWindows(), 2);
 }
 
 TEST_F(HostileNumbersTest, TwoColumnNumbersThatAreNotFiniteAreRefused) {

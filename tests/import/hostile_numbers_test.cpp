@@ -172,7 +172,16 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
       {"two-column file", CmdImportTwoColumnKinetic, std::string(kMark) + "100 5\r\n101 6\r\n102 7\r\n", 3},
       {"VAMAS file", CmdImportVamas, std::string(kMark) + Vamas({"7", "8", "9"}), 3},
   };
-  int w = 0;
+  // The settings and list files are read through the same channels: an
+  // Auger-parameter list keeps its first entry.
+  script::AnswerFile(WriteVamas(std::string(kMark) + "1851.4=932.7+918.7 Cu\r\n1850.0=933.6+916.4 CuO\r\n",
+                                "marked.aup"));
+  driver::ChooseMenu(CmdOpenAugerList);
+  driver::Finish();
+  ASSERT_TRUE(Win[1].WindowOpen);
+  EXPECT_EQ(Win[1].ChemStatePointCount, 2);
+  EXPECT_EQ(Win[1].ChemStateEntries[1], "1851.4=932.7+918.7 Cu");
+  int w = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ImportFromMenu(c.command, WriteVamas(c.text, "marked.txt"));
@@ -182,7 +191,7 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
     EXPECT_EQ(Win[w].SpectrumHeader.PointCount, c.points);
     EXPECT_EQ(SlotData[w](1, 1), c.command == CmdImportVamas ? 7 : 5);
   }
-  EXPECT_DOUBLE_EQ(Win[1].SpectrumHeader.StartEnergy, 100);
+  EXPECT_DOUBLE_EQ(Win[2].SpectrumHeader.StartEnergy, 100);
 }
 
 }  // namespace

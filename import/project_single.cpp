@@ -208,10 +208,24 @@ void ReadColumns(int w, const SingleRecord& r, plat::LineReader& file) {
 }
 
 // The columns' rows, checked in the first reading: every count a number
-// that stays usable per second (UsableCount).
+// that stays usable per second (UsableCount). A row of at most 17
+// characters, all digits, blanks, signs and points (every count a save
+// writes in plain decimals), is a finite number below 1e17, usable per
+// second whenever the divisor is not below 1e17 / kLargestSpectrumNumber:
+// such rows are not converted, which would make a large project's first
+// reading twice as long.
 void CheckColumnRows(Rows& in, int N, double f) {
-  for (long long i = 0; i < 2LL * N; ++i)
-    if (!UsableCount(FiniteNumberOfField(in.Line()), f)) throw Damaged{};
+  constexpr std::size_t kPlainRow = 17;
+  const bool plainRowsUsable = f >= 1e17 / kLargestSpectrumNumber;
+  for (long long i = 0; i < 2LL * N; ++i) {
+    const std::string_view line = in.Line();
+    bool plain = plainRowsUsable && line.size() <= kPlainRow;
+    for (std::size_t k = 0; plain && k < line.size(); ++k) {
+      const char c = line[k];
+      plain = (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '.';
+    }
+    if (!plain && !UsableCount(FiniteNumberOfField(line), f)) throw Damaged{};
+  }
 }
 
 // The window's parameter set, then the fit's peak table and background

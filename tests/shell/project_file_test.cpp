@@ -686,6 +686,7 @@ TEST_F(ProjectLoadFailure, NumbersThatAreOrMakeNoFiniteValueAreRefused) {
   const Case cases[] = {
       {39, " 1E+308"},  // a dwell time that makes the divisor infinite
       {39, "-0.2"},     // a negative dwell time
+      {39, " 1E-150"},  // one that makes the counts per second overflow
       {38, "inf"},      // scans
       {38, "-10"},
       {35, "NaN"},      // the step

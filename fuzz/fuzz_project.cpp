@@ -8,7 +8,6 @@
 // its copy folder.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <string>
 #include <vector>
@@ -29,8 +28,9 @@ struct Shown {
   void Num(const std::string& what, double v) { numbers.emplace_back(what, v); }
 };
 
-// Bit for bit, so that a value that is not a number compares too.
-bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The same number, or both not a number. A zero's sign is no part of the
+// value: the file writes every zero as " 0".
+bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 std::string NumberText(double v) {
   char buffer[64];

@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,9 @@ double NumberOfField(std::string_view line);
 // NumberOfField of a number row, which must not be written as a number that
 // is not finite (BeginsWithNonFiniteNumber); throws Damaged otherwise.
 double FiniteNumberOfField(std::string_view line);
+
+// The same double, bit for bit.
+inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The value a load holds for the file's number `fileValue`, where the load
 // converts a number of the file into the display's unit by fromFile and the

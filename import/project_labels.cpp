@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <vector>
 
 #include "core/count_rate.h"
@@ -30,8 +29,6 @@ std::array<KeptLabels, kMaxWindows + 1>& Kept() {
   static std::array<KeptLabels, kMaxWindows + 1> kept;
   return kept;
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "core/count_rate.h"
 #include "core/model.h"
@@ -30,8 +29,6 @@ std::array<KeptPeaks, kMaxWindows + 1>& Kept() {
   static std::array<KeptPeaks, kMaxWindows + 1> kept;
   return kept;
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 KeptPeaks ConversionOf(int w) {
   const WindowRecord& win = Win[w];

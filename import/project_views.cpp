@@ -3,6 +3,7 @@
 #include "import/project_views.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,34 @@ void WriteChemicalStatePlot(Lines& out, int w) {
   out.Num(m);
   out.Text(win.ChemStateListName);
   for (int k = 1; k <= m; ++k) out.Text(win.ChemStateEntries[k]);
+}
+
+namespace {
+
+// A view's axis ends: first and last energy, left and right end, span.
+using ViewAxis = std::array<double, 5>;
+
+ViewAxis AxisOf(const WindowRecord& win) {
+  return {win.MultiFirstEnergy, win.MultiXLeft, win.MultiLastEnergy, win.MultiXRight, win.MultiXSpan};
+}
+
+// The axis ends of each view as its file holds them, and as the window
+// held them once the load had drawn it.
+struct KeptAxis {
+  bool kept = false;
+  ViewAxis file{}, held{};
+};
+
+std::array<KeptAxis, kMaxWindows + 1>& Kept() {
+  static std::array<KeptAxis, kMaxWindows + 1> kept;
+  return kept;
+}
+
+}  // namespace
+
+void KeepViewAxis(int w, const MultiRecord& r) {
+  Kept()[static_cast<std::size_t>(w)] = {true, {r.firstEnergy, r.xLeft, r.lastEnergy, r.xRight, r.xSpan},
+                                         AxisOf(Win[w])};
 }
 
 void WriteMultiSpectrum(Lines& out, int w, const std::string& source) {
@@ -46,13 +75,18 @@ void WriteMultiSpectrum(Lines& out, int w, const std::string& source) {
   out.Text(win.MultiComment);
   out.Text(win.MultiDate);
   out.Text(win.MultiSourceInfo);
-  out.Num(win.MultiFirstEnergy);
-  out.Num(win.MultiXLeft);
-  out.Num(win.MultiLastEnergy);
-  out.Num(win.MultiXRight);
+  const KeptAxis& kept = Kept()[static_cast<std::size_t>(w)];
+  ViewAxis axis = AxisOf(win);
+  bool same = kept.kept;
+  for (std::size_t i = 0; i < axis.size(); ++i) same = same && SameBits(axis[i], kept.held[i]);
+  if (same) axis = kept.file;
+  out.Num(axis[0]);
+  out.Num(axis[1]);
+  out.Num(axis[2]);
+  out.Num(axis[3]);
   out.Num(win.MultiYTop * toCounts);
   out.Num(win.MultiYBottom * toCounts);
-  out.Num(win.MultiXSpan);
+  out.Num(axis[4]);
   out.Text(win.MemberAxisTitle);
   const int M = std::clamp<int>(win.MemberCount, 0, kMaxWindows);
   out.Int(M);
@@ -164,6 +198,7 @@ void RecreateChemicalStatePlot(int w, const ChemicalRecord& r) {
 
 void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
   WindowRecord& win = Win[w];
+  Kept()[static_cast<std::size_t>(w)] = KeptAxis{};
   win.WindowKind = static_cast<Byte>(kind);
   win.SourcePath = r.sourcePath;
   StoreLabels(w, r.labels, false);

@@ -352,23 +352,22 @@ TEST_F(ProjectRoundTrip, OpenedAndSavedAgainTheFileStaysByteForByte) {
   // saved again: every number comes back as it was written (the stacked
   // view's curves per second, the fitted window's labels, heights and
   // background terms in counts, its energies on the kinetic scale, its
-  // unused partner widths). The file holds counts and binding energies, so
-  // the single spectra keep their numbers on the other scale too; a view's
-  // axis ends are those of the scale shown, and errors of the other unit are
-  // dropped, so those are opened in the display they were saved in.
+  // unused partner widths, a view's axis ends). The file holds counts and
+  // binding energies, so it keeps its numbers when opened on the other
+  // scale too; errors of the other unit are dropped by design, so a session
+  // is opened in the unit it was saved in.
   const struct {
     const char* display;
     int unit, savedOn, openedOn;
-    bool views;
   } cases[] = {
-      {"per second, binding", CmdCpsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale, true},
-      {"per second, kinetic", CmdCpsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale, true},
-      {"counts, binding", CmdCountsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale, true},
-      {"counts, kinetic", CmdCountsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale, true},
+      {"per second, binding", CmdCpsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale},
+      {"per second, kinetic", CmdCpsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale},
+      {"counts, binding", CmdCountsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale},
+      {"counts, kinetic", CmdCountsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale},
       {"per second, saved on the binding scale, opened on the kinetic", CmdCpsUnit,
-       CmdBindingEnergyScale, CmdKineticEnergyScale, false},
+       CmdBindingEnergyScale, CmdKineticEnergyScale},
       {"counts, saved on the kinetic scale, opened on the binding", CmdCountsUnit, CmdKineticEnergyScale,
-       CmdBindingEnergyScale, false},
+       CmdBindingEnergyScale},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display);
@@ -376,17 +375,13 @@ TEST_F(ProjectRoundTrip, OpenedAndSavedAgainTheFileStaysByteForByte) {
     driver::ChooseMenu(c.unit);
     driver::ChooseMenu(c.savedOn);
     BuildSession();
-    if (!c.views) {
-      driver::CloseWindow(5);
-      driver::CloseWindow(4);
-    }
     Save("projects/session.svr", CmdSaveProjectAs);
     folder_->Write("projects/fresh.txt", folder_->Read("projects/session.svr"));
     const std::vector<std::string> before = Lines("projects/fresh.txt");
     CloseAllWindows();
     driver::ChooseMenu(c.openedOn);
     Open("projects/session.svr");
-    ASSERT_EQ(OpenWindowCount(), c.views ? kWindows : 3);
+    ASSERT_EQ(OpenWindowCount(), kWindows);
     driver::ChooseMenu(CmdSaveProject);
     driver::Finish();
     EXPECT_TRUE(plat::MessagesShown().empty());

@@ -637,6 +637,20 @@ class ProjectLoadFailure : public ProjectTest {
     EXPECT_EQ(G.ProjectPath, project);
   }
 
+  // A line of the good project and what stands there instead.
+  struct LineCase {
+    std::size_t line;
+    const char* text;
+  };
+  // The good project with line `line` (from 0) replaced by `text`: refused
+  // as damaged, and nothing changed.
+  void ExpectRefusedWithLine(std::size_t line, const std::string& text) {
+    std::vector<std::string> damaged = lines_;
+    damaged[line] = text;
+    WriteLines("projects/good.svr", damaged, damaged.size());
+    ExpectRefused("projects/good.svr", "Unexpected data format");
+  }
+
   std::vector<std::string> lines_;
   SpectrumHeaderRecord header_;
 };
@@ -653,11 +667,7 @@ TEST_F(ProjectLoadFailure, FileCutAfterAnyLineLoadsNothing) {
 }
 
 TEST_F(ProjectLoadFailure, CountsAndKindsOutsideTheTablesAreRefused) {
-  struct Case {
-    std::size_t line;
-    const char* text;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {0, " 101"},     // more windows than there are
       {0, "-1"},
       {1, " 6 2006"},  // no such kind
@@ -667,23 +677,16 @@ TEST_F(ProjectLoadFailure, CountsAndKindsOutsideTheTablesAreRefused) {
       {32, " 0"},      // point count
       {26, " 42"},     // region end beyond the points
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
-    std::vector<std::string> damaged = lines_;
-    damaged[c.line] = c.text;
-    WriteLines("projects/good.svr", damaged, damaged.size());
-    ExpectRefused("projects/good.svr", "Unexpected data format");
+    ExpectRefusedWithLine(c.line, c.text);
   }
 }
 
 TEST_F(ProjectLoadFailure, NumbersThatAreOrMakeNoFiniteValueAreRefused) {
   // The spectrum has 10 scans of 0.2 s; its 41 counts are lines 44 to 84,
   // its background lines 85 to 125.
-  struct Case {
-    std::size_t line;
-    const char* text;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {39, " 1E+308"},  // a dwell time that makes the divisor infinite
       {39, "-0.2"},     // a negative dwell time
       {39, " 1E-150"},  // one that makes the counts per second overflow
@@ -699,12 +702,9 @@ TEST_F(ProjectLoadFailure, NumbersThatAreOrMakeNoFiniteValueAreRefused) {
       {63, " 1E+300"},
       {100, "-1E+308"},  // a background value
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<std::string> damaged = lines_;
-    damaged[c.line] = c.text;
-    WriteLines("projects/good.svr", damaged, damaged.size());
-    ExpectRefused("projects/good.svr", "Unexpected data format");
+    ExpectRefusedWithLine(c.line, c.text);
   }
   // The same file with plain numbers opens.
   WriteLines("projects/good.svr", lines_, lines_.size());

@@ -36,6 +36,18 @@ bool BeginsWithNumber(const std::string& text) {
   return i < text.size() && text[i] == '.' && digit(i + 1);
 }
 
+bool BeginsWithNonFiniteNumber(const std::string& text) {
+  const std::size_t number = LeadingNumberLength(text);
+  if (number > 0) return number < text.size() && text[number] == '#';
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::string word;
+  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+    word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i++])));
+  return word == "nan" || word == "inf" || word == "infinity";
+}
+
 std::string WithoutControlBytes(const std::string& text) {
   std::string out;
   out.reserve(text.size());

@@ -2,6 +2,8 @@
 // file: File > Import > <format>, the file dialog answered with the input,
 // every page answered with OK. A window that was filled is then reverted
 // (its source read again without a dialog) and its blocks opened again.
+// Every window filled must hold usable numbers: a header and values that
+// are finite, per second too (a file that would give others is refused).
 //
 // SORVAN_FUZZ_TARGET names the format. The input is the chosen file; lines
 // "@@file <name>" start further files beside it (the ASC file of an INF
@@ -9,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/count_rate.h"
 #include "core/menu_commands.h"
+#include "core/model.h"
+#include "core/store.h"
 #include "fuzz/harness.h"
 
 namespace {
@@ -40,6 +45,24 @@ const Format kFormats[] = {
 
 const Format* g_format = nullptr;
 
+// A finding when an open spectrum window holds a number that is not usable.
+void CheckWindowNumbers(const char* after) {
+  using namespace sorvan;
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    if (!Win[w].WindowOpen || Win[w].WindowKind != SingleSpectrum) continue;
+    const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
+    if (!UsableSpectrumHeader(h))
+      fuzz::Finding(std::string("a window holds a header number that is not usable after ") + after);
+    const double f = CountsPerSecondDivisor(h);
+    for (int i = 1; i <= h.PointCount && SlotData[w].Contains(i, 1); ++i)
+      // Shown per second or as counts; the other unit must be usable too.
+      if (!UsableSpectrumNumber(SlotData[w](i, 1)) ||
+          !UsableSpectrumNumber(G.CpsMode == 1 ? SlotData[w](i, 1) * f : SlotData[w](i, 1) / f))
+        fuzz::Finding(std::string("a window holds a value that is not usable after ") + after + ": point " +
+                      std::to_string(i));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -60,10 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 1; i < parts.size(); ++i) fuzz::WriteFile(folder + "/" + parts[i].name, parts[i].bytes);
 
   fuzz::RunCommand(g_format->command, {fuzz::ProgramPath(file)});
+  CheckWindowNumbers("the import");
   if (fuzz::OpenWindowCount() > 0) {
     fuzz::RunCommand(sorvan::CmdRevertSpectrum);
+    CheckWindowNumbers("the revert");
     fuzz::RunCommand(sorvan::CmdOpenFileBlocks);
     fuzz::RunCommand(sorvan::CmdOpenDepthProfileBlocks);
+    CheckWindowNumbers("the blocks opened again");
   }
   fuzz::CloseAllWindows();
   fuzz::ForgetMessages();

@@ -65,6 +65,7 @@ bool RunImportReader(int code, int w) {
   const ImportFormatInfo* f = FindImportFormat(code);
   if (f == nullptr || f->reader == nullptr) return false;
   f->reader(w);
+  RefuseUnusableImportedNumbers(w);
   TidyImportedTexts();
   return true;
 }

@@ -127,7 +127,7 @@ bool ReadHeader(TextItems& file, Header& h) {
 double Intensity(const std::string& item) {
   const std::size_t blank = item.find_first_of(" \t");
   const long long from = blank == std::string::npos ? 1 : static_cast<long long>(blank) + 2;
-  return plat::TextToNumber(plat::Mid(item, from, 12));
+  return ValueInColumns(item, from, 12);
 }
 
 void WriteRegion(const Header& h, int k) {

@@ -137,7 +137,7 @@ bool ReadTable(TextItems& file) {
       s = file.Item();
       if (StartsWith(s, "EOD")) return false;
     }
-    values.push_back(plat::TextToNumber(items[1]));
+    values.push_back(ValueOfText(items[1]));
   }
   StoreValues(1, values);
   return true;
@@ -215,7 +215,7 @@ bool ReadXstart(int w, TextItems& file, const std::string& item1, bool newImport
   values.reserve(static_cast<std::size_t>(n));
   for (long long i = 0; i < n; ++i) {
     if (file.AtEnd()) return false;
-    values.push_back(plat::TextToNumber(file.Item()));
+    values.push_back(ValueOfText(file.Item()));
   }
   StoreValues(1, values);
   // The header page is asked only of a file read whole.

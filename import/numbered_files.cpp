@@ -70,7 +70,7 @@ ReadResult ReadFile(TextItems& file, const std::string& path, bool several, int&
     values.reserve(static_cast<std::size_t>(n));
     for (long long i = 0; i < n; ++i) {
       if (file.AtEnd()) return ReadResult::CutShort;
-      values.push_back(plat::TextToNumber(file.Item()));
+      values.push_back(ValueOfText(file.Item()));
     }
 
     ++m;

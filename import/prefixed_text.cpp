@@ -103,7 +103,7 @@ void ParsePercent(TextItems& items, PrefixedTextFile& file) {
   file.values.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const std::string item = items.Item("a value line");
-    file.values[static_cast<std::size_t>(i)] = std::floor(NumberInColumns(item, 7, 10) + 0.5);
+    file.values[static_cast<std::size_t>(i)] = std::floor(ValueInColumns(item, 7, 10) + 0.5);
     // Each value is followed by a line the reader passes over; the file may
     // end without the last one.
     if (i + 1 < n || !items.AtEnd()) items.Item("a value line");
@@ -144,7 +144,7 @@ void ParseXps2(TextItems& items, PrefixedTextFile& file) {
   file.values.resize(static_cast<std::size_t>(n));
   for (int i = n; i >= 1; --i) {
     items.Item("a value item");
-    file.values[static_cast<std::size_t>(i - 1)] = plat::TextToNumber(items.Item("a value item"));
+    file.values[static_cast<std::size_t>(i - 1)] = ValueOfText(items.Item("a value item"));
   }
 }
 

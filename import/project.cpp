@@ -359,6 +359,10 @@ bool LoadProjectFrom(const std::string& path) {
   // a revert of another window reads its own again).
   for (int w : made)
     if (Win[w].WindowOpen) RedrawWindow(w);
+  // A view's drawing has made its axis ends those of the scale shown.
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if (windows[i].kind != SingleSpectrum && windows[i].kind != ChemicalStatePlot && Win[made[i]].WindowOpen)
+      KeepViewAxis(made[i], windows[i].multi);
   if (lastSingle != 0 && Win[lastSingle].WindowOpen && ProjectLoadHooks().reloadSourceData)
     ProjectLoadHooks().reloadSourceData(lastSingle);
   G.CurrentWindow = static_cast<Byte>(last);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_rules.h"
 #include "platform/text.h"
 
 namespace sorvan::project_records {
@@ -71,6 +72,19 @@ double NumberOfField(std::string_view line) {
     if (r.ec == std::errc() && r.ptr == end) return v;
   }
   return plat::TextToNumber(std::string(line));
+}
+
+double FiniteNumberOfField(std::string_view line) {
+  const double v = NumberOfField(line);
+  // A plain number needs no further look; a word or an exponent may hide
+  // a number that is not finite.
+  if (!std::isfinite(v)) throw Damaged{};
+  for (const char c : line)
+    if ((c < '0' || c > '9') && c != ' ' && c != '-' && c != '.') {
+      if (BeginsWithNonFiniteNumber(std::string(line))) throw Damaged{};
+      break;
+    }
+  return v;
 }
 
 }  // namespace sorvan::project_records

@@ -4,6 +4,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,48 @@ void AppendNumber(std::string& out, double v);
 std::string Whole(long long v);
 std::string TextLine(const std::string& text);
 double NumberOfField(std::string_view line);
+// NumberOfField of a number row, which must not be written as a number that
+// is not finite (BeginsWithNonFiniteNumber); throws Damaged otherwise.
+double FiniteNumberOfField(std::string_view line);
+
+// The same double, bit for bit.
+inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The value a load holds for the file's number `fileValue`, where the load
+// converts a number of the file into the display's unit by fromFile and the
+// save writes a held value v as toFile(v): the value near the plain
+// conversion that the save writes back as `fileValue`, so that a project
+// loaded and saved again is the same file. Conversions between counts and
+// counts per second or binding and kinetic energies are not exact both
+// ways. A number that no neighbour of its conversion writes back exactly
+// (never one this program wrote) is held as one that writes back as the
+// plain conversion would; loaded again from that file, the same value
+// comes back.
+template <class FromFile, class ToFile>
+double Settled(double fileValue, const FromFile& fromFile, const ToFile& toFile) {
+  constexpr int kMostSteps = 4;
+  auto near = [&](double target, double from, double& found) {
+    found = from;
+    if (toFile(from) == target) return true;
+    double up = from, down = from;
+    for (int step = 1; step <= kMostSteps; ++step) {
+      up = std::nextafter(up, HUGE_VAL);
+      down = std::nextafter(down, -HUGE_VAL);
+      for (double candidate : {up, down})
+        if (toFile(candidate) == target) {
+          found = candidate;
+          return true;
+        }
+    }
+    found = from;
+    return false;
+  };
+  const double plain = fromFile(fileValue);
+  double held = plain;
+  if (!std::isfinite(plain) || near(fileValue, plain, held)) return held;
+  const double written = toFile(plain);
+  return near(written, fromFile(written), held) ? held : plain;
+}
 double Cell(const CheckedMatrix<double>& m, long long r, long long c);
 
 // A row that does not fit its record: the file is damaged (message 3).
@@ -69,7 +112,9 @@ class Rows {
   }
   // A text row as a program text: UTF-8 as it is, any other line as Windows-1252.
   std::string Text() { return plat::TextOfFileBytes(Line()); }
-  double Num() { return NumberOfField(Line()); }
+  // A number row; one written as a number that is not finite ("NaN",
+  // "inf", "1.#INF") damages the file.
+  double Num() { return FiniteNumberOfField(Line()); }
   long long Int() {
     const double v = Num();
     if (!std::isfinite(v) || std::fabs(v) > 1e9) throw Damaged{};

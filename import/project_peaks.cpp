@@ -1,6 +1,7 @@
 // The peak table of a project's fitted spectra (see project_peaks.h).
 #include "import/project_peaks.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/count_rate.h"
@@ -9,9 +10,78 @@
 
 namespace sorvan::project_records {
 
+namespace {
+
+// What the load of a window's peak table converted: the file's table, the
+// table it became and what the conversion took. The settling below cannot
+// reach every binding energy of the file from a kinetic one (hv minus a
+// kinetic energy that a double holds), so the save writes the file's table
+// again while the window holds the table the load made of it, in the same
+// conversion.
+struct KeptPeaks {
+  bool kept = false;
+  double hv = 0, f = 0;
+  int energyMode = 0, cpsMode = 0, relative = 0, peaks = 0;
+  PeakRows file, held;
+};
+
+std::array<KeptPeaks, kMaxWindows + 1>& Kept() {
+  static std::array<KeptPeaks, kMaxWindows + 1> kept;
+  return kept;
+}
+
+KeptPeaks ConversionOf(int w) {
+  const WindowRecord& win = Win[w];
+  KeptPeaks k;
+  k.kept = true;
+  k.hv = win.SpectrumHeader.ExcitationEnergy;
+  k.f = CountsPerSecondDivisor(win.SpectrumHeader);
+  k.energyMode = G.EnergyAxisMode;
+  k.cpsMode = G.CpsMode;
+  k.relative = win.RelativeMode;
+  k.peaks = HeldPeakCount(w);
+  for (int p = 1; p <= k.peaks; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      k.held.value[p][j] = win.ParameterValue[p][j];
+      k.held.lower[p][j] = win.ParameterLower[p][j];
+      k.held.upper[p][j] = win.ParameterUpper[p][j];
+    }
+  return k;
+}
+
+// The file's table kept for window w, when the window holds what the load
+// made of it in the same conversion.
+const PeakRows* KeptTable(int w) {
+  const KeptPeaks& kept = Kept()[static_cast<std::size_t>(w)];
+  if (!kept.kept) return nullptr;
+  const KeptPeaks now = ConversionOf(w);
+  if (!SameBits(now.hv, kept.hv) || !SameBits(now.f, kept.f) || now.energyMode != kept.energyMode ||
+      now.cpsMode != kept.cpsMode || now.relative != kept.relative || now.peaks != kept.peaks)
+    return nullptr;
+  for (int p = 1; p <= now.peaks; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j)
+      if (!SameBits(now.held.value[p][j], kept.held.value[p][j]) ||
+          !SameBits(now.held.lower[p][j], kept.held.lower[p][j]) ||
+          !SameBits(now.held.upper[p][j], kept.held.upper[p][j]))
+        return nullptr;
+  return &kept.file;
+}
+
+// The table in the file's form converted from the window's.
+PeakRows ConvertedForFile(int w);
+
+}  // namespace
+
+PeakRows PeakTableForFile(int w) {
+  if (const PeakRows* kept = KeptTable(w)) return *kept;
+  return ConvertedForFile(w);
+}
+
+namespace {
+
 // The peak table in the file's form: absolute values, binding energies,
 // heights per second.
-PeakRows PeakTableForFile(int w) {
+PeakRows ConvertedForFile(int w) {
   const WindowRecord& win = Win[w];
   const int P = HeldPeakCount(w);
   const double f = CountsPerSecondDivisor(win.SpectrumHeader);
@@ -61,6 +131,8 @@ PeakRows PeakTableForFile(int w) {
   }
   return t;
 }
+
+}  // namespace
 
 // The file's absolute peak table into window w's table in the display
 // units, in the window's peak mode.
@@ -196,8 +268,12 @@ void SettlePeakTable(int w, const PeakRows& file) {
 }
 
 void StorePeakTable(int w, const SingleRecord& r) {
+  KeptPeaks& kept = Kept()[static_cast<std::size_t>(w)];
+  kept = KeptPeaks{};
   ConvertPeakTable(w, r);
   SettlePeakTable(w, r.table);
+  kept = ConversionOf(w);
+  kept.file = r.table;
 }
 
 }  // namespace sorvan::project_records

@@ -147,7 +147,9 @@ void StoreWindowState(int w, const SingleRecord& r, const std::string& copyFolde
   SpectrumHeaderRecord& h = win.SpectrumHeader;
   win.WindowKind = SingleSpectrum;
   win.SourceSpectrumIndex = static_cast<Int16>(r.sourceIndex);
-  win.EnergyShift = r.energyTotal - G.GlobalEnergyOffset;
+  const double offset = G.GlobalEnergyOffset;
+  win.EnergyShift = Settled(r.energyTotal, [offset](double c) { return c - offset; },
+                            [offset](double v) { return v + offset; });
   win.BackgroundState = static_cast<Byte>(r.backgroundState);
   win.ErrorTableValid = r.errorsValid ? 1 : 0;
   win.SatelliteState = static_cast<Byte>(r.satellite);
@@ -173,8 +175,9 @@ void StoreWindowState(int w, const SingleRecord& r, const std::string& copyFolde
   if (FormatOfCode(r.importFormat) == NumberedRegionFiles) win.SourceDialogName = FirstOfNumberedSet(win.SourcePath);
   win.SourceBlockList = r.blockList;
   win.ImportFormat = static_cast<Byte>(r.importFormat);
+  // The end energy as the file holds it: the reader stored it so, and a
+  // region read against its direction ends below its start.
   h = r.header;
-  h.EndEnergy = h.StartEnergy + h.EnergyStep * (h.PointCount - 1);
   win.HessianValid = 0;
 
   StoreLabels(w, r.labels, true);
@@ -182,21 +185,47 @@ void StoreWindowState(int w, const SingleRecord& r, const std::string& copyFolde
 }
 
 // Rows 42 and 43, where the first reading found them, into the work vectors
-// (counts; the background column in the file's unit).
+// in the display's unit: the file holds counts, which the save writes again
+// from the values held (WriteSingleSpectrum).
 void ReadColumns(int w, const SingleRecord& r, plat::LineReader& file) {
   const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
   const int N = h.PointCount;
-  const double f = CountsPerSecondDivisor(h);
+  const double toUnit = G.CpsMode == 1 ? CountsPerSecondDivisor(h) : 1.0;
   // The work vectors keep their room from window to window of one length.
   if (WorkData.Upper() != N) WorkData.Resize(N);
   if (WorkBackground.Upper() != N) WorkBackground.Resize(N);
   WorkData[0] = 0;
   WorkBackground[0] = 0;
   file.Seek(r.columnsAt);
+  auto fromFile = [toUnit](double c) { return c / toUnit; };
+  auto toFile = [toUnit](double v) { return v * toUnit; };
   std::string_view line;
-  for (int i = 1; i <= N; ++i) WorkData[i] = file.Next(line) ? NumberOfField(line) : 0;
-  const double toUnit = G.CpsMode == 1 ? f : 1.0;
-  for (int i = 1; i <= N; ++i) WorkBackground[i] = (file.Next(line) ? NumberOfField(line) : 0) / toUnit;
+  for (CheckedVector<double>* column : {&WorkData, &WorkBackground})
+    for (int i = 1; i <= N; ++i) {
+      const double c = file.Next(line) ? NumberOfField(line) : 0;
+      (*column)[i] = toUnit == 1.0 ? c : Settled(c, fromFile, toFile);
+    }
+}
+
+// The columns' rows, checked in the first reading: every count a number
+// that stays usable per second (UsableCount). A row of at most 17
+// characters, all digits, blanks, signs and points (every count a save
+// writes in plain decimals), is a finite number below 1e17, usable per
+// second whenever the divisor is not below 1e17 / kLargestSpectrumNumber:
+// such rows are not converted, which would make a large project's first
+// reading twice as long.
+void CheckColumnRows(Rows& in, int N, double f) {
+  constexpr std::size_t kPlainRow = 17;
+  const bool plainRowsUsable = f >= 1e17 / kLargestSpectrumNumber;
+  for (long long i = 0; i < 2LL * N; ++i) {
+    const std::string_view line = in.Line();
+    bool plain = plainRowsUsable && line.size() <= kPlainRow;
+    for (std::size_t k = 0; plain && k < line.size(); ++k) {
+      const char c = line[k];
+      plain = (c >= '0' && c <= '9') || c == ' ' || c == '-' || c == '.';
+    }
+    if (!plain && !UsableCount(FiniteNumberOfField(line), f)) throw Damaged{};
+  }
 }
 
 // The window's parameter set, then the fit's peak table and background
@@ -214,7 +243,11 @@ void StoreFit(int w, const SingleRecord& r) {
   }
   if (r.backgroundState == BackgroundFitted) {
     for (int i = 1; i <= kBackgroundTerms; ++i) {
-      win.BackgroundTermValue[i] = i <= 4 && G.CpsMode == 0 ? r.terms[i] * f : r.terms[i];
+      // Heights per second in the file (WriteBackgroundTermRows).
+      win.BackgroundTermValue[i] =
+          i <= 4 && G.CpsMode == 0
+              ? Settled(r.terms[i], [f](double c) { return c * f; }, [f](double v) { return v / f; })
+              : r.terms[i];
       win.BackgroundTermFixed[i] = r.termFixed[i];
     }
   }
@@ -373,10 +406,14 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials)
   h.Comment = in.Text();
   h.Date = in.Text();
   h.SourceInfo = in.Text();
+  // A header that makes a number of the window infinite (a dwell time of
+  // 1E+308 times two scans) loses the spectrum at the next save.
+  if (!UsableSpectrumHeader(h) || !UsableSpectrumNumber(r.energyTotal)) throw Damaged{};
   // The columns are converted only when the window is made (a large project
-  // would otherwise be held twice): here their place in the file is kept.
+  // would otherwise be held twice): here their place in the file is kept,
+  // and their numbers checked.
   r.columnsAt = in.Offset();
-  in.Skip(2LL * N);
+  CheckColumnRows(in, N, CountsPerSecondDivisor(h));
 
   if (r.hasFit != 0) ReadFitRows(in, r);
   if (r.backgroundState == BackgroundFitted) ReadBackgroundTermRows(in, r);
@@ -392,17 +429,22 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   ReadColumns(w, r, file);
   StoreFit(w, r);
   WindowRecord& win = Win[w];
-  const int N = win.SpectrumHeader.PointCount;
-  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
-  if (G.CpsMode == 1)
-    for (int i = 1; i <= N; ++i) WorkData[i] /= f;
-
   if (ProjectLoadHooks().openRestoredSpectrum) ProjectLoadHooks().openRestoredSpectrum(w);
 
+  // The evaluation's and the error table's set-up move some numbers of the
+  // peak table (an unused partner width of 0 becomes the smallest width a
+  // fit takes) and give back the others through their own conversions; the
+  // table keeps what the file holds, so that a save writes it again.
+  const auto values = win.ParameterValue;
+  const auto lower = win.ParameterLower;
+  const auto upper = win.ParameterUpper;
   if (win.HasFit != 0) EvaluateStoredFit(w, r);
   G.CurrentWindow = static_cast<Byte>(w);
 
   if (r.errorsValid) StoreErrors(w, r);
+  win.ParameterValue = values;
+  win.ParameterLower = lower;
+  win.ParameterUpper = upper;
   // Drawn, and its source read, once the whole project is loaded.
 }
 

@@ -3,6 +3,7 @@
 #include "import/project_views.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,34 @@ void WriteChemicalStatePlot(Lines& out, int w) {
   out.Num(m);
   out.Text(win.ChemStateListName);
   for (int k = 1; k <= m; ++k) out.Text(win.ChemStateEntries[k]);
+}
+
+namespace {
+
+// A view's axis ends: first and last energy, left and right end, span.
+using ViewAxis = std::array<double, 5>;
+
+ViewAxis AxisOf(const WindowRecord& win) {
+  return {win.MultiFirstEnergy, win.MultiXLeft, win.MultiLastEnergy, win.MultiXRight, win.MultiXSpan};
+}
+
+// The axis ends of each view as its file holds them, and as the window
+// held them once the load had drawn it.
+struct KeptAxis {
+  bool kept = false;
+  ViewAxis file{}, held{};
+};
+
+std::array<KeptAxis, kMaxWindows + 1>& Kept() {
+  static std::array<KeptAxis, kMaxWindows + 1> kept;
+  return kept;
+}
+
+}  // namespace
+
+void KeepViewAxis(int w, const MultiRecord& r) {
+  Kept()[static_cast<std::size_t>(w)] = {true, {r.firstEnergy, r.xLeft, r.lastEnergy, r.xRight, r.xSpan},
+                                         AxisOf(Win[w])};
 }
 
 void WriteMultiSpectrum(Lines& out, int w, const std::string& source) {
@@ -47,13 +76,18 @@ void WriteMultiSpectrum(Lines& out, int w, const std::string& source) {
   out.Text(win.MultiComment);
   out.Text(win.MultiDate);
   out.Text(win.MultiSourceInfo);
-  out.Num(win.MultiFirstEnergy);
-  out.Num(win.MultiXLeft);
-  out.Num(win.MultiLastEnergy);
-  out.Num(win.MultiXRight);
+  const KeptAxis& kept = Kept()[static_cast<std::size_t>(w)];
+  ViewAxis axis = AxisOf(win);
+  bool same = kept.kept;
+  for (std::size_t i = 0; i < axis.size(); ++i) same = same && SameBits(axis[i], kept.held[i]);
+  if (same) axis = kept.file;
+  out.Num(axis[0]);
+  out.Num(axis[1]);
+  out.Num(axis[2]);
+  out.Num(axis[3]);
   out.Num(win.MultiYTop * toCounts);
   out.Num(win.MultiYBottom * toCounts);
-  out.Num(win.MultiXSpan);
+  out.Num(axis[4]);
   out.Text(win.MemberAxisTitle);
   const int M = std::clamp<int>(win.MemberCount, 0, kMaxWindows);
   out.Int(M);
@@ -104,13 +138,30 @@ MultiRecord ReadMultiSpectrum(Rows& in, bool titles) {
   r.yTop = in.Num();
   r.yBottom = in.Num();
   r.xSpan = in.Num();
+  // Numbers that are or make a number of the view infinite (its divisor,
+  // a curve per second) are refused, as a single spectrum's are.
+  SpectrumHeaderRecord h;
+  h.StartEnergy = r.startEnergy;
+  h.EndEnergy = r.endEnergy;
+  h.EnergyStep = r.energyStep;
+  h.PassEnergy = r.passEnergy;
+  h.ExcitationEnergy = r.excitation;
+  h.ScanCount = r.scans;
+  h.DwellTime = r.dwell;
+  const double f = CountsPerSecondDivisor(r.scans, r.dwell);
+  if (!UsableSpectrumHeader(h) || !UsableCount(r.yTop, f) || !UsableCount(r.yBottom, f)) throw Damaged{};
+  for (double v : {r.energyTotal, r.firstEnergy, r.xLeft, r.lastEnergy, r.xRight, r.xSpan})
+    if (!UsableSpectrumNumber(v)) throw Damaged{};
   r.memberAxisTitle = in.Text();
   const int M = static_cast<int>(in.Int(1, kMaxWindows));
   for (int k = 0; k < M; ++k) {
     r.names.push_back(in.Text());
     r.labelsOfMembers.push_back(in.Text());
     std::vector<double> curve;
-    for (int i = r.regionStart; i <= r.regionEnd; ++i) curve.push_back(in.Num());
+    for (int i = r.regionStart; i <= r.regionEnd; ++i) {
+      curve.push_back(in.Num());
+      if (!UsableCount(curve.back(), f)) throw Damaged{};
+    }
     r.curves.push_back(std::move(curve));
   }
   return r;
@@ -148,11 +199,14 @@ void RecreateChemicalStatePlot(int w, const ChemicalRecord& r) {
 
 void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
   WindowRecord& win = Win[w];
+  Kept()[static_cast<std::size_t>(w)] = KeptAxis{};
   win.WindowKind = static_cast<Byte>(kind);
   win.SourcePath = r.sourcePath;
   StoreLabels(w, r.labels, false);
-  win.MultiEnergyShift = r.energyTotal - G.GlobalEnergyOffset;
-  G.MultiViewEnergyOffset = G.GlobalEnergyOffset;
+  const double offset = G.GlobalEnergyOffset;
+  win.MultiEnergyShift = Settled(r.energyTotal, [offset](double c) { return c - offset; },
+                                 [offset](double v) { return v + offset; });
+  G.MultiViewEnergyOffset = offset;
   win.MultiRegionStart = static_cast<Int16>(r.regionStart);
   win.MultiRegionEnd = static_cast<Int16>(r.regionEnd);
   win.MultiSourcePath = r.multiSource;
@@ -184,10 +238,16 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
   DimWorkPeak(w);
   DimSlotComponents(w);
   DimSlotData(w);
-  const double f = CountsPerSecondDivisor(r.scans, r.dwell);
-  const double toUnit = G.CpsMode == 1 ? 1 / f : 1.0;
-  win.MultiYTop *= toUnit;
-  win.MultiYBottom *= toUnit;
+  // The file holds counts, which the save writes again from the values held
+  // (WriteMultiSpectrum).
+  const double toCounts = G.CpsMode == 1 ? CountsPerSecondDivisor(r.scans, r.dwell) : 1.0;
+  auto held = [toCounts](double c) {
+    return toCounts == 1.0 ? c
+                           : Settled(c, [toCounts](double x) { return x / toCounts; },
+                                     [toCounts](double v) { return v * toCounts; });
+  };
+  win.MultiYTop = held(r.yTop);
+  win.MultiYBottom = held(r.yBottom);
   win.YAxisBottom = win.MultiYBottom;
   win.YAxisTop = win.MultiYTop;
   for (int k = 1; k <= M; ++k) {
@@ -196,7 +256,7 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
     win.MemberLabelDefault[k] = win.MemberLabel[k];
     for (long long i = 0; i <= WorkPeak.Upper(); ++i) WorkPeak[i] = 0;
     const std::vector<double>& curve = r.curves[static_cast<std::size_t>(k - 1)];
-    for (std::size_t p = 0; p < curve.size(); ++p) WorkPeak[r.regionStart + static_cast<long long>(p)] = curve[p] * toUnit;
+    for (std::size_t p = 0; p < curve.size(); ++p) WorkPeak[r.regionStart + static_cast<long long>(p)] = held(curve[p]);
     StoreWorkPeak(w, k);
   }
   TransposeComponents(w);

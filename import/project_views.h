@@ -38,5 +38,10 @@ ChemicalRecord ReadChemicalStatePlot(Rows& in, bool titles);
 MultiRecord ReadMultiSpectrum(Rows& in, bool titles);
 void RecreateChemicalStatePlot(int w, const ChemicalRecord& r);
 void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r);
+// After the load has drawn view w: its axis ends are those of the scale
+// shown, computed again by the drawing. The file's are kept with what the
+// window holds now, and the save writes the file's again while the window
+// still holds those.
+void KeepViewAxis(int w, const MultiRecord& r);
 
 }  // namespace sorvan::project_records

@@ -1,5 +1,6 @@
 #include "import/reader_support.h"
 
+#include "core/count_rate.h"
 #include "core/file_dialogs.h"
 #include "core/messages.h"
 #include "core/model.h"
@@ -64,7 +65,7 @@ int ReadImportedValues(int k, int* items) {
     if (items != nullptr) ++*items;
     G.LineBuffer = k <= 4 ? plat::ReadLine(kChannel) : plat::ReadField(kChannel);
     if (BeginsWithNumber(G.LineBuffer)) ++numbers;
-    ImportedValues[k][i] = plat::TextToNumber(G.LineBuffer);
+    ImportedValues[k][i] = ValueOfText(G.LineBuffer);
     DropFollowingLines();
   }
   return numbers;
@@ -117,6 +118,23 @@ void RefuseImportFile(int w) {
   ShowMessage(3, w);
   plat::Close(kChannel);
   G.SpectraReadCount = 0;
+}
+
+bool RefuseUnusableImportedNumbers(int w) {
+  for (int k = 1; k <= kMaxWindows; ++k) {
+    const CheckedVector<double>& values = ImportedValues[k];
+    if (values.Upper() < 1) continue;
+    const SpectrumHeaderRecord& h = ImportedHeader[HeaderIndexOfSpectrum(k)];
+    const double f = CountsPerSecondDivisor(h);
+    bool usable = UsableSpectrumHeader(h);
+    for (long long i = 1; usable && i <= values.Upper(); ++i) usable = UsableCount(values[i], f);
+    if (!usable) {
+      EraseImportedSpectra();
+      RefuseImportFile(w);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string ChooseReaderFile(int w, int code, const std::vector<std::string>& filterPairs,

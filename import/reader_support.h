@@ -85,4 +85,11 @@ void ReportPartialImport(int w);
 // channel 1 closed, SpectraReadCount := 0.
 void RefuseImportFile(int w);
 
+// After a reader: when a spectrum of the store holds a number that is not
+// finite or becomes so (an energy, a count, or a count per second by its
+// scans and dwell time; UsableSpectrumHeader, UsableCount), or a negative
+// scan count or dwell time, the whole file is refused (RefuseImportFile)
+// and the store emptied, so that nothing of it is placed. True when it was.
+bool RefuseUnusableImportedNumbers(int w);
+
 }  // namespace sorvan

@@ -360,6 +360,10 @@ void RereadSpxDepthProfile(int w) {
     if (G.ChosenDepthBlocks[rest] == rest) whole = false;
   G.SpectraReadCount = G.DepthLevelCount;
   G.SdpBlockCount = static_cast<Int16>(k);
+  if (RefuseUnusableImportedNumbers(w)) {
+    G.SdpBlockCount = 0;
+    return;
+  }
   TidyImportedTexts();
   if (!whole) ReportPartialImport(w);
 }

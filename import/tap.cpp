@@ -167,7 +167,7 @@ TapFile ParseEclipseTap(std::string_view text) {
       const int n = s.header.PointCount;
       s.values.resize(static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
-        s.values[static_cast<std::size_t>(i)] = plat::TextToNumber(items.ValueItem(k));
+        s.values[static_cast<std::size_t>(i)] = ValueOfText(items.ValueItem(k));
       file.spectra.push_back(std::move(s));
     }
   });
@@ -209,7 +209,7 @@ TapFile ParseTapBlocks(std::string_view text, const std::string& fileDate) {
       for (int first = 0; first < n; first += 10) {
         const std::string row = items.Item("a value row");
         for (int c = 1; c <= 10 && first + c <= n; ++c)
-          s.values[static_cast<std::size_t>(n - (first + c))] = NumberInColumns(row, 15LL * c - 14, 7);
+          s.values[static_cast<std::size_t>(n - (first + c))] = ValueInColumns(row, 15LL * c - 14, 7);
       }
       file.spectra.push_back(std::move(s));
     }

@@ -68,6 +68,14 @@ double NumberInColumns(const std::string& text, long long start, long long count
   return plat::TextToNumber(plat::Mid(text, start, count));
 }
 
+double ValueOfText(const std::string& text) {
+  return BeginsWithNonFiniteNumber(text) ? std::nan("") : plat::TextToNumber(text);
+}
+
+double ValueInColumns(const std::string& text, long long start, long long count) {
+  return ValueOfText(plat::Mid(text, start, count));
+}
+
 double RoundUpwardTo(double value, double scale) {
   // A half written in decimal (1000.0005) is a hair below the half in binary;
   // the small allowance rounds it up as the text says.

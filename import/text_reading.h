@@ -44,6 +44,15 @@ class TextItems {
 // The number in characters start..start+count-1 (1-based, clipped) of `text`.
 double NumberInColumns(const std::string& text, long long start, long long count);
 
+// A value of a spectrum written as text: the leading number, or not a
+// number when the text writes one that is not finite ("NaN", "inf",
+// "1.#INF"; BeginsWithNonFiniteNumber), which the leading-number rule would
+// read as 0 or 1. The import then refuses the file
+// (RefuseUnusableImportedNumbers) rather than show such a value as 0.
+double ValueOfText(const std::string& text);
+// The same for the characters start..start+count-1 of `text`.
+double ValueInColumns(const std::string& text, long long start, long long count);
+
 // Rounds to a multiple of 1/scale, halves upward: Int(x * scale + 0.5) / scale.
 double RoundUpwardTo(double value, double scale);
 

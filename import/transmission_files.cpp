@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/count_rate.h"
 #include "core/file_dialogs.h"
 #include "core/menu_commands.h"
 #include "core/messages.h"
@@ -12,6 +13,7 @@
 #include "core/store.h"
 #include "import/formats.h"
 #include "import/reader_support.h"
+#include "import/text_reading.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -143,8 +145,9 @@ void LoadTransmissionReference(int command) {
   }
   const std::size_t needed = static_cast<std::size_t>(kReferenceHeaderLines + kTransmissionPoints);
   usable = usable && lines.size() >= needed && plat::Left(lines[0], 5) == "VAMAS";
+  // Every value a number, finite and of a size a spectrum may hold.
   for (std::size_t j = kReferenceHeaderLines; usable && j < needed; ++j)
-    usable = BeginsWithNumber(lines[j]);
+    usable = BeginsWithNumber(lines[j]) && UsableSpectrumNumber(ValueOfText(lines[j]));
   if (!usable) {
     ShowWrongFormat(w);
     return;

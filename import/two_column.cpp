@@ -236,6 +236,11 @@ void ImportTwoColumn(int w, const Variant& v) {
   std::string text;
   if (!ReadImportFile(w, path, text)) return;
   const TwoColumnFile file = ParseTwoColumn(text, v.digitFirstUntrimmed);
+  // A number that is not finite is refused before anything is asked.
+  if (file.nonFinite) {
+    RefuseImportFile(w);
+    return;
+  }
   // The spectra are the readable regions, numbered in file order: a new
   // import and the re-reading of a window's source count them alike.
   const std::vector<int> readable = ReadableTwoColumnRegions(file);
@@ -322,6 +327,37 @@ void ImportTwoColumn(int w, const Variant& v) {
 
 }  // namespace
 
+namespace {
+
+// The text after a data line's leading number, as SplitTwoColumnLine takes
+// its intensity from it.
+std::string SecondColumn(const std::string& trimmed) {
+  const std::size_t end = std::max<std::size_t>(LeadingNumberLength(trimmed), 1);
+  return plat::Trim(plat::Mid(trimmed, static_cast<long long>(end) + 2, 100));
+}
+
+// A line whose energy or intensity is a number that is not finite, written
+// as a word or beyond the double's range ("NaN 5", "285 inf", "1e999 5"):
+// the leading-number rule would read it as 0 or the largest double, or not
+// take the line as a data line at all and end the region there.
+// `energy` and `intensity` are what SplitTwoColumnLine read from a data line.
+bool NonFiniteDataLine(const std::string& line, double energy, double intensity) {
+  if (!UsableSpectrumNumber(energy) || !UsableSpectrumNumber(intensity)) return true;
+  const std::string t = plat::Trim(line);
+  return BeginsWithNonFiniteNumber(t) || BeginsWithNonFiniteNumber(SecondColumn(t));
+}
+// A line that is no data line by its first character but would be one with
+// a number written as a word in its place.
+bool NonFiniteOtherLine(const std::string& line) {
+  const std::string t = plat::Trim(line);
+  if (!BeginsWithNonFiniteNumber(t)) return false;
+  const std::size_t gap = t.find_first_of(" \t,;");
+  const std::string rest = gap == std::string::npos ? std::string() : plat::Trim(t.substr(gap + 1));
+  return BeginsWithNumber(rest) || BeginsWithNonFiniteNumber(rest);
+}
+
+}  // namespace
+
 bool IsTwoColumnDataLine(const std::string& line, bool digitFirstUntrimmed) {
   if (digitFirstUntrimmed) return !line.empty() && IsDigit(line[0]);
   const std::string t = plat::Trim(line);
@@ -376,6 +412,7 @@ TwoColumnFile ParseTwoColumn(std::string_view text, bool digitFirstUntrimmed) {
   while (!lines.AtEnd()) {
     const std::string line = lines.Line();
     if (!IsTwoColumnDataLine(line, digitFirstUntrimmed)) {
+      if (NonFiniteOtherLine(line)) file.nonFinite = true;
       gap = true;
       if (!plat::Trim(line).empty()) textSeen = true;
       std::string key, value;
@@ -394,6 +431,7 @@ TwoColumnFile ParseTwoColumn(std::string_view text, bool digitFirstUntrimmed) {
     ++file.dataLines;
     double energy = 0, intensity = 0;
     SplitTwoColumnLine(line, energy, intensity);
+    if (NonFiniteDataLine(line, energy, intensity)) file.nonFinite = true;
     if (gap) {
       runs.emplace_back();
       Run& run = runs.back();

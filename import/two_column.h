@@ -65,6 +65,7 @@ struct TwoColumnRegion {
 
 struct TwoColumnFile {
   int dataLines = 0;                     // every data line of the file
+  bool nonFinite = false;                // a line gives an energy or intensity that is not finite
   std::vector<TwoColumnRegion> regions;  // in file order
 };
 

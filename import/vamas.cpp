@@ -75,7 +75,9 @@ long long Count(LineReader& lines, const char* item, bool mayBeNegative = false)
   return value;
 }
 
-double Number(std::string_view line) { return plat::TextToNumber(std::string(line)); }
+// Not a number for a number written as one that is not finite, which the
+// import then refuses (ValueOfText).
+double Number(std::string_view line) { return ValueOfText(std::string(line)); }
 
 double NumberItem(LineReader& lines, const char* item) { return Number(lines.Next(item)); }
 
@@ -86,7 +88,8 @@ std::string TextItem(LineReader& lines, const char* item) { return std::string(l
 double Value(LineReader& lines) {
   const std::string_view s = TrimView(lines.Next("an ordinate value"));
   const char c = s.empty() ? ' ' : s[0];
-  if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.'))
+  if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.') &&
+      !BeginsWithNonFiniteNumber(std::string(s)))
     throw FormatProblem{"an ordinate value is not a number: " + std::string(s)};
   return Number(s);
 }
@@ -532,6 +535,10 @@ void RereadVamasDepthProfile(int w) {
     }
   }
   G.SdpBlockCount = static_cast<Int16>(k);
+  if (RefuseUnusableImportedNumbers(w)) {
+    G.SdpBlockCount = 0;
+    return;
+  }
   TidyImportedTexts();
 }
 

@@ -195,6 +195,17 @@ void CheckChannelNumber(int channel, const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Drops the UTF-8 byte-order mark that files from many Windows tools begin
+// with: it is no character of the text, and its bytes would otherwise stand
+// before the first item.
+void DropByteOrderMark(std::string& bytes) {
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+}
+
+}  // namespace
+
 void OpenInput(int channel, const std::string& path) {
   CheckChannelNumber(channel, path);
   Close(channel);
@@ -206,7 +217,9 @@ void OpenInput(int channel, const std::string& path) {
   c->path = path;
   std::ostringstream s;
   s << in.rdbuf();
-  c->data = TextOfFileBytes(s.str());
+  std::string bytes = s.str();
+  DropByteOrderMark(bytes);
+  c->data = TextOfFileBytes(bytes);
   g_channels[channel] = std::move(c);
 }
 
@@ -811,6 +824,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 void ReadWholeTextFile(const std::string& path, std::string& text) {
   ReadWholeFile(path, text);
+  DropByteOrderMark(text);
   if (!IsUtf8(text)) text = TextOfFileBytes(text);
 }
 

@@ -163,10 +163,13 @@ class TransmissionReferenceTest : public importtest::ImportTest {
     Win[1].SpectrumHeader.PointCount = 1361;
   }
   // A reference file: the first line, 65 further header lines, then values.
-  void WriteReference(const char* name, int values, const std::string& first = "VAMAS reference") {
+  // `spoilt`, when given, stands in place of value 100.
+  void WriteReference(const char* name, int values, const std::string& first = "VAMAS reference",
+                      const char* spoilt = nullptr) {
     std::string t = first + "\r\n";
     for (int j = 2; j <= 66; ++j) t += "header " + std::to_string(j) + "\r\n";
-    for (int i = 1; i <= values; ++i) t += std::to_string(1000 + i) + "\r\n";
+    for (int i = 1; i <= values; ++i)
+      t += (i == 100 && spoilt != nullptr ? std::string(spoilt) : std::to_string(1000 + i)) + "\r\n";
     testsupport::WriteFile(folder_ + "/XPS-transfct/" + name, t);
   }
 };
@@ -196,17 +199,20 @@ TEST_F(TransmissionReferenceTest, UnusableReferenceChangesNothing) {
     int windowPoints;
     bool write;
     int message;  // 8 names the missing file, 3 a file of the wrong form
+    const char* spoilt = nullptr;  // value 100
   };
   const Case cases[] = {
       {"missing file", 1361, "VAMAS", 1361, false, 8},
       {"first line not VAMAS", 1361, "VAMOS", 1361, true, 3},
       {"fewer than 1361 values", 1000, "VAMAS", 1361, true, 3},
       {"window of another point count", 1361, "VAMAS", 1360, true, 3},
+      {"a value beyond the range of a double", 1361, "VAMAS", 1361, true, 3, "1e999"},
+      {"a value written as infinity", 1361, "VAMAS", 1361, true, 3, "1.#INF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     plat::RemoveFile(plat::ProgramPath(folder_ + "/XPS-transfct/AU.VMS"));
-    if (c.write) WriteReference("AU.VMS", c.values, c.first);
+    if (c.write) WriteReference("AU.VMS", c.values, c.first, c.spoilt);
     Win[1].SpectrumHeader.PointCount = static_cast<Int16>(c.windowPoints);
     Win[1].TransmissionActive = 0;
     WorkPeak.Resize(2);

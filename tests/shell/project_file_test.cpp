@@ -638,6 +638,20 @@ class ProjectLoadFailure : public ProjectTest {
     EXPECT_EQ(G.ProjectPath, project);
   }
 
+  // A line of the good project and what stands there instead.
+  struct LineCase {
+    std::size_t line;
+    const char* text;
+  };
+  // The good project with line `line` (from 0) replaced by `text`: refused
+  // as damaged, and nothing changed.
+  void ExpectRefusedWithLine(std::size_t line, const std::string& text) {
+    std::vector<std::string> damaged = lines_;
+    damaged[line] = text;
+    WriteLines("projects/good.svr", damaged, damaged.size());
+    ExpectRefused("projects/good.svr", "Unexpected data format");
+  }
+
   std::vector<std::string> lines_;
   SpectrumHeaderRecord header_;
 };
@@ -654,11 +668,7 @@ TEST_F(ProjectLoadFailure, FileCutAfterAnyLineLoadsNothing) {
 }
 
 TEST_F(ProjectLoadFailure, CountsAndKindsOutsideTheTablesAreRefused) {
-  struct Case {
-    std::size_t line;
-    const char* text;
-  };
-  const Case cases[] = {
+  const LineCase cases[] = {
       {0, " 101"},     // more windows than there are
       {0, "-1"},
       {1, " 6 2006"},  // no such kind
@@ -668,13 +678,39 @@ TEST_F(ProjectLoadFailure, CountsAndKindsOutsideTheTablesAreRefused) {
       {32, " 0"},      // point count
       {26, " 42"},     // region end beyond the points
   };
-  for (const Case& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
-    std::vector<std::string> damaged = lines_;
-    damaged[c.line] = c.text;
-    WriteLines("projects/good.svr", damaged, damaged.size());
-    ExpectRefused("projects/good.svr", "Unexpected data format");
+    ExpectRefusedWithLine(c.line, c.text);
   }
+}
+
+TEST_F(ProjectLoadFailure, NumbersThatAreOrMakeNoFiniteValueAreRefused) {
+  // The spectrum has 10 scans of 0.2 s; its 41 counts are lines 44 to 84,
+  // its background lines 85 to 125.
+  const LineCase cases[] = {
+      {39, " 1E+308"},  // a dwell time that makes the divisor infinite
+      {39, "-0.2"},     // a negative dwell time
+      {39, " 1E-150"},  // one that makes the counts per second overflow
+      {38, "inf"},      // scans
+      {38, "-10"},
+      {35, "NaN"},      // the step
+      {33, " 1e999"},   // the start energy, beyond a double's range
+      {34, "-1.#INF"},  // the end energy as Windows writes infinity
+      {37, " 1E+300"},  // an excitation energy whose squares overflow
+      {8, "-inf"},      // the energy shift
+      {4, "NaN"},       // a label's x
+      {63, "NaN"},      // a count
+      {63, " 1E+300"},
+      {100, "-1E+308"},  // a background value
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    ExpectRefusedWithLine(c.line, c.text);
+  }
+  // The same file with plain numbers opens.
+  WriteLines("projects/good.svr", lines_, lines_.size());
+  Open("projects/good.svr");
+  EXPECT_TRUE(Win[3].WindowOpen);
 }
 
 TEST_F(ProjectLoadFailure, SourcesNotFoundBesideTheFileLoadNothing) {
@@ -718,6 +754,42 @@ TEST_F(ProjectLoadFailure, OlderVersionHasNoTitleLabelRows) {
   ASSERT_TRUE(Win[3].WindowOpen);
   EXPECT_EQ(Win[3].TitleLabelCount, 0);
   EXPECT_EQ(Win[3].SpectrumHeader.PointCount, 41);
+}
+
+// A two-column region read against the direction of its reader (binding
+// energies rising, read by the binding reader) ends below its start; the
+// project keeps the end energy the reader stored, and a load and save gives
+// the same file.
+TEST_F(ProjectTest, EndEnergyOfARegionReadAgainstItsDirectionIsKept) {
+  std::string text;
+  for (int i = 0; i < 100; ++i) text += std::to_string(2850 + i).insert(3, ".") + " " + std::to_string(100 + i) + "\r\n";
+  folder_->Write("data/rising.txt", text);
+  script::AnswerFile(Program("data/rising.txt"));
+  driver::SetScriptRefill([](const std::string& kind, int window) {
+    if (kind == "page" && window == 25) {
+      script::SetText("ed251", -1, "1486.6");
+      script::Click("cmdOK251");
+    } else if (kind == "page" && window == 26) {
+      script::Click("cmdOk261");
+    } else if (kind == "page" && window == 2) {
+      script::Click("cmd23");
+    }
+  });
+  driver::ChooseMenu(CmdImportTwoColumnBinding);
+  driver::SetScriptRefill(nullptr);
+  driver::Finish();
+  ASSERT_TRUE(Win[1].WindowOpen);
+  const SpectrumHeaderRecord imported = Win[1].SpectrumHeader;
+  EXPECT_NEAR(imported.StartEnergy, 1201.6, 1e-9);
+  EXPECT_NEAR(imported.EndEnergy, 1191.7, 1e-9);
+  Save("projects/rising.svr");
+  folder_->Write("projects/fresh.txt", folder_->Read("projects/rising.svr"));
+  CloseAllWindows();
+  Open("projects/rising.svr");
+  ASSERT_TRUE(Win[1].WindowOpen);
+  EXPECT_EQ(Win[1].SpectrumHeader, imported);
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_EQ(Lines("projects/rising.svr"), Lines("projects/fresh.txt"));
 }
 
 }  // namespace

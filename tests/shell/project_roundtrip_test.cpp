@@ -11,6 +11,7 @@
 
 #include "display/frame.h"
 #include "display/redraw.h"
+#include "platform/dialogs.h"
 #include "platform/labels.h"
 #include "platform/mouse.h"
 #include "platform/recording_canvas.h"
@@ -200,12 +201,9 @@ class ProjectRoundTrip : public ProjectTest {
     for (int p = 1; p <= b.PeakCount; ++p) {
       for (int j = 1; j <= 10; ++j) {
         SCOPED_TRACE(::testing::Message() << "peak " << p << " parameter " << j);
-        // Setting up the evaluation gives an empty partner width its
-        // smallest value, as every fit of the window would.
-        if (j == 8 && b.ParameterValue[p][j] <= 0)
-          EXPECT_EQ(a.ParameterValue[p][j], 0.0001);
-        else
-          CLOSE(ParameterValue[p][j]);
+        // The table keeps what was saved, an empty partner width too,
+        // though the evaluation's set-up takes its smallest value.
+        CLOSE(ParameterValue[p][j]);
         CLOSE(ParameterLower[p][j]);
         CLOSE(ParameterUpper[p][j]);
         SAME(ParameterState[p][j]);
@@ -346,6 +344,54 @@ TEST_F(ProjectRoundTrip, EveryWindowComesBackAsItWasSaved) {
     const std::vector<std::string> drawing = Drawing(canvas_[w]);
     EXPECT_EQ(drawing, saved[w].drawing);
     EXPECT_EQ(driver::DescribeLabels(w), saved[w].labelControls);
+  }
+}
+
+TEST_F(ProjectRoundTrip, OpenedAndSavedAgainTheFileStaysByteForByte) {
+  // The session's project written fresh in one display, then opened and
+  // saved again: every number comes back as it was written (the stacked
+  // view's curves per second, the fitted window's labels, heights and
+  // background terms in counts, its energies on the kinetic scale, its
+  // unused partner widths, a view's axis ends). The file holds counts and
+  // binding energies, so it keeps its numbers when opened on the other
+  // scale too; errors of the other unit are dropped by design, so a session
+  // is opened in the unit it was saved in.
+  const struct {
+    const char* display;
+    int unit, savedOn, openedOn;
+  } cases[] = {
+      {"per second, binding", CmdCpsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale},
+      {"per second, kinetic", CmdCpsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale},
+      {"counts, binding", CmdCountsUnit, CmdBindingEnergyScale, CmdBindingEnergyScale},
+      {"counts, kinetic", CmdCountsUnit, CmdKineticEnergyScale, CmdKineticEnergyScale},
+      {"per second, saved on the binding scale, opened on the kinetic", CmdCpsUnit,
+       CmdBindingEnergyScale, CmdKineticEnergyScale},
+      {"counts, saved on the kinetic scale, opened on the binding", CmdCountsUnit, CmdKineticEnergyScale,
+       CmdBindingEnergyScale},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    CloseAllWindows();
+    driver::ChooseMenu(c.unit);
+    driver::ChooseMenu(c.savedOn);
+    BuildSession();
+    Save("projects/session.svr", CmdSaveProjectAs);
+    folder_->Write("projects/fresh.txt", folder_->Read("projects/session.svr"));
+    const std::vector<std::string> before = Lines("projects/fresh.txt");
+    CloseAllWindows();
+    driver::ChooseMenu(c.openedOn);
+    Open("projects/session.svr");
+    ASSERT_EQ(OpenWindowCount(), kWindows);
+    driver::ChooseMenu(CmdSaveProject);
+    driver::Finish();
+    EXPECT_TRUE(plat::MessagesShown().empty());
+    const std::vector<std::string> after = Lines("projects/session.svr");
+    ASSERT_EQ(after.size(), before.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+      if (after[i] != before[i] && ++moved <= 5)
+        ADD_FAILURE() << "line " << i + 1 << ": '" << before[i] << "' became '" << after[i] << "'";
+    EXPECT_EQ(moved, 0);
   }
 }
 

@@ -46,11 +46,6 @@ std::string TextLine(const std::string& text) {
   return line;
 }
 
-double Cell(const CheckedMatrix<double>& m, long long r, long long c) {
-  if (r < 0 || c < 0 || r > m.RowUpper() || c > m.ColUpper()) return 0;
-  return m(r, c);
-}
-
 // The number of a number row: the first field of the line (up to a comma)
 // by the program's text-to-number rule. The plain decimal numbers that a
 // save writes are converted directly; anything else takes the general rule.

@@ -30,7 +30,12 @@ void AppendNumber(std::string& out, double v);
 std::string Whole(long long v);
 std::string TextLine(const std::string& text);
 double NumberOfField(std::string_view line);
-double Cell(const CheckedMatrix<double>& m, long long r, long long c);
+// Element (r, c) of a matrix; 0 outside it.
+template <class Matrix>
+double Cell(const Matrix& m, long long r, long long c) {
+  if (r < 0 || c < 0 || r > m.RowUpper() || c > m.ColUpper()) return 0;
+  return m(r, c);
+}
 
 // A row that does not fit its record: the file is damaged (message 3).
 struct Damaged {};

@@ -45,14 +45,19 @@ void DrawRegionCurve(int w, const CheckedVector<double>& values, int kind, bool 
   DrawCurveOfKind(w, kind);
 }
 
-void DrawFitCurveAndResiduals(int w) {
+void DrawFitSumCurve(int w) {
+  plat::SetDrawingWindow(w);
+  if (WorkFitSum.Upper() < Win[w].SpectrumHeader.PointCount) return;
+  DrawRegionCurve(w, WorkFitSum, kSumCurveKind, false);
+}
+
+void DrawFitResiduals(int w) {
   WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
   const int first = std::max<int>(1, win.RegionStart);
   const int last = std::min<int>(points, win.RegionEnd);
   plat::SetDrawingWindow(w);
   if (WorkFitSum.Upper() < points) return;
-  DrawRegionCurve(w, WorkFitSum, kSumCurveKind, false);
   if (win.HasFit == 1 && WorkFitTarget.Upper() >= last && WorkSigma.Upper() >= last && last >= first) {
     if (WorkData.Upper() < points) WorkData.Resize(points);
     double smallest = 0, largest = 0;
@@ -84,7 +89,9 @@ void DrawFitCurveAndResiduals(int w) {
       const double axisTitleLine = LineHeightOf(c, kAxisTitleClass);
       const double tickLine = LineHeightOf(c, kTickNumberClass);
       const double tickChar = CharWidthOf(c, kTickNumberClass);
-      if (win.ShowYScale == 1 && G.CharHeight / 2.0 < G.ResidualScale) {
+      // The labels when the ticks of +-1 have room, as the frame and a
+      // redraw of the window place them.
+      if (win.ShowYScale == 1 && 0.3 * tickLine < G.ResidualScale) {
         UseClassFont(c, kTickNumberClass);
         const double right = axisTitleLine + 4.0 * tickChar;
         c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - tickLine / 2.0, "1");
@@ -103,6 +110,11 @@ void DrawFitCurveAndResiduals(int w) {
       StoreWorkPeak(w, n + 2);
     }
   }
+}
+
+void DrawFitCurveAndResiduals(int w) {
+  DrawFitSumCurve(w);
+  DrawFitResiduals(w);
 }
 
 void DrawPeakCurves(int w) {

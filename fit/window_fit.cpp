@@ -42,21 +42,23 @@ constexpr int kMessageInconsistent = 9;
 bool DefinedOrFitted(int w) { return Win[w].BackgroundState == BackgroundDefined || Win[w].BackgroundState == BackgroundFitted; }
 bool Fitted(int w) { return BackgroundFittedWithPeaks(w); }
 
-// Frame, spectrum, peaks, sum and residuals of w with the parameters in
-// G.FitVector.
-void DrawFitPicture(int w, const WindowFitKind& kind) {
+// Frame, spectrum, background, peaks, sum and residuals of w with the
+// parameters in G.FitVector, one over the other in the order of a redraw of
+// the window (the curves inside the frame, the peaks over the background,
+// the frame over the curves), so that the picture a fit leaves is the one a
+// redraw makes.
+void DrawFitPictureOfKind(int w, const WindowFitKind& kind) {
   const WindowRecord& win = Win[w];
   LoadWorkData(w, 1, win.RegionStart, win.RegionEnd);
   ComputeIntensityRange(w);
   ComputeEnergyRange(w);
-  DrawFrameAndAxes(w, G.FrameColour);
-  PlotSpectrum(w, ColourOf(G.CurveColours[0]), G.CurveStyles[0], G.CurveWidths[0]);
-  if (kind.evaluatePeaks) kind.evaluatePeaks(w);
-  DrawFitCurveAndResiduals(w);
-}
-
-void DrawBackgroundIfAny(int w) {
-  if (DefinedOrFitted(w)) DrawBackgroundCurve(w);
+  DrawFrameAndAxes(w, G.FrameColour, [w, &kind] {
+    PlotSpectrum(w, ColourOf(G.CurveColours[0]), G.CurveStyles[0], G.CurveWidths[0]);
+    if (DefinedOrFitted(w)) DrawBackgroundCurve(w);
+    if (kind.evaluatePeaks) kind.evaluatePeaks(w);
+    DrawFitSumCurve(w);
+  });
+  DrawFitResiduals(w);
 }
 
 void CopyStatistics(const FitStatistics& s) {
@@ -153,6 +155,8 @@ WindowFitKind FitKind(bool doniachSunjic, bool relative) {
 WindowFitKind WindowFitKindOf(int w) {
   return FitKind(Win[w].PeakModel == PeakModelDoniachSunjic, Win[w].RelativeMode == 1);
 }
+
+void DrawFitPicture(int w) { DrawFitPictureOfKind(w, WindowFitKindOf(w)); }
 
 FitPages& FitPageHooks() {
   static FitPages pages;
@@ -274,9 +278,8 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   FitHooks hooks;
   hooks.startQuestion = [w, &kind, &settings, sync](const double* q) {
     sync(q);
-    DrawFitPicture(w, kind);
+    DrawFitPictureOfKind(w, kind);
     if (Fitted(w)) RebuildFitBackground(w);
-    DrawBackgroundIfAny(w);
     ShowFitStatistics(w);
     if (G.BatchMode == 0 && FitPageHooks().iterationLimitPage) {
       FitPageHooks().iterationLimitPage(w);
@@ -288,9 +291,8 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   hooks.acceptedStep = [w, &kind, sync](const double* q) {
     sync(q);
     G.FitDisplayPass = 0;
-    DrawFitPicture(w, kind);
+    DrawFitPictureOfKind(w, kind);
     if (Fitted(w)) RebuildFitBackground(w);
-    DrawBackgroundIfAny(w);
     ShowFitStatistics(w);
   };
   hooks.afterTrial = [w, sync](const double* q, double iteration) {
@@ -305,12 +307,11 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   hooks.roundEnd = [w, &kind, sync](const double* q, const FitStatistics&) {
     sync(q);
     G.FitDisplayPass = 1;
-    DrawFitPicture(w, kind);
+    DrawFitPictureOfKind(w, kind);
     if (Fitted(w)) {
       RebuildFitBackground(w);
-      DrawFitPicture(w, kind);
+      DrawFitPictureOfKind(w, kind);
     }
-    DrawBackgroundIfAny(w);
     if (kind.chiSquare) kind.chiSquare(w);
     ShowFitStatistics(w);
     if (kind.store) kind.store(w);

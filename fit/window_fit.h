@@ -66,6 +66,10 @@ WindowFitKind FitKind(bool doniachSunjic, bool relative);
 // Doniach-Sunjic is Gauss-Lorentz, a mode other than 1 independent peaks).
 // The fits, the start pages and the error analyses ask this one function.
 WindowFitKind WindowFitKindOf(int w);
+// The picture of window w's fit with the parameters in G.FitVector: frame,
+// spectrum, background, peaks (evaluated as w's kind evaluates them), sum
+// and residuals, in the order of a redraw of the window.
+void DrawFitPicture(int w);
 
 // Whether window w's six background terms are fitted with its peaks (its
 // BackgroundState is Fitted). The fits and the error analyses ask this one

@@ -17,7 +17,9 @@
 // BM_ProjectMemory reports the peak memory of the program that starts, loads
 // the project and shows it (a run of its own each) with those pens and with
 // one-pixel curves and lines, and `per_one_pixel`, their ratio (target: at
-// most 1.2). BM_SaveProject shows what saving the same windows again costs.
+// most 1.2). BM_SaveProject times saving the same windows again, against
+// the same reading (`per_reading` on the wall clock, `per_reading_cpu` on
+// the CPU time; target: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -283,10 +285,27 @@ BENCHMARK(BM_ProjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 // lie in its copy folder: only the project file is written).
 void BM_SaveProject(benchmark::State& state) {
   const Setup& s = Prepared();
+  Seconds reading = ReadingSeconds();
+  for (int k = 0; k < 2; ++k) {
+    const Seconds again = ReadingSeconds();
+    reading.wall = std::min(reading.wall, again.wall);
+    reading.cpu = std::min(reading.cpu, again.cpu);
+  }
   if (!sorvan::LoadProjectFrom(s.project)) state.SkipWithError("the project was not loaded");
-  for (auto _ : state) sorvan::SaveProjectTo(s.project);
+  Seconds saving{1e9, 1e9};
+  for (auto _ : state) {
+    const Stopwatch watch;
+    sorvan::SaveProjectTo(s.project);
+    const Seconds once = watch.Elapsed();
+    saving.wall = std::min(saving.wall, once.wall);
+    saving.cpu = std::min(saving.cpu, once.cpu);
+  }
   CloseAllWindows();
   state.SetItemsProcessed(state.iterations() * kSpectra * kPoints);
+  state.counters["per_reading"] = saving.wall / reading.wall;
+  state.counters["per_reading_cpu"] = saving.cpu / reading.cpu;
+  state.counters["save_cpu_ms"] = 1000 * saving.cpu;
+  state.counters["reading_cpu_ms"] = 1000 * reading.cpu;
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ void AppendNumber(std::string& out, double v) {
   char* begin = buffer;
   if (v > 0) *begin++ = ' ';
   const double a = std::fabs(v);
+  // A whole number below 1e15 (counts, indices) is exact in a double, and no
+  // shorter text reads back as it: the fixed form is its digits, written
+  // here directly by the whole-number conversion.
+  if (a < 1e15 && a == std::floor(a)) {
+    if (v < 0) *begin++ = '-';
+    char* end = std::to_chars(begin, buffer + sizeof buffer, static_cast<std::uint64_t>(a)).ptr;
+    out.append(buffer, end);
+    return;
+  }
   const auto format = (a >= 1e-5 && a < 1e15) ? std::chars_format::fixed : std::chars_format::scientific;
   char* end = std::to_chars(begin, buffer + sizeof buffer, v, format).ptr;
   for (char* c = begin; c < end; ++c)

@@ -57,6 +57,8 @@ class Lines {
     text_ += Whole(v);
     text_ += "\r\n";
   }
+  // Room for `bytes` more, so that a long file is not copied as it grows.
+  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
   const std::string& Bytes() const { return text_; }
 
  private:

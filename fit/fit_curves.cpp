@@ -51,7 +51,52 @@ void DrawFitSumCurve(int w) {
   DrawRegionCurve(w, WorkFitSum, kSumCurveKind, false);
 }
 
-void DrawFitResiduals(int w) {
+namespace {
+
+// The residual curve of points first..last (residuals in WorkData), the
+// guide lines at +-1 and their labels, in the strip the frame laid out.
+void DrawResidualStrip(int w, int first, int last, double smallest, double largest) {
+  const WindowRecord& win = Win[w];
+  const double height = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
+  G.ResidualScale = ResidualStripScale(smallest, largest, height);
+  const double middle = G.ResidualBottom - height / 2.0;
+  EnsureCurveTables(w);
+  const double xStep = G.PixelsPerEnergy * win.SpectrumHeader.EnergyStep;
+  const long long n = std::min<long long>({win.RegionLength, G.CurveX.Upper(), last - first + 1});
+  for (long long i = 1; i <= n; ++i) {
+    G.CurveX[i] = static_cast<Int16>(plat::PixelOf(G.FirstPointX + xStep * double(i - 1)));
+    G.CurveY[i] = static_cast<Int16>(
+        plat::PixelOf(std::round(middle - WorkData[first + i - 1] * G.ResidualScale)));
+  }
+  DrawCurveOfKind(w, kResidualCurveKind);
+  // Guide lines at +-1 only when they fall inside the strip.
+  if (height / 2.0 > G.ResidualScale) {
+    const double plus = std::round(middle - G.ResidualScale);
+    const double minus = std::round(middle + G.ResidualScale);
+    SetLineEnds(G.PlotLeft, plus, G.PlotRight, plus);
+    DrawStyledLineOfKind(w, kResidualLimitLineKind);
+    SetLineEnds(G.PlotLeft, minus, G.PlotRight, minus);
+    DrawStyledLineOfKind(w, kResidualLimitLineKind);
+    plat::Canvas& c = plat::Surface();
+    const double axisTitleLine = LineHeightOf(c, kAxisTitleClass);
+    const double tickLine = LineHeightOf(c, kTickNumberClass);
+    const double tickChar = CharWidthOf(c, kTickNumberClass);
+    // The labels when the ticks of +-1 have room, as the frame and a
+    // redraw of the window place them.
+    if (win.ShowYScale == 1 && 0.3 * tickLine < G.ResidualScale) {
+      UseClassFont(c, kTickNumberClass);
+      const double right = axisTitleLine + 4.0 * tickChar;
+      c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - tickLine / 2.0, "1");
+      c.Text(right - c.TextWidth("-1"), middle + G.ResidualScale - 0.4 * tickLine, "-1");
+      c.SetColour(G.FrameColour);
+    }
+  }
+}
+
+// The residual strip's values (the residuals in WorkData, their extremes,
+// and in a display pass the sum and residual columns) and, when `draw`, its
+// curve, guide lines and labels.
+void FitResiduals(int w, bool draw) {
   WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
   const int first = std::max<int>(1, win.RegionStart);
@@ -65,40 +110,7 @@ void DrawFitResiduals(int w) {
                         WorkData.begin(), smallest, largest);
     win.ResidualMin = smallest;
     win.ResidualMax = largest;
-    const double height = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
-    G.ResidualScale = ResidualStripScale(smallest, largest, height);
-    const double middle = G.ResidualBottom - height / 2.0;
-    EnsureCurveTables(w);
-    const double xStep = G.PixelsPerEnergy * win.SpectrumHeader.EnergyStep;
-    const long long n = std::min<long long>({win.RegionLength, G.CurveX.Upper(), last - first + 1});
-    for (long long i = 1; i <= n; ++i) {
-      G.CurveX[i] = static_cast<Int16>(plat::PixelOf(G.FirstPointX + xStep * double(i - 1)));
-      G.CurveY[i] = static_cast<Int16>(
-          plat::PixelOf(std::round(middle - WorkData[first + i - 1] * G.ResidualScale)));
-    }
-    DrawCurveOfKind(w, kResidualCurveKind);
-    // Guide lines at +-1 only when they fall inside the strip.
-    if (height / 2.0 > G.ResidualScale) {
-      const double plus = std::round(middle - G.ResidualScale);
-      const double minus = std::round(middle + G.ResidualScale);
-      SetLineEnds(G.PlotLeft, plus, G.PlotRight, plus);
-      DrawStyledLineOfKind(w, kResidualLimitLineKind);
-      SetLineEnds(G.PlotLeft, minus, G.PlotRight, minus);
-      DrawStyledLineOfKind(w, kResidualLimitLineKind);
-      plat::Canvas& c = plat::Surface();
-      const double axisTitleLine = LineHeightOf(c, kAxisTitleClass);
-      const double tickLine = LineHeightOf(c, kTickNumberClass);
-      const double tickChar = CharWidthOf(c, kTickNumberClass);
-      // The labels when the ticks of +-1 have room, as the frame and a
-      // redraw of the window place them.
-      if (win.ShowYScale == 1 && 0.3 * tickLine < G.ResidualScale) {
-        UseClassFont(c, kTickNumberClass);
-        const double right = axisTitleLine + 4.0 * tickChar;
-        c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - tickLine / 2.0, "1");
-        c.Text(right - c.TextWidth("-1"), middle + G.ResidualScale - 0.4 * tickLine, "-1");
-        c.SetColour(G.FrameColour);
-      }
-    }
+    if (draw) DrawResidualStrip(w, first, last, smallest, largest);
   }
   if (G.FitDisplayPass == 1) {
     const int n = win.PeakCount;
@@ -111,6 +123,12 @@ void DrawFitResiduals(int w) {
     }
   }
 }
+
+}  // namespace
+
+void DrawFitResiduals(int w) { FitResiduals(w, true); }
+
+void FitResidualValues(int w) { FitResiduals(w, false); }
 
 void DrawFitCurveAndResiduals(int w) {
   DrawFitSumCurve(w);

@@ -35,6 +35,8 @@ void DrawFitCurveAndResiduals(int w);
 // pass's columns), drawn over the finished frame.
 void DrawFitSumCurve(int w);
 void DrawFitResiduals(int w);
+// The values of DrawFitResiduals with nothing drawn.
+void FitResidualValues(int w);
 // The single-peak curves kept in G.PeakCurves.
 void DrawPeakCurves(int w);
 

@@ -50,6 +50,10 @@ struct WindowFitKind {
   // Builds the model for window w from the set-up fit arrays.
   std::function<std::unique_ptr<FitModel>(int w)> makeModel;
   void (*evaluatePeaks)(int w) = nullptr;  // fills WorkFitSum, draws the peaks
+  // The same values with nothing drawn, for a picture a long run leaves out;
+  // empty where the kind always draws (Doniach-Sunjic, whose drawing keeps
+  // the peak curves).
+  void (*evaluatePeakValues)(int w) = nullptr;
   // Fills WorkFitSum without drawing, for statistics that read the curve
   // (Doniach-Sunjic); empty where the statistics evaluate the peaks themselves.
   void (*evaluateCurve)(int w) = nullptr;

@@ -87,8 +87,8 @@ void StepClock(int milliseconds);
 // run that takes that long from one poll to the next.
 void StepClockAtKeyPolls(int milliseconds);
 // plat::Milliseconds() follows the real clock until the next Reset
-// (benchmarks of whole commands).
-void UseRealClock();
+// (benchmarks of whole commands); with `real` false it stands again.
+void UseRealClock(bool real = true);
 // Answers made up while the program runs (the fuzz harnesses, whose inputs
 // decide what is asked): a wait that finds the script used up first calls
 // `refill` with what waits ("page", "message", "file", "font", "colour",

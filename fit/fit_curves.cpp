@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "display/draw_support.h"
 #include "display/plotters.h"
+#include "display/redraw.h"
 #include "platform/surfaces.h"
 
 namespace sorvan {
@@ -69,28 +70,7 @@ void DrawResidualStrip(int w, int first, int last, double smallest, double large
         plat::PixelOf(std::round(middle - WorkData[first + i - 1] * G.ResidualScale)));
   }
   DrawCurveOfKind(w, kResidualCurveKind);
-  // Guide lines at +-1 only when they fall inside the strip.
-  if (height / 2.0 > G.ResidualScale) {
-    const double plus = std::round(middle - G.ResidualScale);
-    const double minus = std::round(middle + G.ResidualScale);
-    SetLineEnds(G.PlotLeft, plus, G.PlotRight, plus);
-    DrawStyledLineOfKind(w, kResidualLimitLineKind);
-    SetLineEnds(G.PlotLeft, minus, G.PlotRight, minus);
-    DrawStyledLineOfKind(w, kResidualLimitLineKind);
-    plat::Canvas& c = plat::Surface();
-    const double axisTitleLine = LineHeightOf(c, kAxisTitleClass);
-    const double tickLine = LineHeightOf(c, kTickNumberClass);
-    const double tickChar = CharWidthOf(c, kTickNumberClass);
-    // The labels when the ticks of +-1 have room, as the frame and a
-    // redraw of the window place them.
-    if (win.ShowYScale == 1 && 0.3 * tickLine < G.ResidualScale) {
-      UseClassFont(c, kTickNumberClass);
-      const double right = axisTitleLine + 4.0 * tickChar;
-      c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - tickLine / 2.0, "1");
-      c.Text(right - c.TextWidth("-1"), middle + G.ResidualScale - 0.4 * tickLine, "-1");
-      c.SetColour(G.FrameColour);
-    }
-  }
+  DrawResidualGuides(w, middle, height);
 }
 
 // The residual strip's values (the residuals in WorkData, their extremes,

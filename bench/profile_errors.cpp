@@ -3,12 +3,18 @@
 // singlets), run from the menu as a user runs them, in a program started
 // from the shipped data folder: the shipped presetting's pens and styles.
 //
-// Each iteration runs the analysis twice: once drawing into the window, and
-// once with the window drawing into a canvas that draws nothing. Their
-// difference is what drawing costs; `drawing_share` is that difference over
-// the run with drawing (target: at most 0.2). The times are wall-clock
-// minima over the iterations. The clock the program's redraws follow is the
-// real one.
+// Each iteration runs the analysis three times: once drawing into the
+// window, once with the window drawing into a canvas that draws nothing, and
+// once with the program's clock standing still, so that after the run's
+// first picture none is due: the run then lays out, draws and captions only
+// its first and its last picture, and what it costs is the fit and the error
+// computation alone. `drawing_share` is the difference of the first two over
+// the run with drawing (target: at most 0.2); `outside_share` is what the run
+// with drawing spends beyond the one with the clock standing, over the run
+// with drawing: the cost of the pictures and captions it shows (target: at
+// most 0.1). The times are wall-clock minima over the iterations; CPU-time
+// minima give `outside_share_cpu`. The clock the program's redraws follow is
+// the real one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +23,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+
+#include <time.h>
 
 #include "bench/qt_bench_main.h"
 #include "core/events.h"
@@ -140,15 +148,33 @@ int FittedC1sWindow(const std::string& path) {
   return w;
 }
 
-// One profile run from the menu, its peak error page closed; seconds.
-double ProfileRun(int w) {
+double CpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct Seconds {
+  double wall = 1e9, cpu = 1e9;
+  void KeepLeast(const Seconds& s) {
+    wall = std::min(wall, s.wall);
+    cpu = std::min(cpu, s.cpu);
+  }
+};
+
+// One profile run from the menu, its peak error page closed; seconds. With
+// `clockStanding` the program's clock does not move during the run.
+Seconds ProfileRun(int w, bool clockStanding = false) {
+  plat::driver::UseRealClock(!clockStanding);
   Win[w].ErrorTableValid = 0;
   script::Click("cmdOk321");
   const auto start = Clock::now();
+  const double cpu = CpuSeconds();
   plat::driver::ChooseMenu(CmdEstimateErrors);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const Seconds s{std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds() - cpu};
+  plat::driver::UseRealClock();
   if (plat::driver::StepsLeft() != 0) plat::driver::Reset();
-  return seconds;
+  return s;
 }
 
 void BM_ProfileErrorsOfC1sFit(benchmark::State& state) {
@@ -164,18 +190,22 @@ void BM_ProfileErrorsOfC1sFit(benchmark::State& state) {
   const int w = FittedC1sWindow(path);
   const double width = plat::WindowCanvas(w).Width(), height = plat::WindowCanvas(w).Height();
   NullCanvas null(width, height);
-  double drawn = 1e9, undrawn = 1e9;
+  Seconds drawn, undrawn, fitOnly;
   for (auto _ : state) {
-    const double d = ProfileRun(w);
-    state.SetIterationTime(d);
-    drawn = std::min(drawn, d);
+    const Seconds d = ProfileRun(w);
+    state.SetIterationTime(d.wall);
+    drawn.KeepLeast(d);
     plat::SetRecordingCanvas(w, &null);
-    undrawn = std::min(undrawn, ProfileRun(w));
+    undrawn.KeepLeast(ProfileRun(w));
     plat::SetRecordingCanvas(w, nullptr);
+    fitOnly.KeepLeast(ProfileRun(w, true));
   }
-  state.counters["drawn_ms"] = 1e3 * drawn;
-  state.counters["undrawn_ms"] = 1e3 * undrawn;
-  state.counters["drawing_share"] = (drawn - undrawn) / drawn;
+  state.counters["drawn_ms"] = 1e3 * drawn.wall;
+  state.counters["undrawn_ms"] = 1e3 * undrawn.wall;
+  state.counters["fit_only_ms"] = 1e3 * fitOnly.wall;
+  state.counters["drawing_share"] = (drawn.wall - undrawn.wall) / drawn.wall;
+  state.counters["outside_share"] = (drawn.wall - fitOnly.wall) / drawn.wall;
+  state.counters["outside_share_cpu"] = (drawn.cpu - fitOnly.cpu) / drawn.cpu;
   state.counters["curve_width"] = G.CurveWidths[0];
   plat::driver::Reset();
   plat::CloseAll();

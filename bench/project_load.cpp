@@ -10,10 +10,16 @@
 // program takes the next command. It reports `per_reading`, that time over
 // the time of the reading measured in the same run (target: at most 2), on
 // the wall clock, and `per_reading_cpu`, the same on the process's CPU time.
+// Its set-up has already made and closed the 100 windows, so it times later
+// opens; BM_FirstLoadProject times the first open of a freshly started
+// program (this program run again with --first_open, once per iteration),
+// the open a user waits for after start-up, against the same reading.
 // BM_ProjectMemory reports the peak memory of the program that starts, loads
 // the project and shows it (a run of its own each) with those pens and with
 // one-pixel curves and lines, and `per_one_pixel`, their ratio (target: at
-// most 1.2). BM_SaveProject shows what saving the same windows again costs.
+// most 1.2). BM_SaveProject times saving the same windows again, against
+// the same reading (`per_reading` on the wall clock, `per_reading_cpu` on
+// the CPU time; target: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -197,6 +203,47 @@ void BM_LoadProject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The first open in a freshly started program: this program run again with
+// --first_open (see main), which loads the project once, waits for its
+// pending events and prints the wall-clock and CPU seconds it took.
+Seconds FirstOpenSeconds() {
+  const Setup& s = Prepared();
+  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --first_open '" +
+                              plat::NativePath(s.project) + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return {};
+  Seconds once;
+  const bool read = std::fscanf(pipe, "%lf %lf", &once.wall, &once.cpu) == 2;
+  ::pclose(pipe);
+  return read ? once : Seconds{};
+}
+
+void BM_FirstLoadProject(benchmark::State& state) {
+  Prepared();
+  Seconds reading = ReadingSeconds();
+  for (int k = 0; k < 2; ++k) {
+    const Seconds again = ReadingSeconds();
+    reading.wall = std::min(reading.wall, again.wall);
+    reading.cpu = std::min(reading.cpu, again.cpu);
+  }
+  Seconds best{1e9, 1e9};
+  for (auto _ : state) {
+    const Seconds once = FirstOpenSeconds();
+    if (once.cpu <= 0) {
+      state.SkipWithError("the loading program gave no figure");
+      return;
+    }
+    state.SetIterationTime(once.wall);
+    best.wall = std::min(best.wall, once.wall);
+    best.cpu = std::min(best.cpu, once.cpu);
+  }
+  state.counters["per_reading"] = best.wall / reading.wall;
+  state.counters["per_reading_cpu"] = best.cpu / reading.cpu;
+  state.counters["reading_cpu_ms"] = 1000 * reading.cpu;
+  state.counters["first_open_cpu_ms"] = 1000 * best.cpu;
+}
+BENCHMARK(BM_FirstLoadProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The peak resident size of this process, in megabytes (VmHWM).
 double PeakMegabytes() {
   std::ifstream status("/proc/self/status");
@@ -238,10 +285,27 @@ BENCHMARK(BM_ProjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 // lie in its copy folder: only the project file is written).
 void BM_SaveProject(benchmark::State& state) {
   const Setup& s = Prepared();
+  Seconds reading = ReadingSeconds();
+  for (int k = 0; k < 2; ++k) {
+    const Seconds again = ReadingSeconds();
+    reading.wall = std::min(reading.wall, again.wall);
+    reading.cpu = std::min(reading.cpu, again.cpu);
+  }
   if (!sorvan::LoadProjectFrom(s.project)) state.SkipWithError("the project was not loaded");
-  for (auto _ : state) sorvan::SaveProjectTo(s.project);
+  Seconds saving{1e9, 1e9};
+  for (auto _ : state) {
+    const Stopwatch watch;
+    sorvan::SaveProjectTo(s.project);
+    const Seconds once = watch.Elapsed();
+    saving.wall = std::min(saving.wall, once.wall);
+    saving.cpu = std::min(saving.cpu, once.cpu);
+  }
   CloseAllWindows();
   state.SetItemsProcessed(state.iterations() * kSpectra * kPoints);
+  state.counters["per_reading"] = saving.wall / reading.wall;
+  state.counters["per_reading_cpu"] = saving.cpu / reading.cpu;
+  state.counters["save_cpu_ms"] = 1000 * saving.cpu;
+  state.counters["reading_cpu_ms"] = 1000 * reading.cpu;
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -276,6 +340,15 @@ int main(int argc, char** argv) {
     if (!sorvan::LoadProjectFrom(plat::ProgramPath(argv[2]))) return 1;
     plat::DoEvents();
     std::printf("%.1f\n", PeakMegabytes());
+    return 0;
+  }
+  // The first open of a freshly started program, timed (BM_FirstLoadProject).
+  if (argc == 3 && std::string(argv[1]) == "--first_open") {
+    const Stopwatch watch;
+    if (!sorvan::LoadProjectFrom(plat::ProgramPath(argv[2]))) return 1;
+    plat::DoEvents();
+    const Seconds once = watch.Elapsed();
+    std::printf("%.6f %.6f\n", once.wall, once.cpu);
     return 0;
   }
   benchmark::Initialize(&argc, argv);

@@ -3,13 +3,14 @@
 #include "core/store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text.h"
 
 namespace sorvan {
 
-Table<CheckedMatrix<double>, 100> SlotData;
-Table<CheckedMatrix<double>, 100> SlotComponents;
+Table<ColumnMatrix<double>, 100> SlotData;
+Table<ColumnMatrix<double>, 100> SlotComponents;
 Table<CheckedVector<double>, 100> ImportedValues;
 
 CheckedVector<double> WorkData;
@@ -35,14 +36,16 @@ bool DimWorkVector(CheckedVector<double>& vector, int w) {
 }
 
 // Sizes `vector` to 0..n(w) and copies points first..last of column c of
-// `matrix` into it, as far as both the matrix and the vector reach.
-bool LoadColumn(CheckedVector<double>& vector, const CheckedMatrix<double>& matrix, int w,
+// `matrix` into it, as far as both the matrix and the vector reach (a column
+// never written holds zeros, which the sizing gave already).
+bool LoadColumn(CheckedVector<double>& vector, const ColumnMatrix<double>& matrix, int w,
                 int c, int first, int last) {
   if (!IsSpectrumWindow(w)) return false;
   const long long n = WindowPointCount(w);
   vector.Resize(n);
-  const double* column = matrix.ColumnData(c);
-  if (column == nullptr) return false;
+  if (c < 0 || c > matrix.ColUpper()) return false;
+  const double* column = matrix.WrittenColumn(c);
+  if (column == nullptr) return true;
   const long long from = std::max<long long>(first, 0);
   const long long to = std::min({static_cast<long long>(last), n, matrix.RowUpper()});
   if (from > to) return true;
@@ -51,16 +54,20 @@ bool LoadColumn(CheckedVector<double>& vector, const CheckedMatrix<double>& matr
 }
 
 // Copies points 1..n(w) of `vector` into column c of `matrix`, as far as
-// both reach.
-bool StoreColumn(const CheckedVector<double>& vector, CheckedMatrix<double>& matrix, int w,
+// both reach. Zeros into a column that holds only zeros change nothing: the
+// column then takes no memory (a window without a background stores one).
+bool StoreColumn(const CheckedVector<double>& vector, ColumnMatrix<double>& matrix, int w,
                  int c) {
   if (!IsSpectrumWindow(w)) return false;
-  double* column = matrix.ColumnData(c);
-  if (column == nullptr) return false;
+  if (c < 0 || c > matrix.ColUpper()) return false;
   const long long to = std::min({static_cast<long long>(WindowPointCount(w)), vector.Upper(),
                                  matrix.RowUpper()});
   if (to < 1) return true;
-  std::copy(vector.data() + 1, vector.data() + to + 1, column + 1);
+  const double* from = vector.data();
+  if (matrix.WrittenColumn(c) == nullptr &&
+      std::all_of(from + 1, from + to + 1, [](double v) { return v == 0.0 && !std::signbit(v); }))
+    return true;
+  std::copy(from + 1, from + to + 1, matrix.ColumnData(c) + 1);
   return true;
 }
 
@@ -177,13 +184,14 @@ bool TransposeComponents(int w) {
   const long long members = std::max<int>(r.MemberCount, 0);
   const long long points = std::max<long long>(plat::RoundHalfEven(r.MultiPointCount), 0);
   MemberCurves.Resize(members, points);
-  const CheckedMatrix<double>& components = SlotComponents[w];
+  const ColumnMatrix<double>& components = SlotComponents[w];
   const long long from = std::max<long long>(r.MultiRegionStart, 0);
   const long long to = std::min({static_cast<long long>(r.MultiRegionEnd), points,
                                  components.RowUpper()});
-  for (long long i = 1; i <= members; ++i) {
-    const double* column = components.ColumnData(i);
-    if (column == nullptr) break;
+  for (long long i = 1; i <= members && i <= components.ColUpper(); ++i) {
+    // A member column never written holds zeros, as the sizing left them.
+    const double* column = components.WrittenColumn(i);
+    if (column == nullptr) continue;
     for (long long j = from; j <= to; ++j) MemberCurves(i, j) = column[j];
   }
   return true;

@@ -13,8 +13,10 @@
 
 namespace sorvan {
 
-extern Table<CheckedMatrix<double>, 100> SlotData;
-extern Table<CheckedMatrix<double>, 100> SlotComponents;
+// A column takes memory only once written (ColumnMatrix): the columns a
+// window does not use cost nothing.
+extern Table<ColumnMatrix<double>, 100> SlotData;
+extern Table<ColumnMatrix<double>, 100> SlotComponents;
 // Values of imported spectrum k (1..100), points 1..m; header index of
 // spectrum k is HeaderIndexOfSpectrum(k).
 extern Table<CheckedVector<double>, 100> ImportedValues;

@@ -192,4 +192,87 @@ class CheckedMatrix {
   long long cols_ = 0;
 };
 
+// A matrix of curves sized at run time, with the interface of CheckedMatrix,
+// whose columns take memory only once something is written into them: a
+// column nobody wrote reads as 0 and costs nothing, so a window of 32767
+// points that holds only its spectrum pays for that one column, not for the
+// zeros of the others. Writing access (the non-const element and column
+// access) gives the column its memory, all 0, first.
+template <class T>
+class ColumnMatrix {
+ public:
+  using value_type = T;
+
+  ColumnMatrix() = default;
+  ColumnMatrix(long long rowUpper, long long colUpper) { Resize(rowUpper, colUpper); }
+
+  // Rows 0..rowUpper and columns 0..colUpper, all 0; a negative bound leaves
+  // the matrix empty.
+  void Resize(long long rowUpper, long long colUpper) {
+    Clear();
+    if (rowUpper < 0 || colUpper < 0) return;
+    rows_ = rowUpper + 1;
+    columns_.resize(static_cast<std::size_t>(colUpper + 1));
+  }
+  void Clear() {
+    columns_.clear();
+    columns_.shrink_to_fit();
+    rows_ = 0;
+  }
+
+  T& operator()(long long row, long long col) {
+    if (!Contains(row, col)) table_detail::ThrowIndex2(row, col, RowUpper(), ColUpper());
+    return ColumnData(col)[row];
+  }
+  const T& operator()(long long row, long long col) const {
+    if (!Contains(row, col)) table_detail::ThrowIndex2(row, col, RowUpper(), ColUpper());
+    const std::vector<T>& column = columns_[static_cast<std::size_t>(col)];
+    return column.empty() ? kZero : column[static_cast<std::size_t>(row)];
+  }
+  bool Contains(long long row, long long col) const {
+    return row >= 0 && row < rows_ && col >= 0 && col <= ColUpper();
+  }
+  long long RowUpper() const { return rows_ - 1; }
+  long long ColUpper() const { return rows_ == 0 ? -1 : static_cast<long long>(columns_.size()) - 1; }
+  bool empty() const { return rows_ == 0 || columns_.empty(); }
+
+  // Rows 0..RowUpper() of column col, contiguous, given its memory now when
+  // it had none; nullptr for a column outside the matrix.
+  T* ColumnData(long long col) {
+    if (col < 0 || col > ColUpper()) return nullptr;
+    std::vector<T>& column = columns_[static_cast<std::size_t>(col)];
+    if (column.empty()) column.assign(static_cast<std::size_t>(rows_), T{});
+    return column.data();
+  }
+  // Column col when something was ever written into it; nullptr for a column
+  // that holds only zeros it never took memory for, or one outside.
+  const T* WrittenColumn(long long col) const {
+    if (col < 0 || col > ColUpper()) return nullptr;
+    const std::vector<T>& column = columns_[static_cast<std::size_t>(col)];
+    return column.empty() ? nullptr : column.data();
+  }
+
+  // Equal when of the same bounds and equal element by element (a column
+  // without memory equals one of zeros).
+  bool operator==(const ColumnMatrix& other) const {
+    if (rows_ != other.rows_ || ColUpper() != other.ColUpper()) return false;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      const std::vector<T>& a = columns_[c];
+      const std::vector<T>& b = other.columns_[c];
+      if (a.empty() != b.empty()) {
+        const std::vector<T>& held = a.empty() ? b : a;
+        if (!std::all_of(held.begin(), held.end(), [](const T& v) { return v == T{}; })) return false;
+      } else if (a != b) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static constexpr T kZero{};
+  std::vector<std::vector<T>> columns_;
+  long long rows_ = 0;
+};
+
 }  // namespace sorvan

@@ -73,7 +73,7 @@ bool AddLineLabel(int w, const std::string& entry) {
   const double point = G.EnergyAxisMode == 0 ? win.RegionStart - offset : win.RegionStart + offset;
   long long j = std::isfinite(point) ? plat::RoundHalfEven(point) : win.RegionStart;
   j = std::clamp<long long>(j, win.RegionStart, std::max<long long>(win.RegionStart, win.RegionEnd));
-  const CheckedMatrix<double>& data = SlotData[w];
+  const ColumnMatrix<double>& data = SlotData[w];
   const double measured = data.Contains(j, 1) ? data(j, 1) : 0;
   const double span = win.YAxisTop - win.YAxisBottom;
   double y = measured + span / 10;

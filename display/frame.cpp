@@ -44,13 +44,21 @@ struct FrameMeasures {
   int xTicks, yTicks;
 };
 
+// The parts of the curves below the energy axis and above the frame are
+// covered again.
+void CoverOutsideThePlot(int w, const FrameMeasures& f) {
+  plat::SetDrawingWindow(w);
+  f.c.SetOpaqueText(true);
+  f.c.SetColour(G.PlotBackColour);
+  f.c.FilledBox(-1, f.axisY, f.W, f.H);
+  f.c.FilledBox(-1, -1, f.W, f.spacing);
+  f.c.SetOpaqueText(false);
+}
+
 // The spectrum, its background and the fit's curves, drawn again while the
-// window is redrawn; their parts below the energy axis and above the frame
-// are covered again.
-void RedrawCurves(int w, const FrameMeasures& f) {
-  WindowRecord& win = Win[w];
-  const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
-               yTicks] = f;
+// window is redrawn.
+void RedrawCurves(int w) {
+  const WindowRecord& win = Win[w];
   PlotSpectrum(w, ColourOf(G.CurveColours[SpectrumCurve]), G.CurveStyles[SpectrumCurve],
                G.CurveWidths[SpectrumCurve]);
   if (win.BackgroundState == BackgroundDefined || win.BackgroundState == BackgroundPreview ||
@@ -67,13 +75,6 @@ void RedrawCurves(int w, const FrameMeasures& f) {
     PlotComputedCurve(w, ColourOf(G.CurveColours[SumCurve]), G.CurveStyles[SumCurve],
                       G.CurveWidths[SumCurve]);
   }
-  plat::SetDrawingWindow(w);
-  // Curve parts below the energy axis and above the frame are covered again.
-  c.SetOpaqueText(true);
-  c.SetColour(G.PlotBackColour);
-  c.FilledBox(-1, axisY, W, H);
-  c.FilledBox(-1, -1, W, spacing);
-  c.SetOpaqueText(false);
 }
 
 // The energy ticks, with their repeat on the top edge, and the intensity
@@ -215,7 +216,7 @@ void LayOutSingleSpectrum(int w) {
   G.FirstPointX = G.PlotLeft + std::fabs(win.XAxisLeft - win.FirstEnergy) * G.PixelsPerEnergy;
 }
 
-void DrawFrameAndAxes(int w, int frameColour) {
+void DrawFrameAndAxes(int w, int frameColour, const std::function<void()>& curves) {
   WindowRecord& win = Win[w];
   plat::SetDrawingWindow(w);
   // The background below covers the whole window: a long run may hold this
@@ -250,7 +251,14 @@ void DrawFrameAndAxes(int w, int frameColour) {
   for (int t = 0; t <= yTicks; ++t) G.YTickPixel[t] = t * double(G.PlotHeight) / yTicks + F3 / 2;
 
   FrameMeasures f{c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, 0, 0, xTicks, yTicks};
-  if (G.Redrawing == 1) RedrawCurves(w, f);
+  if (G.Redrawing == 1 || curves) {
+    if (G.Redrawing == 1) {
+      RedrawCurves(w);
+    } else {
+      curves();
+    }
+    CoverOutsideThePlot(w, f);
+  }
   f.plotLeft = G.PlotLeft, f.plotRight = G.PlotRight;
   FramePen(c);
   DrawFrameTicks(w, f);

@@ -42,7 +42,7 @@ void DrawCursorLine(plat::Canvas& c) {
   c.Line(G.MouseX, 5, G.MouseX, G.AxisY);
 }
 
-void DrawResidualCurve(int w, plat::Canvas& c) {
+void DrawResidualCurve(int w) {
   WindowRecord& win = Win[w];
   LoadComponent(w, win.PeakCount + 2, win.RegionStart, win.RegionEnd);
   const double h = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
@@ -60,24 +60,7 @@ void DrawResidualCurve(int w, plat::Canvas& c) {
     G.CurveY[i] = PixelFromDouble(middle - WorkData[start + i - 1] * G.ResidualScale);
   }
   DrawCurveOfKind(w, ResidualCurve);
-
-  if (h / 2 > G.ResidualScale) {
-    const double plus = std::round(middle - G.ResidualScale);
-    const double minus = std::round(middle + G.ResidualScale);
-    SetLineEnds(G.PlotLeft, plus, G.PlotRight, plus);
-    DrawStyledLineOfKind(w, ResidualLimitLine);
-    SetLineEnds(G.PlotLeft, minus, G.PlotRight, minus);
-    DrawStyledLineOfKind(w, ResidualLimitLine);
-    const double F2 = LineHeightOf(c, kAxisTitleClass);
-    const double F3 = LineHeightOf(c, kTickNumberClass);
-    const double C3 = CharWidthOf(c, kTickNumberClass);
-    if (win.ShowYScale == 1 && 0.3 * F3 < G.ResidualScale) {
-      UseClassFont(c, kTickNumberClass);
-      const double right = F2 + 4 * C3;
-      c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - F3 / 2, "1");
-      c.Text(right - c.TextWidth("-1"), middle + G.ResidualScale - 0.4 * F3, "-1");
-    }
-  }
+  DrawResidualGuides(w, middle, h);
 }
 
 // Pixel position of a label stored in window w's own units.
@@ -179,7 +162,7 @@ void RedrawSingleSpectrum(int w) {
   plat::SetDrawingWindow(w);
   plat::Canvas& c = plat::Surface();
   if (G.RegionPickState == 1) DrawCursorLine(c);
-  if (win.HasFit != 0) DrawResidualCurve(w, c);
+  if (win.HasFit != 0) DrawResidualCurve(w);
   if (win.SatelliteState == SatellitesPreview) {
     LoadWorkBackground(w, 2, win.RegionStart, win.RegionEnd);
     LoadWorkData(w, 1, win.RegionStart, win.RegionEnd);
@@ -227,6 +210,27 @@ void DrawWorkingSpectrum(int w) {
   DrawFrameAndAxes(w, G.FrameColour);
   PlotSpectrum(w, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
   plat::FlushSurface();
+}
+
+void DrawResidualGuides(int w, double middle, double height) {
+  if (!(height / 2 > G.ResidualScale)) return;
+  const double plus = std::round(middle - G.ResidualScale);
+  const double minus = std::round(middle + G.ResidualScale);
+  SetLineEnds(G.PlotLeft, plus, G.PlotRight, plus);
+  DrawStyledLineOfKind(w, ResidualLimitLine);
+  SetLineEnds(G.PlotLeft, minus, G.PlotRight, minus);
+  DrawStyledLineOfKind(w, ResidualLimitLine);
+  plat::Canvas& c = plat::Surface();
+  const double F2 = LineHeightOf(c, kAxisTitleClass);
+  const double F3 = LineHeightOf(c, kTickNumberClass);
+  const double C3 = CharWidthOf(c, kTickNumberClass);
+  if (Win[w].ShowYScale == 1 && 0.3 * F3 < G.ResidualScale) {
+    UseClassFont(c, kTickNumberClass);
+    const double right = F2 + 4 * C3;
+    c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - F3 / 2, "1");
+    c.Text(right - c.TextWidth("-1"), middle + G.ResidualScale - 0.4 * F3, "-1");
+    c.SetColour(G.FrameColour);
+  }
 }
 
 void RedrawWindow(int w) {

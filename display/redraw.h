@@ -13,4 +13,11 @@ void RedrawWindow(int w);
 // what a procedure shows of a spectrum it has just changed.
 void DrawWorkingSpectrum(int w);
 
+// The guide lines at +-1 across window w's residual strip, whose middle row
+// is `middle` and height `height`, G.ResidualScale pixels per unit, when they
+// fall inside it, and their labels "1" and "-1" left of the strip where the
+// window shows its intensity scale and the ticks of +-1 have room (a redraw
+// and a fit draw them alike). The drawing colour is the frame's afterwards.
+void DrawResidualGuides(int w, double middle, double height);
+
 }  // namespace sorvan

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
+#include "platform/forms.h"
 #include "platform/held_canvas.h"
 #include "platform/loop.h"
 #include "platform/surfaces.h"
@@ -19,7 +21,14 @@ struct WindowPace {
   bool shown = false;       // a picture of this run was drawn
   long long shownAt = 0;    // when
   std::unique_ptr<plat::HeldCanvas> held;
+  std::function<void()> owed;  // a picture left out, made when it is wanted
+  bool captioned = false;      // a caption of this run was set
+  long long captionedAt = 0;   // when
+  bool captionHeld = false;
+  std::string caption;         // the caption held back
 };
+
+bool Due(bool done, long long at, long long now) { return !done || now - at >= kPictureInterval; }
 
 int g_runDepth = 0;
 std::array<WindowPace, kMaxWindow + 1> g_windows;
@@ -43,7 +52,10 @@ void EndHolding(int w, bool draw) {
 
 RunRedraws::RunRedraws() {
   if (g_runDepth++ > 0) return;
-  for (WindowPace& pace : g_windows) pace.shown = false;
+  for (WindowPace& pace : g_windows) {
+    pace.shown = false;
+    pace.captioned = false;
+  }
   plat::SetBeforeWaitHook(ShowHeldRedraws);
 }
 
@@ -56,8 +68,10 @@ RunRedraws::~RunRedraws() {
 void BeginWholeRedraw(int w) {
   if (g_runDepth == 0 || w < 1 || w > kMaxWindow) return;
   WindowPace& pace = g_windows[w];
+  // Whatever was owed is covered by this picture.
+  pace.owed = nullptr;
   const long long now = plat::Milliseconds();
-  if (!pace.shown || now - pace.shownAt >= kPictureInterval) {
+  if (Due(pace.shown, pace.shownAt, now)) {
     // This picture is drawn; a held one would be covered by it.
     EndHolding(w, false);
     pace.shown = true;
@@ -73,7 +87,61 @@ void BeginWholeRedraw(int w) {
 }
 
 void ShowHeldRedraws() {
-  for (int w = 1; w <= kMaxWindow; ++w) EndHolding(w, true);
+  for (int w = 1; w <= kMaxWindow; ++w) {
+    OwedRedrawNow(w);
+    EndHolding(w, true);
+    WindowPace& pace = g_windows[w];
+    if (pace.captionHeld) {
+      pace.captionHeld = false;
+      plat::SetCaption(w, pace.caption);
+    }
+  }
+}
+
+bool WholeRedrawDue(int w) {
+  if (g_runDepth == 0 || w < 1 || w > kMaxWindow) return true;
+  return Due(g_windows[w].shown, g_windows[w].shownAt, plat::Milliseconds());
+}
+
+void OweWholeRedraw(int w, std::function<void()> draw) {
+  if (g_runDepth == 0 || w < 1 || w > kMaxWindow) {
+    if (draw) draw();
+    return;
+  }
+  g_windows[w].owed = std::move(draw);
+}
+
+namespace {
+int g_owedAcrossFits = 0;
+}  // namespace
+
+PicturesOwedAcrossFits::PicturesOwedAcrossFits() { ++g_owedAcrossFits; }
+PicturesOwedAcrossFits::~PicturesOwedAcrossFits() { --g_owedAcrossFits; }
+bool PicturesOwedAcrossFitsNow() { return g_owedAcrossFits > 0; }
+
+void OwedRedrawNow(int w) {
+  if (w < 1 || w > kMaxWindow || !g_windows[w].owed) return;
+  const std::function<void()> draw = std::move(g_windows[w].owed);
+  g_windows[w].owed = nullptr;
+  draw();
+}
+
+void SetRunCaption(int w, const std::string& caption) {
+  if (g_runDepth == 0 || w < 1 || w > kMaxWindow) {
+    plat::SetCaption(w, caption);
+    return;
+  }
+  WindowPace& pace = g_windows[w];
+  const long long now = plat::Milliseconds();
+  if (Due(pace.captioned, pace.captionedAt, now)) {
+    pace.captioned = true;
+    pace.captionedAt = now;
+    pace.captionHeld = false;
+    plat::SetCaption(w, caption);
+    return;
+  }
+  pace.captionHeld = true;
+  pace.caption = caption;
 }
 
 }  // namespace sorvan

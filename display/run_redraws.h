@@ -14,6 +14,8 @@
 // picture may be dropped when the next whole redraw begins. Time is
 // plat::Milliseconds(), which tests step by hand.
 #pragma once
+#include <functional>
+#include <string>
 
 namespace sorvan {
 
@@ -33,7 +35,38 @@ class RunRedraws {
 // whether this picture is drawn or held back; outside a run it does nothing.
 void BeginWholeRedraw(int w);
 
-// Draws now every picture held back (the pictures of the run so far).
+// Draws now every picture held back (the pictures of the run so far) and
+// every picture owed, and sets the captions held back.
 void ShowHeldRedraws();
+
+// Whether a whole redraw of window w that began now would be drawn (always
+// outside a run).
+bool WholeRedrawDue(int w);
+
+// A whole redraw of window w that a run leaves out because it would be held
+// back: `draw` makes it when the run ends or waits for the person, or when
+// OwedRedrawNow asks for it, unless a later whole redraw of w covers it
+// first. Outside a run `draw` runs at once.
+void OweWholeRedraw(int w, std::function<void()> draw);
+// Makes the redraw of window w that is owed, if any, now.
+void OwedRedrawNow(int w);
+
+// While it lives, the fits of a long run that draws nothing between them but
+// whole pictures (the refits of an error analysis) may end with their last
+// picture still owed; any other fit makes it as it ends, before its caller
+// draws on.
+class PicturesOwedAcrossFits {
+ public:
+  PicturesOwedAcrossFits();
+  ~PicturesOwedAcrossFits();
+  PicturesOwedAcrossFits(const PicturesOwedAcrossFits&) = delete;
+  PicturesOwedAcrossFits& operator=(const PicturesOwedAcrossFits&) = delete;
+};
+bool PicturesOwedAcrossFitsNow();
+
+// Sets the caption of window w. During a run a window's caption changes at
+// most kRunPicturesPerSecond times a second; the last caption held back is
+// set when the run ends or waits for the person.
+void SetRunCaption(int w, const std::string& caption);
 
 }  // namespace sorvan

@@ -5,6 +5,7 @@
 #include "core/count_rate.h"
 #include "core/model.h"
 #include "core/store.h"
+#include "display/run_redraws.h"
 #include "fit/chi_square.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
@@ -140,7 +141,7 @@ void ShowFitStatistics(int w, double trials) {
                            G.LabelTexts[128] + FitNumberText(G.ChiSquare, 3) + "  " +
                            G.MessageTexts[114] + FitNumberText(G.ResidualCorrelation, 4);
   G.StatusText = text;
-  plat::SetCaption(w, text);
+  SetRunCaption(w, text);
 }
 
 }  // namespace sorvan

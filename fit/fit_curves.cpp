@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "display/draw_support.h"
 #include "display/plotters.h"
+#include "display/redraw.h"
 #include "platform/surfaces.h"
 
 namespace sorvan {
@@ -45,14 +46,43 @@ void DrawRegionCurve(int w, const CheckedVector<double>& values, int kind, bool 
   DrawCurveOfKind(w, kind);
 }
 
-void DrawFitCurveAndResiduals(int w) {
+void DrawFitSumCurve(int w) {
+  plat::SetDrawingWindow(w);
+  if (WorkFitSum.Upper() < Win[w].SpectrumHeader.PointCount) return;
+  DrawRegionCurve(w, WorkFitSum, kSumCurveKind, false);
+}
+
+namespace {
+
+// The residual curve of points first..last (residuals in WorkData), the
+// guide lines at +-1 and their labels, in the strip the frame laid out.
+void DrawResidualStrip(int w, int first, int last, double smallest, double largest) {
+  const WindowRecord& win = Win[w];
+  const double height = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
+  G.ResidualScale = ResidualStripScale(smallest, largest, height);
+  const double middle = G.ResidualBottom - height / 2.0;
+  EnsureCurveTables(w);
+  const double xStep = G.PixelsPerEnergy * win.SpectrumHeader.EnergyStep;
+  const long long n = std::min<long long>({win.RegionLength, G.CurveX.Upper(), last - first + 1});
+  for (long long i = 1; i <= n; ++i) {
+    G.CurveX[i] = static_cast<Int16>(plat::PixelOf(G.FirstPointX + xStep * double(i - 1)));
+    G.CurveY[i] = static_cast<Int16>(
+        plat::PixelOf(std::round(middle - WorkData[first + i - 1] * G.ResidualScale)));
+  }
+  DrawCurveOfKind(w, kResidualCurveKind);
+  DrawResidualGuides(w, middle, height);
+}
+
+// The residual strip's values (the residuals in WorkData, their extremes,
+// and in a display pass the sum and residual columns) and, when `draw`, its
+// curve, guide lines and labels.
+void FitResiduals(int w, bool draw) {
   WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
   const int first = std::max<int>(1, win.RegionStart);
   const int last = std::min<int>(points, win.RegionEnd);
   plat::SetDrawingWindow(w);
   if (WorkFitSum.Upper() < points) return;
-  DrawRegionCurve(w, WorkFitSum, kSumCurveKind, false);
   if (win.HasFit == 1 && WorkFitTarget.Upper() >= last && WorkSigma.Upper() >= last && last >= first) {
     if (WorkData.Upper() < points) WorkData.Resize(points);
     double smallest = 0, largest = 0;
@@ -60,38 +90,7 @@ void DrawFitCurveAndResiduals(int w) {
                         WorkData.begin(), smallest, largest);
     win.ResidualMin = smallest;
     win.ResidualMax = largest;
-    const double height = std::fabs(double(G.ResidualTop) - G.ResidualBottom);
-    G.ResidualScale = ResidualStripScale(smallest, largest, height);
-    const double middle = G.ResidualBottom - height / 2.0;
-    EnsureCurveTables(w);
-    const double xStep = G.PixelsPerEnergy * win.SpectrumHeader.EnergyStep;
-    const long long n = std::min<long long>({win.RegionLength, G.CurveX.Upper(), last - first + 1});
-    for (long long i = 1; i <= n; ++i) {
-      G.CurveX[i] = static_cast<Int16>(plat::PixelOf(G.FirstPointX + xStep * double(i - 1)));
-      G.CurveY[i] = static_cast<Int16>(
-          plat::PixelOf(std::round(middle - WorkData[first + i - 1] * G.ResidualScale)));
-    }
-    DrawCurveOfKind(w, kResidualCurveKind);
-    // Guide lines at +-1 only when they fall inside the strip.
-    if (height / 2.0 > G.ResidualScale) {
-      const double plus = std::round(middle - G.ResidualScale);
-      const double minus = std::round(middle + G.ResidualScale);
-      SetLineEnds(G.PlotLeft, plus, G.PlotRight, plus);
-      DrawStyledLineOfKind(w, kResidualLimitLineKind);
-      SetLineEnds(G.PlotLeft, minus, G.PlotRight, minus);
-      DrawStyledLineOfKind(w, kResidualLimitLineKind);
-      plat::Canvas& c = plat::Surface();
-      const double axisTitleLine = LineHeightOf(c, kAxisTitleClass);
-      const double tickLine = LineHeightOf(c, kTickNumberClass);
-      const double tickChar = CharWidthOf(c, kTickNumberClass);
-      if (win.ShowYScale == 1 && G.CharHeight / 2.0 < G.ResidualScale) {
-        UseClassFont(c, kTickNumberClass);
-        const double right = axisTitleLine + 4.0 * tickChar;
-        c.Text(right - c.TextWidth("1"), middle - G.ResidualScale - tickLine / 2.0, "1");
-        c.Text(right - c.TextWidth("-1"), middle + G.ResidualScale - 0.4 * tickLine, "-1");
-        c.SetColour(G.FrameColour);
-      }
-    }
+    if (draw) DrawResidualStrip(w, first, last, smallest, largest);
   }
   if (G.FitDisplayPass == 1) {
     const int n = win.PeakCount;
@@ -103,6 +102,17 @@ void DrawFitCurveAndResiduals(int w) {
       StoreWorkPeak(w, n + 2);
     }
   }
+}
+
+}  // namespace
+
+void DrawFitResiduals(int w) { FitResiduals(w, true); }
+
+void FitResidualValues(int w) { FitResiduals(w, false); }
+
+void DrawFitCurveAndResiduals(int w) {
+  DrawFitSumCurve(w);
+  DrawFitResiduals(w);
 }
 
 void DrawPeakCurves(int w) {

@@ -30,6 +30,13 @@ void DrawRegionCurve(int w, const CheckedVector<double>& values, int kind, bool 
 // normalised residuals over the region. During a display pass the sum and
 // the residuals are stored as component columns n + 1 and n + 2.
 void DrawFitCurveAndResiduals(int w);
+// Its two halves: the sum curve, drawn with the other curves inside the
+// frame, and the residual strip's curve, lines and labels (with the display
+// pass's columns), drawn over the finished frame.
+void DrawFitSumCurve(int w);
+void DrawFitResiduals(int w);
+// The values of DrawFitResiduals with nothing drawn.
+void FitResidualValues(int w);
 // The single-peak curves kept in G.PeakCurves.
 void DrawPeakCurves(int w);
 

@@ -49,7 +49,7 @@ RegionDefaults DefaultsOfRegion(int w) {
   // Ten times the largest value of the region; a region with no positive
   // value (a negated or difference spectrum) still gives a positive limit.
   double largest = 0.0, magnitude = 0.0;
-  const CheckedMatrix<double>& data = SlotData[w];
+  const ColumnMatrix<double>& data = SlotData[w];
   for (int i = first; i <= last; ++i) {
     if (i > data.RowUpper() || data.ColUpper() < 1) break;
     largest = std::max(largest, data(i, 1));

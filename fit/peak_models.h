@@ -122,6 +122,9 @@ namespace sorvan {
 // cleared first.
 void EvaluatePeaksGaussLorentz(int w);
 void EvaluatePeaksGaussLorentzRelative(int w);
+// The same values, nothing drawn.
+void EvaluatePeakValuesGaussLorentz(int w);
+void EvaluatePeakValuesGaussLorentzRelative(int w);
 // Every Doniach-Sunjic peak of w (peaks 2..n through their relative twin when
 // `relative`) into WorkFitSum and the area sums, cleared first; with `draw`
 // also into PeakCurves, and drawn.

@@ -34,7 +34,7 @@ void PeakEntries(int peak, bool relative, double* out) {
   }
 }
 
-void EvaluateGaussLorentz(int w, bool relative) {
+void EvaluateGaussLorentz(int w, bool relative, bool draw) {
   const WindowRecord& win = Win[w];
   const int n = win.PeakCount;
   const int points = win.SpectrumHeader.PointCount;
@@ -66,7 +66,7 @@ void EvaluateGaussLorentz(int w, bool relative) {
       WorkFitSum[k] += v;
     }
     if (G.FitDisplayPass == 1) StoreWorkPeak(w, p);
-    DrawRegionCurve(w, WorkPeak, kPeakCurveKind, false);
+    if (draw) DrawRegionCurve(w, WorkPeak, kPeakCurveKind, false);
   }
 }
 
@@ -99,8 +99,10 @@ void EvaluateDoniachSunjic(int w, bool relative) {
 
 }  // namespace
 
-void EvaluatePeaksGaussLorentz(int w) { EvaluateGaussLorentz(w, false); }
-void EvaluatePeaksGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true); }
+void EvaluatePeaksGaussLorentz(int w) { EvaluateGaussLorentz(w, false, true); }
+void EvaluatePeaksGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true, true); }
+void EvaluatePeakValuesGaussLorentz(int w) { EvaluateGaussLorentz(w, false, false); }
+void EvaluatePeakValuesGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true, false); }
 
 void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
   const WindowRecord& win = Win[w];

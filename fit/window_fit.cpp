@@ -42,21 +42,23 @@ constexpr int kMessageInconsistent = 9;
 bool DefinedOrFitted(int w) { return Win[w].BackgroundState == BackgroundDefined || Win[w].BackgroundState == BackgroundFitted; }
 bool Fitted(int w) { return BackgroundFittedWithPeaks(w); }
 
-// Frame, spectrum, peaks, sum and residuals of w with the parameters in
-// G.FitVector.
-void DrawFitPicture(int w, const WindowFitKind& kind) {
+// Frame, spectrum, background, peaks, sum and residuals of w with the
+// parameters in G.FitVector, one over the other in the order of a redraw of
+// the window (the curves inside the frame, the peaks over the background,
+// the frame over the curves), so that the picture a fit leaves is the one a
+// redraw makes.
+void DrawFitPictureOfKind(int w, const WindowFitKind& kind) {
   const WindowRecord& win = Win[w];
   LoadWorkData(w, 1, win.RegionStart, win.RegionEnd);
   ComputeIntensityRange(w);
   ComputeEnergyRange(w);
-  DrawFrameAndAxes(w, G.FrameColour);
-  PlotSpectrum(w, ColourOf(G.CurveColours[0]), G.CurveStyles[0], G.CurveWidths[0]);
-  if (kind.evaluatePeaks) kind.evaluatePeaks(w);
-  DrawFitCurveAndResiduals(w);
-}
-
-void DrawBackgroundIfAny(int w) {
-  if (DefinedOrFitted(w)) DrawBackgroundCurve(w);
+  DrawFrameAndAxes(w, G.FrameColour, [w, &kind] {
+    PlotSpectrum(w, ColourOf(G.CurveColours[0]), G.CurveStyles[0], G.CurveWidths[0]);
+    if (DefinedOrFitted(w)) DrawBackgroundCurve(w);
+    if (kind.evaluatePeaks) kind.evaluatePeaks(w);
+    DrawFitSumCurve(w);
+  });
+  DrawFitResiduals(w);
 }
 
 void CopyStatistics(const FitStatistics& s) {
@@ -144,6 +146,7 @@ WindowFitKind FitKind(bool doniachSunjic, bool relative) {
     kind.allocate = AllocFitArraysGaussLorentz;
     kind.makeModel = relative ? MakeModelOfKind<false, true> : MakeModelOfKind<false, false>;
     kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
+    kind.evaluatePeakValues = relative ? EvaluatePeakValuesGaussLorentzRelative : EvaluatePeakValuesGaussLorentz;
     kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
     kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
   }
@@ -153,6 +156,9 @@ WindowFitKind FitKind(bool doniachSunjic, bool relative) {
 WindowFitKind WindowFitKindOf(int w) {
   return FitKind(Win[w].PeakModel == PeakModelDoniachSunjic, Win[w].RelativeMode == 1);
 }
+
+void DrawFitPicture(int w) { DrawFitPictureOfKind(w, WindowFitKindOf(w)); }
+
 
 FitPages& FitPageHooks() {
   static FitPages pages;
@@ -173,13 +179,58 @@ void DimFitWorkColumns(int w, int points) {
 
 int ShowTrialAndPollKey(int w, double iteration) {
   if (Win[w].WindowOpen)
-    plat::SetCaption(w, IterationCaption(iteration));
+    SetRunCaption(w, IterationCaption(iteration));
   const int key = plat::PollKey();
   G.FitKey = static_cast<Byte>(key);
   return key;
 }
 
 namespace {
+
+// A picture of the fit that a long run leaves out: drawn, when it is
+// wanted, from the parameters and the display pass it had (which are put
+// back afterwards) and the residual extremes its frame found, those of the
+// picture before it.
+struct ResidualExtremes {
+  double smallest, largest;
+};
+void OweFitPicture(int w, const WindowFitKind& kind, std::vector<double> step, ResidualExtremes before) {
+  const Byte passThen = G.FitDisplayPass;
+  OweWholeRedraw(w, [w, kind, passThen, before, step = std::move(step)] {
+    if (!Win[w].WindowOpen || G.FitVector.size() < step.size()) return;
+    const std::vector<double> now(G.FitVector.begin(), G.FitVector.begin() + step.size());
+    const Byte pass = G.FitDisplayPass;
+    std::copy(step.begin(), step.end(), G.FitVector.begin());
+    G.FitDisplayPass = passThen;
+    Win[w].ResidualMin = before.smallest;
+    Win[w].ResidualMax = before.largest;
+    DrawFitPictureOfKind(w, kind);
+    G.FitDisplayPass = pass;
+    std::copy(now.begin(), now.end(), G.FitVector.begin());
+  });
+}
+
+// The picture of the fit at the parameters in G.FitVector (0..P) during a
+// long run: drawn when the window's next picture is due; else only what it
+// computes (the work columns, the area sums, the residual extremes and a
+// display pass's columns), the picture owed until it is wanted. A fitted
+// background and a kind without a way to evaluate without drawing always
+// draw.
+void FitPicture(int w, const WindowFitKind& kind, int P) {
+  if (Fitted(w) || !kind.evaluatePeakValues || WholeRedrawDue(w)) {
+    DrawFitPictureOfKind(w, kind);
+    return;
+  }
+  const WindowRecord& win = Win[w];
+  const ResidualExtremes before{win.ResidualMin, win.ResidualMax};
+  LoadWorkData(w, 1, win.RegionStart, win.RegionEnd);
+  ComputeIntensityRange(w);
+  ComputeEnergyRange(w);
+  kind.evaluatePeakValues(w);
+  FitResidualValues(w);
+  OweFitPicture(w, kind, std::vector<double>(G.FitVector.begin(), G.FitVector.begin() + P + 1), before);
+}
+
 
 // One pass of the window loop: the fit vector's copies the iteration works
 // on, and the data it runs against.
@@ -272,11 +323,10 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
     CopyStatistics(engine.statistics);
   };
   FitHooks hooks;
-  hooks.startQuestion = [w, &kind, &settings, sync](const double* q) {
+  hooks.startQuestion = [w, &kind, &settings, sync, P](const double* q) {
     sync(q);
-    DrawFitPicture(w, kind);
+    FitPicture(w, kind, P);
     if (Fitted(w)) RebuildFitBackground(w);
-    DrawBackgroundIfAny(w);
     ShowFitStatistics(w);
     if (G.BatchMode == 0 && FitPageHooks().iterationLimitPage) {
       FitPageHooks().iterationLimitPage(w);
@@ -285,12 +335,20 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
     }
     return !(G.BatchMode == 2 || (G.DialogResult == 2 && G.BatchMode != 1));
   };
-  hooks.acceptedStep = [w, &kind, sync](const double* q) {
+  hooks.acceptedStep = [w, &kind, sync, P](const double* q) {
     sync(q);
     G.FitDisplayPass = 0;
-    DrawFitPicture(w, kind);
-    if (Fitted(w)) RebuildFitBackground(w);
-    DrawBackgroundIfAny(w);
+    if (!Fitted(w) && !WholeRedrawDue(w)) {
+      // The picture of this step would be held back and covered by a later
+      // one: it is laid out and drawn only when none comes (the fit ends
+      // without its round's end, or waits for the person first). Its values
+      // serve only the picture, but a fitted background is rebuilt from them,
+      // so that window draws every step.
+      OweFitPicture(w, kind, std::vector<double>(q, q + P + 1), {Win[w].ResidualMin, Win[w].ResidualMax});
+    } else {
+      DrawFitPictureOfKind(w, kind);
+      if (Fitted(w)) RebuildFitBackground(w);
+    }
     ShowFitStatistics(w);
   };
   hooks.afterTrial = [w, sync](const double* q, double iteration) {
@@ -302,15 +360,14 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   hooks.windowClosed = [w, wasOpen] {
     return G.FitRunState == FitStopRequested || (wasOpen && !Win[w].WindowOpen);
   };
-  hooks.roundEnd = [w, &kind, sync](const double* q, const FitStatistics&) {
+  hooks.roundEnd = [w, &kind, sync, P](const double* q, const FitStatistics&) {
     sync(q);
     G.FitDisplayPass = 1;
-    DrawFitPicture(w, kind);
+    FitPicture(w, kind, P);
     if (Fitted(w)) {
       RebuildFitBackground(w);
-      DrawFitPicture(w, kind);
+      DrawFitPictureOfKind(w, kind);
     }
-    DrawBackgroundIfAny(w);
     if (kind.chiSquare) kind.chiSquare(w);
     ShowFitStatistics(w);
     if (kind.store) kind.store(w);
@@ -369,6 +426,11 @@ FitOutcome RunWindowFit(int w, const WindowFitKind& kind) {
     const FitHooks hooks = WindowFitHooks(w, kind, engine, settings, P, wasOpen);
 
     const FitOutcome outcome = engine.Run(*model, data, pass.p.data(), settings, hooks);
+    // A step's picture left out with its values and not covered by the
+    // round's end (the window closed, the fit stopped) is made now, so that
+    // the fit ends with what that picture computed; so is a round's last
+    // picture, unless the run goes on with whole pictures only.
+    if (outcome == FitOutcome::WindowClosed || !PicturesOwedAcrossFitsNow()) OwedRedrawNow(w);
     MirrorEngine(engine);
     if (outcome != FitOutcome::FitAgain) return outcome;
   }

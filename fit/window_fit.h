@@ -50,6 +50,10 @@ struct WindowFitKind {
   // Builds the model for window w from the set-up fit arrays.
   std::function<std::unique_ptr<FitModel>(int w)> makeModel;
   void (*evaluatePeaks)(int w) = nullptr;  // fills WorkFitSum, draws the peaks
+  // The same values with nothing drawn, for a picture a long run leaves out;
+  // empty where the kind always draws (Doniach-Sunjic, whose drawing keeps
+  // the peak curves).
+  void (*evaluatePeakValues)(int w) = nullptr;
   // Fills WorkFitSum without drawing, for statistics that read the curve
   // (Doniach-Sunjic); empty where the statistics evaluate the peaks themselves.
   void (*evaluateCurve)(int w) = nullptr;
@@ -66,6 +70,10 @@ WindowFitKind FitKind(bool doniachSunjic, bool relative);
 // Doniach-Sunjic is Gauss-Lorentz, a mode other than 1 independent peaks).
 // The fits, the start pages and the error analyses ask this one function.
 WindowFitKind WindowFitKindOf(int w);
+// The picture of window w's fit with the parameters in G.FitVector: frame,
+// spectrum, background, peaks (evaluated as w's kind evaluates them), sum
+// and residuals, in the order of a redraw of the window.
+void DrawFitPicture(int w);
 
 // Whether window w's six background terms are fitted with its peaks (its
 // BackgroundState is Fitted). The fits and the error analyses ask this one

@@ -91,18 +91,10 @@ void SizeErrorMatrix(CheckedMatrix<double>& m, int P) {
 }
 
 void ErrorDisplayPass(int w) {
-  const WindowRecord& win = Win[w];
   G.FitDisplayPass = 1;
   plat::SetDrawingWindow(w);
-  LoadWorkData(w, 1, win.RegionStart, win.RegionEnd);
-  ComputeIntensityRange(w);
-  ComputeEnergyRange(w);
-  DrawFrameAndAxes(w, G.FrameColour);
-  PlotSpectrum(w, ColourOf(G.CurveColours[0]), G.CurveStyles[0], G.CurveWidths[0]);
-  WindowFitKindOf(w).evaluatePeaks(w);
-  DrawFitCurveAndResiduals(w);
+  DrawFitPicture(w);
   if (FittedBackground(w)) RebuildFitBackground(w);
-  if (DefinedOrFittedBackground(w)) DrawBackgroundCurve(w);
   G.FitDisplayPass = 0;
 }
 

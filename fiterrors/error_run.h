@@ -35,8 +35,8 @@ void LinkedEntriesTakeTheirSourcesErrors(int w);
 void SizeErrorMatrix(CheckedMatrix<double>& m, int P);
 
 // The window with its fit at G.FitVector, as the fit draws it between steps:
-// spectrum, peaks (which fills the area sums), sum, residuals and the
-// background.
+// spectrum, background, peaks (which fills the area sums), sum and
+// residuals; a fitted background is then rebuilt from the peaks.
 void ErrorDisplayPass(int w);
 
 // Chi-square of w at G.FitVector (G.ChiSquare and the statistics are set).

@@ -338,7 +338,12 @@ void EstimateErrorsProfile(int w) {
   if (!failed) {
     G.BatchMode = 1;
     G.IterationLimit = 10;
-    outcome = walk.Run();
+    {
+      // The refits draw nothing but their pictures: each may end with its
+      // last one owed, made only when the run shows it.
+      const PicturesOwedAcrossFits owed;
+      outcome = walk.Run();
+    }
     if (outcome == Refit::WindowClosed) {
       CloseProgressPage();
       settings.Restore();

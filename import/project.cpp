@@ -14,6 +14,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/reference_files.h"
+#include "core/store.h"
 #include "display/redraw.h"
 #include "import/project_copy_folder.h"
 #include "import/project_file.h"
@@ -84,6 +85,12 @@ Lines ProjectFileLines(const std::vector<NewSource>& sources) {
   for (int w = 1; w <= kMaxWindows; ++w)
     if (Win[w].WindowOpen) ++count;
   Lines out;
+  // Room for the number rows of the spectra's two columns (about ten bytes
+  // each), which make up most of the file.
+  std::size_t rows = 0;
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (Win[w].WindowOpen) rows += 2 * static_cast<std::size_t>(WindowPointCount(w)) + 1000;
+  out.Reserve(10 * rows);
   out.Int(count);
   for (int w = 1; w <= kMaxWindows; ++w) {
     const WindowRecord& win = Win[w];

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ void AppendNumber(std::string& out, double v) {
   char* begin = buffer;
   if (v > 0) *begin++ = ' ';
   const double a = std::fabs(v);
+  // A whole number below 1e15 (counts, indices) is exact in a double, and no
+  // shorter text reads back as it: the fixed form is its digits, written
+  // here directly by the whole-number conversion.
+  if (a < 1e15 && a == std::floor(a)) {
+    if (v < 0) *begin++ = '-';
+    char* end = std::to_chars(begin, buffer + sizeof buffer, static_cast<std::uint64_t>(a)).ptr;
+    out.append(buffer, end);
+    return;
+  }
   const auto format = (a >= 1e-5 && a < 1e15) ? std::chars_format::fixed : std::chars_format::scientific;
   char* end = std::to_chars(begin, buffer + sizeof buffer, v, format).ptr;
   for (char* c = begin; c < end; ++c)
@@ -45,11 +55,6 @@ std::string TextLine(const std::string& text) {
   for (char& c : line)
     if (c == '\r' || c == '\n') c = ' ';
   return line;
-}
-
-double Cell(const CheckedMatrix<double>& m, long long r, long long c) {
-  if (r < 0 || c < 0 || r > m.RowUpper() || c > m.ColUpper()) return 0;
-  return m(r, c);
 }
 
 // The number of a number row: the first field of the line (up to a comma)

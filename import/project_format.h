@@ -73,7 +73,12 @@ double Settled(double fileValue, const FromFile& fromFile, const ToFile& toFile)
   const double written = toFile(plain);
   return near(written, fromFile(written), held) ? held : plain;
 }
-double Cell(const CheckedMatrix<double>& m, long long r, long long c);
+// Element (r, c) of a matrix; 0 outside it.
+template <class Matrix>
+double Cell(const Matrix& m, long long r, long long c) {
+  if (r < 0 || c < 0 || r > m.RowUpper() || c > m.ColUpper()) return 0;
+  return m(r, c);
+}
 
 // A row that does not fit its record: the file is damaged (message 3).
 struct Damaged {};
@@ -95,6 +100,8 @@ class Lines {
     text_ += Whole(v);
     text_ += "\r\n";
   }
+  // Room for `bytes` more, so that a long file is not copied as it grows.
+  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
   const std::string& Bytes() const { return text_; }
 
  private:

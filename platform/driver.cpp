@@ -382,7 +382,7 @@ std::string DescribeSteps() {
 
 void StepClock(int milliseconds) { g_clock += milliseconds; }
 void StepClockAtKeyPolls(int milliseconds) { g_clockStepAtPolls = milliseconds; }
-void UseRealClock() { g_realClock = true; }
+void UseRealClock(bool real) { g_realClock = real; }
 
 void ArmWatchdogFor(int cpuSeconds) { ArmWatchdog(cpuSeconds); }
 

@@ -90,8 +90,8 @@ void StepClock(int milliseconds);
 // run that takes that long from one poll to the next.
 void StepClockAtKeyPolls(int milliseconds);
 // plat::Milliseconds() follows the real clock until the next Reset
-// (benchmarks of whole commands).
-void UseRealClock();
+// (benchmarks of whole commands); with `real` false it stands again.
+void UseRealClock(bool real = true);
 // Arms the watchdog anew with a limit of `cpuSeconds` of this process's CPU
 // time from now (Reset arms it with five minutes): a test that works past it
 // is stopped with exit code 3. For tests of the watchdog itself.

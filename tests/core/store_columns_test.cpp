@@ -1,6 +1,7 @@
 // Tests of the spectrum store: sizing, the column copies and their limits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/model.h"
@@ -29,6 +30,53 @@ TEST_F(StoreTest, DimSlotDataGivesPointsAndThreeColumnsAllZero) {
   SlotData[4](6, 3) = 1;
   DimSlotData(4);  // sizing again discards the contents
   EXPECT_EQ(SlotData[4](6, 3), 0.0);
+}
+
+// A window's columns take memory only once values are written into them:
+// a spectrum without background, satellites or fit holds one column. What
+// the other columns read (element by element, loaded, transposed, compared)
+// is 0, as before.
+TEST_F(StoreTest, OnlyTheColumnsWrittenTakeMemoryAndTheOthersReadAsZero) {
+  MakeWindow(5, 8);
+  const ColumnMatrix<double>& data = SlotData[5];
+  EXPECT_NE(data.WrittenColumn(1), nullptr);
+  for (int c : {0, 2, 3}) EXPECT_EQ(data.WrittenColumn(c), nullptr) << c;
+  EXPECT_EQ(data(8, 3), 0.0);
+  // Zeros stored into a column of zeros (the background of a window
+  // without one) leave it without memory; anything else gives it memory.
+  WorkBackground.Resize(8);
+  ASSERT_TRUE(StoreWorkBackground(5, 2));
+  EXPECT_EQ(SlotData[5].WrittenColumn(2), nullptr);
+  WorkBackground[8] = -0.0;
+  ASSERT_TRUE(StoreWorkBackground(5, 2));
+  ASSERT_NE(SlotData[5].WrittenColumn(2), nullptr);
+  EXPECT_TRUE(std::signbit(SlotData[5](8, 2)));
+  // An unwritten column loads as zeros, and the copies keep their ranges.
+  WorkSigma.Resize(3);
+  WorkSigma.fill(7);
+  ASSERT_TRUE(LoadWorkSigma(5, 3, 1, 8));
+  EXPECT_EQ(WorkSigma.Upper(), 8);
+  for (int i = 0; i <= 8; ++i) EXPECT_EQ(WorkSigma[i], 0.0) << i;
+  EXPECT_FALSE(LoadWorkSigma(5, 4, 1, 8));
+  // Equality treats an unwritten column as one of zeros.
+  ColumnMatrix<double> written(8, 3), unwritten(8, 3);
+  written(4, 2) = 0;
+  EXPECT_TRUE(written == unwritten);
+  written(4, 2) = 1;
+  EXPECT_FALSE(written == unwritten);
+  // Members never written transpose as zeros; the later ones still come.
+  WindowRecord& view = Win[6];
+  view.SpectrumHeader.PointCount = 4;
+  view.MemberCount = 3;
+  view.MultiPointCount = 4;
+  view.MultiRegionStart = 1;
+  view.MultiRegionEnd = 4;
+  G.ComponentCount = 3;
+  DimSlotComponents(6);
+  SlotComponents[6](2, 3) = 5;
+  ASSERT_TRUE(TransposeComponents(6));
+  EXPECT_EQ(MemberCurves(1, 2), 0.0);
+  EXPECT_EQ(MemberCurves(3, 2), 5.0);
 }
 
 TEST_F(StoreTest, DimSlotComponentsReadsComponentCountNotPeakCount) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/store.h"
+#include "display/redraw.h"
 #include "platform/app.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -95,7 +96,16 @@ std::vector<Row> MenuRows() {
   rows.push_back({3130, [] { script::Click("cmdOk161"); script::Click("cmdCancel242"); }, Shows::Asks, {},
                   [] { EXPECT_EQ(Win[1].HasFit, 1); }});
   // Commands that act at once.
-  for (int id : {1900, 2210, 21100, 2600, 3117, 8730, 9100, 9200}) rows.push_back({id, kNothing, Shows::Changes});
+  for (int id : {1900, 2210, 2600, 3117, 8730, 9100, 9200}) rows.push_back({id, kNothing, Shows::Changes});
+  // The whole spectrum comes back from a region narrower than it.
+  rows.push_back({21100, kNothing, Shows::Changes, [] {
+                    WindowRecord& win = Win[1];
+                    win.RegionStart = 40;
+                    win.RegionEnd = 160;
+                    win.RegionLength = 121;
+                    win.RegionPartial = 1;
+                    RedrawWindow(1);
+                  }});
   rows.push_back({2400, kNothing, Shows::Changes, {}, [] { EXPECT_LT(SlotData[1](81, 1), 0.0); }});
   rows.push_back({9300, kNothing, Shows::Changes, {}, [] {
                     EXPECT_FALSE(plat::SpectrumWindowOpen(1));

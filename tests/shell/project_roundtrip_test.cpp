@@ -45,7 +45,7 @@ std::vector<std::string> Drawing(const plat::RecordingCanvas& canvas) {
 struct Saved {
   std::unique_ptr<WindowRecord> record;
   std::vector<LabelRecord> labels;
-  CheckedMatrix<double> data, components;
+  ColumnMatrix<double> data, components;
   std::vector<std::string> drawing;
   std::string labelControls;
 };

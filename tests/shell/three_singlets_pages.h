@@ -1,5 +1,5 @@
 // The page answers that set up a three-singlet fit of the C 1s region of the
-// real sample: the Shirley background kept, three peaks with their limits and
+// real sample: the Shirley background kept (unless told not to), three peaks with their limits and
 // start values, Lorentz shares and asymmetries fixed. The caller answers the
 // iteration page that follows.
 #pragma once
@@ -13,10 +13,12 @@
 
 namespace shelltest {
 
-inline void EnterThreeSingletsOnTheFitPages(const char* widthUpperOfPeak3 = "4") {
+inline void EnterThreeSingletsOnTheFitPages(const char* widthUpperOfPeak3 = "4", bool keepShirley = true) {
   namespace script = plat::script;
-  script::Click("cmd13");
-  plat::driver::ChooseMenu(2130);
+  if (keepShirley) {
+    script::Click("cmd13");
+    plat::driver::ChooseMenu(2130);
+  }
   script::SetText("ed111", -1, "3");
   script::Click("cmdOk111");
   const char* lower[5] = {"0", "0", "278", "0.3", "-0.5"};

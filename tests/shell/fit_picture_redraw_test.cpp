@@ -1,0 +1,103 @@
+// The picture a fit leaves in its window is the picture a redraw of the
+// window makes: the C 1s block of a real sample, a Shirley background kept,
+// three peaks fitted through the menu and its pages with the shipped pens,
+// then the window redrawn; every pixel must stay as it was.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+
+#include "core/menu_commands.h"
+#include "core/model.h"
+#include "display/redraw.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/qt_internal.h"
+#include "shell_fixture.h"
+#include "support/test_support.h"
+#include "three_singlets_pages.h"
+
+namespace shelltest {
+namespace {
+
+using namespace sorvan;
+namespace script = plat::script;
+namespace driver = plat::driver;
+
+class FitPictureRedraw : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    sample_ = testsupport::SamplesDir() + "/vamas/five-regions.vms";
+    if (!plat::FileExists(plat::ProgramPath(sample_)))
+      GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
+    G.CpsMode = 1;
+    G.EnergyAxisMode = 0;
+  }
+
+  // File > Import > VAMAS, the C 1s block (the fourth) into a new window.
+  int ImportC1s() {
+    script::AnswerFile(plat::ProgramPath(sample_));
+    script::SelectItems("lib21", -1, {3});
+    script::Click("cmdOk21");
+    driver::ChooseMenu(CmdImportVamas);
+    return G.CurrentWindow;
+  }
+
+  // Pixels of window w that differ between what it shows now and what a
+  // redraw of it makes.
+  static int PixelsChangedByARedraw(int w) {
+    driver::Finish();
+    const QImage* image = plat::detail::BackingImage(w);
+    if (image == nullptr) return -1;
+    const QImage shown = image->copy();
+    RedrawWindow(w);
+    driver::Finish();
+    const QImage redrawn = *plat::detail::BackingImage(w);
+    if (shown.size() != redrawn.size()) return -1;
+    int changed = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) changed += shown.pixel(x, y) != redrawn.pixel(x, y) ? 1 : 0;
+    return changed;
+  }
+
+  std::string sample_;
+};
+
+// The fit with a background kept under the peaks and without one, and the
+// picture the profile error run leaves (drawn by its display pass and the
+// fit that evaluates the kept set).
+TEST_F(FitPictureRedraw, TheFitAndTheErrorRunLeaveThePictureARedrawMakes) {
+  struct Case {
+    const char* name;
+    bool keepShirley;
+    bool errors;
+  };
+  const Case cases[] = {{"Shirley kept", true, false},
+                        {"no background", false, false},
+                        {"Shirley kept, profile errors", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver::Reset();
+    StartProgramForTest();
+    G.CpsMode = 1;
+    G.EnergyAxisMode = 0;
+    driver::ChooseMenu(CmdDefaultErrorsProfile);
+    const int w = ImportC1s();
+    ASSERT_TRUE(Win[w].WindowOpen);
+    EnterThreeSingletsOnTheFitPages("4", c.keepShirley);
+    IterationPageAndDone();
+    driver::ChooseMenu(CmdNewFitSinglets);
+    ASSERT_EQ(Win[w].HasFit, 1);
+    ASSERT_EQ(Win[w].BackgroundState, c.keepShirley ? BackgroundDefined : BackgroundNone);
+    if (c.errors) {
+      script::Click("cmdOk321");  // the peak error page after the run
+      driver::ChooseMenu(CmdEstimateErrors);
+      ASSERT_EQ(Win[w].ErrorTableValid, 1);
+    }
+    EXPECT_EQ(PixelsChangedByARedraw(w), 0);
+  }
+}
+
+}  // namespace
+}  // namespace shelltest

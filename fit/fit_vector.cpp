@@ -224,20 +224,6 @@ void CompleteCommonPasses(int w) {
 
 bool IsDoubletWindow(int w) { return Win[w].PeakType == G.MessageTexts[52]; }
 
-double ChannelOfEnergy(int w, double energy) {
-  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
-  const double origin = h.StartEnergy + G.GlobalEnergyOffset + Win[w].EnergyShift;
-  if (Binding()) return (h.ExcitationEnergy - origin - energy) / h.EnergyStep + 1.0;
-  return (energy - origin) / h.EnergyStep + 1.0;
-}
-
-double EnergyOfChannel(int w, double channel) {
-  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
-  const double origin = h.StartEnergy + G.GlobalEnergyOffset + Win[w].EnergyShift;
-  if (Binding()) return h.ExcitationEnergy - origin - (channel - 1.0) * h.EnergyStep;
-  return (channel - 1.0) * h.EnergyStep + origin;
-}
-
 void AllocFitArraysGaussLorentz(int w) { SizeCommonArrays(w, 0); }
 
 void AllocFitArraysDoniachSunjic(int w) { SizeCommonArrays(w, 1); }

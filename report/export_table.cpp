@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/channel_energy.h"
 #include "core/events.h"
 #include "core/file_dialogs.h"
 #include "core/messages.h"
@@ -186,8 +187,7 @@ std::vector<std::string> SpectrumTableLines(int w) {
   std::vector<std::string> rows(last >= first ? last - first + 1 : 0);
   std::string header = "E";
   for (int i = first; i <= last; ++i) {
-    const double kinetic = h.StartEnergy + h.EnergyStep * (i - 1) + win.EnergyShift + G.GlobalEnergyOffset;
-    const double e = G.EnergyAxisMode == 0 ? h.ExcitationEnergy - kinetic : kinetic;
+    const double e = ShownEnergyOfChannel(win, i);
     rows[i - first] = ExportNumber(std::floor(e * 1000 + 0.5) / 1000);
   }
   auto column = [&](const std::string& code, const CheckedVector<double>& values, double factor,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/channel_energy.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/number_text.h"
@@ -167,12 +168,10 @@ std::vector<std::string> AllSpectraLines(const std::vector<int>& windows) {
   lines.push_back(header);
   // The energies and the region are those of the last window.
   const WindowRecord& last = Win[windows.back()];
-  const SpectrumHeaderRecord& h = last.SpectrumHeader;
   const int first = std::max<int>(last.RegionStart, 1);
   const int end = std::min<int>(last.RegionEnd, count);
   for (int i = first; i <= end; ++i) {
-    const double kinetic = h.StartEnergy + h.EnergyStep * (i - 1) + last.EnergyShift + G.GlobalEnergyOffset;
-    const double e = G.EnergyAxisMode == 0 ? h.ExcitationEnergy - kinetic : kinetic;
+    const double e = ShownEnergyOfChannel(last, i);
     std::string line = NumericField(NumberTextInWidth(std::floor(e * 1000 + 0.5) / 1000, 10));
     for (const std::vector<double>& column : values) line += sep + NumericField(NumberTextInWidth(column[i], 10));
     lines.push_back(std::move(line));

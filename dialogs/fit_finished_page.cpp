@@ -7,7 +7,9 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "fit/chi_square.h"
+#include "fit/fit_background.h"
 #include "fit/fit_vector.h"
+#include "fiterrors/pages/doublet_start_page.h"
 #include "fiterrors/pages/peak_limits_page.h"
 #include "fiterrors/pages/peak_start_page.h"
 #include "pagekit/page.h"
@@ -36,11 +38,6 @@ void ReloadFitVector(int w) {
 }
 
 }  // namespace
-
-FitFinishedPageHooks& FitFinishedHooks() {
-  static FitFinishedPageHooks hooks;
-  return hooks;
-}
 
 std::string FitFinishedStatisticsText(double reducedChi2, double chi2, double correlation) {
   return G.MessageTexts[90] + Rounded(reducedChi2, 3) + "  " + G.LabelTexts[128] +
@@ -104,7 +101,7 @@ void cmd243_Click() {
   if (G.FitTypeName == G.MessageTexts[47]) {
     ShowPeakStartPage(w);
   } else if (G.FitTypeName == G.MessageTexts[52]) {
-    if (FitFinishedHooks().doubletStartPage) FitFinishedHooks().doubletStartPage(w);
+    ShowDoubletStartPage(w);
   }
   ReloadFitVector(w);
 }
@@ -120,8 +117,7 @@ void cmd244_Click() {
 void cmd245_Click() {
   G.DialogResult = 245;
   const int w = PageTargetWindow(kPage);
-  if (IsSpectrumWindow(w) && FitFinishedHooks().setUpFitBackground)
-    FitFinishedHooks().setUpFitBackground(w);
+  if (IsSpectrumWindow(w)) SetUpFitBackground(w);
 }
 
 void RegisterFitFinishedPageEvents() {

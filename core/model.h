@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/model_codes.h"
+#include "core/page_answers.h"
 #include "core/table.h"
 
 namespace sorvan {
@@ -347,7 +348,7 @@ struct GlobalRecord : FontTableSet {
   // === Current window, commands
   Byte CurrentWindow = 0;
   Int16 CommandId = 0;
-  Int16 DialogResult = 0;
+  Int16 DialogResult = 0;  // PageAnswer and the answers of each page (core/page_answers.h)
   Int16 MessageAnswer = 0;
   Int32 InfoBoxAnswer = 0;
   Byte BatchMode = 0;

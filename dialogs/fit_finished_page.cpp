@@ -30,7 +30,7 @@ std::string Rounded(double x, int decimals) {
 
 // The peak table, changed by a nested page, into the fit vector again.
 void ReloadFitVector(int w) {
-  if (Win[w].RelativeMode == 1) {
+  if (Win[w].RelativeMode == PeaksRelative) {
     LoadFitParametersRelative(w);
   } else {
     LoadFitParameters(w);
@@ -70,7 +70,7 @@ void ShowFitFinishedPage(int w) {
   spec.pointerGiven = true;
   spec.pointerX = 10;
   spec.pointerY = 4.6;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   RunPage(spec, [&] {
     const int n = kPage;
     PageLabel(n, "lb241", plat::kNoIndex, 1, 0.5, labelCells, 1, statistics);
@@ -95,7 +95,7 @@ void cmdOk241_Click() {
 void cmdCancel242_Click() { ClosePage(kPage, 2); }
 
 void cmd243_Click() {
-  G.DialogResult = 243;
+  G.DialogResult = AnswerBackToStartValues;
   const int w = PageTargetWindow(kPage);
   if (!IsSpectrumWindow(w)) return;
   if (G.FitTypeName == G.MessageTexts[47]) {
@@ -107,7 +107,7 @@ void cmd243_Click() {
 }
 
 void cmd244_Click() {
-  G.DialogResult = 244;
+  G.DialogResult = AnswerBackToLimits;
   const int w = PageTargetWindow(kPage);
   if (!IsSpectrumWindow(w)) return;
   ShowPeakLimitsPage(w);
@@ -115,7 +115,7 @@ void cmd244_Click() {
 }
 
 void cmd245_Click() {
-  G.DialogResult = 245;
+  G.DialogResult = AnswerBackToFitBackground;
   const int w = PageTargetWindow(kPage);
   if (IsSpectrumWindow(w)) SetUpFitBackground(w);
 }

@@ -19,7 +19,7 @@ std::string BoxName(int k) { return "chk29" + std::to_string(k); }
 }  // namespace
 
 void ShowFitTableColumnsPage() {
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   PageSpec spec;
   spec.dialogWindow = kPage;
   spec.width = 31;

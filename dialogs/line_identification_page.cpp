@@ -191,7 +191,7 @@ void ShowLineIdentificationPage(int mode) {
     caption = Win[w].ChemStateListName;
   }
   g_mode = lines ? kLineModeLines : kLineModeChemicalState;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   G.LinePickActive = 1;
 
   const double width = lines ? 31 : 36;
@@ -228,7 +228,7 @@ void cmdOk231_Click() {
   const std::vector<int> items = SelectedItems();
   // Nothing selected (an empty list): no label is made.
   if (items.empty()) return;
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   const int w = PageTargetWindow();
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
   const int kind = Win[w].WindowKind;

@@ -36,9 +36,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageBadData = 3;
-constexpr int kMessageInconsistent = 9;
-
 bool DefinedOrFitted(int w) { return Win[w].BackgroundState == BackgroundDefined || Win[w].BackgroundState == BackgroundFitted; }
 bool Fitted(int w) { return BackgroundFittedWithPeaks(w); }
 
@@ -151,7 +148,7 @@ WindowFitKind FitKind(bool doniachSunjic, bool relative) {
 }
 
 WindowFitKind WindowFitKindOf(int w) {
-  return FitKind(Win[w].PeakModel == PeakModelDoniachSunjic, Win[w].RelativeMode == 1);
+  return FitKind(Win[w].PeakModel == PeakModelDoniachSunjic, Win[w].RelativeMode == PeaksRelative);
 }
 
 FitPages& FitPageHooks() {
@@ -202,12 +199,12 @@ bool TakeFitVector(int w, FitPass& pass) {
   pass.P = pass.N + 6;
   const int N = pass.N, P = pass.P;
   if (win.SpectrumHeader.EnergyStep == 0.0 || pass.points < 1) {
-    ShowStepFailure(kMessageBadData, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return false;
   }
   if (pass.first < 1 || pass.last > pass.points || pass.last < pass.first ||
       G.FitVector.Upper() < P || G.ParameterScale.Upper() < P || G.FitLowerLimits.Upper() < N) {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::RegionOutside));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::RegionOutside));
     return false;
   }
   pass.p.assign(G.FitVector.begin(), G.FitVector.begin() + P + 1);
@@ -218,7 +215,7 @@ bool TakeFitVector(int w, FitPass& pass) {
                                     FreeBackgroundTerms(pass.scale, N, w));
   // A region with no degree of freedom left gives no reduced chi-square.
   if (pass.last - pass.first + 1 <= pass.degrees) {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::TooFewPoints));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::TooFewPoints));
     return false;
   }
   return true;
@@ -248,7 +245,7 @@ bool LoadFitData(int w, FitPass& pass) {
   // file's counts (or none): the fit must not weigh by them.
   if (FitPageHooks().reloadSourceData && !FitPageHooks().reloadSourceData(w)) return false;
   if (!LoadWindowSource(w)) {
-    ShowStepFailure(kMessageBadData, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return false;
   }
   WeightsFromRawCounts(w, points);
@@ -278,12 +275,12 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
     if (Fitted(w)) RebuildFitBackground(w);
     DrawBackgroundIfAny(w);
     ShowFitStatistics(w);
-    if (G.BatchMode == 0 && FitPageHooks().iterationLimitPage) {
+    if (G.BatchMode == BatchInteractive && FitPageHooks().iterationLimitPage) {
       FitPageHooks().iterationLimitPage(w);
       settings.iterationLimit = G.IterationLimit;
       settings.fitRounds = G.FitRounds;
     }
-    return !(G.BatchMode == 2 || (G.DialogResult == 2 && G.BatchMode != 1));
+    return !(G.BatchMode == BatchEvaluateOnly || (G.DialogResult == AnswerCancel && G.BatchMode != BatchAutomatic));
   };
   hooks.acceptedStep = [w, &kind, sync](const double* q) {
     sync(q);
@@ -318,20 +315,20 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   };
   hooks.finished = [w, P, &engine](double* q) {
     MirrorEngine(engine);
-    if (G.BatchMode != 1 && FitPageHooks().fitFinishedPage) {
+    if (G.BatchMode != BatchAutomatic && FitPageHooks().fitFinishedPage) {
       FitPageHooks().fitFinishedPage(w);
     } else {
-      G.DialogResult = 2;
+      G.DialogResult = AnswerCancel;
     }
-    if (G.DialogResult == 1 && Fitted(w)) RebuildFitBackground(w);
+    if (G.DialogResult == AnswerOk && Fitted(w)) RebuildFitBackground(w);
     // A page opened from the finished page may have set new start values.
-    if (G.DialogResult != 1 && G.DialogResult != 2 && G.FitVector.Upper() >= P) {
+    if (G.DialogResult != AnswerOk && G.DialogResult != AnswerCancel && G.FitVector.Upper() >= P) {
       std::copy(G.FitVector.begin(), G.FitVector.begin() + P + 1, q);
     }
     return static_cast<int>(G.DialogResult);
   };
   hooks.singular = [w] {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::Singular));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::Singular));
   };
   return hooks;
 }
@@ -397,13 +394,13 @@ void RunFitSequence(int w) {
   const int model = Win[w].PeakModel;
   const int mode = Win[w].RelativeMode;
   const bool knownShape = model == PeakModelGaussLorentz || model == PeakModelDoniachSunjic;
-  const bool knownMode = mode == 0 || mode == 1;
+  const bool knownMode = mode == PeaksIndependent || mode == PeaksRelative;
   const WindowFitKind kind = WindowFitKindOf(w);
   if (knownShape) kind.allocate(w);
   if (knownMode) kind.load(w);
   if (knownShape && knownMode) RunWindowFit(w, kind);
   // Every way out of a fit leaves the program out of batch use.
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   G.FitDisplayPass = 0;
   // The fit draws without a redraw: the shell offers the commands that a fit
   // makes available at once.

@@ -106,7 +106,7 @@ void BuildErrorTable(int w) {
   G.FitVector.Resize(N + 6);
   G.FitLowerLimits.Resize(N);
   G.FitUpperLimits.Resize(N);
-  if (win.RelativeMode == 1) {
+  if (win.RelativeMode == PeaksRelative) {
     LoadFitParametersRelative(w);
   } else {
     LoadFitParameters(w);
@@ -124,7 +124,7 @@ void BuildErrorTable(int w) {
       in.x[j] = G.FitVector[D + j - 1];
     }
     in.energyStep = s;
-    in.relative = win.RelativeMode == 1;
+    in.relative = win.RelativeMode == PeaksRelative;
     in.firstPeak = p == 1;
     in.doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
     in.percent = percent;

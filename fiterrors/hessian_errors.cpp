@@ -369,7 +369,7 @@ void EndHessianRun(int w, const FitArrays& saved) {
   ErrorChiSquare(w);
   StoreFitOfWindow(w);
   G.FitDisplayPass = 0;
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   plat::SetDrawingWindow(w);
 }
 
@@ -392,7 +392,7 @@ void EstimateErrorsHessian(int w) {
   // be set up: nothing is restored or stored into it.
   auto leaveClosed = [&] {
     CloseProgressPage();
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   };
 

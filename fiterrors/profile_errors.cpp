@@ -109,7 +109,7 @@ struct FitSettings {
   void Restore() const {
     G.IterationLimit = iterationLimit;
     G.FitRounds = fitRounds;
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   }
 };
@@ -287,7 +287,7 @@ void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const Profile
   }
   std::copy(keep.begin(), keep.end(), G.FitVector.begin());
   StoreFitOfWindow(w);
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   RunFitOfWindow(w);
 }
 
@@ -335,7 +335,7 @@ void EstimateErrorsProfile(int w) {
   ProfileWalk walk(w, P, wasOpen, c0, x0, s, e, std::move(linkScales));
   Refit outcome = Refit::Done;
   if (!failed) {
-    G.BatchMode = 1;
+    G.BatchMode = BatchAutomatic;
     G.IterationLimit = 10;
     outcome = walk.Run();
     if (outcome == Refit::WindowClosed) {
@@ -345,7 +345,7 @@ void EstimateErrorsProfile(int w) {
     }
     stopped = outcome == Refit::Stopped;
     failed = outcome == Refit::Failed;
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
   }
   saved.Restore();
   if (!failed && !stopped) StoreAreaErrorsAndTable(w, saved, x0, s, backgroundCopy);

@@ -33,7 +33,7 @@ double Bell(double height, double centre, double fwhm, double energy) {
 // The peaks of w's table in absolute units, whatever the peak mode.
 std::vector<StartPeak> AbsolutePeaks(int w, int n) {
   const WindowRecord& win = Win[w];
-  const bool relative = win.RelativeMode == 1;
+  const bool relative = win.RelativeMode == PeaksRelative;
   std::vector<StartPeak> peaks(n + 1);
   const auto& first = win.ParameterValue[1];
   for (int p = 1; p <= n; ++p) {
@@ -61,7 +61,7 @@ std::vector<StartPeak> AbsolutePeaks(int w, int n) {
 // Writes the peaks back in w's table units.
 void StorePeaks(int w, int n, const std::vector<StartPeak>& peaks, bool doublet) {
   WindowRecord& win = Win[w];
-  const bool relative = win.RelativeMode == 1;
+  const bool relative = win.RelativeMode == PeaksRelative;
   auto ratio = [](double a, double b) { return b != 0 ? a / b : 0.0; };
   const StartPeak& one = peaks[1];
   for (int p = 1; p <= n; ++p) {

@@ -30,9 +30,6 @@ using namespace project_records;
 
 namespace {
 
-constexpr int kMessageNoFreeWindow = 1;
-constexpr int kMessageMissing = 8;
-
 void SetSpectrumMenuFlags() {
   G.SpectrumPopupsFlag = plat::kMenuEnabled;
   G.SpectrumItemsFlag = plat::kMenuEnabled;
@@ -232,8 +229,8 @@ bool SaveProjectTo(const std::string& path) {
   PointWindowsAtCopies(sources);
   G.ProjectPath = path;
   if (missing != 0) {
-    G.CommandId = kMessageMissing;
-    ShowMessageNaming(kMessageMissing, missing, Win[missing].SourcePath);
+    G.CommandId = MessageFileMissing;
+    ShowMessageNaming(MessageFileMissing, missing, Win[missing].SourcePath);
   }
   return true;
 }
@@ -273,14 +270,14 @@ bool LoadProjectFrom(const std::string& path) {
     file = std::make_unique<plat::LineReader>(path);
     windows = ReadProjectFile(*file);
   } catch (const Damaged&) {
-    G.CommandId = kMessageDamaged;
+    G.CommandId = MessageUnexpectedData;
     G.ProjectPath = previousProject;
-    ShowMessage(kMessageDamaged, G.CurrentWindow);
+    ShowMessage(MessageUnexpectedData, G.CurrentWindow);
     return false;
   } catch (const plat::FileError&) {
-    G.CommandId = kMessageMissing;
+    G.CommandId = MessageFileMissing;
     G.ProjectPath = previousProject;
-    ShowMessageNaming(kMessageMissing, G.CurrentWindow, path);
+    ShowMessageNaming(MessageFileMissing, G.CurrentWindow, path);
     return false;
   }
   // Every single spectrum must find its source in the copy folder before
@@ -291,15 +288,15 @@ bool LoadProjectFrom(const std::string& path) {
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
     if (!source.empty() && !plat::LiesDirectlyInFolder(source, copyFolder)) {
-      G.CommandId = kMessageDamaged;
+      G.CommandId = MessageUnexpectedData;
       G.ProjectPath = previousProject;
-      ShowMessage(kMessageDamaged, G.CurrentWindow);
+      ShowMessage(MessageUnexpectedData, G.CurrentWindow);
       return false;
     }
     if (source.empty() || !plat::FileExists(source)) {
-      G.CommandId = kMessageMissing;
+      G.CommandId = MessageFileMissing;
       G.ProjectPath = previousProject;
-      ShowMessageNaming(kMessageMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
+      ShowMessageNaming(MessageFileMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
       return false;
     }
   }
@@ -307,14 +304,14 @@ bool LoadProjectFrom(const std::string& path) {
   G.ProjectPath = path;
   // Batch use ends with the load, however the load ends.
   struct BatchEnd {
-    ~BatchEnd() { G.BatchMode = 0; }
+    ~BatchEnd() { G.BatchMode = BatchInteractive; }
   } batchEnd;
   int last = G.CurrentWindow;
   int lastSingle = 0;
   bool noFreeWindow = false;
   std::vector<int> made;
   for (const WindowEntry& e : windows) {
-    G.BatchMode = 2;
+    G.BatchMode = BatchEvaluateOnly;
     const int w = LowestFreeWindow();
     if (w > kMaxWindows) {
       noFreeWindow = true;
@@ -340,12 +337,11 @@ bool LoadProjectFrom(const std::string& path) {
     ProjectLoadHooks().reloadSourceData(lastSingle);
   G.CurrentWindow = static_cast<Byte>(last);
   if (noFreeWindow) {
-    G.CommandId = kMessageNoFreeWindow;
-    ShowMessage(kMessageNoFreeWindow, G.CurrentWindow);
+    ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
   }
   if (!windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(last);
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   return true;
 }
 
@@ -357,7 +353,7 @@ void LoadProject() {
   G.ProjectFolder = plat::CurrentFolder();
   if (chosen.empty()) {
     G.ProjectPath.clear();
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     return;
   }
   // A project that cannot be read leaves the current one current.

@@ -227,10 +227,10 @@ void EvaluateStoredFit(int w, const SingleRecord& r) {
   G.FitPeakCount = win.PeakCount;
   G.FitTypeName = win.PeakType;
   const ProjectLoadSteps& steps = ProjectLoadHooks();
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   if (steps.runFitSequence) steps.runFitSequence(w);
   G.FitRunState = FitIdle;
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   // That evaluation is counted as one trial: the caption takes the count
   // of the fit that was saved.
   if (r.hasTrials && Win[w].HasFit != 0 && steps.showFitStatistics)

@@ -113,8 +113,7 @@ std::string ChooseImportFile(const std::vector<std::string>& filterPairs,
 }
 
 void RefuseImportFile(int w) {
-  G.CommandId = 3;
-  ShowMessage(3, w);
+  ShowMessageNoted(MessageUnexpectedData, w);
   plat::Close(kChannel);
   G.SpectraReadCount = 0;
 }
@@ -155,8 +154,7 @@ bool ReadImportFile(int w, const std::string& path, std::string& text) {
 }
 
 void ReportPartialImport(int w) {
-  G.CommandId = 3;
-  ShowMessage(3, w);
+  ShowMessageNoted(MessageUnexpectedData, w);
 }
 
 }  // namespace sorvan

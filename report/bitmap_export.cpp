@@ -108,8 +108,8 @@ void ExportWindowBitmap() {
     const std::size_t slash = path.find_last_of('\\');
     if (slash != std::string::npos) LastBitmapFolder() = path.substr(0, slash);
     const bool saved = SaveWindowBitmap(w, path);
-    G.CommandId = 0;
-    if (!saved) ShowMessageNaming(2, w, path);
+    G.CommandId = kNoCommand;
+    if (!saved) ShowMessageNaming(MessageNotWritten, w, path);
   }
   RedrawWindow(w);
 }

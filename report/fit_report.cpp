@@ -122,8 +122,7 @@ void PrintReport(bool errors) {
     }
   });
   if (outcome == PrintOutcome::Failed) {
-    G.CommandId = 2;
-    ShowMessage(2, G.CurrentWindow);
+    ShowMessageNoted(MessageNotWritten, G.CurrentWindow);
   }
 }
 
@@ -177,7 +176,7 @@ std::string ReportBlockLabel(int w, bool errors) {
   if (!errors)
     return win.PeakType + "/" +
            WithoutFirst(G.MenuTexts[win.PeakModel == PeakModelDoniachSunjic ? 63 : 62]) + "/" +
-           WithoutFirst(G.LabelTexts[win.RelativeMode == 1 ? 3 : 2]);
+           WithoutFirst(G.LabelTexts[win.RelativeMode == PeaksRelative ? 3 : 2]);
   return G.LabelTexts[102] + "/" + WithoutFirst(G.LabelTexts[win.ErrorMethod == ErrorMethodHessian ? 117 : 116]) + "/" +
          WithoutFirst(G.LabelTexts[win.ErrorsInPercent == 1 ? 3 : 2]);
 }
@@ -234,7 +233,7 @@ void PrintFitErrorReport() { PrintReport(true); }
 void RunFitReportCommand(bool errors) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, errors ? G.LabelTexts[121] : G.MessageTexts[87]);
-  if (G.DialogResult != 1 || G.ChosenWindowCount < 1) return;
+  if (G.DialogResult != AnswerOk || G.ChosenWindowCount < 1) return;
   if (errors) {
     PrintFitErrorReport();
   } else {

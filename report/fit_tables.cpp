@@ -22,9 +22,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageWindowsDiffer = 7;
-constexpr int kMessageInconsistent = 9;
-
 int PeaksOf(const WindowRecord& win) { return std::clamp<int>(win.PeakCount, 0, kMaxPeaks); }
 
 // A numeric field with its decimal point turned into a comma when the
@@ -120,7 +117,7 @@ void ExportFitErrorTable() { ExportTable(true); }
 
 void ExportFitTableWithColumnsPage(bool errors) {
   ShowFitTableColumnsPage();
-  if (G.DialogResult != 1) return;
+  if (G.DialogResult != AnswerOk) return;
   if (errors) {
     ExportFitErrorTable();
   } else {
@@ -187,8 +184,7 @@ void ExportAllSpectra() {
   // Every row holds one energy for all columns: the windows must share
   // their energy grid.
   if (!SameEnergyGrid(windows)) {
-    G.CommandId = kMessageWindowsDiffer;
-    ShowMessage(kMessageWindowsDiffer, G.CurrentWindow);
+    ShowMessageNoted(MessageWindowsDiffer, G.CurrentWindow);
     return;
   }
   const double count = std::max<double>(Win[windows.front()].SpectrumHeader.PointCount, 0);
@@ -243,8 +239,7 @@ void ExportErrorMatrix(int w) {
   // since) would be read outside its rows: refused before the file is
   // touched.
   if (!ErrorMatrixFitsGrid(w)) {
-    G.CommandId = kMessageInconsistent;
-    ShowMessage(kMessageInconsistent, w);
+    ShowMessageNoted(MessageInconsistent, w);
     return;
   }
   // About 25 characters per element.
@@ -258,7 +253,7 @@ void ExportErrorMatrix(int w) {
 void RunFitTableCommand(bool errors) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, errors ? G.LabelTexts[120] : G.LabelTexts[46]);
-  if (G.DialogResult != 1 || G.ChosenWindowCount < 1) return;
+  if (G.DialogResult != AnswerOk || G.ChosenWindowCount < 1) return;
   ExportFitTableWithColumnsPage(errors);
 }
 

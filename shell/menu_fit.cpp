@@ -48,8 +48,8 @@ void NewFit(const std::string& typeText) {
   SpreadStartValues(w);
   // The limits page follows whatever the count page answered.
   ShowPeakLimitsPage(w);
-  if (G.DialogResult == 1) ShowStartPageOfType(w);
-  if (G.DialogResult == 1) {
+  if (G.DialogResult == AnswerOk) ShowStartPageOfType(w);
+  if (G.DialogResult == AnswerOk) {
     RunFitSequence(w);
     G.FitRunState = FitIdle;
   }
@@ -69,10 +69,10 @@ void OnFitFromParameterFile(int) {
   LoadParameterSetFile(w);
   if (G.ParameterFileName.empty()) return;
   if (Win[w].BackgroundState == BackgroundLoaded) SetUpFitBackground(w);
-  if (G.DialogResult == 1 || G.DialogResult == 1200) ShowPeakLimitsPage(w);
-  if (G.DialogResult == 1) ShowStartPageOfType(w);
+  if (G.DialogResult == AnswerOk || G.DialogResult == AnswerFitBackgroundSubtract) ShowPeakLimitsPage(w);
+  if (G.DialogResult == AnswerOk) ShowStartPageOfType(w);
   G.FitTypeName = Win[w].PeakType;
-  if (G.DialogResult == 1) RunFitSequence(w);
+  if (G.DialogResult == AnswerOk) RunFitSequence(w);
   G.FitRunState = FitIdle;
 }
 

@@ -179,8 +179,7 @@ void CarryOverStoredNames(const StoredNameTexts& before) {
 // A settings file that could not be read or written completely: message 8,
 // worded for any file.
 void ShowFileMessage() {
-  G.CommandId = 8;
-  ShowMessage(G.CommandId, G.CurrentWindow);
+  ShowMessageNoted(MessageFileMissing, G.CurrentWindow);
 }
 
 // Reads the language file; a missing or short file keeps the texts read so
@@ -288,8 +287,8 @@ void OnSeparatorTab(int command) { ColumnSeparator(command, "\t"); }
 void OnSeparatorBlank(int command) { ColumnSeparator(command, " "); }
 void OnDefaultGaussLorentz(int) { DefaultPeakModel(PeakModelGaussLorentz); }
 void OnDefaultDoniachSunjic(int) { DefaultPeakModel(PeakModelDoniachSunjic); }
-void OnDefaultIndependentPeaks(int) { DefaultRelativeMode(0); }
-void OnDefaultRelativePeaks(int) { DefaultRelativeMode(1); }
+void OnDefaultIndependentPeaks(int) { DefaultRelativeMode(PeaksIndependent); }
+void OnDefaultRelativePeaks(int) { DefaultRelativeMode(PeaksRelative); }
 void OnDefaultErrorsAbsolute(int) { DefaultErrorsInPercent(0); }
 void OnDefaultErrorsPercent(int) { DefaultErrorsInPercent(1); }
 void OnDefaultErrorsProfile(int) { DefaultErrorMethod(ErrorMethodProfile); }
@@ -330,15 +329,15 @@ void OnPrinterFonts(int) {
   OpenTextStylePage(G.LabelTexts[211]);
 }
 
-// CommandId carries the preset to the page: 0 aluminium, 1 magnesium.
+// CommandId keeps the preset the page shows.
 void OnAlSatellites(int) {
-  G.CommandId = 0;
-  ShowSatellitePresetPage(G.CommandId);
+  G.CommandId = SatelliteMaterialAluminium;
+  ShowSatellitePresetPage(SatelliteMaterialAluminium);
 }
 
 void OnMgSatellites(int) {
-  G.CommandId = 1;
-  ShowSatellitePresetPage(G.CommandId);
+  G.CommandId = SatelliteMaterialMagnesium;
+  ShowSatellitePresetPage(SatelliteMaterialMagnesium);
 }
 
 void OnToggleToolbar(int) { ToggleToolbar(); }

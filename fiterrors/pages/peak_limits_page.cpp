@@ -20,10 +20,10 @@ constexpr int kPage = 12;
 
 void ShowPeakLimitsPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   // The page shows the limits the fit will use: cells left empty take what
   // the fit region can hold, as every load of the fit completes them.
-  if (Win[w].RelativeMode == 1) {
+  if (Win[w].RelativeMode == PeaksRelative) {
     CompleteLimitTablesRelative(w);
   } else {
     CompleteLimitTables(w);

@@ -31,11 +31,11 @@ int PeakEntries(int w) {
 
 // Draws the peaks at the values of the fit vector without iterating.
 void EvaluateAndDraw(int w) {
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   RunFitOfWindow(w);
   // A window closed meanwhile is not drawn into.
   if (Win[w].WindowOpen) RedrawWindow(w);
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ std::string StartPageCaption(int w, const StartPageKind& kind) {
   const WindowRecord& win = Win[w];
   return G.MessageTexts[kind.titleText] + "/" +
          WithoutFirst(win.PeakModel == PeakModelDoniachSunjic ? G.MenuTexts[63] : G.MenuTexts[62]) + "/" +
-         WithoutFirst(win.RelativeMode == 1 ? G.LabelTexts[3] : G.LabelTexts[2]);
+         WithoutFirst(win.RelativeMode == PeaksRelative ? G.LabelTexts[3] : G.LabelTexts[2]);
 }
 
 void TakeStartPageCopies(int w) {
@@ -107,7 +107,7 @@ void ReadStartGrid(int w, const StartPageKind& kind) {
 }
 
 void ConfirmStartPage(int w, const StartPageKind& kind) {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   if (IsSpectrumWindow(w)) {
     WindowRecord& win = Win[w];
     ReadStartGrid(w, kind);
@@ -122,12 +122,12 @@ void ConfirmStartPage(int w, const StartPageKind& kind) {
     }
     G.FitRounds = 1;
     G.FitDisplayPass = 1;
-    G.BatchMode = 2;
+    G.BatchMode = BatchEvaluateOnly;
     LoadFitOfWindow(w);
     RunFitOfWindow(w);
     if (win.WindowOpen) RedrawWindow(w);
     win.HasFit = 1;
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   }
   ClosePage(kind.page, 1);
@@ -139,7 +139,7 @@ void CancelStartPage(int w, const StartPageKind& kind) {
   // Every value that apply, preview or a pick put into the peak table goes
   // back to the fit as it was when the page opened.
   G.FitRounds = 1;
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   const int entries = PeakEntries(w);
   for (int i = 1; i <= entries; ++i) {
     G.FitVector[i] = G.FitVectorCopy[i];
@@ -149,9 +149,9 @@ void CancelStartPage(int w, const StartPageKind& kind) {
   if (!kind.doublet) LoadFitOfWindow(w);
   RunFitOfWindow(w);
   if (Win[w].WindowOpen) RedrawWindow(w);
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   G.FitDisplayPass = 0;
-  G.DialogResult = 2;
+  G.DialogResult = AnswerCancel;
 }
 
 void ApplyStartPage(int w, const StartPageKind& kind, int result) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/reference_files.h"
@@ -197,7 +198,7 @@ void ReadParameterSet(int w, const std::string& path) {
 }
 
 const std::string& DefaultParameterSetPath(int peakModel) {
-  return peakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path;
+  return G.*LineShapeOf(peakModel).defaultParameterSet;
 }
 
 void ReadDefaultParameterSet(int w) { ReadParameterSet(w, DefaultParameterSetPath(Win[w].PeakModel)); }

@@ -121,34 +121,59 @@ void EvaluateDoniachSunjicCurve(int w) {
   EvaluatePeaksDoniachSunjic(w, kRelative, false);
 }
 
+// The fit of each line shape (core/line_shapes.h): its fit arrays, model,
+// evaluation and chi-square, for peaks independent or relative to the first.
+void DoniachSunjicKind(WindowFitKind& kind, bool relative) {
+  kind.allocate = AllocFitArraysDoniachSunjic;
+  kind.makeModel = relative ? MakeModelOfKind<true, true> : MakeModelOfKind<true, false>;
+  kind.evaluatePeaks =
+      relative ? EvaluateAndDrawDoniachSunjic<true> : EvaluateAndDrawDoniachSunjic<false>;
+  kind.evaluateCurve =
+      relative ? EvaluateDoniachSunjicCurve<true> : EvaluateDoniachSunjicCurve<false>;
+  kind.chiSquare = ChiSquareFromCurve;
+  kind.residuals = ChiSquareModel::Curve;
+  kind.acceptOnlySmaller = true;
+}
+
+void GaussLorentzKind(WindowFitKind& kind, bool relative) {
+  kind.allocate = AllocFitArraysGaussLorentz;
+  kind.makeModel = relative ? MakeModelOfKind<false, true> : MakeModelOfKind<false, false>;
+  kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
+  kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
+  kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
+}
+
+struct ShapeFit {
+  int code;
+  void (*complete)(WindowFitKind& kind, bool relative);
+};
+const ShapeFit kShapeFits[] = {
+    {PeakModelGaussLorentz, GaussLorentzKind},
+    {PeakModelDoniachSunjic, DoniachSunjicKind},
+};
+
 }  // namespace
 
-WindowFitKind FitKind(bool doniachSunjic, bool relative) {
+WindowFitKind FitKind(int shape, bool relative) {
   WindowFitKind kind;
   kind.load = relative ? LoadFitParametersRelative : LoadFitParameters;
   kind.store = relative ? StoreFitParametersRelative : StoreFitParameters;
-  if (doniachSunjic) {
-    kind.allocate = AllocFitArraysDoniachSunjic;
-    kind.makeModel = relative ? MakeModelOfKind<true, true> : MakeModelOfKind<true, false>;
-    kind.evaluatePeaks =
-        relative ? EvaluateAndDrawDoniachSunjic<true> : EvaluateAndDrawDoniachSunjic<false>;
-    kind.evaluateCurve =
-        relative ? EvaluateDoniachSunjicCurve<true> : EvaluateDoniachSunjicCurve<false>;
-    kind.chiSquare = ChiSquareFromCurve;
-    kind.residuals = ChiSquareModel::Curve;
-    kind.acceptOnlySmaller = true;
-  } else {
-    kind.allocate = AllocFitArraysGaussLorentz;
-    kind.makeModel = relative ? MakeModelOfKind<false, true> : MakeModelOfKind<false, false>;
-    kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
-    kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
-    kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
-  }
+  // A code without a row is fitted as the first row's shape.
+  const ShapeFit* row = &kShapeFits[0];
+  for (const ShapeFit& r : kShapeFits)
+    if (r.code == shape) row = &r;
+  row->complete(kind, relative);
   return kind;
 }
 
+bool HasFitOfShape(int shape) {
+  for (const ShapeFit& r : kShapeFits)
+    if (r.code == shape) return true;
+  return false;
+}
+
 WindowFitKind WindowFitKindOf(int w) {
-  return FitKind(Win[w].PeakModel == PeakModelDoniachSunjic, Win[w].RelativeMode == PeaksRelative);
+  return FitKind(Win[w].PeakModel, Win[w].RelativeMode == PeaksRelative);
 }
 
 FitPages& FitPageHooks() {
@@ -371,11 +396,11 @@ FitOutcome RunWindowFit(int w, const WindowFitKind& kind) {
   }
 }
 
-void FitPeaksGaussLorentz(int w) { RunWindowFit(w, FitKind(false, false)); }
+void FitPeaksGaussLorentz(int w) { RunWindowFit(w, FitKind(PeakModelGaussLorentz, false)); }
 
-void FitPeaksGaussLorentzRelative(int w) { RunWindowFit(w, FitKind(false, true)); }
+void FitPeaksGaussLorentzRelative(int w) { RunWindowFit(w, FitKind(PeakModelGaussLorentz, true)); }
 
-void FitPeaksDoniachSunjic(int w) { RunWindowFit(w, FitKind(true, false)); }
+void FitPeaksDoniachSunjic(int w) { RunWindowFit(w, FitKind(PeakModelDoniachSunjic, false)); }
 
 void SetUpAndLoadFit(int w) {
   const WindowFitKind kind = WindowFitKindOf(w);
@@ -393,7 +418,7 @@ void RunFitSequence(int w) {
   if (!IsSpectrumWindow(w)) return;
   const int model = Win[w].PeakModel;
   const int mode = Win[w].RelativeMode;
-  const bool knownShape = model == PeakModelGaussLorentz || model == PeakModelDoniachSunjic;
+  const bool knownShape = HasFitOfShape(model);
   const bool knownMode = mode == PeaksIndependent || mode == PeaksRelative;
   const WindowFitKind kind = WindowFitKindOf(w);
   if (knownShape) kind.allocate(w);

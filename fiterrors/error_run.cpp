@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -184,7 +185,7 @@ void HoldErrorsAndShiftPeaks(int w, const double* x0, const double* s) {
   std::vector<double> e(P + 1, 0.0);
   for (int k = 1; k <= P; ++k) e[k] = win.ParamErrors(k, k);
   HoldErrorsInsideLimits(N, x0, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), s, e.data());
-  if (win.PeakModel == PeakModelGaussLorentz) HoldPartnerShareErrors(n, win.RelativeMode == PeaksRelative, x0, e.data());
+  if (!LineShapeOfWindow(w).shapeIsWidth) HoldPartnerShareErrors(n, win.RelativeMode == PeaksRelative, x0, e.data());
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
   // Every peak entry moved away from zero by its error.
   double* x = G.FitVector.begin();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
@@ -126,7 +127,7 @@ void BuildErrorTable(int w) {
     in.energyStep = s;
     in.relative = win.RelativeMode == PeaksRelative;
     in.firstPeak = p == 1;
-    in.doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
+    in.doniachSunjic = LineShapeOfWindow(w).shapeIsWidth;
     in.percent = percent;
     in.kinetic = G.EnergyAxisMode == 1;
     in.positionEnergy = EnergyOfChannel(w, in.x[5]);

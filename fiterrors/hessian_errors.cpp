@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
@@ -373,6 +374,8 @@ void EndHessianRun(int w, const FitArrays& saved) {
   plat::SetDrawingWindow(w);
 }
 
+}  // namespace
+
 void EstimateErrorsHessian(int w) {
   if (!IsSpectrumWindow(w)) return;
   // The window's redraws between steps: shown a few times a second.
@@ -425,7 +428,7 @@ void EstimateErrorsHessian(int w) {
   if (closed) return leaveClosed();
 
   bool failed = false;
-  if (!stopped && win.PeakModel == PeakModelDoniachSunjic) DecoupleEntriesOnLimits(w, x0, P, H, normal);
+  if (!stopped && LineShapeOfWindow(w).errorRunsHoldEntriesOnLimits) DecoupleEntriesOnLimits(w, x0, P, H, normal);
   if (!stopped) {
     failed = !StoreCurvatureAndErrors(w, P, H, normal, s);
     if (!failed) {
@@ -449,11 +452,5 @@ void EstimateErrorsHessian(int w) {
 
   EndHessianRun(w, saved);
 }
-
-}  // namespace
-
-void EstimateErrorsHessianGaussLorentz(int w) { EstimateErrorsHessian(w); }
-
-void EstimateErrorsHessianDoniachSunjic(int w) { EstimateErrorsHessian(w); }
 
 }  // namespace sorvan

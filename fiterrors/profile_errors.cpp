@@ -291,6 +291,11 @@ void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const Profile
   RunFitOfWindow(w);
 }
 
+// The run's own settings (fit/lm_fit.h has a FitSettings of its own).
+using RunFitSettings = FitSettings;
+
+}  // namespace
+
 void EstimateErrorsProfile(int w) {
   if (!IsSpectrumWindow(w)) return;
   // Every refit redraws the window: shown a few times a second.
@@ -298,7 +303,7 @@ void EstimateErrorsProfile(int w) {
   WindowRecord& win = Win[w];
   const int P = 10 * win.PeakCount + 6;
   const bool wasOpen = win.WindowOpen;
-  const FitSettings settings;
+  const RunFitSettings settings;
 
   ShowProgressPage();
   SetProgressMaximum(G.ComponentCount + 10);
@@ -360,11 +365,5 @@ void EstimateErrorsProfile(int w) {
   settings.Restore();
   plat::SetDrawingWindow(w);
 }
-
-}  // namespace
-
-void EstimateErrorsProfileGaussLorentz(int w) { EstimateErrorsProfile(w); }
-
-void EstimateErrorsProfileDoniachSunjic(int w) { EstimateErrorsProfile(w); }
 
 }  // namespace sorvan

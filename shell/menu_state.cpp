@@ -6,7 +6,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "platform/menus.h"
@@ -136,7 +138,7 @@ void ApplyFlags() {
 // Checks the item of the chosen value among `items`; with `uncheckOthers`
 // the other items lose their marks too. The check flags of all items are
 // written (8 for the chosen one, 0 for the others).
-void MarkChoice(MenuPopup popup, std::initializer_list<int> items, int chosen, bool uncheckOthers) {
+void MarkChoice(MenuPopup popup, const std::vector<int>& items, int chosen, bool uncheckOthers) {
   for (int c : items) {
     const int mark = c == chosen ? kItemChecked : 0;
     MenuCheckFlag(c) = mark;
@@ -237,7 +239,9 @@ void SyncOptionChecks() {
   auto pair = [](MenuPopup popup, int value, int first, int second) {
     if (value == 0 || value == 1) MarkChoice(popup, {first, second}, value == 0 ? first : second, false);
   };
-  pair(PopupDefaultPeakModel, G.DefaultPeakModel, CmdDefaultGaussLorentz, CmdDefaultDoniachSunjic);
+  if (IsLineShapeCode(G.DefaultPeakModel))
+    MarkChoice(PopupDefaultPeakModel, LineShapeDefaultCommands(), LineShapeOf(G.DefaultPeakModel).defaultCommand,
+               false);
   pair(PopupDefaultPeakRelation, G.DefaultRelativeMode, CmdDefaultIndependentPeaks,
        CmdDefaultRelativePeaks);
   pair(PopupDefaultErrorDisplay, G.DefaultErrorsInPercent, CmdDefaultErrorsAbsolute,

@@ -1,6 +1,7 @@
 // What the two start pages share (see start_page.h).
 #include "fiterrors/pages/start_page.h"
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "display/redraw.h"
@@ -47,7 +48,7 @@ int StartGridParameter(const StartPageKind& kind, int row) { return kind.doublet
 std::string StartPageCaption(int w, const StartPageKind& kind) {
   const WindowRecord& win = Win[w];
   return G.MessageTexts[kind.titleText] + "/" +
-         WithoutFirst(win.PeakModel == PeakModelDoniachSunjic ? G.MenuTexts[63] : G.MenuTexts[62]) + "/" +
+         WithoutFirst(TextOf(LineShapeOf(win.PeakModel).name)) + "/" +
          WithoutFirst(win.RelativeMode == PeaksRelative ? G.LabelTexts[3] : G.LabelTexts[2]);
 }
 
@@ -62,10 +63,9 @@ void TakeStartPageCopies(int w) {
 void BuildStartGrid(int w, const StartPageKind& kind) {
   const WindowRecord& win = Win[w];
   const int n = kind.page;
-  const bool doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
-  const std::string titles[5] = {
-      G.MessageTexts[37], doniachSunjic ? G.MessageTexts[42] : G.MessageTexts[38] + "(0...1)",
-      G.MessageTexts[39], doniachSunjic ? G.MessageTexts[43] : G.MessageTexts[40], G.MessageTexts[41]};
+  const LineShape& shape = LineShapeOf(win.PeakModel);
+  const std::string titles[5] = {G.MessageTexts[37], TextOf(shape.shapeHead) + shape.shapeRange,
+                                 G.MessageTexts[39], TextOf(shape.asymmetryHead), G.MessageTexts[41]};
   for (int k = 0; k <= 4; ++k)
     PageLabel(n, kind.rowTitles[k], plat::kNoIndex, k == 0 ? 1 : 0.5, kind.rowTitleY[k], 12, 1, titles[k]);
   const int rows = StartGridRows(kind);

@@ -364,7 +364,7 @@ struct GlobalRecord : FontTableSet {
   Int32 FitBackgroundItemFlag = 0, ErrorEstimateItemFlag = 0, ErrorMatrixItemFlag = 0;
   Int32 LineIdentificationItemFlag = 0, SpectrumItemsFlag = 0, SpectrumPopupsFlag = 0;
   Int32 DecimalPointCheckFlag = 0, DecimalCommaCheckFlag = 0, ToolbarCheckFlag = 0;
-  Table<Int32, 19> MenuCheckFlags;    // the option items, see shell/menu_state.h
+  Table<Int32, 31> MenuCheckFlags;    // the option items (room for more line shapes), see shell/menu_state.h
   Table<Int32, 28> MenuPopupHandles;  // the 28 popups, see shell/menu_bar.h
   Int32 MenuBarHandle = 0;
   Int32 EditPointsMode = 0;  // 1 while points are edited with the mouse

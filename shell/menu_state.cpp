@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "core/line_shapes.h"
@@ -20,15 +21,15 @@
 namespace sorvan {
 namespace {
 
-// The option items in the order of G.MenuCheckFlags (from 1).
+// The option items in the order of G.MenuCheckFlags (from 1): the line
+// shapes' items (core/line_shapes.h), then these.
 constexpr int kCheckItems[] = {
-    CmdDefaultGaussLorentz,  CmdDefaultDoniachSunjic, CmdDefaultIndependentPeaks,
-    CmdDefaultRelativePeaks, CmdDefaultErrorsAbsolute, CmdDefaultErrorsPercent,
-    CmdLanguageGerman,       CmdLanguageEnglish,      CmdLanguageSpanish,
-    CmdSeparatorSemicolon,   CmdSeparatorComma,       CmdSeparatorTab,
-    CmdSeparatorBlank,       CmdDefaultErrorsProfile, CmdDefaultErrorsHessian,
-    CmdBindingEnergyScale,   CmdKineticEnergyScale,   CmdCountsUnit,
-    CmdCpsUnit};
+    CmdDefaultIndependentPeaks, CmdDefaultRelativePeaks, CmdDefaultErrorsAbsolute,
+    CmdDefaultErrorsPercent,    CmdLanguageGerman,       CmdLanguageEnglish,
+    CmdLanguageSpanish,         CmdSeparatorSemicolon,   CmdSeparatorComma,
+    CmdSeparatorTab,            CmdSeparatorBlank,       CmdDefaultErrorsProfile,
+    CmdDefaultErrorsHessian,    CmdBindingEnergyScale,   CmdKineticEnergyScale,
+    CmdCountsUnit,              CmdCpsUnit};
 
 void Enable(int idOrHandle, int flag) {
   if (G.MenuBarHandle != 0) plat::EnableMenuItem(G.MenuBarHandle, idOrHandle, flag);
@@ -176,7 +177,10 @@ const std::int32_t* FlagOfEnabling(Enabling rule) {
 
 std::int32_t& MenuCheckFlag(int command) {
   int slot = 1;
-  for (int c : kCheckItems) {
+  std::vector<int> items = LineShapeDefaultCommands();
+  items.insert(items.end(), std::begin(kCheckItems), std::end(kCheckItems));
+  for (int c : items) {
+    if (slot > G.MenuCheckFlags.kUpper) break;
     if (c == command) return G.MenuCheckFlags[slot];
     ++slot;
   }

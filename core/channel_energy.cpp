@@ -23,6 +23,11 @@ double ShownEnergyOfChannel(const WindowRecord& win, double i) {
   return Binding() ? win.SpectrumHeader.ExcitationEnergy - kinetic : kinetic;
 }
 
+double BindingEnergyOfChannel(const WindowRecord& win, double i) {
+  const SpectrumHeaderRecord& h = win.SpectrumHeader;
+  return h.ExcitationEnergy - G.GlobalEnergyOffset - win.EnergyShift - (h.StartEnergy + h.EnergyStep * (i - 1));
+}
+
 double ChannelOfEnergy(int w, double energy) {
   const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
   const double origin = Origin(Win[w]);

@@ -13,6 +13,10 @@ double KineticEnergyOfChannel(const WindowRecord& win, double i);
 
 // The same energy on the axis shown (binding: the excitation energy less it).
 double ShownEnergyOfChannel(const WindowRecord& win, double i);
+// The binding energy of channel i as the extremes of the intensity range
+// take it: the excitation energy less the offset, the shift and E0 + s (i - 1),
+// in that order.
+double BindingEnergyOfChannel(const WindowRecord& win, double i);
 
 // The fit's conversions between channels (fractional, 1-based) and energies on
 // the axis shown. They sum the window's origin (E0 + offset + shift) first, as

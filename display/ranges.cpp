@@ -69,12 +69,7 @@ void ComputeIntensityRange(int w) {
   win.IntensityMin = axis.min;
   win.MaxIndex = static_cast<Int16>(axis.maxIndex);
   win.MinIndex = static_cast<Int16>(axis.minIndex);
-  const SpectrumHeaderRecord& h = win.SpectrumHeader;
-  auto binding = [&](int i) {
-    const double be = h.ExcitationEnergy - G.GlobalEnergyOffset - win.EnergyShift -
-                      (h.StartEnergy + h.EnergyStep * (i - 1));
-    return IntPart(100 * be + 0.5) / 100;
-  };
+  auto binding = [&](int i) { return IntPart(100 * BindingEnergyOfChannel(win, i) + 0.5) / 100; };
   win.MaxBindingEnergy = binding(axis.maxIndex);
   win.MinBindingEnergy = binding(axis.minIndex);
   win.YAxisTop = axis.top;

@@ -26,8 +26,6 @@ namespace sorvan {
 namespace {
 
 constexpr int kPage = kLinePageWindow;
-constexpr int kTooManyLabelsMessage = 9;
-constexpr int kMissingFileMessage = 8;
 
 // The mode of the page shown last.
 int g_mode = kLineModeLines;
@@ -150,7 +148,7 @@ void ReloadFromTable() {
       G.LineFilterMarked = marked;
       G.LineFilterElement = element;
       G.LineFilterOwnFile = own;
-      ShowMessage(kMissingFileMessage, G.CurrentWindow);
+      ShowMessage(MessageFileMissing, G.CurrentWindow);
       ShowStoredOptions();
       return;
     }
@@ -238,7 +236,7 @@ void cmdOk231_Click() {
     const bool added = kind == SingleSpectrum ? AddLineLabel(w, entry)
                                               : AddChemicalStateLabel(w, item + 1, entry);
     if (!added) {
-      ShowMessage(kTooManyLabelsMessage, w);
+      ShowMessage(MessageInconsistent, w);
       break;
     }
   }
@@ -268,7 +266,7 @@ void opt234_Click() {
   const std::string name = LineLabelText(plat::Trim(SelectedEntry()));
   const std::string path = G.LinesFolder + "\\" + name + ".pos";
   if (name.empty() || !plat::FileExists(path)) {
-    ShowMessage(kMissingFileMessage, G.CurrentWindow);
+    ShowMessage(MessageFileMissing, G.CurrentWindow);
     ShowStoredOptions();
     return;
   }
@@ -276,7 +274,7 @@ void opt234_Click() {
   try {
     lines = ReadAllLines(path);
   } catch (const plat::FileError&) {
-    ShowMessage(kMissingFileMessage, G.CurrentWindow);
+    ShowMessage(MessageFileMissing, G.CurrentWindow);
     ShowStoredOptions();
     return;
   }

@@ -12,9 +12,8 @@ void RegisterCoreEvents() {
   // A file whose name holds a backslash: message 8, naming it as this
   // system writes it.
   plat::SetUnusableNameHook([](const std::string& nativeName) {
-    constexpr int kMessageNotFound = 8;
-    G.CommandId = kMessageNotFound;
-    ShowStepFailure(kMessageNotFound, G.CurrentWindow, nativeName);
+    G.CommandId = MessageFileMissing;
+    ShowStepFailure(MessageFileMissing, G.CurrentWindow, nativeName);
   });
 }
 

@@ -14,8 +14,7 @@ int LowestFreeWindow() {
 
 bool RefuseWhenNoFreeWindow(int w) {
   if (w < kMainWindowNumber) return false;
-  G.CommandId = 1;
-  ShowMessage(G.CommandId, w);
+  ShowMessageNoted(MessageNoFreeWindow, w);
   return true;
 }
 

@@ -6,6 +6,9 @@
 
 namespace sorvan {
 
+// No command: what CommandId holds once a command's page has ended.
+inline constexpr int kNoCommand = 0;
+
 // File and import
 inline constexpr int CmdImportTapBlocks = 1110;
 inline constexpr int CmdImportEclipseTap = 1111;

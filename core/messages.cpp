@@ -194,7 +194,8 @@ FileWords FileMessageWords(int languageIndex) {
 void Show(int code, const BoxContent& box) {
   if (!box.shown) return;
   const int answer = Ask(box);
-  if (code == 5 || code == 7) G.MessageAnswer = static_cast<std::int16_t>(answer);
+  if (code == MessageProcessingSummary || code == MessageWindowsDiffer)
+    G.MessageAnswer = static_cast<std::int16_t>(answer);
 }
 
 }  // namespace
@@ -204,29 +205,29 @@ BoxContent ComposeMessage(int code, int window) {
   box.shown = true;
   const std::string br(1, kLineBreak);
   switch (code) {
-    case 1:
+    case MessageNoFreeWindow:
       box.text = Caption(7) + " " + Caption(8) + " " + std::to_string(kMaxWindows) + " " + Caption(9) + "!" + br +
                  Caption(10);
       break;
-    case 2: box.text = Caption(11); break;
-    case 3: box.text = Caption(12) + br + Caption(13); break;
-    case 4: box.text = Label(22); break;
-    case 5:
+    case MessageNotWritten: box.text = Caption(11); break;
+    case MessageUnexpectedData: box.text = Caption(12) + br + Caption(13); break;
+    case MessageNotPossible: box.text = Label(22); break;
+    case MessageProcessingSummary:
       box.text = ProcessingSummary();
       box.title = SourceTitle(window);
       box.okCancel = true;
       break;
-    case 6:
+    case MessageSeriesFinished:
       box.text = Label(38);
       box.title = SourceTitle(window);
       break;
-    case 7:
+    case MessageWindowsDiffer:
       box.text = Label(147);
       box.okCancel = true;
       break;
-    case 8: box.text = Label(72); break;
-    case 9: box.text = Label(94); break;
-    case 10: box.text = Label(100); break;
+    case MessageFileMissing: box.text = Label(72); break;
+    case MessageInconsistent: box.text = Label(94); break;
+    case MessageEstimationFailed: box.text = Label(100); break;
     default: box.shown = false; break;
   }
   return box;
@@ -302,6 +303,11 @@ std::string AboutText(int languageIndex) {
 
 void ShowMessage(int code, int window) { Show(code, ComposeMessage(code, window)); }
 
+void ShowMessageNoted(int code, int window) {
+  G.CommandId = static_cast<std::int16_t>(code);
+  ShowMessage(code, window);
+}
+
 void ShowMessageNaming(int code, int window, const std::string& path) {
   BoxContent box = ComposeMessage(code, window);
   box.text += std::string(1, kLineBreak) + plat::ShownPath(path);
@@ -316,7 +322,7 @@ RunFailureCollector::RunFailureCollector() : previous_(G.CollectRunFailures) {
 RunFailureCollector::~RunFailureCollector() { G.CollectRunFailures = previous_; }
 
 void ShowStepFailure(int code, int window, const std::string& detail) {
-  if (G.CollectRunFailures != 0 && G.BatchMode == 1) {
+  if (G.CollectRunFailures != 0 && G.BatchMode == BatchAutomatic) {
     if (G.RunFailureCode == 0) {
       G.RunFailureCode = static_cast<Int16>(code);
       G.RunFailureDetail = detail;
@@ -382,8 +388,8 @@ void ShowUnreadFilesMessage(const std::vector<std::string>& paths) {
 namespace {
 
 void ShowNotWritten(const plat::FileError& error, const std::string& diskFull) {
-  G.CommandId = 2;
-  BoxContent box = ComposeMessage(2, G.CurrentWindow);
+  G.CommandId = MessageNotWritten;
+  BoxContent box = ComposeMessage(MessageNotWritten, G.CurrentWindow);
   switch (error.failure()) {
     case plat::FileFailure::NoSpace:
       if (!diskFull.empty()) box.text = diskFull;
@@ -433,8 +439,8 @@ void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
 void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions) {
   constexpr std::size_t kMostNamed = 20;
   const std::string br(1, kLineBreak);
-  G.CommandId = 3;
-  BoxContent box = ComposeMessage(3, window);
+  G.CommandId = MessageUnexpectedData;
+  BoxContent box = ComposeMessage(MessageUnexpectedData, window);
   box.text += br + Caption(17);
   for (std::size_t i = 0; i < regions.size() && i < kMostNamed; ++i) box.text += br + regions[i];
   if (regions.size() > kMostNamed) box.text += br + "...";

@@ -21,10 +21,27 @@ namespace sorvan {
 inline constexpr int kExitQuestion = CmdExit;
 inline constexpr int kBetterFitQuestion = 11100;
 
+// The numbered messages, named once.
+enum MessageNumber {
+  MessageNoFreeWindow = 1,
+  MessageNotWritten = 2,       // not enough room on the disk, or a file not written
+  MessageUnexpectedData = 3,   // a file or a spectrum not of the form expected
+  MessageNotPossible = 4,
+  MessageProcessingSummary = 5,
+  MessageSeriesFinished = 6,
+  MessageWindowsDiffer = 7,
+  MessageFileMissing = 8,
+  MessageInconsistent = 9,     // inconsistent input
+  MessageEstimationFailed = 10,
+};
+
 // Shows numbered message `code` (1..10) about window `window`; other codes
 // show nothing. Codes 5 and 7 ask OK/Cancel and keep the answer in
 // `MessageAnswer`.
 void ShowMessage(int code, int window);
+// The same, and notes `code` in CommandId, where the steps after a refusal
+// (and a test) read which message was shown.
+void ShowMessageNoted(int code, int window);
 // Shows information box `code`: the facts of window `window`, the about text,
 // the exit question (OK ends the program through `ShutdownProgram`) or the
 // question after a profile error analysis. The answers of the two questions

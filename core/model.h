@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/model_codes.h"
+#include "core/page_answers.h"
 #include "core/table.h"
 
 namespace sorvan {
@@ -347,7 +348,7 @@ struct GlobalRecord : FontTableSet {
   // === Current window, commands
   Byte CurrentWindow = 0;
   Int16 CommandId = 0;
-  Int16 DialogResult = 0;
+  Int16 DialogResult = 0;  // PageAnswer and the answers of each page (core/page_answers.h)
   Int16 MessageAnswer = 0;
   Int32 InfoBoxAnswer = 0;
   Byte BatchMode = 0;
@@ -363,7 +364,7 @@ struct GlobalRecord : FontTableSet {
   Int32 FitBackgroundItemFlag = 0, ErrorEstimateItemFlag = 0, ErrorMatrixItemFlag = 0;
   Int32 LineIdentificationItemFlag = 0, SpectrumItemsFlag = 0, SpectrumPopupsFlag = 0;
   Int32 DecimalPointCheckFlag = 0, DecimalCommaCheckFlag = 0, ToolbarCheckFlag = 0;
-  Table<Int32, 19> MenuCheckFlags;    // the option items, see shell/menu_state.h
+  Table<Int32, 31> MenuCheckFlags;    // the option items (room for more line shapes), see shell/menu_state.h
   Table<Int32, 28> MenuPopupHandles;  // the 28 popups, see shell/menu_bar.h
   Int32 MenuBarHandle = 0;
   Int32 EditPointsMode = 0;  // 1 while points are edited with the mouse

@@ -51,6 +51,28 @@ enum PeakModelCode {
   PeakModelDoniachSunjic = 1,
 };
 
+// WindowRecord::RelativeMode and ProgramState::DefaultRelativeMode: whether
+// the peaks after the first are fitted on their own or as ratios and offsets
+// to peak 1.
+enum RelativeModeCode {
+  PeaksIndependent = 0,
+  PeaksRelative = 1,
+};
+
+// ProgramState::BatchMode: who answers while a procedure or a fit runs.
+enum BatchModeCode {
+  BatchInteractive = 0,   // the user, on the pages
+  BatchAutomatic = 1,     // a series or an error run: the procedures take DialogResult as
+                          // their page's answer and the fit asks nothing
+  BatchEvaluateOnly = 2,  // the fit evaluates the peaks of the fit vector once, without iterating
+};
+
+// The X-ray satellite presets of page 30x, by the anode's material.
+enum SatelliteMaterialCode {
+  SatelliteMaterialAluminium = 0,
+  SatelliteMaterialMagnesium = 1,
+};
+
 // The most points a spectrum holds: PointCount and every region are Int16.
 inline constexpr int kMaxPoints = 32767;
 

@@ -15,8 +15,8 @@ bool LoadParameterSetFileFrom(int w, const std::string& path) {
   const ParameterSetRead read =
       ParseParameterSet(path, Win[w].BackgroundState == BackgroundNone, data);
   if (read != ParameterSetRead::Ok) {
-    G.CommandId = read == ParameterSetRead::Missing ? 8 : 3;
-    ShowMessage(G.CommandId, G.CurrentWindow);
+    ShowMessageNoted(read == ParameterSetRead::Missing ? MessageFileMissing : MessageUnexpectedData,
+                     G.CurrentWindow);
     return false;
   }
   ConvertParameterSet(data, w, ParameterSetRules::UserChosen);
@@ -30,7 +30,7 @@ bool LoadParameterSetFileFrom(int w, const std::string& path) {
     }
   }
   Win[w].ParamSetLoaded = 1;
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/reference_files.h"
@@ -18,16 +19,10 @@ namespace sorvan {
 
 namespace {
 
-
 std::int16_t StateField(double state) {
   long long s = plat::RoundHalfEven(std::fabs(state));
   if (s > std::numeric_limits<std::int16_t>::max()) s = std::numeric_limits<std::int16_t>::max();
   return static_cast<std::int16_t>(s);
-}
-
-void ShowCode(int code) {
-  G.CommandId = static_cast<std::int16_t>(code);
-  ShowMessage(G.CommandId, G.CurrentWindow);
 }
 
 }  // namespace
@@ -103,7 +98,7 @@ void ConvertParameterSet(ParameterSetData& data, int w, ParameterSetRules rules)
   if (data.hasBackground && counts)
     for (int i = 1; i <= 4; ++i) data.background[i] *= t;
 
-  if (Win[w].RelativeMode != 1 || n < 1) return;
+  if (Win[w].RelativeMode != PeaksRelative || n < 1) return;
 
   // Peak 1: partner values relative to their main value; limits as read.
   for (int j : {2, 4, 8, 10}) V[1][j] = V[1][j - 1] != 0 ? V[1][j] / V[1][j - 1] : 0;
@@ -180,11 +175,11 @@ void ReadParameterSet(int w, const std::string& path) {
     const bool wantBackground = Win[w].BackgroundState == BackgroundNone;
     switch (ParseParameterSet(path, wantBackground, data)) {
       case ParameterSetRead::Missing:
-        ShowCode(8);
+        ShowMessageNoted(MessageFileMissing, G.CurrentWindow);
         break;
       case ParameterSetRead::TooManyPeaks:
       case ParameterSetRead::Short:
-        ShowCode(3);
+        ShowMessageNoted(MessageUnexpectedData, G.CurrentWindow);
         break;
       case ParameterSetRead::Ok:
         G.ParameterSetVersion = data.version;
@@ -203,7 +198,7 @@ void ReadParameterSet(int w, const std::string& path) {
 }
 
 const std::string& DefaultParameterSetPath(int peakModel) {
-  return peakModel == PeakModelDoniachSunjic ? G.ParameterSet2Path : G.ParameterSet1Path;
+  return G.*LineShapeOf(peakModel).defaultParameterSet;
 }
 
 void ReadDefaultParameterSet(int w) { ReadParameterSet(w, DefaultParameterSetPath(Win[w].PeakModel)); }

@@ -254,8 +254,7 @@ void ReadPresetting(const std::function<void()>& show) {
 
   // Only the first field of line 1 is compared.
   if (lines.empty() || FirstField(lines[0]) != kSignature) {
-    G.CommandId = 3;
-    ShowMessage(G.CommandId, G.CurrentWindow);
+    ShowMessageNoted(MessageUnexpectedData, G.CurrentWindow);
     return;
   }
 

@@ -31,14 +31,12 @@ struct ChannelCloser {
 };
 
 void ShowWrongFormat() {
-  G.CommandId = 3;
-  ShowMessage(G.CommandId, G.CurrentWindow);
+  ShowMessageNoted(MessageUnexpectedData, G.CurrentWindow);
 }
 
 // The chosen file has gone or cannot be read.
 void ShowFileMissing() {
-  G.CommandId = 8;
-  ShowMessage(G.CommandId, G.CurrentWindow);
+  ShowMessageNoted(MessageFileMissing, G.CurrentWindow);
 }
 
 double LineNumber(const std::string& line) { return plat::TextToNumber(FirstField(line)); }

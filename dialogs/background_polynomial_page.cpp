@@ -47,7 +47,7 @@ void Recompute(int answer) {
 
 bool ShowBackgroundPolynomialPage(int w, const std::string& caption) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return false;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   ComputeBackgroundArea(w);  // also the preview state
   const WindowRecord& win = Win[w];
   const double area = win.IntegratedArea[1];
@@ -87,7 +87,7 @@ bool ShowBackgroundPolynomialPage(int w, const std::string& caption) {
 
 void cmdOk271_Click() {
   const int w = PageSpectrumWindow();
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   ApplyBackgroundPolynomial(w);
   ClosePage(kPage, 1);
   G.RegionPickState = 0;
@@ -108,7 +108,7 @@ void cmd275_Click() { Recompute(AnswerPolynomialRecompute); }
 
 void cmdCancel272_Click() {
   const int w = PageSpectrumWindow();
-  G.DialogResult = 2;
+  G.DialogResult = AnswerCancel;
   if (IsSpectrumWindow(w) && !RestoreBackgroundOfCommandStart(w)) {
     // The background column keeps what it holds; with no background state it
     // is no longer used (and no longer added back by the next background).

@@ -47,7 +47,7 @@ void ShowBlockChoicePage(int /*window*/) {
 }
 
 void cmdOk311_Click() {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   const int blocks = Blocks();
   for (int k = 1; k <= blocks; ++k) G.ChosenDepthBlocks[k] = 0;
   // A selected name chooses every block of that name.
@@ -64,7 +64,7 @@ void cmdOk311_Click() {
 void cmdCancel312_Click() { ClosePage(kPage, -1); }
 
 void cmd313_Click() {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   const int blocks = Blocks();
   G.ChosenBlockCount = static_cast<Int16>(blocks);
   for (int k = 1; k <= blocks; ++k) G.ChosenDepthBlocks[k] = static_cast<Int16>(k);

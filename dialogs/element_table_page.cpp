@@ -26,9 +26,6 @@ constexpr int kPage = 4;
 constexpr int kMaxRows = 20;
 constexpr int kWhite = 0xFFFFFF;
 constexpr int kMarked = 0xC0C0FF;  // light red: a row that cannot be written
-constexpr int kWrongFormatMessage = 3;
-constexpr int kMissingFileMessage = 8;
-constexpr int kInconsistentInputMessage = 9;
 
 // How the page lays out each kind of table.
 struct Layout {
@@ -110,8 +107,7 @@ std::string ChooseTableFile(int mode) {
 }
 
 void ShowMessageFor(int code) {
-  G.CommandId = static_cast<Int16>(code);
-  ShowMessage(code, G.CurrentWindow == 0 ? kMainWindowNumber : G.CurrentWindow);
+  ShowMessageNoted(code, G.CurrentWindow == 0 ? kMainWindowNumber : G.CurrentWindow);
 }
 
 // Reads the chosen file into TableFields, sorted, with the blank entries for
@@ -120,11 +116,11 @@ bool LoadTable(ElementTableKind kind, const std::string& path) {
   std::vector<std::string> entries;
   try {
     if (!ReadElementTableEntries(kind, path, entries)) {
-      ShowMessageFor(kWrongFormatMessage);
+      ShowMessageFor(MessageUnexpectedData);
       return false;
     }
   } catch (const plat::FileError&) {
-    ShowMessageFor(kMissingFileMessage);
+    ShowMessageFor(MessageFileMissing);
     return false;
   }
   SortElementTableEntries(kind, path.find('(') != std::string::npos, entries);
@@ -133,7 +129,7 @@ bool LoadTable(ElementTableKind kind, const std::string& path) {
   const int count = l.columns * ((n + l.blankEntries) / l.columns);
   // The table holds 10,000 entries: a longer file is refused unchanged.
   if (n + l.blankEntries > G.TableFields.upper()) {
-    ShowMessageFor(kWrongFormatMessage);
+    ShowMessageFor(MessageUnexpectedData);
     return false;
   }
   for (int k = 1; k <= n + l.blankEntries; ++k)
@@ -244,7 +240,7 @@ void cmdOk41_Click() {
     // A sensitivity factor without "=" or a doublet without "/" would be
     // lost: nothing is written until every filled row is well formed.
     g_marked = std::set<int>(malformed.begin(), malformed.end());
-    ShowMessageFor(kInconsistentInputMessage);
+    ShowMessageFor(MessageInconsistent);
     const int page = GridPageOf(malformed.front());
     if (page != G.TableEditorPage) {
       G.TableEditorPage = page;

@@ -15,9 +15,7 @@
 #include "dialogs/transmission_pages.h"
 #include "dialogs/window_choice_page.h"
 #include "dialogs/window_texts_page.h"
-#include "fit/fit_background.h"
 #include "fit/window_fit.h"
-#include "fiterrors/pages/doublet_start_page.h"
 #include "import/import_pages.h"
 #include "pagekit/page.h"
 #include "processing/poly_background.h"
@@ -42,11 +40,8 @@ void RegisterDialogEvents() {
   RegisterWindowTextsPageEvents();
   RegisterTransmissionPageEvents();
   RegisterFitTableColumnsPageEvents();
-  // The fit finished page, shown by the fits, and the pages of the parts
-  // below that its back buttons and the fit commands open.
+  // The fit finished page, shown by the fits.
   FitPageHooks().fitFinishedPage = ShowFitFinishedPage;
-  FitFinishedHooks().doubletStartPage = ShowDoubletStartPage;
-  FitFinishedHooks().setUpFitBackground = SetUpFitBackground;
   // The pages that the background procedures and the fitted background's
   // set-up show.
   BackgroundPageHooks().polynomialPage = ShowBackgroundPolynomialPage;

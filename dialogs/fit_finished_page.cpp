@@ -7,7 +7,9 @@
 #include "core/events.h"
 #include "core/model.h"
 #include "fit/chi_square.h"
+#include "fit/fit_background.h"
 #include "fit/fit_vector.h"
+#include "fiterrors/pages/doublet_start_page.h"
 #include "fiterrors/pages/peak_limits_page.h"
 #include "fiterrors/pages/peak_start_page.h"
 #include "pagekit/page.h"
@@ -28,7 +30,7 @@ std::string Rounded(double x, int decimals) {
 
 // The peak table, changed by a nested page, into the fit vector again.
 void ReloadFitVector(int w) {
-  if (Win[w].RelativeMode == 1) {
+  if (Win[w].RelativeMode == PeaksRelative) {
     LoadFitParametersRelative(w);
   } else {
     LoadFitParameters(w);
@@ -36,11 +38,6 @@ void ReloadFitVector(int w) {
 }
 
 }  // namespace
-
-FitFinishedPageHooks& FitFinishedHooks() {
-  static FitFinishedPageHooks hooks;
-  return hooks;
-}
 
 std::string FitFinishedStatisticsText(double reducedChi2, double chi2, double correlation) {
   return G.MessageTexts[90] + Rounded(reducedChi2, 3) + "  " + G.LabelTexts[128] +
@@ -73,7 +70,7 @@ void ShowFitFinishedPage(int w) {
   spec.pointerGiven = true;
   spec.pointerX = 10;
   spec.pointerY = 4.6;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   RunPage(spec, [&] {
     const int n = kPage;
     PageLabel(n, "lb241", plat::kNoIndex, 1, 0.5, labelCells, 1, statistics);
@@ -98,19 +95,19 @@ void cmdOk241_Click() {
 void cmdCancel242_Click() { ClosePage(kPage, 2); }
 
 void cmd243_Click() {
-  G.DialogResult = 243;
+  G.DialogResult = AnswerBackToStartValues;
   const int w = PageTargetWindow(kPage);
   if (!IsSpectrumWindow(w)) return;
   if (G.FitTypeName == G.MessageTexts[47]) {
     ShowPeakStartPage(w);
   } else if (G.FitTypeName == G.MessageTexts[52]) {
-    if (FitFinishedHooks().doubletStartPage) FitFinishedHooks().doubletStartPage(w);
+    ShowDoubletStartPage(w);
   }
   ReloadFitVector(w);
 }
 
 void cmd244_Click() {
-  G.DialogResult = 244;
+  G.DialogResult = AnswerBackToLimits;
   const int w = PageTargetWindow(kPage);
   if (!IsSpectrumWindow(w)) return;
   ShowPeakLimitsPage(w);
@@ -118,10 +115,9 @@ void cmd244_Click() {
 }
 
 void cmd245_Click() {
-  G.DialogResult = 245;
+  G.DialogResult = AnswerBackToFitBackground;
   const int w = PageTargetWindow(kPage);
-  if (IsSpectrumWindow(w) && FitFinishedHooks().setUpFitBackground)
-    FitFinishedHooks().setUpFitBackground(w);
+  if (IsSpectrumWindow(w)) SetUpFitBackground(w);
 }
 
 void RegisterFitFinishedPageEvents() {

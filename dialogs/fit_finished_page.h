@@ -15,15 +15,6 @@ std::string FitFinishedStatisticsText(double reducedChi2, double chi2, double co
 // "Iterations: " and the count the window's caption showed last.
 std::string FitFinishedIterationsText();
 
-// Pages of other parts that the back buttons open; a page not registered
-// is skipped. The doublet start page asks for a doublet fit's start values,
-// the fit background set-up shows the fit background page.
-struct FitFinishedPageHooks {
-  void (*doubletStartPage)(int w) = nullptr;
-  void (*setUpFitBackground)(int w) = nullptr;
-};
-FitFinishedPageHooks& FitFinishedHooks();
-
 void cmdOk241_Click();
 void cmdCancel242_Click();
 void cmd243_Click();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
@@ -19,7 +20,7 @@ std::string BoxName(int k) { return "chk29" + std::to_string(k); }
 }  // namespace
 
 void ShowFitTableColumnsPage() {
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   PageSpec spec;
   spec.dialogWindow = kPage;
   spec.width = 31;
@@ -28,15 +29,16 @@ void ShowFitTableColumnsPage() {
   spec.pointerGiven = true;
   spec.pointerX = 7.5;
   spec.pointerY = 11.6;
-  const bool gaussLorentz = G.DefaultPeakModel == PeakModelGaussLorentz;
+  const LineShape& shape = LineShapeOf(G.DefaultPeakModel);
   RunPage(spec, [&] {
     const int n = kPage;
     PageButton(n, "cmdOk291", plat::kNoIndex, 1, 12, 13, 1.2, G.ButtonTexts[2], ButtonRole::Default);
     PageButton(n, "cmdCancel292", plat::kNoIndex, 16, 12, 13, 1.2, G.ButtonTexts[1], ButtonRole::Cancel);
     PageFrame(n, "frm291", plat::kNoIndex, 1, 1, 28, 9, G.LabelTexts[48]);
-    const int texts[7] = {0, 37, gaussLorentz ? 38 : 42, 39, gaussLorentz ? 40 : 43, 41, 107};
+    const std::string texts[7] = {"", G.MessageTexts[37], TextOf(shape.shapeHead), G.MessageTexts[39],
+                                  TextOf(shape.asymmetryHead), G.MessageTexts[41], G.MessageTexts[107]};
     for (int k = 1; k <= 6; ++k)
-      PageCheck(n, BoxName(k), plat::kNoIndex, 2, 2.5 + 1.2 * (k - 1), 25, 1, G.MessageTexts[texts[k]],
+      PageCheck(n, BoxName(k), plat::kNoIndex, 2, 2.5 + 1.2 * (k - 1), 25, 1, texts[k],
                 G.FitTableColumns[k]);
   });
 }

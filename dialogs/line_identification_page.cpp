@@ -26,8 +26,6 @@ namespace sorvan {
 namespace {
 
 constexpr int kPage = kLinePageWindow;
-constexpr int kTooManyLabelsMessage = 9;
-constexpr int kMissingFileMessage = 8;
 
 // The mode of the page shown last.
 int g_mode = kLineModeLines;
@@ -150,7 +148,7 @@ void ReloadFromTable() {
       G.LineFilterMarked = marked;
       G.LineFilterElement = element;
       G.LineFilterOwnFile = own;
-      ShowMessage(kMissingFileMessage, G.CurrentWindow);
+      ShowMessage(MessageFileMissing, G.CurrentWindow);
       ShowStoredOptions();
       return;
     }
@@ -191,7 +189,7 @@ void ShowLineIdentificationPage(int mode) {
     caption = Win[w].ChemStateListName;
   }
   g_mode = lines ? kLineModeLines : kLineModeChemicalState;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   G.LinePickActive = 1;
 
   const double width = lines ? 31 : 36;
@@ -228,7 +226,7 @@ void cmdOk231_Click() {
   const std::vector<int> items = SelectedItems();
   // Nothing selected (an empty list): no label is made.
   if (items.empty()) return;
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   const int w = PageTargetWindow();
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
   const int kind = Win[w].WindowKind;
@@ -238,7 +236,7 @@ void cmdOk231_Click() {
     const bool added = kind == SingleSpectrum ? AddLineLabel(w, entry)
                                               : AddChemicalStateLabel(w, item + 1, entry);
     if (!added) {
-      ShowMessage(kTooManyLabelsMessage, w);
+      ShowMessage(MessageInconsistent, w);
       break;
     }
   }
@@ -268,7 +266,7 @@ void opt234_Click() {
   const std::string name = LineLabelText(plat::Trim(SelectedEntry()));
   const std::string path = G.LinesFolder + "\\" + name + ".pos";
   if (name.empty() || !plat::FileExists(path)) {
-    ShowMessage(kMissingFileMessage, G.CurrentWindow);
+    ShowMessage(MessageFileMissing, G.CurrentWindow);
     ShowStoredOptions();
     return;
   }
@@ -276,7 +274,7 @@ void opt234_Click() {
   try {
     lines = ReadAllLines(path);
   } catch (const plat::FileError&) {
-    ShowMessage(kMissingFileMessage, G.CurrentWindow);
+    ShowMessage(MessageFileMissing, G.CurrentWindow);
     ShowStoredOptions();
     return;
   }

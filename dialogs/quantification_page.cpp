@@ -124,7 +124,7 @@ bool EditedNumber(const std::string& name, int index, double& value) {
 
 void ShowQuantificationPage() {
   if (!PageCanOpen(kPage)) {
-    G.DialogResult = 2;
+    G.DialogResult = AnswerCancel;
     return;
   }
   SetSensitivityName();
@@ -185,7 +185,7 @@ void ShowQuantificationPage() {
                ButtonRole::Cancel);
     BuildRows(g_rows);
   });
-  if (!shown) G.DialogResult = 2;
+  if (!shown) G.DialogResult = AnswerCancel;
 }
 
 void cmdOk211_Click() {
@@ -226,9 +226,9 @@ void cmdCancel212_Click() {
 }
 
 // The three buttons whose purpose is left open: they only answer.
-void cmd213_Click() { G.DialogResult = 213; }
-void cmd214_Click() { G.DialogResult = 214; }
-void cmd215_Click() { G.DialogResult = 215; }
+void cmd213_Click() { G.DialogResult = AnswerQuantificationButton1; }
+void cmd214_Click() { G.DialogResult = AnswerQuantificationButton2; }
+void cmd215_Click() { G.DialogResult = AnswerQuantificationButton3; }
 
 void cmd216_Click() {
   if (!PageOpen(kPage)) return;

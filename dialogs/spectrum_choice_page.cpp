@@ -54,7 +54,7 @@ void ShowSpectrumChoicePage() {
 // Item i of the list is imported spectrum i + 1: the choice goes by position,
 // so that spectra of the same name are each placed once.
 void cmdOk21_Click() {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   const int items = std::min(ListedSpectra(), plat::ListCount(kPage, "lib21"));
   int chosen = 0;
   for (int i = 0; i < items; ++i) {
@@ -68,7 +68,7 @@ void cmdOk21_Click() {
 void cmdCancel22_Click() { ClosePage(kPage, -1); }
 
 void cmd23_Click() {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   const int items = std::min(ListedSpectra(), plat::ListCount(kPage, "lib21"));
   for (int i = 0; i < items; ++i) G.ChosenBlocks[i] = static_cast<Int16>(HeaderIndexOfSpectrum(i + 1));
   G.ChosenBlockCount = static_cast<Int16>(items);

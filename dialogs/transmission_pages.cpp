@@ -23,11 +23,7 @@ namespace sorvan {
 namespace {
 
 constexpr int kPage = 28;
-constexpr int kRecompute = 352;
-constexpr int kFit = 353;
-constexpr int kCancel = 354;
 constexpr int kSearchMode = 383;
-constexpr int kMessageInconsistent = 9;
 
 constexpr const char* kCoefficientLabels[8] = {"",      "a0 = ", "a1 = ", "a2 = ",
                                                "a3 = ", "a4 = ", "b1 = ", "b2 = "};
@@ -56,8 +52,7 @@ void NormaliseAt1000eV(int w) {
   WindowRecord& win = Win[w];
   const double n = TransmissionFunction(win.TransmissionCoef.data(), 1000.0);
   if (n == 0.0 || !std::isfinite(n)) {
-    G.CommandId = kMessageInconsistent;
-    ShowMessage(G.CommandId, w);
+    ShowMessageNoted(MessageInconsistent, w);
     return;
   }
   for (int c = 1; c <= 6; ++c) win.TransmissionCoef[c] /= n;
@@ -118,24 +113,24 @@ void ShowTransmissionCoefficientPage(int w) {
 }
 
 void cmd352_Click() {
-  if (PageOpen(kPage)) TakeCoefficients(kRecompute);
+  if (PageOpen(kPage)) TakeCoefficients(AnswerTransmissionRecompute);
 }
 
 void cmdOk353_Click() {
-  if (PageOpen(kPage)) TakeCoefficients(kFit);
+  if (PageOpen(kPage)) TakeCoefficients(AnswerTransmissionFit);
 }
 
 void cmdCancel354_Click() {
   if (!PageOpen(kPage)) return;
   const int w = PageTargetWindow(kPage);
   // Values taken by a recompute since the restore point are dropped.
-  if (G.DialogResult == kRecompute && WindowOfModel(w)) {
+  if (G.DialogResult == AnswerTransmissionRecompute && WindowOfModel(w)) {
     for (int c = 1; c <= 7; ++c) {
       Win[w].TransmissionCoef[c] = G.TransmissionCoefCopy[c];
       Win[w].TransmissionCoefFixed[c] = G.TransmissionFixedCopy[c];
     }
   }
-  ClosePage(kPage, kCancel);
+  ClosePage(kPage, AnswerTransmissionCancelled);
 }
 
 void ShowReferenceIntensityPage(int w) {

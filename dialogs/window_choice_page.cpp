@@ -29,7 +29,7 @@ bool PassesModeFilter(int w, const std::string& modeText) {
 
 void ShowWindowChoicePage(int excludedWindow, const std::string& modeText) {
   if (!PageCanOpen(kPage)) return;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   int listed = 0;
   int listHeight = 0;  // pixels: one row of 1.1 cells per window, at most 20 rows
   const int rowPixels = static_cast<int>(plat::RoundHalfEven(1.1 * G.CharHeight));
@@ -82,7 +82,7 @@ void ShowWindowChoicePage(int excludedWindow, const std::string& modeText) {
 }
 
 void cmdOk201_Click() {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   // The ticked windows, renumbered from 1; the list always follows the
   // window numbers because the boxes do.
   int chosen = 0;

@@ -25,9 +25,6 @@ namespace sorvan {
 namespace {
 
 constexpr int kPage = kWindowTextsPage;
-constexpr int kCancelAnswer = 222;
-constexpr int kDefaultsAnswer = 1;
-constexpr int kInconsistentInput = 9;
 constexpr int kNoWindow = 255;  // no label waits for a click
 // The tick tables hold 100 intervals; a larger count is not drawn.
 constexpr int kMaxTickIntervals = 100;
@@ -461,7 +458,7 @@ bool StoreEnergyAxis(int w) {
   double left = 0, right = 0;
   long long first = 0, last = 0;
   if (!EnergyRange(grid, count, left, right, first, last)) {
-    ShowMessage(kInconsistentInput, w);
+    ShowMessage(MessageInconsistent, w);
     return false;
   }
   g.allWindows = Checked("chk2214");
@@ -545,7 +542,7 @@ bool StoreIntensityAxis(int w) {
   const bool waterfall = IsWaterfall(win.WindowKind);
   double bottom = FieldValue(3), top = FieldValue(4);
   if (!std::isfinite(bottom) || !std::isfinite(top) || bottom == top) {
-    ShowMessage(kInconsistentInput, w);
+    ShowMessage(MessageInconsistent, w);
     return false;
   }
   if (bottom > top) {
@@ -813,10 +810,10 @@ void ShowWindowTextsPage(int w) {
     if (AddWindowLabel(w, set.title) != 0) {
       g.labelAdded = true;
     } else {
-      ShowMessage(kInconsistentInput, w);
+      ShowMessage(MessageInconsistent, w);
     }
     g.fields = std::clamp<int>(set.count(w), 0, 100);
-  } else if (G.DialogResult == 0) {
+  } else if (G.DialogResult == AnswerNone) {
     TakeCancelCopy(w);
   }
   PageSpec spec;
@@ -831,7 +828,7 @@ void ShowWindowTextsPage(int w) {
 
 bool StoreWindowTexts(int w) {
   if (!IsSpectrumWindow(w)) return false;
-  if (G.DialogResult == kCancelAnswer) {
+  if (G.DialogResult == AnswerWindowTextsCancel) {
     PutBackCancelCopy(w);
     RedrawWindow(w);
     return true;
@@ -864,20 +861,20 @@ void cmdCancel222_Click() {
       if (count > 0) DeleteLabel(set, w, count);
     }
   } else {
-    G.DialogResult = kCancelAnswer;
+    G.DialogResult = AnswerWindowTextsCancel;
     StoreWindowTexts(w);
   }
   ClosePage(kPage, 0);
   G.PendingTitleWindow = kNoWindow;
   G.PendingLabelWindow = kNoWindow;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
 }
 
 void cmd223_Click() {
   const int w = TargetWindow();
   if (!IsSpectrumWindow(w) || IsLabelMode(g.mode)) return;
   ApplyDefaults(w);
-  G.DialogResult = kDefaultsAnswer;
+  G.DialogResult = AnswerWindowTextsDefaults;
   ClosePage(kPage, -1);
   G.CommandId = static_cast<Int16>(g.mode);
   ShowWindowTextsPage(w);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/channel_energy.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "display/axis_math.h"
@@ -19,18 +20,9 @@ int TickIntervals(double storedCount) {
 void ComputeEnergyRange(int w) {
   WindowRecord& win = Win[w];
   if (win.XRangeFixed == 1) return;
-  const SpectrumHeaderRecord& h = win.SpectrumHeader;
-  auto kinetic = [&](int i) {
-    return h.StartEnergy + h.EnergyStep * (i - 1) + win.EnergyShift + G.GlobalEnergyOffset;
-  };
   const bool binding = G.EnergyAxisMode == 0;
-  if (binding) {
-    win.FirstEnergy = h.ExcitationEnergy - kinetic(win.RegionStart);
-    win.LastEnergy = h.ExcitationEnergy - kinetic(win.RegionEnd);
-  } else {
-    win.FirstEnergy = kinetic(win.RegionStart);
-    win.LastEnergy = kinetic(win.RegionEnd);
-  }
+  win.FirstEnergy = ShownEnergyOfChannel(win, win.RegionStart);
+  win.LastEnergy = ShownEnergyOfChannel(win, win.RegionEnd);
   const EnergyAxis axis = EnergyAxisFor(win.FirstEnergy, win.LastEnergy, binding, false);
   win.XAxisLeft = axis.left;
   win.XAxisRight = axis.right;
@@ -77,12 +69,7 @@ void ComputeIntensityRange(int w) {
   win.IntensityMin = axis.min;
   win.MaxIndex = static_cast<Int16>(axis.maxIndex);
   win.MinIndex = static_cast<Int16>(axis.minIndex);
-  const SpectrumHeaderRecord& h = win.SpectrumHeader;
-  auto binding = [&](int i) {
-    const double be = h.ExcitationEnergy - G.GlobalEnergyOffset - win.EnergyShift -
-                      (h.StartEnergy + h.EnergyStep * (i - 1));
-    return IntPart(100 * be + 0.5) / 100;
-  };
+  auto binding = [&](int i) { return IntPart(100 * BindingEnergyOfChannel(win, i) + 0.5) / 100; };
   win.MaxBindingEnergy = binding(axis.maxIndex);
   win.MinBindingEnergy = binding(axis.minIndex);
   win.YAxisTop = axis.top;

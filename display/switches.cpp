@@ -41,7 +41,7 @@ void NegateParameter(WindowRecord& win, int p, int j) {
 void ConvertPeakPositions(WindowRecord& win, double hv) {
   const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
   for (int p = 1; p <= peaks; ++p) {
-    if (win.RelativeMode == 0) {
+    if (win.RelativeMode == PeaksIndependent) {
       MirrorParameter(win, p, kPositionParam, hv);
       MirrorParameter(win, p, kPartnerPositionParam, hv);
     } else if (p == 1) {
@@ -67,13 +67,13 @@ struct UnitFactor {
 void ConvertHeights(WindowRecord& win, const UnitFactor& convert) {
   const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
   for (int p = 1; p <= peaks; ++p) {
-    if (win.RelativeMode == 0 || p == 1) {
+    if (win.RelativeMode == PeaksIndependent || p == 1) {
       convert(win.ParameterValue[p][kHeightParam]);
       convert(win.ParameterLower[p][kHeightParam]);
       convert(win.ParameterUpper[p][kHeightParam]);
     }
     // Relative partner heights are ratios and stay.
-    if (win.RelativeMode == 0) {
+    if (win.RelativeMode == PeaksIndependent) {
       convert(win.ParameterValue[p][kPartnerHeightParam]);
       convert(win.ParameterLower[p][kPartnerHeightParam]);
       convert(win.ParameterUpper[p][kPartnerHeightParam]);

@@ -5,6 +5,8 @@
 // subtraction from the spectrum.
 #pragma once
 
+#include "core/page_answers.h"
+
 namespace sorvan {
 
 // Recomputes WorkShirleyShape (S), WorkTougaardShape (T) and WorkBackground
@@ -14,12 +16,7 @@ namespace sorvan {
 // The loss tail is built only when its coefficient is free or not 0.
 void RebuildFitBackground(int w);
 
-// Answers of the fit background page.
-enum FitBackgroundAnswer {
-  AnswerFitBackgroundSubtract = 1200,
-  AnswerFitBackgroundKeep = 1201,
-  AnswerFitBackgroundConfirm = 1202,
-};
+// Answers of the fit background page: core/page_answers.h.
 
 // Builds the Shirley and loss shapes and the curve of the fitted background
 // over the window's region, stores the curve as column 2 and shows the fit

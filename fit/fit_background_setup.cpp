@@ -40,7 +40,7 @@ bool ShowFitBackgroundPageOf(int w) {
 bool TakeRegionAsCursorPair(int w) {
   const WindowRecord& win = Win[w];
   if (!(win.SpectrumHeader.EnergyStep > 0) || WindowPointCount(w) < 1) {
-    ShowStepFailure(3, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return false;
   }
   G.CursorStart = win.RegionStart;
@@ -110,7 +110,7 @@ void SubtractFittedBackground(int w) {
 
 void SetUpFitBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   if (!PageCanOpen(kFitBackgroundPage, PageGuard::Window28)) return;
   if (!TakeRegionAsCursorPair(w)) return;
   // What Cancel on the page gives back (the prelude below takes it again).
@@ -166,12 +166,12 @@ void SetUpFitBackground(int w) {
     StoreWorkBackground(w, 2);
     RedrawWindow(w);
     DrawBackgroundCurve(w);
-    if (G.DialogResult == 0 || G.DialogResult == AnswerFitBackgroundKeep) {
+    if (G.DialogResult == AnswerNone || G.DialogResult == AnswerFitBackgroundKeep) {
       if (!ShowFitBackgroundPageOf(w)) return;
     }
     if (G.DialogResult == AnswerFitBackgroundConfirm) {
       // Confirmed: the curve is built once more from the confirmed terms.
-      G.DialogResult = 1;
+      G.DialogResult = AnswerOk;
     } else if (G.DialogResult != AnswerFitBackgroundKeep) {
       return;
     }

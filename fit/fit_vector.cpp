@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/peak_models.h"
@@ -15,7 +16,8 @@ namespace {
 
 bool Binding() { return G.EnergyAxisMode == 0; }
 
-bool DoniachSunjic(int w) { return Win[w].PeakModel == PeakModelDoniachSunjic; }
+// Columns 3 and 4 of w's line shape hold a second width rather than a share.
+bool ShapeIsWidth(int w) { return LineShapeOfWindow(w).shapeIsWidth; }
 
 // Energy of the first point (kinetic: start energy plus offsets) on the
 // current axis.
@@ -157,7 +159,7 @@ void CompleteOnePeak(int w, int p, bool relative, const RegionDefaults& region) 
   for (int j : {7, 8}) {
     if (U[j] <= 0) U[j] = region.span;
   }
-  if (DoniachSunjic(w)) {
+  if (ShapeIsWidth(w)) {
     // The Gaussian width of the Doniach-Sunjic line, in eV as well.
     for (int j : {3, 4}) {
       if (U[j] <= 0) U[j] = region.span;
@@ -168,7 +170,7 @@ void CompleteOnePeak(int w, int p, bool relative, const RegionDefaults& region) 
   // On the binding axis the first point has the highest energy.
   const double lowest = Binding() ? last : first;
   const double highest = Binding() ? first : last;
-  if (!DoniachSunjic(w)) {
+  if (!ShapeIsWidth(w)) {
     if (!relative && U[2] <= 0) U[2] = 0;
     for (int j : {3, 4}) {
       if (U[j] <= 0 || U[j] >= 1) U[j] = 1;
@@ -224,20 +226,6 @@ void CompleteCommonPasses(int w) {
 
 bool IsDoubletWindow(int w) { return Win[w].PeakType == G.MessageTexts[52]; }
 
-double ChannelOfEnergy(int w, double energy) {
-  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
-  const double origin = h.StartEnergy + G.GlobalEnergyOffset + Win[w].EnergyShift;
-  if (Binding()) return (h.ExcitationEnergy - origin - energy) / h.EnergyStep + 1.0;
-  return (energy - origin) / h.EnergyStep + 1.0;
-}
-
-double EnergyOfChannel(int w, double channel) {
-  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
-  const double origin = h.StartEnergy + G.GlobalEnergyOffset + Win[w].EnergyShift;
-  if (Binding()) return h.ExcitationEnergy - origin - (channel - 1.0) * h.EnergyStep;
-  return (channel - 1.0) * h.EnergyStep + origin;
-}
-
 void AllocFitArraysGaussLorentz(int w) { SizeCommonArrays(w, 0); }
 
 void AllocFitArraysDoniachSunjic(int w) { SizeCommonArrays(w, 1); }
@@ -280,7 +268,7 @@ void CompleteLimitTablesRelative(int w) {
     }
     if (U[3] <= 0) {
       const double shape = startOfFirst(3);
-      if (!DoniachSunjic(w)) {
+      if (!ShapeIsWidth(w)) {
         U[3] = shape > 0 ? 1.0 / shape : 1.0;  // an absolute share up to 1
       } else if (shape > 0) {
         U[3] = region.span / shape;
@@ -291,7 +279,7 @@ void CompleteLimitTablesRelative(int w) {
       if (U[j] >= span) U[j] = span;
     }
     const auto& first = win.ParameterValue[1];
-    if (!DoniachSunjic(w)) {
+    if (!ShapeIsWidth(w)) {
       if (V[4] <= 0) V[4] = 0.0001;
       if (first[3] * V[3] * V[4] >= 1) V[4] = Ratio(1.0, first[3] * V[3]);
     } else {
@@ -308,7 +296,7 @@ bool LoadFitParameters(int w) {
   if (s == 0.0) return false;
   CompleteLimitTables(w);
   const bool doublet = IsDoubletWindow(w);
-  const bool ds = DoniachSunjic(w);
+  const bool ds = ShapeIsWidth(w);
   auto& x = G.FitVector;
   auto& lo = G.FitLowerLimits;
   auto& up = G.FitUpperLimits;
@@ -372,7 +360,7 @@ bool LoadFitParameters(int w) {
 void StoreFitParameters(int w) {
   WindowRecord& win = Win[w];
   const double s = win.SpectrumHeader.EnergyStep;
-  const bool ds = DoniachSunjic(w);
+  const bool ds = ShapeIsWidth(w);
   const auto& x = G.FitVector;
   for (int p = 1; p <= win.PeakCount; ++p) {
     const int D = 10 * (p - 1) + 1;
@@ -397,7 +385,7 @@ bool LoadFitParametersRelative(int w) {
   if (s == 0.0) return false;
   CompleteLimitTablesRelative(w);
   const bool doublet = IsDoubletWindow(w);
-  const bool ds = DoniachSunjic(w);
+  const bool ds = ShapeIsWidth(w);
   auto& x = G.FitVector;
   auto& lo = G.FitLowerLimits;
   auto& up = G.FitUpperLimits;
@@ -457,7 +445,7 @@ bool LoadFitParametersRelative(int w) {
 void StoreFitParametersRelative(int w) {
   WindowRecord& win = Win[w];
   const double s = win.SpectrumHeader.EnergyStep;
-  const bool ds = DoniachSunjic(w);
+  const bool ds = ShapeIsWidth(w);
   const double sign = Binding() ? -1.0 : 1.0;
   const auto& x = G.FitVector;
   for (int p = 1; p <= win.PeakCount; ++p) {

@@ -5,6 +5,9 @@
 // back, for independent peaks and for peaks relative to the first.
 #pragma once
 
+// The load and store convert with ChannelOfEnergy / EnergyOfChannel.
+#include "core/channel_energy.h"
+
 namespace sorvan {
 
 // True when the window's peak type is the doublet text of the language.
@@ -28,10 +31,5 @@ void StoreFitParametersRelative(int w);
 // limits inside the spectrum and put start values inside their limits.
 void CompleteLimitTables(int w);
 void CompleteLimitTablesRelative(int w);
-
-// Channel (1 = first point, fractional) of energy E on the current axis and
-// the energy of a channel; the inverse pair used by load and store.
-double ChannelOfEnergy(int w, double energy);
-double EnergyOfChannel(int w, double channel);
 
 }  // namespace sorvan

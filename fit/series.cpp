@@ -35,9 +35,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageSeriesDone = 6;
-constexpr int kMessageMismatch = 7;
-
 bool OnOneGrid(int a, int b) {
   const SpectrumHeaderRecord& x = Win[a].SpectrumHeader;
   const SpectrumHeaderRecord& y = Win[b].SpectrumHeader;
@@ -49,9 +46,10 @@ bool OnOneGrid(int a, int b) {
 // background: 1 subtract, 13 keep (273 for the polynomial background).
 void SetTemplateBackgroundAnswer(const WindowRecord& templ) {
   if (templ.BackgroundState == BackgroundDefined) {
-    G.DialogResult = G.BackgroundName == G.MessageTexts[BackgroundKindPolyShirley] ? 273 : 13;
+    G.DialogResult = G.BackgroundName == G.MessageTexts[BackgroundKindPolyShirley] ? AnswerPolynomialKeep
+                                                                                  : AnswerKeep;
   } else if (templ.BackgroundState == BackgroundSubtracted) {
-    G.DialogResult = 1;
+    G.DialogResult = AnswerSubtract;
   }
 }
 
@@ -80,7 +78,7 @@ void FitSeriesTarget(int t, void (*fit)(int)) {
   for (int tries = 0; tries <= kMaxWindows; ++tries) {
     G.FitRunState = FitIdle;
     fit(t);
-    G.BatchMode = 1;  // a fit leaves batch use; the series goes on in it
+    G.BatchMode = BatchAutomatic;  // a fit leaves batch use; the series goes on in it
     if (G.FitRunState != FitStopRequested || !Win[t].WindowOpen || G.FitKey == KeyEscape) return;
     fit = RunFitOfWindow;
   }
@@ -198,7 +196,7 @@ class SeriesTarget {
       SmoothTo(std::min<int>(templ.BackgroundRecipe.SmoothBefore, Win[source].SmoothCount));
     if (RunFailed()) return Next::Fail;
 
-    if (background || templ.SatelliteState == SatellitesRemoved) G.DialogResult = 1;
+    if (background || templ.SatelliteState == SatellitesRemoved) G.DialogResult = AnswerOk;
     SetTemplateBackgroundAnswer(templ);
     if (Open() && (background || templ.SatelliteState == SatellitesRemoved)) {
       Now(G.BackgroundName);
@@ -232,7 +230,7 @@ class SeriesTarget {
         PlotSpectrum(t, G.CurveColours[0], G.CurveStyles[0], G.CurveWidths[0]);
         LoadWorkBackground(t, 1, 1, n);
       }
-      if (templ.BackgroundState == BackgroundSubtracted) G.DialogResult = 1;
+      if (templ.BackgroundState == BackgroundSubtracted) G.DialogResult = AnswerOk;
       SetTemplateBackgroundAnswer(templ);
       win.SatelliteState = templ.SatelliteState;
     }
@@ -316,7 +314,7 @@ bool ProcessSeriesTarget(int t, int source, int T, std::string& step) {
 void RunSeries(int templ, const std::vector<int>& targets, bool arrangeWindows) {
   // The windows' redraws during the series: shown a few times a second.
   const RunRedraws pictures;
-  G.BatchMode = 1;
+  G.BatchMode = BatchAutomatic;
   G.FitKey = 0;
   const RunFailureCollector failures;
   if (arrangeWindows) plat::ArrangeTile();
@@ -332,9 +330,8 @@ void RunSeries(int templ, const std::vector<int>& targets, bool arrangeWindows) 
     G.SeriesSourceWindow = static_cast<Byte>(source);
     G.SeriesTargetWindow = static_cast<Byte>(t);
     if (!OnOneGrid(t, source)) {
-      G.CommandId = kMessageMismatch;
-      ShowMessage(G.CommandId, templ);
-      G.BatchMode = 0;
+      ShowMessageNoted(MessageWindowsDiffer, templ);
+      G.BatchMode = BatchInteractive;
       return;
     }
     std::string step;
@@ -342,7 +339,7 @@ void RunSeries(int templ, const std::vector<int>& targets, bool arrangeWindows) 
       // A step that failed ends the series: it is reported once, and the
       // series is not reported finished.
       G.FitRunState = FitIdle;
-      G.BatchMode = 0;
+      G.BatchMode = BatchInteractive;
       if (Win[templ].WindowOpen) {
         plat::SetDrawingWindow(templ);
         RedrawWindow(templ);
@@ -353,17 +350,16 @@ void RunSeries(int templ, const std::vector<int>& targets, bool arrangeWindows) 
     // A target closed meanwhile is no source for the next one.
     if (Win[t].WindowOpen) source = t;
     G.FitRunState = FitIdle;
-    G.BatchMode = 1;
+    G.BatchMode = BatchAutomatic;
   }
 
   if (Win[templ].WindowOpen) {
     plat::SetDrawingWindow(templ);
     RedrawWindow(templ);
   }
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   if (G.MessageAnswer == 1) {
-    G.CommandId = kMessageSeriesDone;
-    ShowMessage(G.CommandId, templ);
+    ShowMessageNoted(MessageSeriesFinished, templ);
   }
 }
 

@@ -29,13 +29,13 @@ int PasteSpectrumSnapshot() {
     // defaults for new windows come back afterwards.
     const Byte savedModel = G.DefaultPeakModel;
     const Byte savedRelative = G.DefaultRelativeMode;
-    G.BatchMode = 2;
+    G.BatchMode = BatchEvaluateOnly;
     G.DefaultPeakModel = win.PeakModel;
     G.DefaultRelativeMode = win.RelativeMode;
     G.FitPeakCount = win.PeakCount;
     G.FitTypeName = win.PeakType;
     RunFitSequence(v);
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitRunState = FitIdle;
     G.DefaultPeakModel = savedModel;
     G.DefaultRelativeMode = savedRelative;

@@ -30,22 +30,11 @@
 namespace sorvan {
 
 namespace {
-
-constexpr int kMessageBadData = 3;
-constexpr int kMessageInconsistent = 9;
 // MessageTexts: which windows the editor and the three references work on.
 constexpr int kTransmissionWindowHint = 112;
 constexpr int kReferenceNeedsUnfittedWindowHint = 113;
 constexpr int kCoefficients = 10;
 constexpr int kFormulaCoefficients = 7;
-constexpr int kCancelled = 354;
-constexpr int kRecompute = 352;
-constexpr int kFit = 353;
-
-void Message(int code, int w) {
-  G.CommandId = static_cast<Int16>(code);
-  ShowMessage(G.CommandId, w);
-}
 
 // The window's region inside the transmission grid and its spectrum.
 void RegionOnGrid(int w, int& first, int& last) {
@@ -158,18 +147,18 @@ void EditTransmissionFunction(int w) {
   WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
   if (points != kTransmissionPoints) {
-    Message(kMessageBadData, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
     return;
   }
   DimWorkFitSum(w);
   if (!ReloadSourceData(w)) return;
   // The data the residuals are drawn against, as the fit takes them.
   LoadWorkFitTarget(w, 1, 1, points);
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   const bool parameterFile = ShowsTransmissionFile(w);
   if (win.HasFit == 0) {
     if (WorkPeak.Upper() < kTransmissionPoints) {
-      Message(kMessageBadData, w);
+      ShowMessageNoted(MessageUnexpectedData, w);
       return;
     }
     if (!parameterFile) ResetTransmissionCoefficients(w);
@@ -178,12 +167,12 @@ void EditTransmissionFunction(int w) {
     for (int i = 1; i <= kTransmissionPoints; ++i) reference[i] = WorkPeak[i];
   }
   if (!ReferenceUsable(w)) {
-    Message(kMessageBadData, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
     return;
   }
   CopyToRestorePoint(w, kCoefficients);
   if (!LoadWindowSource(w)) {
-    Message(kMessageBadData, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
     return;
   }
   WeighByRawCounts(w);
@@ -197,7 +186,7 @@ void EditTransmissionFunction(int w) {
     CheckedVector<double>& reference = TransmissionReference[w];
     const double at1000 = reference[kTransmissionPointAt1000eV];
     if (at1000 == 0.0) {
-      Message(kMessageInconsistent, w);
+      ShowMessageNoted(MessageInconsistent, w);
     } else {
       const double factor = WorkData[kTransmissionPointAt1000eV] / at1000;
       for (int i = 1; i <= kTransmissionPoints; ++i) reference[i] *= factor;
@@ -208,13 +197,13 @@ void EditTransmissionFunction(int w) {
     DisplayTransmission(w);
     // The page's Cancel returns to the set of the last fit or the editor's
     // start.
-    if (G.DialogResult == 0 || G.DialogResult == kFit || fitted) {
+    if (G.DialogResult == AnswerNone || G.DialogResult == AnswerTransmissionFit || fitted) {
       CopyToRestorePoint(w, kFormulaCoefficients);
       fitted = false;
     }
-    if (G.DialogResult != kCancelled) ShowTransmissionCoefficients(w);
-    if (G.DialogResult == kRecompute) continue;
-    if (G.DialogResult != kFit) return;
+    if (G.DialogResult != AnswerTransmissionCancelled) ShowTransmissionCoefficients(w);
+    if (G.DialogResult == AnswerTransmissionRecompute) continue;
+    if (G.DialogResult != AnswerTransmissionFit) return;
     FitTransmissionFunction(w);
     if (!win.WindowOpen) return;
     fitted = true;
@@ -236,11 +225,11 @@ void FitTransmissionFunction(int w) {
   // One peak's worth of degrees is taken off the statistics: the region must
   // leave some over.
   if (!ReferenceUsable(w) || last - first + 1 <= DegreesUsedByPeaks(1, false, 0)) {
-    Message(kMessageInconsistent, w);
+    ShowMessageNoted(MessageInconsistent, w);
     return;
   }
   if (!LoadWindowSource(w)) {
-    Message(kMessageBadData, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
     return;
   }
   G.FitRunState = FitRunning;
@@ -278,7 +267,7 @@ void FitTransmissionFunction(int w) {
   // the start values (a positive b2 taken as 0) with their statistics.
   ShowTransmissionFitState(w);
   if (FitPageHooks().iterationLimitPage) FitPageHooks().iterationLimitPage(w);
-  if (G.DialogResult == 2) {
+  if (G.DialogResult == AnswerCancel) {
     closingDisplay();
     finish();
     return;
@@ -307,10 +296,10 @@ void FitTransmissionFunction(int w) {
     G.FitRound += 1;
   };
   hooks.finished = [](double*) {
-    if (G.BatchMode == 1) G.DialogResult = 2;
+    if (G.BatchMode == BatchAutomatic) G.DialogResult = AnswerCancel;
     return 2;
   };
-  hooks.singular = [&] { Message(kMessageInconsistent, w); };
+  hooks.singular = [&] { ShowMessageNoted(MessageInconsistent, w); };
   FitTransmissionCoefficients(TransmissionReference[w].begin(), target.data(), sigma.data(), first,
                               last, p.data(), held, settings, hooks);
   finish();
@@ -321,7 +310,7 @@ void RunTransmissionReferenceCommand(int command) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
   if (win.SpectrumHeader.PointCount != kTransmissionPoints) {
-    Message(kMessageBadData, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
     G.SpectraReadCount = 0;
     return;
   }
@@ -338,7 +327,7 @@ void RunTransmissionReferenceCommand(int command) {
     // A fitted window keeps its fit; the user is told where the reference goes.
     plat::MessageBox(G.MessageTexts[kReferenceNeedsUnfittedWindowHint], plat::kMessageOk, "");
   }
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
 }
 
 void RunEditTransmissionCommand() {
@@ -355,14 +344,14 @@ void RunEditTransmissionCommand() {
     edited = true;
   }
   if (win.TransmissionActive == 1 && G.SpectraReadCount != 0 && win.HasFit == 1 &&
-      G.DialogResult != kCancelled) {
+      G.DialogResult != AnswerTransmissionCancelled) {
     EditTransmissionFunction(w);
     edited = true;
   }
   // A window that holds no transmission function is left as it is, and the
   // user is told which windows the command works on.
   if (!edited) plat::MessageBox(G.MessageTexts[kTransmissionWindowHint], plat::kMessageOk, "");
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
 }
 
 }  // namespace sorvan

@@ -36,9 +36,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageBadData = 3;
-constexpr int kMessageInconsistent = 9;
-
 bool DefinedOrFitted(int w) { return Win[w].BackgroundState == BackgroundDefined || Win[w].BackgroundState == BackgroundFitted; }
 bool Fitted(int w) { return BackgroundFittedWithPeaks(w); }
 
@@ -126,35 +123,60 @@ void EvaluateDoniachSunjicCurve(int w) {
   EvaluatePeaksDoniachSunjic(w, kRelative, false);
 }
 
+// The fit of each line shape (core/line_shapes.h): its fit arrays, model,
+// evaluation and chi-square, for peaks independent or relative to the first.
+void DoniachSunjicKind(WindowFitKind& kind, bool relative) {
+  kind.allocate = AllocFitArraysDoniachSunjic;
+  kind.makeModel = relative ? MakeModelOfKind<true, true> : MakeModelOfKind<true, false>;
+  kind.evaluatePeaks =
+      relative ? EvaluateAndDrawDoniachSunjic<true> : EvaluateAndDrawDoniachSunjic<false>;
+  kind.evaluateCurve =
+      relative ? EvaluateDoniachSunjicCurve<true> : EvaluateDoniachSunjicCurve<false>;
+  kind.chiSquare = ChiSquareFromCurve;
+  kind.residuals = ChiSquareModel::Curve;
+  kind.acceptOnlySmaller = true;
+}
+
+void GaussLorentzKind(WindowFitKind& kind, bool relative) {
+  kind.allocate = AllocFitArraysGaussLorentz;
+  kind.makeModel = relative ? MakeModelOfKind<false, true> : MakeModelOfKind<false, false>;
+  kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
+  kind.evaluatePeakValues = relative ? EvaluatePeakValuesGaussLorentzRelative : EvaluatePeakValuesGaussLorentz;
+  kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
+  kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
+}
+
+struct ShapeFit {
+  int code;
+  void (*complete)(WindowFitKind& kind, bool relative);
+};
+const ShapeFit kShapeFits[] = {
+    {PeakModelGaussLorentz, GaussLorentzKind},
+    {PeakModelDoniachSunjic, DoniachSunjicKind},
+};
+
 }  // namespace
 
-WindowFitKind FitKind(bool doniachSunjic, bool relative) {
+WindowFitKind FitKind(int shape, bool relative) {
   WindowFitKind kind;
   kind.load = relative ? LoadFitParametersRelative : LoadFitParameters;
   kind.store = relative ? StoreFitParametersRelative : StoreFitParameters;
-  if (doniachSunjic) {
-    kind.allocate = AllocFitArraysDoniachSunjic;
-    kind.makeModel = relative ? MakeModelOfKind<true, true> : MakeModelOfKind<true, false>;
-    kind.evaluatePeaks =
-        relative ? EvaluateAndDrawDoniachSunjic<true> : EvaluateAndDrawDoniachSunjic<false>;
-    kind.evaluateCurve =
-        relative ? EvaluateDoniachSunjicCurve<true> : EvaluateDoniachSunjicCurve<false>;
-    kind.chiSquare = ChiSquareFromCurve;
-    kind.residuals = ChiSquareModel::Curve;
-    kind.acceptOnlySmaller = true;
-  } else {
-    kind.allocate = AllocFitArraysGaussLorentz;
-    kind.makeModel = relative ? MakeModelOfKind<false, true> : MakeModelOfKind<false, false>;
-    kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
-    kind.evaluatePeakValues = relative ? EvaluatePeakValuesGaussLorentzRelative : EvaluatePeakValuesGaussLorentz;
-    kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
-    kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
-  }
+  // A code without a row is fitted as the first row's shape.
+  const ShapeFit* row = &kShapeFits[0];
+  for (const ShapeFit& r : kShapeFits)
+    if (r.code == shape) row = &r;
+  row->complete(kind, relative);
   return kind;
 }
 
+bool HasFitOfShape(int shape) {
+  for (const ShapeFit& r : kShapeFits)
+    if (r.code == shape) return true;
+  return false;
+}
+
 WindowFitKind WindowFitKindOf(int w) {
-  return FitKind(Win[w].PeakModel == PeakModelDoniachSunjic, Win[w].RelativeMode == 1);
+  return FitKind(Win[w].PeakModel, Win[w].RelativeMode == PeaksRelative);
 }
 
 void DrawFitPicture(int w) { DrawFitPictureOfKind(w, WindowFitKindOf(w)); }
@@ -253,12 +275,12 @@ bool TakeFitVector(int w, FitPass& pass) {
   pass.P = pass.N + 6;
   const int N = pass.N, P = pass.P;
   if (win.SpectrumHeader.EnergyStep == 0.0 || pass.points < 1) {
-    ShowStepFailure(kMessageBadData, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return false;
   }
   if (pass.first < 1 || pass.last > pass.points || pass.last < pass.first ||
       G.FitVector.Upper() < P || G.ParameterScale.Upper() < P || G.FitLowerLimits.Upper() < N) {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::RegionOutside));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::RegionOutside));
     return false;
   }
   pass.p.assign(G.FitVector.begin(), G.FitVector.begin() + P + 1);
@@ -269,7 +291,7 @@ bool TakeFitVector(int w, FitPass& pass) {
                                     FreeBackgroundTerms(pass.scale, N, w));
   // A region with no degree of freedom left gives no reduced chi-square.
   if (pass.last - pass.first + 1 <= pass.degrees) {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::TooFewPoints));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::TooFewPoints));
     return false;
   }
   return true;
@@ -299,7 +321,7 @@ bool LoadFitData(int w, FitPass& pass) {
   // file's counts (or none): the fit must not weigh by them.
   if (FitPageHooks().reloadSourceData && !FitPageHooks().reloadSourceData(w)) return false;
   if (!LoadWindowSource(w)) {
-    ShowStepFailure(kMessageBadData, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return false;
   }
   WeightsFromRawCounts(w, points);
@@ -328,12 +350,12 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
     FitPicture(w, kind, P);
     if (Fitted(w)) RebuildFitBackground(w);
     ShowFitStatistics(w);
-    if (G.BatchMode == 0 && FitPageHooks().iterationLimitPage) {
+    if (G.BatchMode == BatchInteractive && FitPageHooks().iterationLimitPage) {
       FitPageHooks().iterationLimitPage(w);
       settings.iterationLimit = G.IterationLimit;
       settings.fitRounds = G.FitRounds;
     }
-    return !(G.BatchMode == 2 || (G.DialogResult == 2 && G.BatchMode != 1));
+    return !(G.BatchMode == BatchEvaluateOnly || (G.DialogResult == AnswerCancel && G.BatchMode != BatchAutomatic));
   };
   hooks.acceptedStep = [w, &kind, sync, P](const double* q) {
     sync(q);
@@ -375,20 +397,20 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   };
   hooks.finished = [w, P, &engine](double* q) {
     MirrorEngine(engine);
-    if (G.BatchMode != 1 && FitPageHooks().fitFinishedPage) {
+    if (G.BatchMode != BatchAutomatic && FitPageHooks().fitFinishedPage) {
       FitPageHooks().fitFinishedPage(w);
     } else {
-      G.DialogResult = 2;
+      G.DialogResult = AnswerCancel;
     }
-    if (G.DialogResult == 1 && Fitted(w)) RebuildFitBackground(w);
+    if (G.DialogResult == AnswerOk && Fitted(w)) RebuildFitBackground(w);
     // A page opened from the finished page may have set new start values.
-    if (G.DialogResult != 1 && G.DialogResult != 2 && G.FitVector.Upper() >= P) {
+    if (G.DialogResult != AnswerOk && G.DialogResult != AnswerCancel && G.FitVector.Upper() >= P) {
       std::copy(G.FitVector.begin(), G.FitVector.begin() + P + 1, q);
     }
     return static_cast<int>(G.DialogResult);
   };
   hooks.singular = [w] {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::Singular));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::Singular));
   };
   return hooks;
 }
@@ -436,11 +458,11 @@ FitOutcome RunWindowFit(int w, const WindowFitKind& kind) {
   }
 }
 
-void FitPeaksGaussLorentz(int w) { RunWindowFit(w, FitKind(false, false)); }
+void FitPeaksGaussLorentz(int w) { RunWindowFit(w, FitKind(PeakModelGaussLorentz, false)); }
 
-void FitPeaksGaussLorentzRelative(int w) { RunWindowFit(w, FitKind(false, true)); }
+void FitPeaksGaussLorentzRelative(int w) { RunWindowFit(w, FitKind(PeakModelGaussLorentz, true)); }
 
-void FitPeaksDoniachSunjic(int w) { RunWindowFit(w, FitKind(true, false)); }
+void FitPeaksDoniachSunjic(int w) { RunWindowFit(w, FitKind(PeakModelDoniachSunjic, false)); }
 
 void SetUpAndLoadFit(int w) {
   const WindowFitKind kind = WindowFitKindOf(w);
@@ -458,14 +480,14 @@ void RunFitSequence(int w) {
   if (!IsSpectrumWindow(w)) return;
   const int model = Win[w].PeakModel;
   const int mode = Win[w].RelativeMode;
-  const bool knownShape = model == PeakModelGaussLorentz || model == PeakModelDoniachSunjic;
-  const bool knownMode = mode == 0 || mode == 1;
+  const bool knownShape = HasFitOfShape(model);
+  const bool knownMode = mode == PeaksIndependent || mode == PeaksRelative;
   const WindowFitKind kind = WindowFitKindOf(w);
   if (knownShape) kind.allocate(w);
   if (knownMode) kind.load(w);
   if (knownShape && knownMode) RunWindowFit(w, kind);
   // Every way out of a fit leaves the program out of batch use.
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   G.FitDisplayPass = 0;
   // The fit draws without a redraw: the shell offers the commands that a fit
   // makes available at once.

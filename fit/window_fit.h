@@ -62,13 +62,18 @@ struct WindowFitKind {
   bool acceptOnlySmaller = false;  // forward-difference derivatives
 };
 
-// The kind of fit of a line shape and peak mode: Gauss-Lorentz (analytic
+// The kind of fit of a line shape (PeakModelCode) and peak mode, looked up in
+// the fit's row of the shape (`kShapeFits`, window_fit.cpp; the shape's other
+// rules are its row of core/line_shapes.h): Gauss-Lorentz (analytic
 // derivatives) or Doniach-Sunjic (forward differences), with peaks
-// independent or relative to the first.
-WindowFitKind FitKind(bool doniachSunjic, bool relative);
-// The kind that window w's PeakModel and RelativeMode name (a code other than
-// Doniach-Sunjic is Gauss-Lorentz, a mode other than 1 independent peaks).
-// The fits, the start pages and the error analyses ask this one function.
+// independent or relative to the first. A code without a row is fitted as
+// Gauss-Lorentz.
+WindowFitKind FitKind(int shape, bool relative);
+// Whether line shape `shape` has a row of its fit.
+bool HasFitOfShape(int shape);
+// The kind that window w's PeakModel and RelativeMode name (a mode other than
+// PeaksRelative is independent peaks). The fits, the start pages and the
+// error analyses ask this one function.
 WindowFitKind WindowFitKindOf(int w);
 // The picture of window w's fit with the parameters in G.FitVector: frame,
 // spectrum, background, peaks (evaluated as w's kind evaluates them), sum

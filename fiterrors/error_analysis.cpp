@@ -18,11 +18,10 @@ void EstimateErrorsOfWindow(int w) {
   G.FitTypeName = win.PeakType;
   if (win.ErrorTableValid == 0) {
     SetUpAndLoadFit(w);
-    const bool doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
     if (win.ErrorMethod == ErrorMethodHessian) {
-      doniachSunjic ? EstimateErrorsHessianDoniachSunjic(w) : EstimateErrorsHessianGaussLorentz(w);
+      EstimateErrorsHessian(w);
     } else if (win.ErrorMethod == ErrorMethodProfile) {
-      doniachSunjic ? EstimateErrorsProfileDoniachSunjic(w) : EstimateErrorsProfileGaussLorentz(w);
+      EstimateErrorsProfile(w);
     }
   }
   // A failed estimation (message 10 shown) opens no error page.

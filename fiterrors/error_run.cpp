@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -29,9 +30,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageBadData = 3;
-constexpr int kMessageInconsistent = 9;
-
 }  // namespace
 
 bool DefinedOrFittedBackground(int w) {
@@ -45,10 +43,8 @@ bool ErrorRunWindowClosed(int w, bool wasOpen) {
 }
 
 void EstimationFailed(int w) {
-  constexpr int kMessageEstimationFailed = 10;
   G.ErrorRunState = ErrorsFailed;
-  G.CommandId = kMessageEstimationFailed;
-  ShowMessage(kMessageEstimationFailed, w);
+  ShowMessageNoted(MessageEstimationFailed, w);
 }
 
 void RecordAreasAtErrorRun(int w) {
@@ -157,14 +153,14 @@ bool PrepareErrorData(int w, std::vector<double>& backgroundCopy) {
   const int points = win.SpectrumHeader.PointCount;
   const int N = 10 * win.PeakCount;
   if (win.SpectrumHeader.EnergyStep == 0.0 || points < 1) {
-    ShowMessage(kMessageBadData, w);
+    ShowMessage(MessageUnexpectedData, w);
     return false;
   }
   if (win.PeakCount < 1 || win.RegionStart < 1 || win.RegionEnd > points ||
       win.RegionEnd < win.RegionStart || G.FitVector.Upper() < N + 6 ||
       G.ParameterScale.Upper() < N + 6 || G.FitLowerLimits.Upper() < N ||
       G.FitUpperLimits.Upper() < N) {
-    ShowStepFailure(kMessageInconsistent, w, FitFailureText(FitFailure::RegionOutside));
+    ShowStepFailure(MessageInconsistent, w, FitFailureText(FitFailure::RegionOutside));
     return false;
   }
   DimFitWorkColumns(w, points);
@@ -174,7 +170,7 @@ bool PrepareErrorData(int w, std::vector<double>& backgroundCopy) {
   }
   if (FitPageHooks().reloadSourceData && !FitPageHooks().reloadSourceData(w)) return false;
   if (!LoadWindowSource(w)) {
-    ShowMessage(kMessageBadData, w);
+    ShowMessage(MessageUnexpectedData, w);
     return false;
   }
   WeightsFromRawCounts(w, points);
@@ -205,7 +201,7 @@ void HoldErrorsAndShiftPeaks(int w, const double* x0, const double* s) {
   std::vector<double> e(P + 1, 0.0);
   for (int k = 1; k <= P; ++k) e[k] = win.ParamErrors(k, k);
   HoldErrorsInsideLimits(N, x0, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), s, e.data());
-  if (win.PeakModel == PeakModelGaussLorentz) HoldPartnerShareErrors(n, win.RelativeMode == 1, x0, e.data());
+  if (!LineShapeOfWindow(w).shapeIsWidth) HoldPartnerShareErrors(n, win.RelativeMode == PeaksRelative, x0, e.data());
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
   LinkedEntriesTakeTheirSourcesErrors(w);
   // Every peak entry moved away from zero by its error (a linked one with

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
@@ -106,7 +107,7 @@ void BuildErrorTable(int w) {
   G.FitVector.Resize(N + 6);
   G.FitLowerLimits.Resize(N);
   G.FitUpperLimits.Resize(N);
-  if (win.RelativeMode == 1) {
+  if (win.RelativeMode == PeaksRelative) {
     LoadFitParametersRelative(w);
   } else {
     LoadFitParameters(w);
@@ -124,9 +125,9 @@ void BuildErrorTable(int w) {
       in.x[j] = G.FitVector[D + j - 1];
     }
     in.energyStep = s;
-    in.relative = win.RelativeMode == 1;
+    in.relative = win.RelativeMode == PeaksRelative;
     in.firstPeak = p == 1;
-    in.doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
+    in.doniachSunjic = LineShapeOfWindow(w).shapeIsWidth;
     in.percent = percent;
     in.kinetic = G.EnergyAxisMode == 1;
     in.positionEnergy = EnergyOfChannel(w, in.x[5]);

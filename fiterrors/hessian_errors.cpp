@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
@@ -370,9 +371,11 @@ void EndHessianRun(int w, const FitArrays& saved) {
   ErrorChiSquare(w);
   StoreFitOfWindow(w);
   G.FitDisplayPass = 0;
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   plat::SetDrawingWindow(w);
 }
+
+}  // namespace
 
 void EstimateErrorsHessian(int w) {
   if (!IsSpectrumWindow(w)) return;
@@ -393,7 +396,7 @@ void EstimateErrorsHessian(int w) {
   // be set up: nothing is restored or stored into it.
   auto leaveClosed = [&] {
     CloseProgressPage();
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   };
 
@@ -426,7 +429,7 @@ void EstimateErrorsHessian(int w) {
   if (closed) return leaveClosed();
 
   bool failed = false;
-  if (!stopped && win.PeakModel == PeakModelDoniachSunjic) DecoupleEntriesOnLimits(w, x0, P, H, normal);
+  if (!stopped && LineShapeOfWindow(w).errorRunsHoldEntriesOnLimits) DecoupleEntriesOnLimits(w, x0, P, H, normal);
   if (!stopped) {
     failed = !StoreCurvatureAndErrors(w, P, H, normal, s);
     if (!failed) {
@@ -450,11 +453,5 @@ void EstimateErrorsHessian(int w) {
 
   EndHessianRun(w, saved);
 }
-
-}  // namespace
-
-void EstimateErrorsHessianGaussLorentz(int w) { EstimateErrorsHessian(w); }
-
-void EstimateErrorsHessianDoniachSunjic(int w) { EstimateErrorsHessian(w); }
 
 }  // namespace sorvan

@@ -108,7 +108,6 @@ void HoldPartnerShareErrors(int peakCount, bool relative, const double* x, doubl
 // and the window redrawn whatever happened, except when the window was closed
 // meanwhile. A singular or indefinite curvature shows message 10 and leaves
 // ErrorRunState 2.
-void EstimateErrorsHessianGaussLorentz(int w);
-void EstimateErrorsHessianDoniachSunjic(int w);
+void EstimateErrorsHessian(int w);
 
 }  // namespace sorvan

@@ -109,7 +109,7 @@ struct FitSettings {
   void Restore() const {
     G.IterationLimit = iterationLimit;
     G.FitRounds = fitRounds;
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   }
 };
@@ -288,9 +288,14 @@ void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const Profile
   }
   std::copy(keep.begin(), keep.end(), G.FitVector.begin());
   StoreFitOfWindow(w);
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   RunFitOfWindow(w);
 }
+
+// The run's own settings (fit/lm_fit.h has a FitSettings of its own).
+using RunFitSettings = FitSettings;
+
+}  // namespace
 
 void EstimateErrorsProfile(int w) {
   if (!IsSpectrumWindow(w)) return;
@@ -299,7 +304,7 @@ void EstimateErrorsProfile(int w) {
   WindowRecord& win = Win[w];
   const int P = 10 * win.PeakCount + 6;
   const bool wasOpen = win.WindowOpen;
-  const FitSettings settings;
+  const RunFitSettings settings;
 
   ShowProgressPage();
   SetProgressMaximum(G.ComponentCount + 10);
@@ -336,7 +341,7 @@ void EstimateErrorsProfile(int w) {
   ProfileWalk walk(w, P, wasOpen, c0, x0, s, e, std::move(linkScales));
   Refit outcome = Refit::Done;
   if (!failed) {
-    G.BatchMode = 1;
+    G.BatchMode = BatchAutomatic;
     G.IterationLimit = 10;
     {
       // The refits draw nothing but their pictures: each may end with its
@@ -351,7 +356,7 @@ void EstimateErrorsProfile(int w) {
     }
     stopped = outcome == Refit::Stopped;
     failed = outcome == Refit::Failed;
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
   }
   saved.Restore();
   if (!failed && !stopped) StoreAreaErrorsAndTable(w, saved, x0, s, backgroundCopy);
@@ -366,11 +371,5 @@ void EstimateErrorsProfile(int w) {
   settings.Restore();
   plat::SetDrawingWindow(w);
 }
-
-}  // namespace
-
-void EstimateErrorsProfileGaussLorentz(int w) { EstimateErrorsProfile(w); }
-
-void EstimateErrorsProfileDoniachSunjic(int w) { EstimateErrorsProfile(w); }
 
 }  // namespace sorvan

@@ -28,7 +28,6 @@ inline constexpr double kBetterFitMargin = 0.1;
 // A first estimate that is not a positive finite number shows message 10 and
 // leaves ErrorRunState 2. An accepted better set becomes the window's fit,
 // leaves ProgressKey 27 (no error pages) and the error table invalid.
-void EstimateErrorsProfileGaussLorentz(int w);
-void EstimateErrorsProfileDoniachSunjic(int w);
+void EstimateErrorsProfile(int w);
 
 }  // namespace sorvan

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/reference_files.h"
 #include "core/store.h"
@@ -33,7 +34,7 @@ double Bell(double height, double centre, double fwhm, double energy) {
 // The peaks of w's table in absolute units, whatever the peak mode.
 std::vector<StartPeak> AbsolutePeaks(int w, int n) {
   const WindowRecord& win = Win[w];
-  const bool relative = win.RelativeMode == 1;
+  const bool relative = win.RelativeMode == PeaksRelative;
   std::vector<StartPeak> peaks(n + 1);
   const auto& first = win.ParameterValue[1];
   for (int p = 1; p <= n; ++p) {
@@ -61,7 +62,7 @@ std::vector<StartPeak> AbsolutePeaks(int w, int n) {
 // Writes the peaks back in w's table units.
 void StorePeaks(int w, int n, const std::vector<StartPeak>& peaks, bool doublet) {
   WindowRecord& win = Win[w];
-  const bool relative = win.RelativeMode == 1;
+  const bool relative = win.RelativeMode == PeaksRelative;
   auto ratio = [](double a, double b) { return b != 0 ? a / b : 0.0; };
   const StartPeak& one = peaks[1];
   for (int p = 1; p <= n; ++p) {
@@ -143,7 +144,8 @@ void SpreadStartValues(int w) {
   const int last = std::min<int>(points, win.RegionEnd);
   if (n < 1 || last < first || win.SpectrumHeader.EnergyStep == 0.0) return;
   const bool doublet = IsDoubletWindow(w);
-  const bool doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
+  // A second width of the shape adds to the full width at half maximum.
+  const bool shapeIsWidth = LineShapeOf(win.PeakModel).shapeIsWidth;
   std::vector<StartPeak> peaks = AbsolutePeaks(w, n);
 
   // What the peaks are fitted to: the spectrum less a kept or fitted
@@ -179,7 +181,7 @@ void SpreadStartValues(int w) {
     k.partnerPosition = k.position + shift;
   };
   auto takeAway = [&](const StartPeak& k) {
-    const double fwhm = k.width + (doniachSunjic ? k.shape : 0.0);
+    const double fwhm = k.width + (shapeIsWidth ? k.shape : 0.0);
     for (int i = first; i <= last; ++i) {
       left[i] -= Bell(k.height, k.position, fwhm, energy[i]);
       if (doublet) left[i] -= Bell(k.partnerHeight, k.partnerPosition, fwhm, energy[i]);
@@ -199,7 +201,7 @@ void SpreadStartValues(int w) {
     if (!k.place) continue;
     // The peak goes where most is left over its own width, not on a single
     // noisy point.
-    const double fwhm = k.width + (doniachSunjic ? k.shape : 0.0);
+    const double fwhm = k.width + (shapeIsWidth ? k.shape : 0.0);
     const int half = std::max(0, static_cast<int>(std::lround(
                                      0.5 * fwhm / std::fabs(win.SpectrumHeader.EnergyStep))));
     double bestMean = 0;

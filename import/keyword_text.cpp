@@ -47,8 +47,7 @@ void FinishHeader() {
 }
 
 void SayInconsistent(int w) {
-  G.CommandId = 9;
-  ShowMessage(9, w);
+  ShowMessageNoted(MessageInconsistent, w);
 }
 
 // Rounds to 1/perUnit by adding half a unit and dropping the fraction, as

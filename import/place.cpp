@@ -75,8 +75,7 @@ void PlaceChosenSpectra() {
     if (!HoldsSpectrum(h)) continue;
     const int w = LowestFreeSpectrumWindow();
     if (w > kMaxWindows) {
-      G.CommandId = 1;
-      ShowMessage(1, w);
+      ShowMessageNoted(MessageNoFreeWindow, w);
       return;
     }
     WindowRecord& win = Win[w];
@@ -118,7 +117,7 @@ void PlaceImportedSpectra() {
       SetMenuFlag(G.DepthProfileItemFlag, CmdOpenDepthProfileBlocks, plat::kMenuGrayed);
     }
     const bool offerSpectra = G.ImportMode == "NORM" || G.ImportMode == "MAP" ||
-                              (depthProfile && G.DialogResult == 1);
+                              (depthProfile && G.DialogResult == AnswerOk);
     if (offerSpectra) {
       G.ChosenBlockCount = 0;
       if (ImportPageHooks().spectrumChoicePage) ImportPageHooks().spectrumChoicePage();
@@ -129,7 +128,7 @@ void PlaceImportedSpectra() {
         G.SpectrumItemsFlag = plat::kMenuEnabled;
         G.LanguagePopupFlag = plat::kMenuGrayed;
       }
-      if (G.DialogResult == 1) PlaceChosenSpectra();
+      if (G.DialogResult == AnswerOk) PlaceChosenSpectra();
     }
   }
   if (G.SpectraReadCount == 0) G.SpectraReadCount = G.SpectraReadSaved;

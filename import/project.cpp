@@ -31,9 +31,6 @@ using namespace project_records;
 
 namespace {
 
-constexpr int kMessageNoFreeWindow = 1;
-constexpr int kMessageMissing = 8;
-
 void SetSpectrumMenuFlags() {
   G.SpectrumPopupsFlag = plat::kMenuEnabled;
   G.SpectrumItemsFlag = plat::kMenuEnabled;
@@ -214,8 +211,8 @@ bool SaveProjectTo(const std::string& path) {
     if (!Win[w].WindowOpen) continue;
     const std::string link = LinkASaveWouldTake(w, copyFolder);
     if (link.empty()) continue;
-    G.CommandId = kMessageDamaged;
-    ShowMessageNaming(kMessageDamaged, w, link);
+    G.CommandId = MessageUnexpectedData;
+    ShowMessageNaming(MessageUnexpectedData, w, link);
     return false;
   }
   // The copies the project file there names now (read when a file of the
@@ -258,8 +255,8 @@ bool SaveProjectTo(const std::string& path) {
   PointWindowsAtCopies(sources);
   G.ProjectPath = path;
   if (missing != 0) {
-    G.CommandId = kMessageMissing;
-    ShowMessageNaming(kMessageMissing, missing, Win[missing].SourcePath);
+    G.CommandId = MessageFileMissing;
+    ShowMessageNaming(MessageFileMissing, missing, Win[missing].SourcePath);
   }
   return true;
 }
@@ -299,14 +296,14 @@ bool LoadProjectFrom(const std::string& path) {
     file = std::make_unique<plat::LineReader>(path);
     windows = ReadProjectFile(*file);
   } catch (const Damaged&) {
-    G.CommandId = kMessageDamaged;
+    G.CommandId = MessageUnexpectedData;
     G.ProjectPath = previousProject;
-    ShowMessage(kMessageDamaged, G.CurrentWindow);
+    ShowMessage(MessageUnexpectedData, G.CurrentWindow);
     return false;
   } catch (const plat::FileError&) {
-    G.CommandId = kMessageMissing;
+    G.CommandId = MessageFileMissing;
     G.ProjectPath = previousProject;
-    ShowMessageNaming(kMessageMissing, G.CurrentWindow, path);
+    ShowMessageNaming(MessageFileMissing, G.CurrentWindow, path);
     return false;
   }
   // Every single spectrum must find its source in the copy folder before
@@ -320,16 +317,16 @@ bool LoadProjectFrom(const std::string& path) {
     if (!source.empty() && plat::KindOfEntry(source) != plat::EntryKind::None) {
       for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat)))
         if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder)) {
-          G.CommandId = kMessageDamaged;
+          G.CommandId = MessageUnexpectedData;
           G.ProjectPath = previousProject;
-          ShowMessageNaming(kMessageDamaged, G.CurrentWindow, file);
+          ShowMessageNaming(MessageUnexpectedData, G.CurrentWindow, file);
           return false;
         }
     }
     if (source.empty() || !plat::FileExists(source)) {
-      G.CommandId = kMessageMissing;
+      G.CommandId = MessageFileMissing;
       G.ProjectPath = previousProject;
-      ShowMessageNaming(kMessageMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
+      ShowMessageNaming(MessageFileMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
       return false;
     }
   }
@@ -337,14 +334,14 @@ bool LoadProjectFrom(const std::string& path) {
   G.ProjectPath = path;
   // Batch use ends with the load, however the load ends.
   struct BatchEnd {
-    ~BatchEnd() { G.BatchMode = 0; }
+    ~BatchEnd() { G.BatchMode = BatchInteractive; }
   } batchEnd;
   int last = G.CurrentWindow;
   int lastSingle = 0;
   bool noFreeWindow = false;
   std::vector<int> made;
   for (const WindowEntry& e : windows) {
-    G.BatchMode = 2;
+    G.BatchMode = BatchEvaluateOnly;
     const int w = LowestFreeWindow();
     if (w > kMaxWindows) {
       noFreeWindow = true;
@@ -374,12 +371,11 @@ bool LoadProjectFrom(const std::string& path) {
     ProjectLoadHooks().reloadSourceData(lastSingle);
   G.CurrentWindow = static_cast<Byte>(last);
   if (noFreeWindow) {
-    G.CommandId = kMessageNoFreeWindow;
-    ShowMessage(kMessageNoFreeWindow, G.CurrentWindow);
+    ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
   }
   if (!windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(last);
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   return true;
 }
 
@@ -391,7 +387,7 @@ void LoadProject() {
   G.ProjectFolder = plat::CurrentFolder();
   if (chosen.empty()) {
     G.ProjectPath.clear();
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     return;
   }
   // A project that cannot be read leaves the current one current.

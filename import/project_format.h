@@ -25,7 +25,6 @@ constexpr int kRecipeVersion = 2007;
 constexpr int kTrialsVersion = 2008;
 constexpr int kMaxLabels = 100;
 constexpr int kMaxEntries = 100;
-constexpr int kMessageDamaged = 3;
 
 void AppendNumber(std::string& out, double v);
 std::string Whole(long long v);

@@ -104,7 +104,7 @@ PeakRows ConvertedForFile(int w) {
     t.upper[p][j] += d;
   };
   const bool counts = G.CpsMode == 0;
-  if (win.RelativeMode == 1) {
+  if (win.RelativeMode == PeaksRelative) {
     if (counts) scale(1, 1, 1 / f);
     // Peak 1's partner from its ratios and distance.
     for (int j : {2, 4, 8, 10}) scale(1, j, t.value[1][j - 1]);
@@ -163,7 +163,7 @@ void ConvertPeakTable(int w, const SingleRecord& r) {
       V[p][j] = value;
       win.ParameterState[p][j] = static_cast<Int16>(r.states[p][j]);
     }
-  if (win.RelativeMode != 1) return;
+  if (win.RelativeMode != PeaksRelative) return;
 
   auto divide = [&](int p, int j, double d) {
     L[p][j] /= d;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/count_rate.h"
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
@@ -85,7 +86,7 @@ void WriteRecipeRows(Lines& out, int w) {
 }
 
 void ReadFitRows(Rows& in, SingleRecord& r) {
-  if (r.peakModel < PeakModelGaussLorentz || r.peakModel > PeakModelDoniachSunjic || r.relative < 0 ||
+  if (!IsLineShapeCode(r.peakModel) || r.relative < 0 ||
       r.relative > 1)
     throw Damaged{};
   r.fitPeakType = in.Text();
@@ -260,10 +261,10 @@ void EvaluateStoredFit(int w, const SingleRecord& r) {
   G.FitPeakCount = win.PeakCount;
   G.FitTypeName = win.PeakType;
   const ProjectLoadSteps& steps = ProjectLoadHooks();
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   if (steps.runFitSequence) steps.runFitSequence(w);
   G.FitRunState = FitIdle;
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   // That evaluation is counted as one trial: the caption takes the count
   // of the fit that was saved.
   if (r.hasTrials && Win[w].HasFit != 0 && steps.showFitStatistics)

@@ -114,8 +114,7 @@ std::string ChooseImportFile(const std::vector<std::string>& filterPairs,
 }
 
 void RefuseImportFile(int w) {
-  G.CommandId = 3;
-  ShowMessage(3, w);
+  ShowMessageNoted(MessageUnexpectedData, w);
   plat::Close(kChannel);
   G.SpectraReadCount = 0;
 }
@@ -173,8 +172,7 @@ bool ReadImportFile(int w, const std::string& path, std::string& text) {
 }
 
 void ReportPartialImport(int w) {
-  G.CommandId = 3;
-  ShowMessage(3, w);
+  ShowMessageNoted(MessageUnexpectedData, w);
 }
 
 }  // namespace sorvan

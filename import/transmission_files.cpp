@@ -26,8 +26,7 @@ constexpr int kFirstCoefficientItem = 15;  // items 15, 17, ... 33; fix flags 16
 constexpr int kReferenceHeaderLines = 66;
 
 void ShowWrongFormat(int w) {
-  G.CommandId = 3;
-  ShowMessage(3, w);
+  ShowMessageNoted(MessageUnexpectedData, w);
 }
 
 double GridEnergy(int i) { return 199.0 + i; }
@@ -132,8 +131,8 @@ void LoadTransmissionReference(int command) {
   if (usable && !plat::FileExists(path)) {
     // The reference spectra do not come with the program: the user is told
     // which file is missing and where it belongs.
-    G.CommandId = 8;
-    ShowMessageNaming(8, w, path);
+    G.CommandId = MessageFileMissing;
+    ShowMessageNaming(MessageFileMissing, w, path);
     return;
   }
   if (usable) {

@@ -249,8 +249,7 @@ void ImportTwoColumn(int w, const Variant& v) {
   // take; the re-reading of a window's source reads what the store holds.
   const int free = reread ? kMaxImportedRegions : FreeSpectrumWindowCount();
   if (free == 0) {
-    G.CommandId = 1;
-    ShowMessage(1, w);
+    ShowMessageNoted(MessageNoFreeWindow, w);
     G.SpectraReadCount = 0;
     return;
   }

@@ -500,8 +500,7 @@ void ImportVamas(int w, int command) {
   if (tellUser) {
     // Blocks read completely stay in the store; the user learns that the
     // file was not taken whole.
-    G.CommandId = 3;
-    ShowMessage(3, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
   }
 }
 

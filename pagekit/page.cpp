@@ -107,7 +107,7 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   if (!PageCanOpen(n, spec.guard)) return false;
   std::uint8_t* flag = GuardFlag(spec.guard);
   if (flag) *flag = 1;
-  if (spec.clearResult) G.DialogResult = 0;
+  if (spec.clearResult) G.DialogResult = AnswerNone;
 
   if (!plat::OpenDialogWindow(n, G.DialogLeft, G.DialogTop, CellsToPixelsX(spec.width),
                               CellsToPixelsY(spec.height), spec.caption)) {
@@ -136,7 +136,7 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
     // A half-built page is closed and counts as cancelled; the error itself
     // goes on to the event's guard, which reports it.
     plat::CloseDialogWindow(n);
-    G.DialogResult = 2;
+    G.DialogResult = AnswerCancel;
     throw;
   }
 

@@ -65,7 +65,7 @@ bool ApplyWindowArithmetic(int w) {
 
   int a = w;
   int target = other;
-  if (G.BatchMode != 0) {
+  if (G.BatchMode != BatchInteractive) {
     a = G.SeriesTemplateWindow;
     target = w;
     if (!Combinable(a, w)) return false;
@@ -86,7 +86,7 @@ bool ApplyWindowArithmetic(int w) {
   ComputeIntensityRange(target);
   ComputeEnergyRange(target);
   Win[target].ArithmeticDone = 1;
-  if (G.BatchMode == 0) Win[w].ArithmeticDone = 1;
+  if (G.BatchMode == BatchInteractive) Win[w].ArithmeticDone = 1;
 
   for (int v = 1; v <= kMaxWindows && Win[v].WindowOpen; ++v) RedrawWindow(v);
   return true;

@@ -32,7 +32,7 @@ int PointCount(int w) { return WindowPointCount(w); }
 
 // A background started while page 1x shows another one would overwrite the
 // working vectors the open page is about to act on.
-bool PageAlreadyOpen() { return G.BatchMode == 0 && G.DialogWindow1Busy != 0; }
+bool PageAlreadyOpen() { return G.BatchMode == BatchInteractive && G.DialogWindow1Busy != 0; }
 
 // A further segment continues the background that waits in column 2 (left
 // there by the new-segment answer), on the spectrum over all points.
@@ -56,7 +56,7 @@ BackgroundAtStart g_atStart;
 // Shows page 1x or, in a series, acts on the answer the series set. False
 // when the page could not open; the caller then ends its loop.
 bool OfferBackground(int w) {
-  if (G.BatchMode != 0) {
+  if (G.BatchMode != BatchInteractive) {
     AcceptBackground(w);
     return true;
   }
@@ -105,7 +105,7 @@ void BackgroundPrelude(int w) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
   RememberBackgroundAtStart(w);
-  if (G.BatchMode == 0 && G.RegionPickState == 0) {
+  if (G.BatchMode == BatchInteractive && G.RegionPickState == 0) {
     G.CursorStart = win.RegionStart;
     G.CursorEnd = win.RegionEnd;
   }
@@ -179,7 +179,7 @@ void ComputeLinearBackground(int w) {
 void ComputeShirleyBackground(int w) {
   if (!IsSpectrumWindow(w) || PageAlreadyOpen()) return;
   G.ShirleyPassCount = 0;
-  if (G.BatchMode == 0) G.ShirleyPassTarget = 0;
+  if (G.BatchMode == BatchInteractive) G.ShirleyPassTarget = 0;
   if (G.DialogResult == AnswerNewSegment) {
     LoadSegmentedSpectrum(w);
   } else {
@@ -191,13 +191,13 @@ void ComputeShirleyBackground(int w) {
     ShirleyPass(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma), G.CursorStart,
                 G.CursorEnd, G.Scratch1, G.Scratch2);
     DrawBackgroundCurve(w);
-    if (G.BatchMode != 0) SetBatchShirleyAnswer();
+    if (G.BatchMode != BatchInteractive) SetBatchShirleyAnswer();
     G.BackgroundName = G.MessageTexts[BackgroundKindShirley];
     if (!OfferBackground(w)) return;
     if (G.DialogResult == AnswerAnotherPass) {
       G.CursorStart = G.DialogCursorStart;
       G.CursorEnd = G.DialogCursorEnd;
-      if (G.BatchMode == 0) ++G.ShirleyPassTarget;
+      if (G.BatchMode == BatchInteractive) ++G.ShirleyPassTarget;
       ++G.ShirleyPassCount;
       LoadWorkingSpectrum(w);
     } else if (G.DialogResult == AnswerNewEndPoints) {
@@ -217,12 +217,12 @@ void ComputeTougaardBackground(int w) {
   // there is no loss scale to evaluate it on.
   const double step = Win[w].SpectrumHeader.EnergyStep;
   if (!(step > 0)) {
-    ShowStepFailure(3, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return;
   }
   BackgroundPrelude(w);
   DimWorkSigma(w);
-  if (G.BatchMode == 0) G.TougaardC = kDefaultTougaardC;
+  if (G.BatchMode == BatchInteractive) G.TougaardC = kDefaultTougaardC;
   for (;;) {
     AverageRegionEnds();
     G.TougaardB = TougaardBackground(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma),

@@ -44,12 +44,12 @@ void MovePeakPositions(int w, double delta) {
   if (!IsSpectrumWindow(w) || delta == 0) return;
   WindowRecord& win = Win[w];
   const double d = G.EnergyAxisMode == 0 ? -delta : delta;
-  const int peaks = win.RelativeMode == 1 ? 1 : std::min<int>(win.PeakCount, kMaxPeaks);
+  const int peaks = win.RelativeMode == PeaksRelative ? 1 : std::min<int>(win.PeakCount, kMaxPeaks);
   for (int p = 1; p <= peaks; ++p) {
     win.ParameterValue[p][kPosition] += d;
     win.ParameterLower[p][kPosition] += d;
     win.ParameterUpper[p][kPosition] += d;
-    if (win.RelativeMode != 1) win.ParameterValue[p][kPartnerPosition] += d;
+    if (win.RelativeMode != PeaksRelative) win.ParameterValue[p][kPartnerPosition] += d;
   }
 }
 

@@ -69,8 +69,8 @@ void ApplyBackgroundPolynomial(int w) {
   // and a working background of the same size.
   LoadWorkData(w, 1, 1, n);
   if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
-  if (G.BatchMode != 0) ComputeBackgroundArea(w);
-  if (G.DialogResult == 1) {
+  if (G.BatchMode != BatchInteractive) ComputeBackgroundArea(w);
+  if (G.DialogResult == AnswerSubtract) {
     win.BackgroundState = BackgroundSubtracted;
     RecordBackgroundRecipe(win);
     SubtractWorkBackground(w);
@@ -84,12 +84,12 @@ void ApplyBackgroundPolynomial(int w) {
 
 void ComputePolyShirleyBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
-  const bool batch = G.BatchMode == 1;
+  const bool batch = G.BatchMode == BatchAutomatic;
   // A second run while the page shows the first would overwrite the working
   // vectors that the open page is about to act on.
   if (!batch && !PageCanOpen(kPolynomialPage)) return;
   G.ShirleyPassCount = 0;
-  if (G.BatchMode == 0) G.ShirleyPassTarget = 0;
+  if (G.BatchMode == BatchInteractive) G.ShirleyPassTarget = 0;
   BackgroundPrelude(w);
   AverageRegionEnds();
   const double left = G.Scratch1;
@@ -131,7 +131,7 @@ void ComputePolyShirleyBackground(int w) {
     if (G.DialogResult == AnswerPolynomialRecompute) {
       newShirleyPass = false;
     } else if (G.DialogResult == AnswerPolynomialAnotherPass) {
-      if (G.BatchMode == 0) ++G.ShirleyPassTarget;
+      if (G.BatchMode == BatchInteractive) ++G.ShirleyPassTarget;
       ++G.ShirleyPassCount;
       newShirleyPass = true;
     } else {

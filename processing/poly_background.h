@@ -5,15 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "core/page_answers.h"
+
 namespace sorvan {
 
-// Answers of the background polynomial page in DialogResult (besides 1
-// subtract and 2 cancel).
-enum PolynomialAnswer {
-  AnswerPolynomialKeep = 273,
-  AnswerPolynomialAnotherPass = 274,
-  AnswerPolynomialRecompute = 275,
-};
+// Answers of the background polynomial page in DialogResult:
+// core/page_answers.h.
 
 // The background polynomial page, which the dialogs part owns and sets at
 // start-up. It shows its page for window w and leaves its answer in

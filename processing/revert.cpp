@@ -21,9 +21,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageUnreadable = 8;
-constexpr int kMessageBadData = 3;
-
 // Whether the last reload found a plain (not depth-profile, not map) file.
 bool g_lastReadNormal = true;
 
@@ -62,8 +59,7 @@ bool ReloadSourceData(int w) {
       // Whatever the store holds now belongs to no file that can be named.
       G.SourceFilePath.clear();
       G.ChosenBlockList.clear();
-      G.CommandId = kMessageUnreadable;
-      ShowMessage(G.CommandId, w);
+      ShowMessageNoted(MessageFileMissing, w);
     }
   }
   ShowDepthProfileItemAfterReload(g_lastReadNormal);
@@ -76,8 +72,7 @@ void RevertSpectrum(int w) {
   // all of the window's points of them.
   if (!ReloadSourceData(w)) return;
   if (!LoadWindowSource(w)) {
-    G.CommandId = kMessageBadData;
-    ShowMessage(G.CommandId, w);
+    ShowMessageNoted(MessageUnexpectedData, w);
     return;
   }
   WindowRecord& win = Win[w];

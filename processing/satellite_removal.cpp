@@ -89,10 +89,10 @@ void RemoveXraySatellites(int w) {
   // turn them into points.
   const double step = win.SpectrumHeader.EnergyStep;
   if (!(step > 0) || !std::isfinite(step)) {
-    ShowStepFailure(3, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return;
   }
-  const bool asking = G.BatchMode != 1;
+  const bool asking = G.BatchMode != BatchAutomatic;
   // The page could not be shown: change nothing rather than act on an old answer.
   if (asking && !PageCanOpen(3, PageGuard::Window3)) return;
 
@@ -122,10 +122,10 @@ void RemoveXraySatellites(int w) {
   G.ConfirmTitle = G.MessageTexts[kSatelliteText];
   const bool wasOpen = win.WindowOpen;
   if (asking) {
-    G.DialogResult = 2;
+    G.DialogResult = AnswerCancel;
     ShowConfirmPage(w);
   } else {
-    G.DialogResult = 1;
+    G.DialogResult = AnswerOk;
   }
   // The page does not stop other commands: the window may have been closed
   // or given another spectrum meanwhile. Another spectrum is left alone; a
@@ -134,7 +134,7 @@ void RemoveXraySatellites(int w) {
     if (win.SatelliteState == SatellitesPreview) win.SatelliteState = SatellitesNone;
     return;
   }
-  const bool accepted = G.DialogResult == 1 && !(wasOpen && !win.WindowOpen);
+  const bool accepted = G.DialogResult == AnswerOk && !(wasOpen && !win.WindowOpen);
 
   if (accepted) {
     LoadWorkData(w, 1, 1, n);

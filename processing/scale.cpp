@@ -17,8 +17,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageInconsistent = 9;
-
 // The factor of ScaleMode `mode` for window w; false when it would divide by
 // a zero intensity or name a point outside the spectrum.
 bool FactorOfMode(int w, int mode, double& factor) {
@@ -107,7 +105,7 @@ bool ApplyScaleShift(int w) {
   } else {
     double factor = 1;
     if (!FactorOfMode(w, win.ScaleMode, factor)) {
-      ShowMessage(kMessageInconsistent, w);
+      ShowMessage(MessageInconsistent, w);
       return false;
     }
     G.ScaleFactor = factor;

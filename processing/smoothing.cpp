@@ -40,20 +40,20 @@ void FilterSpectrum(int w, FilterKind kind) {
   const int m = HalfWidthFromAveragePoints();
   G.FilterHalfWidth = static_cast<Byte>(m);
   G.ConfirmTitle = G.MessageTexts[kind == FilterKind::Derivative ? kDerivativeText : kSmoothingText];
-  G.DialogResult = 2;
+  G.DialogResult = AnswerCancel;
   // The edge windows of a spectrum shorter than the filter would reach past
   // its ends.
   if (!FilterFits(n, m)) {
-    ShowStepFailure(3, w, std::string());
+    ShowStepFailure(MessageUnexpectedData, w, std::string());
     return;
   }
   const bool wasOpen = win.WindowOpen;
-  if (G.BatchMode == 0) {
+  if (G.BatchMode == BatchInteractive) {
     ShowConfirmPage(w);
-  } else if (G.BatchMode == 1) {
-    G.DialogResult = 1;
+  } else if (G.BatchMode == BatchAutomatic) {
+    G.DialogResult = AnswerOk;
   }
-  if (G.DialogResult != 1) return;
+  if (G.DialogResult != AnswerOk) return;
   // Other commands run while the page waits: a window closed or given
   // another spectrum meanwhile is left alone.
   if ((wasOpen && !win.WindowOpen) || WindowPointCount(w) != n) return;

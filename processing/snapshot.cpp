@@ -26,8 +26,6 @@ namespace sorvan {
 namespace {
 
 constexpr int kChannel = 10;
-constexpr int kMessageWrongFormat = 3;
-constexpr int kMessageFileMissing = 8;
 constexpr int kLabelsPerWindow = 100;
 
 using PeakRows = std::array<std::array<double, kPeakParameters + 1>, kMaxPeaks + 1>;
@@ -247,7 +245,7 @@ void ReadSnapshotFit(WindowRecord& rec) {
     }
   }
   ConvertUnits(t, static_cast<int>(peaks), h, false);
-  if (rec.RelativeMode == 1 && peaks >= 1) AbsoluteToRelative(t, static_cast<int>(peaks));
+  if (rec.RelativeMode == PeaksRelative && peaks >= 1) AbsoluteToRelative(t, static_cast<int>(peaks));
   for (int p = 1; p <= peaks; ++p) {
     for (int j = 1; j <= kPeakParameters; ++j) {
       rec.ParameterLower[p][j] = t.lower[p][j];
@@ -360,7 +358,7 @@ void WriteSpectrumSnapshot(int w, const std::string& path) {
           t.value[p][j] = win.ParameterValue[p][j];
         }
       }
-      if (win.RelativeMode == 1 && peaks >= 1) RelativeToAbsolute(t, peaks);
+      if (win.RelativeMode == PeaksRelative && peaks >= 1) RelativeToAbsolute(t, peaks);
       ConvertUnits(t, peaks, h, true);
       Put(win.PeakType);
       Put(100.0 * win.BackgroundState + peaks);
@@ -394,7 +392,7 @@ SnapshotRead ReadSpectrumSnapshot(int v, const std::string& path) {
   try {
     plat::OpenInput(kChannel, file);
   } catch (const plat::FileError&) {
-    ShowMessage(kMessageFileMissing, v);
+    ShowMessage(MessageFileMissing, v);
     return SnapshotRead::Missing;
   }
 
@@ -413,11 +411,11 @@ SnapshotRead ReadSpectrumSnapshot(int v, const std::string& path) {
     }
   } catch (const plat::FileError&) {
     plat::Close(kChannel);
-    ShowMessage(kMessageWrongFormat, v);
+    ShowMessage(MessageUnexpectedData, v);
     return SnapshotRead::Malformed;
   } catch (const MalformedSnapshot&) {
     plat::Close(kChannel);
-    ShowMessage(kMessageWrongFormat, v);
+    ShowMessage(MessageUnexpectedData, v);
     return SnapshotRead::Malformed;
   }
   plat::Close(kChannel);

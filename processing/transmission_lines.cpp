@@ -60,8 +60,6 @@ constexpr double kStep[kPasses] = {1, 0.1, 0.01, 0.001};
 constexpr double kStart[kPasses] = {6, 0.6, 0.06, 0.006};
 constexpr double kStepExponent[kPasses] = {0.2, 0.02, 0.002, 0.0002};
 constexpr double kStartExponent[kPasses] = {0.2, 0.12, 0.012, 0.0012};
-
-constexpr int kMessageInconsistent = 9;
 constexpr int kToLinesPage = 352;
 constexpr int kSearchAgain = 353;
 constexpr int kSearchMode = 383;
@@ -259,11 +257,6 @@ bool RunReferenceLineSearch(const double* percent, GridSearchState& s,
 
 namespace {
 
-void Message(int code, int w) {
-  G.CommandId = static_cast<Int16>(code);
-  ShowMessage(G.CommandId, w);
-}
-
 // The coefficients the search starts from: a0 = b1 = 5 and b2 = 0 varying,
 // the others 0 and held.
 void ResetForSearch(int w) {
@@ -333,7 +326,7 @@ void DetermineTransmissionFromLines(int w) {
   if (w < 0 || w > kMaxWindows) return;
   bool search = false;
   if (!CheckReferenceLineGroups(G.ReferenceLinePercent.begin())) {
-    Message(kMessageInconsistent, w);
+    ShowMessageNoted(MessageInconsistent, w);
     G.DialogResult = kToLinesPage;
   } else {
     ResetForSearch(w);

@@ -194,8 +194,8 @@ void ExportWindowBitmap() {
     const std::size_t slash = path.find_last_of('\\');
     if (slash != std::string::npos) LastBitmapFolder() = path.substr(0, slash);
     const bool saved = SaveWindowBitmap(w, path);
-    G.CommandId = 0;
-    if (!saved) ShowMessageNaming(2, w, path);
+    G.CommandId = kNoCommand;
+    if (!saved) ShowMessageNaming(MessageNotWritten, w, path);
   }
   // The window on the screen is as it was: the export put back every value
   // its drawing changed.

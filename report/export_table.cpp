@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/channel_energy.h"
 #include "core/events.h"
 #include "core/file_dialogs.h"
 #include "core/messages.h"
@@ -54,7 +55,7 @@ std::string Trimmed(const std::string& text) {
 // ---- Page 19x ----
 
 void ShowExportScalingPage(int& w) {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   if (!IsSpectrumWindow(w)) return;
   const WindowRecord& win = Win[w];
   const bool fit = win.HasFit == 1;
@@ -101,7 +102,7 @@ void cmdOk191_Click() {
   const double divisor = ReadPageNumber(n, "ed191");
   // Dividing by 0 would write infinities into the table.
   if (on && (divisor == 0 || !std::isfinite(divisor))) {
-    ShowMessage(9, PageTarget(n));
+    ShowMessage(MessageInconsistent, PageTarget(n));
     return;
   }
   G.ExportScaleOn = on ? 1 : 0;
@@ -186,8 +187,7 @@ std::vector<std::string> SpectrumTableLines(int w) {
   std::vector<std::string> rows(last >= first ? last - first + 1 : 0);
   std::string header = "E";
   for (int i = first; i <= last; ++i) {
-    const double kinetic = h.StartEnergy + h.EnergyStep * (i - 1) + win.EnergyShift + G.GlobalEnergyOffset;
-    const double e = G.EnergyAxisMode == 0 ? h.ExcitationEnergy - kinetic : kinetic;
+    const double e = ShownEnergyOfChannel(win, i);
     rows[i - first] = ExportNumber(std::floor(e * 1000 + 0.5) / 1000);
   }
   auto column = [&](const std::string& code, const CheckedVector<double>& values, double factor,
@@ -245,8 +245,7 @@ std::string AskTableFile(const std::string& title, const std::string& mask, cons
 
 bool FreeSpaceFor(const std::string& path, double bytes, int w) {
   if (plat::FreeDiskSpace(path) >= bytes) return true;
-  G.CommandId = 2;
-  ShowMessage(2, w);
+  ShowMessageNoted(MessageNotWritten, w);
   return false;
 }
 
@@ -274,9 +273,9 @@ void RunSpectrumTableCommand(int w) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
   if (Win[w].WindowKind == SingleSpectrum) {
     ShowExportScalingPage(w);
-    if (G.DialogResult != 1) return;
+    if (G.DialogResult != AnswerOk) return;
     ShowSpectrumColumnsPage(w);
-    if (G.DialogResult != 1) return;
+    if (G.DialogResult != AnswerOk) return;
     ExportSpectrumTable(w);
   } else if (Win[w].WindowKind == ChemicalStatePlot) {
     ExportSpectrumTable(w);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -122,8 +123,7 @@ void PrintReport(bool errors) {
     }
   });
   if (outcome == PrintOutcome::Failed) {
-    G.CommandId = 2;
-    ShowMessage(2, G.CurrentWindow);
+    ShowMessageNoted(MessageNotWritten, G.CurrentWindow);
   }
 }
 
@@ -176,25 +176,26 @@ std::string ReportBlockLabel(int w, bool errors) {
   const WindowRecord& win = Win[w];
   if (!errors)
     return win.PeakType + "/" +
-           WithoutFirst(G.MenuTexts[win.PeakModel == PeakModelDoniachSunjic ? 63 : 62]) + "/" +
-           WithoutFirst(G.LabelTexts[win.RelativeMode == 1 ? 3 : 2]);
+           WithoutFirst(TextOf(LineShapeOf(win.PeakModel).name)) + "/" +
+           WithoutFirst(G.LabelTexts[win.RelativeMode == PeaksRelative ? 3 : 2]);
   return G.LabelTexts[102] + "/" + WithoutFirst(G.LabelTexts[win.ErrorMethod == ErrorMethodHessian ? 117 : 116]) + "/" +
          WithoutFirst(G.LabelTexts[win.ErrorsInPercent == 1 ? 3 : 2]);
 }
 
 std::vector<std::string> ReportColumnHeads(int w, bool errors) {
   const WindowRecord& win = Win[w];
-  const bool ds = win.PeakModel == PeakModelDoniachSunjic;
+  const LineShape& shape = LineShapeOf(win.PeakModel);
   const auto& M = G.MessageTexts;
   if (!errors)
-    return {M[37], M[ds ? 121 : 122], M[126], M[ds ? 122 : 127], M[123], M[45], M[46]};
+    return {M[37], TextOf(shape.shapeReportHead), M[126], TextOf(shape.asymmetryReportHead), M[123], M[45], M[46]};
   if (win.ErrorsInPercent != 1)
-    return {M[37], M[ds ? 42 : 122], M[126] + "/eV", M[ds ? 43 : 40], M[123], M[45], M[46]};
+    return {M[37], TextOf(shape.shapeErrorReportHead), M[126] + "/eV", TextOf(shape.asymmetryErrorReportHead),
+            M[123], M[45], M[46]};
   const std::string pc = "/%";
   return {M[37] + pc,
-          (ds ? G.LabelTexts[104] : M[122]) + pc,
+          TextOf(shape.shapeErrorPercentReportHead) + pc,
           M[126] + pc,
-          (ds ? G.LabelTexts[103] : M[127]) + pc,
+          TextOf(shape.asymmetryErrorPercentReportHead) + pc,
           M[123] + pc,
           M[45] + pc,
           M[46] + pc};
@@ -234,7 +235,7 @@ void PrintFitErrorReport() { PrintReport(true); }
 void RunFitReportCommand(bool errors) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, errors ? G.LabelTexts[121] : G.MessageTexts[87]);
-  if (G.DialogResult != 1 || G.ChosenWindowCount < 1) return;
+  if (G.DialogResult != AnswerOk || G.ChosenWindowCount < 1) return;
   if (errors) {
     PrintFitErrorReport();
   } else {

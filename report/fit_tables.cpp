@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/channel_energy.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/number_text.h"
@@ -20,9 +21,6 @@
 namespace sorvan {
 
 namespace {
-
-constexpr int kMessageWindowsDiffer = 7;
-constexpr int kMessageInconsistent = 9;
 
 int PeaksOf(const WindowRecord& win) { return std::clamp<int>(win.PeakCount, 0, kMaxPeaks); }
 
@@ -119,7 +117,7 @@ void ExportFitErrorTable() { ExportTable(true); }
 
 void ExportFitTableWithColumnsPage(bool errors) {
   ShowFitTableColumnsPage();
-  if (G.DialogResult != 1) return;
+  if (G.DialogResult != AnswerOk) return;
   if (errors) {
     ExportFitErrorTable();
   } else {
@@ -167,12 +165,10 @@ std::vector<std::string> AllSpectraLines(const std::vector<int>& windows) {
   lines.push_back(header);
   // The energies and the region are those of the last window.
   const WindowRecord& last = Win[windows.back()];
-  const SpectrumHeaderRecord& h = last.SpectrumHeader;
   const int first = std::max<int>(last.RegionStart, 1);
   const int end = std::min<int>(last.RegionEnd, count);
   for (int i = first; i <= end; ++i) {
-    const double kinetic = h.StartEnergy + h.EnergyStep * (i - 1) + last.EnergyShift + G.GlobalEnergyOffset;
-    const double e = G.EnergyAxisMode == 0 ? h.ExcitationEnergy - kinetic : kinetic;
+    const double e = ShownEnergyOfChannel(last, i);
     std::string line = NumericField(NumberTextInWidth(std::floor(e * 1000 + 0.5) / 1000, 10));
     for (const std::vector<double>& column : values) line += sep + NumericField(NumberTextInWidth(column[i], 10));
     lines.push_back(std::move(line));
@@ -188,8 +184,7 @@ void ExportAllSpectra() {
   // Every row holds one energy for all columns: the windows must share
   // their energy grid.
   if (!SameEnergyGrid(windows)) {
-    G.CommandId = kMessageWindowsDiffer;
-    ShowMessage(kMessageWindowsDiffer, G.CurrentWindow);
+    ShowMessageNoted(MessageWindowsDiffer, G.CurrentWindow);
     return;
   }
   const double count = std::max<double>(Win[windows.front()].SpectrumHeader.PointCount, 0);
@@ -244,8 +239,7 @@ void ExportErrorMatrix(int w) {
   // since) would be read outside its rows: refused before the file is
   // touched.
   if (!ErrorMatrixFitsGrid(w)) {
-    G.CommandId = kMessageInconsistent;
-    ShowMessage(kMessageInconsistent, w);
+    ShowMessageNoted(MessageInconsistent, w);
     return;
   }
   // About 25 characters per element.
@@ -259,7 +253,7 @@ void ExportErrorMatrix(int w) {
 void RunFitTableCommand(bool errors) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, errors ? G.LabelTexts[120] : G.LabelTexts[46]);
-  if (G.DialogResult != 1 || G.ChosenWindowCount < 1) return;
+  if (G.DialogResult != AnswerOk || G.ChosenWindowCount < 1) return;
   ExportFitTableWithColumnsPage(errors);
 }
 

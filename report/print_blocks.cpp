@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/number_text.h"
 #include "dialogs/quantification.h"
@@ -112,9 +113,9 @@ class FitBlockPrinter {
     const double lastRight = inTable_ ? statisticsX_ - c : z_.tableRight - c;
     Put(0, x0, head, FittedText(page, win.PeakType, S(1) - half - x0));
     for (int k = 1; k <= 5; ++k) Put(0, S(k), head, FittedText(page, G.MessageTexts[48], X(k) - half - S(k)));
-    const bool ds = win.PeakModel == PeakModelDoniachSunjic;
-    const std::string heads[5] = {G.MessageTexts[37], G.MessageTexts[ds ? 121 : 38], G.MessageTexts[126],
-                                  G.MessageTexts[ds ? 122 : 127], G.MessageTexts[123]};
+    const LineShape& shape = LineShapeOf(win.PeakModel);
+    const std::string heads[5] = {G.MessageTexts[37], TextOf(shape.shapePrintedHead), G.MessageTexts[126],
+                                  TextOf(shape.asymmetryPrintedHead), G.MessageTexts[123]};
     for (int k = 1; k <= 4; ++k) Put(0, X(k), head, FittedText(page, heads[k - 1], S(k + 1) - half - X(k)));
     Put(0, X(5), head, FittedText(page, heads[4], X(5.5) - half - X(5)));
     Put(0, X(5.5), head, FittedText(page, G.MessageTexts[45], X(6.3) - half - X(5.5)));

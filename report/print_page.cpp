@@ -969,7 +969,7 @@ void PrintWindowPage(int& w) {
     }
     if (second == 0 && Win[0].PrintHeaderBlock == 1) PrintQuantificationTable(page, m);
   });
-  if (outcome == PrintOutcome::Failed) ShowMessage(2, w);
+  if (outcome == PrintOutcome::Failed) ShowMessage(MessageNotWritten, w);
   if (outcome == PrintOutcome::Printed) G.PrintSecondWindow = 0;
 }
 

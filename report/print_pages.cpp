@@ -31,7 +31,7 @@ bool ReadSecondWindow() {
   const bool open = whole && IsSpectrumWindow(static_cast<long long>(typed)) &&
                     Win[static_cast<int>(typed)].WindowOpen;
   if (!none && !open) {
-    ShowMessage(9, PageTargetWindow(kPrintPage));
+    ShowMessage(MessageInconsistent, PageTargetWindow(kPrintPage));
     return false;
   }
   G.OtherWindow = static_cast<Byte>(typed);
@@ -65,7 +65,7 @@ void ShowPrintPage(int& w) {
 
 void cmdOk91_Click() {
   if (!ReadSecondWindow()) return;
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   int w = PageTargetWindow(kPrintPage);
   PrintWindowPage(w);
   ClosePage(kPrintPage, 1);
@@ -73,7 +73,7 @@ void cmdOk91_Click() {
 
 void cmd93_Click() {
   if (!ReadSecondWindow()) return;
-  ClosePage(kPrintPage, 93);
+  ClosePage(kPrintPage, AnswerPrintOptions);
 }
 
 void cmdCancel92_Click() { ClosePage(kPrintPage, 2); }
@@ -90,7 +90,7 @@ void ShowPrintOptionsPage(int& w) {
   spec.pointerGiven = true;
   spec.pointerX = 7.5;
   spec.pointerY = 8.6;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   const int other = G.OtherWindow;
   RunPage(spec, [&] {
     const int n = kOptionsPage;
@@ -144,7 +144,7 @@ void RunPrintCommand(int w) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
   for (;;) {
     ShowPrintPage(w);
-    if (G.DialogResult != 93) break;
+    if (G.DialogResult != AnswerPrintOptions) break;
     ShowPrintOptionsPage(w);
   }
   RedrawWindow(w);

@@ -23,8 +23,7 @@ int LoadAugerParameterListFrom(const std::string& path) {
 
   const int w = LowestFreeWindow();
   if (w > kMaxWindows) {
-    G.CommandId = 1;
-    ShowMessage(G.CommandId, G.CurrentWindow);
+    ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
     return 0;
   }
   const AugerListReading reading = FillAugerListWindow(w, lines);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "platform/menus.h"
@@ -218,8 +219,8 @@ void BuildOptionMenus() {
   CheckItem(intensity, CmdCpsUnit, M(56));
 
   const int model = NewPopup(PopupDefaultPeakModel);
-  CheckItem(model, CmdDefaultGaussLorentz, M(62));
-  CheckItem(model, CmdDefaultDoniachSunjic, M(63));
+  for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
+    CheckItem(model, s->defaultCommand, TextOf(s->name));
 
   const int relation = NewPopup(PopupDefaultPeakRelation);
   CheckItem(relation, CmdDefaultIndependentPeaks, L(2));

@@ -39,17 +39,17 @@ void OnImport(int command) {
 void OnOpenFileBlocks(int) {
   ShowSpectrumChoicePage();
   if (G.ChosenBlockCount > 0) UpdateMenuState(G.CurrentWindow);
-  if (G.DialogResult == 1) PlaceChosenSpectra();
+  if (G.DialogResult == AnswerOk) PlaceChosenSpectra();
 }
 
 void OnOpenDepthProfileBlocks(int) {
   ShowBlockChoicePage(G.CurrentWindow);
-  if (G.DialogResult != 1) return;
+  if (G.DialogResult != AnswerOk) return;
   EraseImportedSpectra();
   ReadChosenDepthProfileRegions();
   ShowSpectrumChoicePage();
   if (G.ChosenBlockCount > 0) UpdateMenuState(G.CurrentWindow);
-  if (G.DialogResult == 1) PlaceChosenSpectra();
+  if (G.DialogResult == AnswerOk) PlaceChosenSpectra();
 }
 
 void OnExportSpectrumTable(int) {

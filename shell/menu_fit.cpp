@@ -6,9 +6,10 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/parameter_set.h"
-#include "dialogs/fit_finished_page.h"
+#include "fit/fit_background.h"
 #include "fit/window_fit.h"
 #include "fiterrors/error_analysis.h"
+#include "fiterrors/pages/doublet_start_page.h"
 #include "fiterrors/pages/peak_count_page.h"
 #include "fiterrors/pages/peak_limits_page.h"
 #include "fiterrors/pages/peak_start_page.h"
@@ -28,8 +29,8 @@ bool IsDoubletType(int w) { return Win[w].PeakType == G.MessageTexts[52]; }
 void ShowStartPageOfType(int w) {
   if (IsSingletType(w)) {
     ShowPeakStartPage(w);
-  } else if (IsDoubletType(w) && FitFinishedHooks().doubletStartPage) {
-    FitFinishedHooks().doubletStartPage(w);
+  } else if (IsDoubletType(w)) {
+    ShowDoubletStartPage(w);
   }
 }
 
@@ -47,8 +48,8 @@ void NewFit(const std::string& typeText) {
   SpreadStartValues(w);
   // The limits page follows whatever the count page answered.
   ShowPeakLimitsPage(w);
-  if (G.DialogResult == 1) ShowStartPageOfType(w);
-  if (G.DialogResult == 1) {
+  if (G.DialogResult == AnswerOk) ShowStartPageOfType(w);
+  if (G.DialogResult == AnswerOk) {
     RunFitSequence(w);
     G.FitRunState = FitIdle;
   }
@@ -67,12 +68,11 @@ void OnFitFromParameterFile(int) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
   LoadParameterSetFile(w);
   if (G.ParameterFileName.empty()) return;
-  if (Win[w].BackgroundState == BackgroundLoaded && FitFinishedHooks().setUpFitBackground)
-    FitFinishedHooks().setUpFitBackground(w);
-  if (G.DialogResult == 1 || G.DialogResult == 1200) ShowPeakLimitsPage(w);
-  if (G.DialogResult == 1) ShowStartPageOfType(w);
+  if (Win[w].BackgroundState == BackgroundLoaded) SetUpFitBackground(w);
+  if (G.DialogResult == AnswerOk || G.DialogResult == AnswerFitBackgroundSubtract) ShowPeakLimitsPage(w);
+  if (G.DialogResult == AnswerOk) ShowStartPageOfType(w);
   G.FitTypeName = Win[w].PeakType;
-  if (G.DialogResult == 1) RunFitSequence(w);
+  if (G.DialogResult == AnswerOk) RunFitSequence(w);
   G.FitRunState = FitIdle;
 }
 
@@ -93,7 +93,7 @@ void OnEditPeakLimits(int) {
 void OnEditFitBackground(int) {
   const int w = G.CurrentWindow;
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
-  if (FitFinishedHooks().setUpFitBackground) FitFinishedHooks().setUpFitBackground(w);
+  SetUpFitBackground(w);
 }
 
 void OnRunFit(int) {

@@ -33,8 +33,4 @@ void OnNewFitOfLastType(int command);
 // the fit sequence.
 void RunNewFit(const std::string& typeText);
 
-// The doublet start page and the fit background set-up are reached through
-// FitFinishedHooks() (dialogs/fit_finished_page.h); a hook not set skips its
-// step.
-
 }  // namespace sorvan

@@ -12,12 +12,6 @@
 
 namespace sorvan {
 
-namespace {
-
-constexpr int kMissingFileMessage = 8;
-
-}  // namespace
-
 void OnInformationBox(int command) {
   if (!CurrentWindowIsOpen()) return;
   G.CommandId = static_cast<Int16>(command);
@@ -31,7 +25,7 @@ void OnIdentifyLines(int) {
     // More than 1000 lines chosen: the first 1000 are listed. A line file
     // that cannot be read gives no page.
     if (!plat::FileExists(e.path())) {
-      ShowMessage(kMissingFileMessage, G.CurrentWindow);
+      ShowMessage(MessageFileMissing, G.CurrentWindow);
       return;
     }
   }

@@ -15,7 +15,7 @@ void OnWindowTexts(int command) {
   // These pages keep a copy for their Cancel, taken when they open
   // without an answer pending.
   G.CommandId = static_cast<Int16>(command);
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   ShowWindowTextsPage(G.CurrentWindow);
 }
 

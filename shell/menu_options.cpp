@@ -4,12 +4,12 @@
 // when the setting already has the chosen value.
 #include "shell/menu_options.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "core/file_dialogs.h"
 #include "core/language.h"
+#include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/messages.h"
 #include "core/model.h"
@@ -47,7 +47,7 @@ void OpenLineStylePage(double styleClass, const std::string& caption) {
 void OpenTextStylePage(const std::string& caption) { ShowTextStylePage(caption); }
 
 // Marks `chosen` (8) and the rest of `items` (0) in `popup`.
-void MarkGroup(MenuPopup popup, std::initializer_list<int> items, int chosen) {
+void MarkGroup(MenuPopup popup, const std::vector<int>& items, int chosen) {
   for (int c : items) SetOptionMark(popup, c, c == chosen ? kItemChecked : 0);
 }
 
@@ -95,8 +95,7 @@ void ColumnSeparator(int command, const std::string& separator) {
 
 void DefaultPeakModel(int model) {
   if (G.DefaultPeakModel == model) return;
-  MarkGroup(PopupDefaultPeakModel, {CmdDefaultGaussLorentz, CmdDefaultDoniachSunjic},
-            model == PeakModelGaussLorentz ? CmdDefaultGaussLorentz : CmdDefaultDoniachSunjic);
+  MarkGroup(PopupDefaultPeakModel, LineShapeDefaultCommands(), LineShapeOf(model).defaultCommand);
   G.DefaultPeakModel = static_cast<Byte>(model);
   const std::string& path = DefaultParameterSetPath(model);
   ForEachClosedWindow([&](int w) {
@@ -108,7 +107,7 @@ void DefaultPeakModel(int model) {
 void DefaultRelativeMode(int mode) {
   if (G.DefaultRelativeMode == mode) return;
   MarkGroup(PopupDefaultPeakRelation, {CmdDefaultIndependentPeaks, CmdDefaultRelativePeaks},
-            mode == 0 ? CmdDefaultIndependentPeaks : CmdDefaultRelativePeaks);
+            mode == PeaksIndependent ? CmdDefaultIndependentPeaks : CmdDefaultRelativePeaks);
   G.DefaultRelativeMode = static_cast<Byte>(mode);
   ForEachClosedWindow([&](int w) { Win[w].RelativeMode = static_cast<Byte>(mode); });
 }
@@ -179,8 +178,7 @@ void CarryOverStoredNames(const StoredNameTexts& before) {
 // A settings file that could not be read or written completely: message 8,
 // worded for any file.
 void ShowFileMessage() {
-  G.CommandId = 8;
-  ShowMessage(G.CommandId, G.CurrentWindow);
+  ShowMessageNoted(MessageFileMissing, G.CurrentWindow);
 }
 
 // Reads the language file; a missing or short file keeps the texts read so
@@ -286,10 +284,12 @@ void OnSeparatorSemicolon(int command) { ColumnSeparator(command, ";"); }
 void OnSeparatorComma(int command) { ColumnSeparator(command, ","); }
 void OnSeparatorTab(int command) { ColumnSeparator(command, "\t"); }
 void OnSeparatorBlank(int command) { ColumnSeparator(command, " "); }
-void OnDefaultGaussLorentz(int) { DefaultPeakModel(PeakModelGaussLorentz); }
-void OnDefaultDoniachSunjic(int) { DefaultPeakModel(PeakModelDoniachSunjic); }
-void OnDefaultIndependentPeaks(int) { DefaultRelativeMode(0); }
-void OnDefaultRelativePeaks(int) { DefaultRelativeMode(1); }
+void OnDefaultLineShape(int command) {
+  for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
+    if (s->defaultCommand == command) DefaultPeakModel(s->code);
+}
+void OnDefaultIndependentPeaks(int) { DefaultRelativeMode(PeaksIndependent); }
+void OnDefaultRelativePeaks(int) { DefaultRelativeMode(PeaksRelative); }
 void OnDefaultErrorsAbsolute(int) { DefaultErrorsInPercent(0); }
 void OnDefaultErrorsPercent(int) { DefaultErrorsInPercent(1); }
 void OnDefaultErrorsProfile(int) { DefaultErrorMethod(ErrorMethodProfile); }
@@ -330,15 +330,15 @@ void OnPrinterFonts(int) {
   OpenTextStylePage(G.LabelTexts[211]);
 }
 
-// CommandId carries the preset to the page: 0 aluminium, 1 magnesium.
+// CommandId keeps the preset the page shows.
 void OnAlSatellites(int) {
-  G.CommandId = 0;
-  ShowSatellitePresetPage(G.CommandId);
+  G.CommandId = SatelliteMaterialAluminium;
+  ShowSatellitePresetPage(SatelliteMaterialAluminium);
 }
 
 void OnMgSatellites(int) {
-  G.CommandId = 1;
-  ShowSatellitePresetPage(G.CommandId);
+  G.CommandId = SatelliteMaterialMagnesium;
+  ShowSatellitePresetPage(SatelliteMaterialMagnesium);
 }
 
 void OnToggleToolbar(int) { ToggleToolbar(); }

@@ -33,8 +33,9 @@ void OnPrinterLineStyles(int command);
 void OnPrinterFonts(int command);
 void OnAlSatellites(int command);
 void OnMgSatellites(int command);
-void OnDefaultGaussLorentz(int command);
-void OnDefaultDoniachSunjic(int command);
+// Makes the line shape whose Options item is `command` the default of new
+// windows (core/line_shapes.h).
+void OnDefaultLineShape(int command);
 void OnDefaultIndependentPeaks(int command);
 void OnDefaultRelativePeaks(int command);
 void OnDefaultErrorsProfile(int command);

@@ -15,12 +15,12 @@ namespace sorvan {
 void OnQuantify(int) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, G.MessageTexts[78]);
-  if (G.ChosenWindowCount == 0 || G.DialogResult == 2) return;
+  if (G.ChosenWindowCount == 0 || G.DialogResult == AnswerCancel) return;
   TakeChosenWindowsForQuantification();
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   do {
     ShowQuantificationPage();
-  } while (G.DialogResult != 2);
+  } while (G.DialogResult != AnswerCancel);
 }
 
 void OnLoadSensitivityFactors(int) { LoadSensitivityFactors(); }

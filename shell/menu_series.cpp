@@ -28,9 +28,6 @@ namespace sorvan {
 
 namespace {
 
-constexpr int kMessageSummary = 5;
-constexpr int kMessageMismatch = 7;
-
 // True when the chosen windows can form one view: at least two, all on the
 // energy grid of the first (energy shift, point count, step and start
 // energy) and all fitted or all unfitted.
@@ -57,11 +54,10 @@ void RunViewCommand(int kind, bool updateMenu) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, G.LabelTexts[33]);
   if (!ChosenWindowsMatch()) {
-    G.CommandId = kMessageMismatch;
-    ShowMessage(G.CommandId, G.SeriesTemplateWindow);
+    ShowMessageNoted(MessageWindowsDiffer, G.SeriesTemplateWindow);
     return;
   }
-  if (G.DialogResult != 1 || G.ChosenWindowCount < 1) return;
+  if (G.DialogResult != AnswerOk || G.ChosenWindowCount < 1) return;
   const int v = LowestFreeWindow();
   if (RefuseWhenNoFreeWindow(v)) return;
   Win[v].WindowKind = static_cast<Byte>(kind);
@@ -84,13 +80,12 @@ void ProcessSeries(bool arrangeWindows) {
   const int T = G.SeriesTemplateWindow;
   if (!IsSpectrumWindow(T)) return;
   ShowWindowChoicePage(T, G.LabelTexts[33]);
-  if (G.DialogResult != 1) return;
+  if (G.DialogResult != AnswerOk) return;
   // The page's list may be used again by the steps; the series keeps its own.
   std::vector<int> targets;
   for (int i = 1; i <= G.ChosenWindowCount; ++i) targets.push_back(static_cast<int>(G.ChosenWindows[i]));
 
-  G.CommandId = kMessageSummary;
-  ShowMessage(G.CommandId, T);
+  ShowMessageNoted(MessageProcessingSummary, T);
   // No other command starts while the series works through its windows.
   const LongRunLock lock;
   RunSeries(T, targets, arrangeWindows);

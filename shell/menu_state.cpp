@@ -6,7 +6,10 @@
 
 #include <stdexcept>
 #include <string>
+#include <iterator>
+#include <vector>
 
+#include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "platform/menus.h"
@@ -18,15 +21,15 @@
 namespace sorvan {
 namespace {
 
-// The option items in the order of G.MenuCheckFlags (from 1).
+// The option items in the order of G.MenuCheckFlags (from 1): the line
+// shapes' items (core/line_shapes.h), then these.
 constexpr int kCheckItems[] = {
-    CmdDefaultGaussLorentz,  CmdDefaultDoniachSunjic, CmdDefaultIndependentPeaks,
-    CmdDefaultRelativePeaks, CmdDefaultErrorsAbsolute, CmdDefaultErrorsPercent,
-    CmdLanguageGerman,       CmdLanguageEnglish,      CmdLanguageSpanish,
-    CmdSeparatorSemicolon,   CmdSeparatorComma,       CmdSeparatorTab,
-    CmdSeparatorBlank,       CmdDefaultErrorsProfile, CmdDefaultErrorsHessian,
-    CmdBindingEnergyScale,   CmdKineticEnergyScale,   CmdCountsUnit,
-    CmdCpsUnit};
+    CmdDefaultIndependentPeaks, CmdDefaultRelativePeaks, CmdDefaultErrorsAbsolute,
+    CmdDefaultErrorsPercent,    CmdLanguageGerman,       CmdLanguageEnglish,
+    CmdLanguageSpanish,         CmdSeparatorSemicolon,   CmdSeparatorComma,
+    CmdSeparatorTab,            CmdSeparatorBlank,       CmdDefaultErrorsProfile,
+    CmdDefaultErrorsHessian,    CmdBindingEnergyScale,   CmdKineticEnergyScale,
+    CmdCountsUnit,              CmdCpsUnit};
 
 void Enable(int idOrHandle, int flag) {
   if (G.MenuBarHandle != 0) plat::EnableMenuItem(G.MenuBarHandle, idOrHandle, flag);
@@ -136,7 +139,7 @@ void ApplyFlags() {
 // Checks the item of the chosen value among `items`; with `uncheckOthers`
 // the other items lose their marks too. The check flags of all items are
 // written (8 for the chosen one, 0 for the others).
-void MarkChoice(MenuPopup popup, std::initializer_list<int> items, int chosen, bool uncheckOthers) {
+void MarkChoice(MenuPopup popup, const std::vector<int>& items, int chosen, bool uncheckOthers) {
   for (int c : items) {
     const int mark = c == chosen ? kItemChecked : 0;
     MenuCheckFlag(c) = mark;
@@ -174,7 +177,10 @@ const std::int32_t* FlagOfEnabling(Enabling rule) {
 
 std::int32_t& MenuCheckFlag(int command) {
   int slot = 1;
-  for (int c : kCheckItems) {
+  std::vector<int> items = LineShapeDefaultCommands();
+  items.insert(items.end(), std::begin(kCheckItems), std::end(kCheckItems));
+  for (int c : items) {
+    if (slot > G.MenuCheckFlags.kUpper) break;
     if (c == command) return G.MenuCheckFlags[slot];
     ++slot;
   }
@@ -237,7 +243,9 @@ void SyncOptionChecks() {
   auto pair = [](MenuPopup popup, int value, int first, int second) {
     if (value == 0 || value == 1) MarkChoice(popup, {first, second}, value == 0 ? first : second, false);
   };
-  pair(PopupDefaultPeakModel, G.DefaultPeakModel, CmdDefaultGaussLorentz, CmdDefaultDoniachSunjic);
+  if (IsLineShapeCode(G.DefaultPeakModel))
+    MarkChoice(PopupDefaultPeakModel, LineShapeDefaultCommands(), LineShapeOf(G.DefaultPeakModel).defaultCommand,
+               false);
   pair(PopupDefaultPeakRelation, G.DefaultRelativeMode, CmdDefaultIndependentPeaks,
        CmdDefaultRelativePeaks);
   pair(PopupDefaultErrorDisplay, G.DefaultErrorsInPercent, CmdDefaultErrorsAbsolute,

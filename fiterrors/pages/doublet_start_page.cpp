@@ -42,7 +42,7 @@ void PickDoubletRow(int w, int width) {
     const long long channel = plat::RoundHalfEven(G.CursorChannel);
     if (channel >= 0 && channel <= WorkBackground.Upper()) G.PickedHeight -= WorkBackground[channel];
   }
-  const bool relative = win.RelativeMode == 1;
+  const bool relative = win.RelativeMode == PeaksRelative;
   // The partner lies above the main line on the binding scale and below it
   // on the kinetic scale.
   const double splitting =
@@ -81,7 +81,7 @@ void ShowDoubletStartPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
   WindowRecord& win = Win[w];
   G.DoubletStartPickActive = 1;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   SetUpAndLoadFit(w);
   LoadWorkBackground(w, 2, 1, WindowPointCount(w));
   TakeStartPageCopies(w);

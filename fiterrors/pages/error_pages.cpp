@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
@@ -43,15 +44,15 @@ std::string ToggleCaption(const WindowRecord& win) {
 // The seven row titles of the peak pages, in percent mode each with "/%".
 void RowTitles(const WindowRecord& win, std::string titles[7]) {
   const bool percent = win.ErrorsInPercent != 0;
-  const bool ds = win.PeakModel == PeakModelDoniachSunjic;
+  const LineShape& shape = LineShapeOf(win.PeakModel);
   const std::string unit = percent ? "/%" : "";
   titles[0] = G.MessageTexts[37] + unit;
   if (!percent) {
-    titles[1] = ds ? G.MessageTexts[42] : G.MessageTexts[38];
-    titles[3] = ds ? G.MessageTexts[43] : G.MessageTexts[40];
+    titles[1] = TextOf(shape.shapeHead);
+    titles[3] = TextOf(shape.asymmetryHead);
   } else {
-    titles[1] = (ds ? G.LabelTexts[104] : G.MessageTexts[38]) + unit;
-    titles[3] = (ds ? G.LabelTexts[103] : G.MessageTexts[127]) + unit;
+    titles[1] = TextOf(shape.shapePercentHead) + unit;
+    titles[3] = TextOf(shape.asymmetryPercentHead) + unit;
   }
   titles[2] = G.MessageTexts[126] + (percent ? "/%" : "/eV");
   titles[4] = G.MessageTexts[41] + unit;

@@ -32,7 +32,7 @@ int FitRoundsFromTyped(double typed) {
 
 void ShowIterationLimitPage() {
   if (!PageCanOpen(kPage)) return;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   if (G.FitRounds < 2) G.FitRounds = 2;
   PageSpec spec;
   spec.dialogWindow = kPage;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
@@ -20,17 +21,17 @@ constexpr int kPage = 12;
 
 void ShowPeakLimitsPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   // The page shows the limits the fit will use: cells left empty take what
   // the fit region can hold, as every load of the fit completes them.
-  if (Win[w].RelativeMode == 1) {
+  if (Win[w].RelativeMode == PeaksRelative) {
     CompleteLimitTablesRelative(w);
   } else {
     CompleteLimitTables(w);
   }
   const WindowRecord& win = Win[w];
   const int peaks = HeldPeakCount(w);
-  const bool doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
+  const LineShape& shape = LineShapeOf(win.PeakModel);
   PageSpec spec;
   spec.dialogWindow = kPage;
   spec.width = 19 + 12 * peaks;
@@ -44,9 +45,9 @@ void ShowPeakLimitsPage(int w) {
     const int n = kPage;
     const std::string titles[5] = {
         G.MessageTexts[37],
-        doniachSunjic ? G.MessageTexts[42] : G.MessageTexts[38] + "(0...1)",
+        TextOf(shape.shapeHead) + shape.shapeRange,
         G.MessageTexts[39],
-        doniachSunjic ? G.MessageTexts[43] : G.MessageTexts[40],
+        TextOf(shape.asymmetryHead),
         G.MessageTexts[41]};
     const char* names[5] = {"lb121", "lb122", "lb123", "lb124", "lb125"};
     for (int k = 0; k <= 4; ++k) {

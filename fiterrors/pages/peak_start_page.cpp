@@ -34,7 +34,7 @@ void ShowPeakStartPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
   WindowRecord& win = Win[w];
   G.PeakStartPickActive = 1;
-  G.DialogResult = 0;
+  G.DialogResult = AnswerNone;
   LoadWorkBackground(w, 2, 1, WindowPointCount(w));
   SetUpAndLoadFit(w);
   TakeStartPageCopies(w);
@@ -122,7 +122,7 @@ void cmd145_Click() {
   const int positionCell = heightCell + 2;
   std::string height = NumberTextInWidth(G.PickedHeight, 8);
   std::string position = plat::NumberToText(G.CursorEnergy);
-  if (q >= 2 && win.RelativeMode == 1) {
+  if (q >= 2 && win.RelativeMode == PeaksRelative) {
     const double firstHeight = ReadPageNumber(kPage, "ed141", 0);
     if (firstHeight != 0) {
       height = NumberTextInWidth(G.PickedHeight / firstHeight, 10);

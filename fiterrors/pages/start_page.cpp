@@ -1,6 +1,7 @@
 // What the two start pages share (see start_page.h).
 #include "fiterrors/pages/start_page.h"
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "display/redraw.h"
@@ -31,11 +32,11 @@ int PeakEntries(int w) {
 
 // Draws the peaks at the values of the fit vector without iterating.
 void EvaluateAndDraw(int w) {
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   RunFitOfWindow(w);
   // A window closed meanwhile is not drawn into.
   if (Win[w].WindowOpen) RedrawWindow(w);
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ int StartGridParameter(const StartPageKind& kind, int row) { return kind.doublet
 std::string StartPageCaption(int w, const StartPageKind& kind) {
   const WindowRecord& win = Win[w];
   return G.MessageTexts[kind.titleText] + "/" +
-         WithoutFirst(win.PeakModel == PeakModelDoniachSunjic ? G.MenuTexts[63] : G.MenuTexts[62]) + "/" +
-         WithoutFirst(win.RelativeMode == 1 ? G.LabelTexts[3] : G.LabelTexts[2]);
+         WithoutFirst(TextOf(LineShapeOf(win.PeakModel).name)) + "/" +
+         WithoutFirst(win.RelativeMode == PeaksRelative ? G.LabelTexts[3] : G.LabelTexts[2]);
 }
 
 void TakeStartPageCopies(int w) {
@@ -62,10 +63,9 @@ void TakeStartPageCopies(int w) {
 void BuildStartGrid(int w, const StartPageKind& kind) {
   const WindowRecord& win = Win[w];
   const int n = kind.page;
-  const bool doniachSunjic = win.PeakModel == PeakModelDoniachSunjic;
-  const std::string titles[5] = {
-      G.MessageTexts[37], doniachSunjic ? G.MessageTexts[42] : G.MessageTexts[38] + "(0...1)",
-      G.MessageTexts[39], doniachSunjic ? G.MessageTexts[43] : G.MessageTexts[40], G.MessageTexts[41]};
+  const LineShape& shape = LineShapeOf(win.PeakModel);
+  const std::string titles[5] = {G.MessageTexts[37], TextOf(shape.shapeHead) + shape.shapeRange,
+                                 G.MessageTexts[39], TextOf(shape.asymmetryHead), G.MessageTexts[41]};
   for (int k = 0; k <= 4; ++k)
     PageLabel(n, kind.rowTitles[k], plat::kNoIndex, k == 0 ? 1 : 0.5, kind.rowTitleY[k], 12, 1, titles[k]);
   const int rows = StartGridRows(kind);
@@ -107,7 +107,7 @@ void ReadStartGrid(int w, const StartPageKind& kind) {
 }
 
 void ConfirmStartPage(int w, const StartPageKind& kind) {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   if (IsSpectrumWindow(w)) {
     WindowRecord& win = Win[w];
     ReadStartGrid(w, kind);
@@ -122,12 +122,12 @@ void ConfirmStartPage(int w, const StartPageKind& kind) {
     }
     G.FitRounds = 1;
     G.FitDisplayPass = 1;
-    G.BatchMode = 2;
+    G.BatchMode = BatchEvaluateOnly;
     LoadFitOfWindow(w);
     RunFitOfWindow(w);
     if (win.WindowOpen) RedrawWindow(w);
     win.HasFit = 1;
-    G.BatchMode = 0;
+    G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   }
   ClosePage(kind.page, 1);
@@ -139,7 +139,7 @@ void CancelStartPage(int w, const StartPageKind& kind) {
   // Every value that apply, preview or a pick put into the peak table goes
   // back to the fit as it was when the page opened.
   G.FitRounds = 1;
-  G.BatchMode = 2;
+  G.BatchMode = BatchEvaluateOnly;
   const int entries = PeakEntries(w);
   for (int i = 1; i <= entries; ++i) {
     G.FitVector[i] = G.FitVectorCopy[i];
@@ -149,9 +149,9 @@ void CancelStartPage(int w, const StartPageKind& kind) {
   if (!kind.doublet) LoadFitOfWindow(w);
   RunFitOfWindow(w);
   if (Win[w].WindowOpen) RedrawWindow(w);
-  G.BatchMode = 0;
+  G.BatchMode = BatchInteractive;
   G.FitDisplayPass = 0;
-  G.DialogResult = 2;
+  G.DialogResult = AnswerCancel;
 }
 
 void ApplyStartPage(int w, const StartPageKind& kind, int result) {

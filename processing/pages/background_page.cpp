@@ -122,7 +122,7 @@ void AcceptBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
   EnsureWorkingVectors(w);
-  if (G.BatchMode == 1) ComputeBackgroundArea(w);
+  if (G.BatchMode == BatchAutomatic) ComputeBackgroundArea(w);
   if (G.DialogResult == AnswerSubtract) {
     win.BackgroundState = BackgroundSubtracted;
     RecordBackgroundRecipe(win);

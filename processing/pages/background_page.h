@@ -4,20 +4,13 @@
 #pragma once
 #include <string>
 
+#include "core/page_answers.h"
+
 namespace sorvan {
 
 struct WindowRecord;
 
-// Answers of page 1x in DialogResult.
-enum BackgroundAnswer {
-  AnswerSubtract = 1,
-  AnswerUndo = 2,
-  AnswerKeep = 13,
-  AnswerAnotherPass = 14,
-  AnswerNewEndPoints = 15,
-  AnswerNewSegment = 16,
-  AnswerNewTougaardC = 17,
-};
+// Answers of page 1x in DialogResult: core/page_answers.h.
 
 // Page 1x for window w with the background's name as title; the buttons
 // depend on the title. False when the page could not open (dialog window 1

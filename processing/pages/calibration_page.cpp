@@ -20,8 +20,6 @@ constexpr int kPage = 13;
 constexpr int kCommandWindowCorrection = CmdCorrectEnergy;
 constexpr int kCommandGlobalOffset = CmdCorrectEnergyAll;
 
-constexpr int kInconsistentInput = 9;
-
 // The mode the page was opened in; a later command must not change what OK
 // does.
 int g_pageMode = kCommandWindowCorrection;
@@ -69,7 +67,7 @@ void cmdOK131_Click() {
   if (!IsSpectrumWindow(c)) c = G.CurrentWindow;
   // A value the axis cannot take changes nothing; the page waits for another.
   if (!TypedCorrectionFits(c, x)) {
-    ShowMessage(kInconsistentInput, c);
+    ShowMessage(MessageInconsistent, c);
     return;
   }
   if (g_pageMode == kCommandWindowCorrection)

@@ -87,7 +87,7 @@ bool ShowSatellitePresetPage(int material) {
 }
 
 void cmdOk301_Click() {
-  G.DialogResult = 1;
+  G.DialogResult = AnswerOk;
   if (PageOpen(kPage)) {
     const PresetTables t = TablesOf(pageMaterial);
     int chosen = 0;

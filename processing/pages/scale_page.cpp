@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/events.h"
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/number_text.h"
 #include "core/store.h"
@@ -52,7 +53,7 @@ void SetNormaliseTexts(const std::string& kind, const std::string& extra, double
 
 void EndPage(int result) {
   G.PickToScalePage = 0;
-  G.CommandId = 0;
+  G.CommandId = kNoCommand;
   ClosePage(kPage, result);
 }
 

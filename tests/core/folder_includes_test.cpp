@@ -1,14 +1,15 @@
-// The low folders stand below what builds on them, and their includes say so:
-// the numeric kernels take spans and numbers in and out and include only
-// their own headers (their build sees only their folder, and this check also
-// refuses an include that climbs out by a relative path, which such a build
-// would let in); the page kit, on which the display, the processing, the
-// fit's pages and the dialogs build their pages, includes only core/, the
-// platform and itself; the import includes nothing of the processing, the
-// fits, the dialogs or the report, which stand above it (the pages and steps
-// of theirs it uses come in through its hooks); the processing procedures and
-// their pages include nothing of the fit, the fit errors, the dialogs or the
-// report (the pages they show are reached through hooks).
+// Every folder stands in the order of the architecture notes, and its includes
+// say so: platform/ and core/, pagekit/, shell/, display/, import/,
+// processing/, fit/, fiterrors/, dialogs/, report/; a folder includes only
+// itself and the folders before it. The numeric kernels take spans and
+// numbers in and out and include only their own headers (their build sees
+// only their folder, and this check also refuses an include that climbs out
+// by a relative path, which such a build would let in). The shell is the one
+// exception the notes name: its menu handlers may call everything, and three
+// more of its files reach above it (the pickers redraw the open windows, the
+// Auger-parameter list's window is drawn through the display, and its events
+// set the fit's page hooks); its other files are held like any folder. What
+// lower code has to call above it comes in through hooks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,15 +28,39 @@ struct FolderRule {
   const char* allowed;  // what a quoted include's path must match whole
 };
 
+// A quoted include whose path is one of `folders` (with their subfolders),
+// then a file name: nothing that climbs by "..".
+#define SORVAN_BELOW(folders) "(" folders ")/([A-Za-z0-9_]+/)*[A-Za-z0-9_]+\\.h"
+
 const FolderRule kKernels = {"processing/kernels", R"(processing/kernels/[A-Za-z0-9_]+\.h)"};
-const FolderRule kPageKit = {"pagekit", R"((core|platform|pagekit)/[A-Za-z0-9_]+\.h)"};
-const FolderRule kImport = {"import",
-                            R"((core|platform|pagekit|shell|display|import)/[A-Za-z0-9_]+\.h)"};
-// The folders below the fit, the processing's own subfolders among them.
-constexpr const char* kBelowTheFit =
-    R"((platform|core|pagekit|shell|display|import|processing)/([A-Za-z0-9_]+/)*[A-Za-z0-9_]+\.h)";
-const FolderRule kProcessing = {"processing", kBelowTheFit};
-const FolderRule kProcessingPages = {"processing/pages", kBelowTheFit};
+const FolderRule kPlatform = {"platform", SORVAN_BELOW("platform")};
+const FolderRule kCore = {"core", SORVAN_BELOW("platform|core")};
+const FolderRule kPageKit = {"pagekit", SORVAN_BELOW("platform|core|pagekit")};
+const FolderRule kShell = {"shell", SORVAN_BELOW("platform|core|pagekit|shell")};
+const FolderRule kDisplay = {"display", SORVAN_BELOW("platform|core|pagekit|shell|display")};
+const FolderRule kImport = {"import", SORVAN_BELOW("platform|core|pagekit|shell|display|import")};
+#define SORVAN_BELOW_THE_FIT "platform|core|pagekit|shell|display|import|processing"
+const FolderRule kProcessing = {"processing", SORVAN_BELOW(SORVAN_BELOW_THE_FIT)};
+const FolderRule kProcessingPages = {"processing/pages", SORVAN_BELOW(SORVAN_BELOW_THE_FIT)};
+const FolderRule kFit = {"fit", SORVAN_BELOW(SORVAN_BELOW_THE_FIT "|fit")};
+const FolderRule kFitErrors = {"fiterrors", SORVAN_BELOW(SORVAN_BELOW_THE_FIT "|fit|fiterrors")};
+const FolderRule kFitErrorsPages = {"fiterrors/pages",
+                                    SORVAN_BELOW(SORVAN_BELOW_THE_FIT "|fit|fiterrors")};
+const FolderRule kDialogs = {"dialogs",
+                             SORVAN_BELOW(SORVAN_BELOW_THE_FIT "|fit|fiterrors|dialogs")};
+const FolderRule kReport = {"report",
+                            SORVAN_BELOW(SORVAN_BELOW_THE_FIT "|fit|fiterrors|dialogs|report")};
+
+const FolderRule kAllFolders[] = {kKernels, kPlatform,  kCore,       kPageKit,        kShell,
+                                  kDisplay, kImport,    kProcessing, kProcessingPages, kFit,
+                                  kFitErrors, kFitErrorsPages, kDialogs, kReport};
+
+// The shell's files that may include folders above it: the menu handlers,
+// the pickers, the Auger-parameter list's window and the shell's events.
+bool ShellMayClimb(const std::string& file) {
+  return file.rfind("menu_", 0) == 0 || file == "pickers.cpp" ||
+         file == "auger_list_window.cpp" || file == "events.cpp";
+}
 
 // The quoted includes of a file that its folder's rule does not take.
 std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rule) {
@@ -49,13 +74,15 @@ std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rul
   return refused;
 }
 
-TEST(FolderIncludes, EachLowFolderIncludesOnlyWhatItsRuleTakes) {
-  for (const FolderRule& rule : {kKernels, kPageKit, kImport, kProcessing, kProcessingPages}) {
+TEST(FolderIncludes, EachFolderIncludesOnlyWhatItsRuleTakes) {
+  for (const FolderRule& rule : kAllFolders) {
     const fs::path folder = fs::path(SORVAN_SOURCE_DIR) / rule.folder;
     int files = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
       ++files;
+      if (std::string(rule.folder) == "shell" && ShellMayClimb(entry.path().filename().string()))
+        continue;
       std::ifstream in(entry.path());
       for (const std::string& inc : IncludesRefused(in, rule))
         ADD_FAILURE() << rule.folder << "/" << entry.path().filename().string() << " includes \""
@@ -101,6 +128,28 @@ TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {
       {kProcessing, "#include \"processing/../fit/lm_fit.h\"", true},
       {kProcessingPages, "#include \"processing/pages/scale_page.h\"", false},
       {kProcessingPages, "#include \"dialogs/style_pages.h\"", true},
+      {kPlatform, "#include \"platform/ui_qt.h\"", false},
+      {kPlatform, "#include \"core/model.h\"", true},
+      {kCore, "#include \"platform/files.h\"", false},
+      {kCore, "#include \"pagekit/page.h\"", true},
+      {kCore, "#include \"fit/fit_vector.h\"", true},
+      {kShell, "#include \"core/menu_commands.h\"", false},
+      {kShell, "#include \"display/redraw.h\"", true},
+      {kDisplay, "#include \"shell/menu_state.h\"", false},
+      {kDisplay, "#include \"import/formats.h\"", true},
+      {kDisplay, "#include \"fit/window_fit.h\"", true},
+      {kFit, "#include \"processing/kernels/fft.h\"", false},
+      {kFit, "#include \"fit/lm_fit.h\"", false},
+      {kFit, "#include \"fiterrors/error_table.h\"", true},
+      {kFit, "#include \"dialogs/fit_background_page.h\"", true},
+      {kFitErrors, "#include \"fit/window_fit.h\"", false},
+      {kFitErrors, "#include \"fiterrors/pages/progress_page.h\"", false},
+      {kFitErrors, "#include \"dialogs/window_choice_page.h\"", true},
+      {kFitErrorsPages, "#include \"report/fit_report.h\"", true},
+      {kDialogs, "#include \"fiterrors/pages/doublet_start_page.h\"", false},
+      {kDialogs, "#include \"report/fit_tables.h\"", true},
+      {kReport, "#include \"dialogs/window_choice_page.h\"", false},
+      {kReport, "#include \"shell/../report/../fit/lm_fit.h\"", true},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.line);

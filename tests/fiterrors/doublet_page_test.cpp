@@ -10,7 +10,6 @@
 
 #include "../dialogs/page_fixture.h"
 #include "core/store.h"
-#include "dialogs/fit_finished_page.h"
 #include "fiterrors/pages/doublet_start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
@@ -304,10 +303,6 @@ TEST_F(DoubletPage, ChooseButtonMakesTheWindowTheOnlyChosenOne) {
   });
   script::Key(script::KeyCode::Esc);
   ShowDoubletStartPage(kW);
-}
-
-TEST_F(DoubletPage, TheFitFinishedPageReachesThisPage) {
-  EXPECT_EQ(FitFinishedHooks().doubletStartPage, &ShowDoubletStartPage);
 }
 
 }  // namespace

@@ -440,7 +440,7 @@ TEST_F(HessianWindow, ErrorsAgreeWithTheCovarianceOfAnIndependentFit) {
     SCOPED_TRACE(c->name);
     Prepare(*c);
     const auto table = Win[kW].ParameterValue;
-    EstimateErrorsHessianGaussLorentz(kW);
+    EstimateErrorsHessian(kW);
     const WindowRecord& win = Win[kW];
     EXPECT_EQ(G.ErrorRunState, 1);
     EXPECT_EQ(win.HessianValid, 1);
@@ -486,7 +486,7 @@ TEST_F(HessianWindow, TwoPeaksTheDataCannotTellApartGiveTheFailureMessage) {
   const auto table = win.ParameterValue;
   G.CommandId = 0;
   plat::script::AnswerMessage(1);
-  EstimateErrorsHessianGaussLorentz(kW);
+  EstimateErrorsHessian(kW);
   EXPECT_EQ(G.CommandId, 10);
   EXPECT_EQ(G.ErrorRunState, 2);
   EXPECT_EQ(win.ErrorTableValid, 0);
@@ -506,7 +506,7 @@ TEST_F(HessianWindow, CancelDuringTheStepsChangesNeitherTableNorErrors) {
     G.ProgressKey = 27;
     return 0;
   });
-  EstimateErrorsHessianGaussLorentz(kW);
+  EstimateErrorsHessian(kW);
   EXPECT_EQ(G.ProgressKey, 27);
   EXPECT_EQ(win.ErrorTableValid, 0);
   EXPECT_EQ(win.HessianValid, 0);
@@ -523,7 +523,7 @@ TEST_F(HessianWindow, WindowClosedDuringTheRunStoresNothing) {
     G.FitRunState = 26;
     return 0;
   });
-  EstimateErrorsHessianGaussLorentz(kW);
+  EstimateErrorsHessian(kW);
   EXPECT_EQ(G.FitRunState, 26);
   EXPECT_EQ(win.FitChi2, 123);
   EXPECT_EQ(win.ErrorTableValid, 0);
@@ -558,7 +558,7 @@ TEST_F(HessianWindow, DoniachSunjicFitOfItsOwnCurveGetsFiniteErrorsAndATable) {
   }
   Evaluate();
   EXPECT_LT(win.FitChi2, 1e-12);
-  EstimateErrorsHessianDoniachSunjic(kW);
+  EstimateErrorsHessian(kW);
   EXPECT_EQ(G.ErrorRunState, 1);
   EXPECT_EQ(win.ErrorTableValid, 1);
   for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {

@@ -75,7 +75,7 @@ class C1sReports : public shelltest::ShellTest {
   // The curvature errors of the window's fit, as the error command runs them.
   void EstimateErrors() {
     SetUpAndLoadFit(w_);
-    EstimateErrorsHessianGaussLorentz(w_);
+    EstimateErrorsHessian(w_);
     G.ErrorRunState = 0;
     G.ProgressKey = 0;
     G.FitRunState = 0;

@@ -179,23 +179,31 @@ std::vector<std::pair<std::string, std::string>> ProgramCode() {
 std::vector<int> RawCodeLines(const std::string& code) {
   static const std::regex field(
       R"(\b(ImportFormat|ScaleMode|FitRunState|ErrorRunState|ErrorMethod|DefaultErrorMethod|PeakModel|)"
-      R"(DefaultPeakModel|ProgressKey|WindowKind|BackgroundState|BackgroundKind|SatelliteState)\b)"
+      R"(DefaultPeakModel|ProgressKey|WindowKind|BackgroundState|BackgroundKind|SatelliteState|)"
+      R"(DialogResult|CommandId|RelativeMode|DefaultRelativeMode|BatchMode)\b)"
       R"((\s*\[[^\]]*\])?\s*(==|!=|<=|>=|=|<|>)\s*\d)");
   static const std::regex fieldAfter(
       R"(\d\s*(==|!=)\s*[\w.\[\]>-]*\b(ImportFormat|ScaleMode|FitRunState|ErrorRunState|ErrorMethod|PeakModel|)"
-      R"(ProgressKey|WindowKind|BackgroundState|BackgroundKind|SatelliteState)\b)");
+      R"(ProgressKey|WindowKind|BackgroundState|BackgroundKind|SatelliteState|)"
+      R"(DialogResult|CommandId|RelativeMode|DefaultRelativeMode|BatchMode)\b)");
+  // A page's answer or a message number chosen between two numbers.
+  static const std::regex chosen(R"(\b(DialogResult|CommandId)\s*=[^=;][^;]*\?\s*(\d|[^;:]*:\s*\d))");
   std::vector<int> lines;
   std::istringstream in(code);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n)
-    if (std::regex_search(line, field) || std::regex_search(line, fieldAfter)) lines.push_back(n);
+    if (std::regex_search(line, field) || std::regex_search(line, fieldAfter) ||
+        std::regex_search(line, chosen))
+      lines.push_back(n);
   return lines;
 }
 
 // The value codes of the model (import formats, scale modes, run states,
-// error methods, peak models, progress keys) are named in core/model_codes.h
-// and nowhere written out as numbers; neither is the point limit, which
-// otherwise appears only as the bound of a 16-bit value.
+// error methods, peak models, progress keys, relative and batch modes) are
+// named in core/model_codes.h, the pages' answers in core/page_answers.h and
+// the messages in core/messages.h, and nowhere written out as numbers;
+// neither is the point limit, which otherwise appears only as the bound of a
+// 16-bit value.
 TEST(ModelCodes, NoProgramFileWritesACodeOrThePointLimitAsANumber) {
   std::vector<std::string> findings;
   const auto files = ProgramCode();
@@ -213,7 +221,7 @@ TEST(ModelCodes, NoProgramFileWritesACodeOrThePointLimitAsANumber) {
   }
   std::string list;
   for (const std::string& f : findings) list += "\n  " + f;
-  EXPECT_TRUE(findings.empty()) << "name these codes (core/model_codes.h):" << list;
+  EXPECT_TRUE(findings.empty()) << "name these codes (core/model_codes.h, core/page_answers.h, core/messages.h):" << list;
 }
 
 TEST(ModelCodes, TheCheckSeesComparisonsAndSettingsOfCodeFields) {
@@ -228,6 +236,20 @@ TEST(ModelCodes, TheCheckSeesComparisonsAndSettingsOfCodeFields) {
       {"if (win.ErrorMethod == ErrorMethodHessian) z();", false},
       {"win.PeakModelName = 2;", false},
       {"// ScaleMode == 3", false},
+      {"if (G.DialogResult == 1) x();", true},
+      {"if (2 != G.DialogResult) x();", true},
+      {"G.DialogResult = 243;", true},
+      {"G.DialogResult = a ? 273 : 13;", true},
+      {"G.DialogResult = a ? AnswerPolynomialKeep : AnswerKeep;", false},
+      {"G.DialogResult = AnswerOk;", false},
+      {"G.CommandId = 3;", true},
+      {"G.CommandId = a == b ? 8 : 3;", true},
+      {"G.CommandId = CmdScaleSpectrum;", false},
+      {"if (Win[w].RelativeMode == 1) x();", true},
+      {"G.DefaultRelativeMode = 0;", true},
+      {"if (win.RelativeMode == PeaksRelative) x();", false},
+      {"G.BatchMode = 2;", true},
+      {"if (G.BatchMode != BatchAutomatic) x();", false},
   };
   for (const auto& c : cases) EXPECT_EQ(!RawCodeLines(CodeOnly(c.source)).empty(), c.raw) << c.source;
 }

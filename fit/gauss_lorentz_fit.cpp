@@ -1,0 +1,276 @@
+// The Gauss-Lorentz models for the Levenberg-Marquardt iteration, with
+// analytic derivatives: peaks independent, and peaks relative to the first.
+#include <algorithm>
+#include <cmath>
+
+#include "core/model_codes.h"
+#include "fit/background_terms.h"
+#include "fit/lm_fit.h"
+#include "fit/peak_models.h"
+
+namespace sorvan {
+
+GaussLorentzFitModel::GaussLorentzFitModel(int peakCount, bool doublet, bool backgroundFitted,
+                                           int pointCount, int first, int last, double energyStep)
+    : PeakFitModel(peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep),
+      peakSum_(pointCount + 1, 0.0),
+      termsFor_(10 * peakCount + 1, 0.0) {}
+
+void GaussLorentzFitModel::BuildTerms(const double* p) {
+  if (!backgroundFitted_) return;
+  const int N = 10 * peakCount_;
+  // A trial that is accepted has built them already; the set before it is
+  // kept too, for a round that goes back to it after a rejected trial.
+  auto same = [&](const std::vector<double>& built) {
+    return std::equal(p + 1, p + N + 1, built.begin() + 1);
+  };
+  if (termsValid_ && same(termsFor_)) return;
+  auto swapSets = [&] {
+    std::swap(termsFor_, spare_.termsFor);
+    std::swap(peakSum_, spare_.peakSum);
+    std::swap(shirley_, spare_.shirley);
+    std::swap(tougaard_, spare_.tougaard);
+    std::swap(termsValid_, spare_.valid);
+  };
+  if (spare_.valid && same(spare_.termsFor)) {
+    swapSets();
+    return;
+  }
+  if (termsValid_) swapSets();
+  if (peakSum_.size() != static_cast<std::size_t>(pointCount_) + 1) {
+    peakSum_.assign(pointCount_ + 1, 0.0);
+    shirley_.assign(pointCount_ + 1, 0.0);
+    tougaard_.assign(pointCount_ + 1, 0.0);
+    termsFor_.assign(N + 1, 0.0);
+  }
+  // The Shirley and loss terms follow the peak sum of the parameters, as
+  // drawn.
+  for (int x = first_; x <= last_; ++x) {
+    double sum = 0.0;
+    for (int peak = 0; peak < peakCount_; ++peak) {
+      const double* e = PeakEntries(p, peak);
+      sum += GaussLorentzValue(GaussLorentzMainLine(e), x, WidthFloor::Drawing);
+      if (doublet_) sum += GaussLorentzValue(GaussLorentzPartnerLine(e), x, WidthFloor::Drawing);
+    }
+    peakSum_[x] = sum;
+  }
+  RebuildBackgroundTerms(peakSum_.data());
+  std::copy(p, p + N + 1, termsFor_.begin());
+  termsValid_ = true;
+  ++termBuilds_;
+}
+
+void GaussLorentzFitModel::Linearise(const double* p) {
+  coupled_ = false;
+  if (!backgroundFitted_) return;
+  BuildTerms(p);
+  // S and T are made from the peaks, so the model's derivative by a peak
+  // entry θ holds, beside the peak's own, E dS/dθ + F dT/dθ. Without them
+  // the steps would treat S and T as fixed and the fit would stop where the
+  // peaks suit the terms of their own sum, not at the minimum.
+  if (!BackgroundFollowsPeaks(p)) return;
+  coupled_ = true;
+  const int N = 10 * peakCount_;
+  const std::size_t stride = static_cast<std::size_t>(pointCount_) + 1;
+  if (coupling_.size() != (N + 1) * stride) coupling_.assign((N + 1) * stride, 0.0);
+  if (tailScratch_.size() != stride) tailScratch_.assign(stride, 0.0);
+  if (columnScratch_.size() != stride) columnScratch_.assign(stride, 0.0);
+  derivativeScratch_.assign(N + 7, 0.0);
+  double* d = derivativeScratch_.data();
+  for (int x = first_; x <= last_; ++x) {
+    PeakValueAndDerivatives(p, x, d);
+    for (int k = 1; k <= N; ++k) coupling_[k * stride + x] = d[k];
+  }
+  // Each row holds d(peak sum)/dθ; it becomes E dS/dθ + F dT/dθ.
+  AddBackgroundCoupling(p, coupling_.data(), stride, false, columnScratch_.data(),
+                        tailScratch_.data());
+}
+
+double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d) {
+  double value = 0.0;
+  for (int peak = 0; peak < peakCount_; ++peak) {
+    const int base = 10 * peak + 1;
+    value += GaussLorentzPeakWithDerivatives(p + base, doublet_, channel, d + base);
+  }
+  return value;
+}
+
+double GaussLorentzFitModel::ValueAndDerivatives(const double* p, int channel, double* d) {
+  const double value = PeakValueAndDerivatives(p, channel, d);
+  if (coupled_) {
+    const std::size_t stride = static_cast<std::size_t>(pointCount_) + 1;
+    for (int k = 1; k <= 10 * peakCount_; ++k) d[k] += coupling_[k * stride + channel];
+  }
+  BackgroundDerivatives(channel, d);
+  return value + Background(p, channel);
+}
+
+double GaussLorentzFitModel::Value(const double* p, int channel) {
+  double value = 0.0;
+  for (int peak = 0; peak < peakCount_; ++peak) {
+    value += GaussLorentzPeakValue(p + 10 * peak + 1, doublet_, channel);
+  }
+  return value + Background(p, channel);
+}
+
+void GaussLorentzFitModel::FloorFree(double* p, int k) const {
+  if (scale_ != nullptr && scale_[k] != 0.0 && p[k] <= 0.0) p[k] = kFreeFloor;
+}
+
+void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
+  FloorFree(p, D);
+  ClampToLimits(p, D);
+  if (p[D] < 0.0) p[D] = 1e-4;
+  if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
+  if (Linked(D + 1)) p[D + 1] = p[2];
+  FloorFree(p, D + 2);
+  ClampToLimits(p, D + 2);
+  if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
+}
+
+bool GaussLorentzFitModel::StuckOnLimit(int k, bool up) const {
+  return !up && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
+}
+
+double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const int N = 10 * peakCount_;
+  if (k > N) return k == N + 5 && !up ? p[k] : kNone;
+  if (lower_ == nullptr || Linked(k)) return kNone;
+  double low = lower_[k], high = upper_[k];
+  switch ((k - 1) % 10) {
+    case kHeight:
+      low = std::max(low, kFreeFloor);
+      break;
+    case kShape:
+      low = std::max(low, kFreeFloor);
+      high = std::min(high, 1.0);
+      break;
+    case kPosition:
+    case kAsymmetry:
+      break;
+    case kWidth:
+      low = std::max(low, 0.0);
+      break;
+    default:
+      return kNone;
+  }
+  return up ? high - p[k] : p[k] - low;
+}
+
+// Partner entries of peaks 2..n marked linked follow peak 1 (Linked).
+void GaussLorentzFitModel::ApplyLimits(double* p) {
+  for (int peak = 0; peak < peakCount_; ++peak) {
+    const int D = 10 * peak + 1;
+    LimitHeightsAndShareFloor(p, D);
+    if (p[D + 2] > 1.0) p[D + 2] = 1.0;
+    if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
+    if (p[D + 2] * p[D + 3] > 1.0) p[D + 3] = 1.0 / p[D + 2];
+    if (Linked(D + 3)) p[D + 3] = p[4];
+    LimitPositionAndWidths(p, D);
+    if (Linked(D + 9)) p[D + 9] = p[10];
+  }
+  const int N = 10 * peakCount_;
+  if (p[N + 5] < 0.0) p[N + 5] = 0.0;
+}
+
+void GaussLorentzRelativeFitModel::Resolve(const double* p) {
+  const std::size_t size = 10 * static_cast<std::size_t>(peakCount_) + 1;
+  if (resolved_.size() != size) resolved_.assign(size, 0.0);
+  std::copy(p + 1, p + 11, resolved_.begin() + 1);
+  for (int peak = 1; peak < peakCount_; ++peak) {
+    ResolveRelativePeak(p + 1, p + 10 * peak + 1, resolved_.data() + 10 * peak + 1);
+  }
+}
+
+void GaussLorentzRelativeFitModel::Linearise(const double* p) {
+  Resolve(p);
+  GaussLorentzFitModel::Linearise(p);
+}
+
+// Linearise has resolved the entries of p.
+double GaussLorentzRelativeFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d) {
+  for (int k = 1; k <= 10 * peakCount_; ++k) d[k] = 0.0;
+  double value = 0.0;
+  double own[10];
+  for (int peak = 0; peak < peakCount_; ++peak) {
+    const int D = 10 * peak + 1;
+    if (peak == 0) {
+      value += GaussLorentzPeakWithDerivatives(p + 1, doublet_, channel, d + 1);
+      continue;
+    }
+    // Derivatives with respect to the peak's absolute quantities, then
+    // handed on: a product to each factor times the others, a sum unchanged.
+    value += GaussLorentzPeakWithDerivatives(resolved_.data() + D, doublet_, channel, own);
+    const double* e = p + D;
+    for (int j : {kPartnerHeight, kPartnerShape, kPartnerPosition, kPartnerWidth, kPartnerAsymmetry}) {
+      d[D + j] = own[j];
+    }
+    for (int j : {kHeight, kShape, kWidth, kAsymmetry}) {
+      d[D + j] = own[j] * p[1 + j];
+      d[1 + j] += own[j] * e[j];
+    }
+    d[D + kPosition] = own[kPosition];
+    d[1 + kPosition] += own[kPosition];
+  }
+  return value;
+}
+
+// A trial is judged with the background terms of its own peaks.
+void GaussLorentzRelativeFitModel::PrepareTrial(const double* p) {
+  Resolve(p);
+  BuildTerms(p);
+}
+
+double GaussLorentzRelativeFitModel::Value(const double* p, int channel) {
+  double value = 0.0;
+  for (int peak = 0; peak < peakCount_; ++peak) {
+    const double* e = resolved_.data() + 10 * peak + 1;
+    value += doublet_ ? GaussLorentzRelativePeakValue(e, peak == 0, channel)
+                      : GaussLorentzValue(GaussLorentzMainLine(e), channel,
+                                          peak == 0 ? WidthFloor::ChiSquareMain
+                                                    : WidthFloor::ChiSquarePartner);
+  }
+  return value + Background(p, channel);
+}
+
+double GaussLorentzRelativeFitModel::RoomToLimit(const double* p, int k, bool up) const {
+  const bool laterShare = k > 10 && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
+  if (!laterShare || !up || lower_ == nullptr || Linked(k)) {
+    return GaussLorentzFitModel::RoomToLimit(p, k, up);
+  }
+  double high = upper_[k];
+  if (p[3] > 0.0) high = std::min(high, 1.0 / p[3]);
+  return high - p[k];
+}
+
+void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
+  // Peak 1 holds absolute values.
+  FloorFree(p, 1);
+  ClampToLimits(p, 1);
+  if (p[1] < 0.0) p[1] = 1e-5;
+  if (p[2] < 0.0) p[2] = 1e-7;
+  FloorFree(p, 3);
+  ClampToLimits(p, 3);
+  if (p[3] < 0.0) p[3] = 1e-4;
+  if (p[3] > 1.0) p[3] = 1.0;
+  if (p[4] < 0.0) p[4] = 1e-4;
+  if (p[3] * p[4] > 1.0) p[4] = 1.0 / p[3];
+  LimitPositionAndWidths(p, 1);
+  for (int peak = 1; peak < peakCount_; ++peak) {
+    const int D = 10 * peak + 1;
+    LimitHeightsAndShareFloor(p, D);
+    if (p[D + 2] * p[3] > 1.0) p[D + 2] = 1.0 / p[3];
+    if (Linked(D + 3)) p[D + 3] = p[4];
+    if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
+    if (p[3] * p[D + 2] * p[D + 3] > 1.0) p[D + 3] = 1.0 / (p[D + 2] * p[3]);
+    // Peak 1's partner width, which a linked one takes, is above 0 already,
+    // so the floor of the partner width and the link may come in either order.
+    LimitPositionAndWidths(p, D);
+    if (Linked(D + 9)) p[D + 9] = p[10];
+  }
+  const int N = 10 * peakCount_;
+  if (p[N + 5] < 0.0) p[N + 5] = 0.0;
+}
+
+}  // namespace sorvan

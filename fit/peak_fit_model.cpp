@@ -1,0 +1,106 @@
+// What the peak models of both line shapes share (PeakFitModel, fit/lm_fit.h):
+// the peaks' places in the fit vector, the background fitted with the peaks
+// and its derivatives, and the limits of positions and widths.
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "fit/background_terms.h"
+#include "fit/lm_fit.h"
+#include "fit/peak_models.h"
+#include "processing/kernels/backgrounds.h"
+#include "processing/kernels/fft.h"
+
+namespace sorvan {
+
+void AddBackgroundTermsDerivative(const double* column, int first, int last, double energyStep,
+                                 double E, double F, const double* lossKernel, double* scratch,
+                                 double* out) {
+  if (last < first) return;
+  const std::size_t length = static_cast<std::size_t>(last - first) + 1;
+  const bool tail = F != 0.0;
+  if (tail) {
+    TailSums(std::span<const double>(column + first, length), std::span<const double>(lossKernel, length),
+             std::span<double>(scratch, length));
+  }
+  const double tailFactor = 2866.0 * energyStep * F;
+  double running = 0.0;
+  for (int i = last; i >= first; --i) {
+    running += column[i];
+    out[i] += E * running + (tail ? tailFactor * scratch[i - first] : 0.0);
+  }
+}
+
+PeakFitModel::PeakFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
+                           int first, int last, double energyStep)
+    : peakCount_(peakCount),
+      doublet_(doublet),
+      backgroundFitted_(backgroundFitted),
+      pointCount_(pointCount),
+      first_(first),
+      last_(last),
+      energyStep_(energyStep),
+      shirley_(pointCount + 1, 0.0),
+      tougaard_(pointCount + 1, 0.0),
+      lossKernel_(pointCount + 2, 0.0) {}
+
+double PeakFitModel::Background(const double* p, int channel) const {
+  if (!backgroundFitted_) return 0.0;
+  return FittedBackgroundValue(p + 10 * peakCount_, last_ - channel, shirley_[channel],
+                               tougaard_[channel]);
+}
+
+void PeakFitModel::BackgroundDerivatives(int channel, double* d) const {
+  double* t = d + 10 * peakCount_;
+  if (!backgroundFitted_) {
+    for (int i = 1; i <= 6; ++i) t[i] = 0.0;
+    return;
+  }
+  FittedBackgroundDerivatives(last_ - channel, shirley_[channel], tougaard_[channel], t);
+}
+
+void PeakFitModel::RebuildBackgroundTerms(const double* peakSum) {
+  BuildFitBackgroundBasis(peakSum, pointCount_, first_, last_, energyStep_, tailUsed_,
+                          shirley_.data(), tougaard_.data(), lossKernel_.data());
+}
+
+bool PeakFitModel::BackgroundFollowsPeaks(const double* p) const {
+  const int N = 10 * peakCount_;
+  return backgroundFitted_ && (p[N + 5] != 0.0 || (tailUsed_ && p[N + 6] != 0.0));
+}
+
+void PeakFitModel::AddBackgroundCoupling(const double* p, double* rows, std::size_t stride,
+                                         bool keepRows, double* column, double* tail) const {
+  const int N = 10 * peakCount_;
+  const double E = p[N + 5];
+  const double F = tailUsed_ ? p[N + 6] : 0.0;
+  for (int k = 1; k <= N; ++k) {
+    double* row = rows + k * stride;
+    if (Fixed(k)) {
+      std::fill(row, row + stride, 0.0);
+      continue;
+    }
+    std::copy(row + first_, row + last_ + 1, column + first_);
+    if (!keepRows) std::fill(row + first_, row + last_ + 1, 0.0);
+    AddBackgroundTermsDerivative(column, first_, last_, energyStep_, E, F, lossKernel_.data(),
+                                 tail, row);
+  }
+}
+
+void PeakFitModel::ClampToLimits(double* p, int k) const {
+  if (p[k] < lower_[k]) p[k] = lower_[k];
+  if (p[k] > upper_[k]) p[k] = upper_[k];
+}
+
+void PeakFitModel::LimitPositionAndWidths(double* p, int D) const {
+  if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
+  if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
+  if (Linked(D + 5)) p[D + 5] = p[6];
+  ClampToLimits(p, D + 6);
+  if (p[D + 6] < 0.0) p[D + 6] = 1e-4;
+  if (p[D + 7] < 0.0) p[D + 7] = p[D + 6] > 0.0 ? 1e-4 / p[D + 6] : 1e-4;
+  if (Linked(D + 7)) p[D + 7] = p[8];
+  ClampToLimits(p, D + 8);
+}
+
+}  // namespace sorvan

@@ -1,0 +1,35 @@
+// The table of line shapes: every row of core/line_shapes.h has its fit
+// (fit/window_fit.cpp) and its Options item in the command table, and a code
+// without a row has neither.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/line_shapes.h"
+#include "fit/window_fit.h"
+#include "shell/command_table.h"
+
+namespace {
+
+using namespace sorvan;
+
+TEST(LineShapes, EveryRowHasItsFitAndItsCommand) {
+  std::set<int> commands;
+  for (const CommandRow& row : CommandTable()) commands.insert(row.command);
+  int rows = 0;
+  for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s, ++rows) {
+    EXPECT_EQ(s->code, rows) << "the rows stand in code order";
+    EXPECT_TRUE(IsLineShapeCode(s->code));
+    EXPECT_TRUE(HasFitOfShape(s->code)) << "line shape " << s->code << " has no fit";
+    EXPECT_EQ(commands.count(s->defaultCommand), 1u) << "line shape " << s->code << " has no command";
+    EXPECT_NE(s->defaultParameterSet, nullptr);
+    EXPECT_EQ(&LineShapeOf(s->code), s);
+  }
+  for (int code : {-1, rows, 255}) {
+    EXPECT_FALSE(IsLineShapeCode(code));
+    EXPECT_FALSE(HasFitOfShape(code));
+    EXPECT_EQ(&LineShapeOf(code), LineShapesBegin()) << "an unknown code is taken as the first shape";
+  }
+}
+
+}  // namespace

@@ -5,8 +5,9 @@
 //
 // A new line shape is a code in core/model_codes.h, a row here, its fit model
 // and evaluation (a file of fit/ and its row in `kShapeFits`,
-// fit/window_fit.cpp), and its Options command (core/menu_commands.h, its row
-// in shell/command_table.cpp and its item in shell/menu_bar.cpp).
+// fit/window_fit.cpp), and the name of its Options command
+// (core/menu_commands.h); the command table, the menu bar and the menu state
+// take that item from the row.
 #pragma once
 
 #include <string>

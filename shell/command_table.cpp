@@ -3,7 +3,9 @@
 #include "shell/command_table.h"
 
 #include <array>
+#include <vector>
 
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "shell/menu_file.h"
 #include "shell/menu_fit.h"
@@ -173,8 +175,8 @@ constexpr CommandRow kRows[] = {
     {CmdPrinterFonts,                   Options,        Any,     Always,               0, OnPrinterFonts},
     {CmdAlSatellites,                   Options,        Any,     Always,               0, OnAlSatellites},
     {CmdMgSatellites,                   Options,        Any,     Always,               0, OnMgSatellites},
-    {CmdDefaultGaussLorentz,            Options,        Any,     Always,               0, OnDefaultLineShape},
-    {CmdDefaultDoniachSunjic,           Options,        Any,     Always,               0, OnDefaultLineShape},
+    // Here stand the line shapes' Options items, one for each row of
+    // core/line_shapes.h (AllRows below puts them in).
     {CmdDefaultIndependentPeaks,        Options,        Any,     Always,               0, OnDefaultIndependentPeaks},
     {CmdDefaultRelativePeaks,           Options,        Any,     Always,               0, OnDefaultRelativePeaks},
     {CmdDefaultErrorsProfile,           Options,        Any,     Always,               0, OnDefaultErrorsProfile},
@@ -198,11 +200,28 @@ constexpr CommandRow kRows[] = {
 };
 // clang-format on
 
+// The rows above with the line shapes' Options items put in before the
+// default peak relation's, in the order of the line-shape rows: a new line
+// shape brings its item with its row.
+const std::vector<CommandRow>& AllRows() {
+  static const std::vector<CommandRow> rows = [] {
+    std::vector<CommandRow> all;
+    for (const CommandRow& row : kRows) {
+      if (row.command == CmdDefaultIndependentPeaks)
+        for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
+          all.push_back({s->defaultCommand, Options, Any, Always, 0, OnDefaultLineShape});
+      all.push_back(row);
+    }
+    return all;
+  }();
+  return rows;
+}
+
 // The rows of the toolbar actions, by action.
 const std::array<const CommandRow*, kToolbarActionCount + 1>& RowsByAction() {
   static const auto rows = [] {
     std::array<const CommandRow*, kToolbarActionCount + 1> byAction{};
-    for (const CommandRow& row : kRows)
+    for (const CommandRow& row : AllRows())
       if (row.toolbarAction >= 1 && row.toolbarAction <= kToolbarActionCount) byAction[row.toolbarAction] = &row;
     return byAction;
   }();
@@ -211,11 +230,11 @@ const std::array<const CommandRow*, kToolbarActionCount + 1>& RowsByAction() {
 
 }  // namespace
 
-std::span<const CommandRow> CommandTable() { return kRows; }
+std::span<const CommandRow> CommandTable() { return AllRows(); }
 
 const CommandRow* RowOfCommand(int command) {
   if (command == 0) return nullptr;
-  for (const CommandRow& row : kRows)
+  for (const CommandRow& row : AllRows())
     if (row.command == command) return &row;
   return nullptr;
 }

@@ -8,10 +8,7 @@
 // floor into another minimum.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <vector>
-
-#include "fit/lm_fit.h"
+#include "ten_line_fit.h"
 
 namespace sorvan {
 namespace {
@@ -22,35 +19,7 @@ namespace {
 // width of each peak, then A and B) in two rounds of 200 trials; the final
 // chi-square.
 double FitTenPeaks(const int* counts, int n, const double* v) {
-  const int P = 106;
-  std::vector<double> target(n + 1), sigma(n + 1);
-  for (int x = 1; x <= n; ++x) {
-    target[x] = counts[x - 1];
-    sigma[x] = std::sqrt(target[x] <= 0 ? 1e-8 : target[x]);
-  }
-  const double spacing = n / 11.0;
-  std::vector<double> p(P + 1, 0.0), scale(P + 1, 0.0), lower(101, -1e30), upper(101, 1e30);
-  for (int peak = 0; peak < 10; ++peak) {
-    const int D = 10 * peak + 1;
-    for (int i = 0; i < 4; ++i) {
-      p[D + 2 * i] = v[4 * peak + i];
-      scale[D + 2 * i] = -1.0;
-    }
-    lower[D] = 0.0, upper[D] = 1e7;
-    lower[D + 2] = 0.0, upper[D + 2] = 1.0;
-    lower[D + 4] = p[D + 4] - spacing / 2, upper[D + 4] = p[D + 4] + spacing / 2;
-    lower[D + 6] = 0.05 * spacing, upper[D + 6] = spacing;
-  }
-  p[101] = v[40];
-  p[102] = v[41];
-  scale[101] = scale[102] = -1.0;
-  GaussLorentzFitModel model(10, false, true, n, 1, n, 0.05);
-  model.SetLimits(lower.data(), upper.data(), scale.data());
-  model.SetTailUsed(false);
-  FitData data{target.data(), sigma.data(), 1, n, scale.data(), 52, 1};
-  LevenbergMarquardt engine(P, n);
-  engine.Run(model, data, p.data(), FitSettings{200, 2}, {});
-  return engine.Evaluate(model, data, p.data()).chiSquare;
+  return tenlines::FitTenLines(counts, n, v, 1.0, 0).chiSquare;
 }
 
 class TenPeakPoissonFit : public ::testing::TestWithParam<int> {};

@@ -50,13 +50,13 @@ start() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   server=$!
-  wait_for 120 sh -c "tail -c 1 '$work/display' | grep -qx ''" || return 1
+  wait_for 300 sh -c "tail -c 1 '$work/display' | grep -qx ''" || return 1
   export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-  wait_for 30 xprop -root || return 1
+  wait_for 60 xprop -root || return 1
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   manager=$!
   # A manager that runs sets the root window's check property.
-  wait_for 120 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  wait_for 300 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 }
 
 started=no

@@ -36,9 +36,9 @@ using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
 
-// Every wait is for a condition, with a limit far beyond what a busy machine
-// needs; the limit only ends a test that would otherwise hang.
-constexpr double kLimitSeconds = 60;
+// Every wait is for a condition, with ctest's limit of a test: a busy machine
+// only makes a wait longer, and ctest ends a test that would hang.
+constexpr double kLimitSeconds = 300;
 
 // Takes events until `condition` holds; false when the limit passed first.
 bool WaitFor(const std::function<bool()>& condition) {

@@ -199,9 +199,24 @@ namespace {
 
 // Drops the UTF-8 byte-order mark that files from many Windows tools begin
 // with: it is no character of the text, and its bytes would otherwise stand
-// before the first item.
+// before the first item. Files joined from several such files carry it at
+// the start of later lines too; it goes there as well, so that a line reads
+// the same wherever it stands (a table that sorts its lines and saves them
+// reads back what it wrote).
 void DropByteOrderMark(std::string& bytes) {
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  static const std::string kMark = "\xEF\xBB\xBF";
+  if (bytes.find(kMark) == std::string::npos) return;
+  std::string kept;
+  kept.reserve(bytes.size());
+  std::size_t line = 0;
+  while (line < bytes.size()) {
+    std::size_t end = bytes.find('\n', line);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    const std::size_t from = bytes.compare(line, kMark.size(), kMark) == 0 ? line + kMark.size() : line;
+    kept.append(bytes, from, end - from);
+    line = end;
+  }
+  bytes.swap(kept);
 }
 
 }  // namespace

@@ -171,16 +171,22 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
   } cases[] = {
       {"two-column file", CmdImportTwoColumnKinetic, std::string(kMark) + "100 5\r\n101 6\r\n102 7\r\n", 3},
       {"VAMAS file", CmdImportVamas, std::string(kMark) + Vamas({"7", "8", "9"}), 3},
+      // Files joined from several marked files carry the mark on later lines.
+      {"two-column file joined from marked files", CmdImportTwoColumnKinetic,
+       std::string(kMark) + "100 5\r\n" + kMark + "101 6\r\n102 7\r\n", 3},
   };
   // The settings and list files are read through the same channels: an
-  // Auger-parameter list keeps its first entry.
-  script::AnswerFile(WriteVamas(std::string(kMark) + "1851.4=932.7+918.7 Cu\r\n1850.0=933.6+916.4 CuO\r\n",
+  // Auger-parameter list keeps its first entry, and a later one that a
+  // joined file marks.
+  script::AnswerFile(WriteVamas(std::string(kMark) + "1851.4=932.7+918.7 Cu\r\n" + kMark +
+                                    "1850.0=933.6+916.4 CuO\r\n",
                                 "marked.aup"));
   driver::ChooseMenu(CmdOpenAugerList);
   driver::Finish();
   ASSERT_TRUE(Win[1].WindowOpen);
   EXPECT_EQ(Win[1].ChemStatePointCount, 2);
   EXPECT_EQ(Win[1].ChemStateEntries[1], "1851.4=932.7+918.7 Cu");
+  EXPECT_EQ(Win[1].ChemStateEntries[2], "1850.0=933.6+916.4 CuO");
   int w = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -314,6 +314,14 @@ TEST_F(ElementTableCommands, NumbersAreWrittenWholeAndSortedAsWritten) {
        " 1.5  e XY\r\n 84.0  Au 4f7/2\r\n 2.846E2  C 1s\r\n"},
       {CmdEditAugerParameters, "auger parameters/comma.aup", ",068=300+768\r\n!088=300+788\r\n",
        " !088=300+788  \r\n .068=300+768  \r\n"},
+      // A file joined from files that begin with a byte-order mark: a later
+      // line's mark is no part of it, wherever the sorted table puts it (a
+      // mark the first save wrote at the start was dropped by the next read).
+      {CmdEditAugerParameters, "auger parameters/joined.aup",
+       " 2013.8F1021.7+992.9  Zn metal\r\n 5465.8=1021.7+988.1  ZnO\r\n 201rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr1.5=102%.9Ty7+992.1  Zn metal\r\n"
+       " 5464.8=1021.7+988.1  ZnO\r\n\xEF\xBB\xBF"" 2011.5=1201.9Type pe 1+989.6  ZnS\r\n",
+       " 201  rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr1.5=102%.9Ty7+992.1  Zn metal\r\n 2011.5=1201.9  Type pe 1+989.6  ZnS\r\n"
+       " 2013.8  F1021.7+992.9  Zn metal\r\n 5464.8=1021.7+988.1  ZnO\r\n 5465.8=1021.7+988.1  ZnO\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -398,7 +398,7 @@ void ShowNotWritten(const plat::FileError& error, const std::string& diskFull) {
     case plat::FileFailure::Other: box.text = Label(69); break;
   }
   box.text += std::string(1, kLineBreak) + plat::ShownPath(error.path());
-  Show(2, box);
+  Show(MessageNotWritten, box);
 }
 
 }  // namespace

@@ -128,6 +128,12 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
 }
 
+bool GaussLorentzFitModel::HeightsMayDrop() const {
+  if (!backgroundFitted_ || scale_ == nullptr) return true;
+  const int N = 10 * peakCount_;
+  return scale_[N + 5] == 0.0 && (!tailUsed_ || scale_[N + 6] == 0.0);
+}
+
 bool GaussLorentzFitModel::StuckOnLimit(int k, bool up) const {
   return !up && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
 }

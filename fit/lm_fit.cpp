@@ -263,7 +263,7 @@ void LevenbergMarquardt::LimitedStep(FitModel& model, double* p) {
   for (int k = 1; k <= P; ++k) {
     if (!model.KeptOffItsLimit(k) || step_[k] == 0.0 || p[k] == old_[k] + step_[k]) continue;
     const double reach = (p[k] - old_[k]) / step_[k];
-    if (reach > kShortestShortenedStep) share = std::min(share, reach);
+    if (reach > kShortestShortenedStep || !model.HeightsMayDrop()) share = std::min(share, reach);
   }
   if (share == 1.0) return;
   stepShare_ = kShareOfTheWayToTheLimit * share;
@@ -358,10 +358,30 @@ void LevenbergMarquardt::MarkDroppedHeights(const FitModel& model) {
   // the step is let go there, as the plain step does: a spurious line falls
   // in one step.
   std::fill(dropped_.begin(), dropped_.end(), 0);
+  if (!model.HeightsMayDrop()) return;
   for (int k = 1; k <= variables_; ++k) {
     if (!model.KeptOffItsLimit(k) || held_[k] || step_[k] >= 0.0) continue;
     const double room = model.RoomToLimit(old_.data(), k, false);
     if (std::isfinite(room) && room / -step_[k] <= kShortestShortenedStep) dropped_[k] = 1;
+  }
+}
+
+void LevenbergMarquardt::KeepHeightsOffTheirFloors(const FitModel& model, double* d) const {
+  // A height the bounded step leaves a hair above its floor loses its
+  // derivatives by its shape, and the Shirley and loss terms built from it
+  // all but vanish: their coefficients then take huge steps that trade
+  // against the height, and the fit settles where the line is gone. The
+  // move is shortened as the limited step is, so that each height keeps a
+  // tenth and every entry moves by the same share.
+  double share = 1.0;
+  for (int k = 1; k <= variables_; ++k) {
+    if (!model.KeptOffItsLimit(k) || dropped_[k] || d[k] >= 0.0) continue;
+    const double kept = kShareOfTheWayToTheLimit * model.RoomToLimit(old_.data(), k, false);
+    if (-d[k] > kept) share = std::min(share, std::max(kept, 0.0) / -d[k]);
+  }
+  if (share == 1.0) return;
+  for (int k = 1; k <= variables_; ++k) {
+    if (!dropped_[k]) d[k] *= share;
   }
 }
 
@@ -438,6 +458,7 @@ void LevenbergMarquardt::BoundedStep(FitModel& model, double* p) {
       for (int k = 1; k <= P; ++k) best[k] *= cap / length;
     }
   }
+  KeepHeightsOffTheirFloors(model, best.data());
   for (int k = 1; k <= P; ++k) p[k] = old_[k] + best[k];
   model.ApplyLimits(p);
 }

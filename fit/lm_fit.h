@@ -52,6 +52,13 @@ class FitModel {
   // vanish), unless the step overshoots the floor tenfold, and the step is
   // not bent away from its floor.
   virtual bool KeptOffItsLimit(int /*k*/) const { return false; }
+  // Whether a height whose step overshoots its floor tenfold may be let go
+  // onto it. Not where coefficients are fitted of terms built from the
+  // heights (a fitted background's free Shirley or loss term): their steps
+  // were solved with the height's whole fall counted in, and on its floor
+  // the height takes their terms with it, so that they would run off to
+  // huge values with nothing left to weigh them.
+  virtual bool HeightsMayDrop() const { return true; }
   // Whether entry k, put onto its lower (or upper) limit, would sit where
   // the fit cannot see the way back: a Lorentz share on 0, where its
   // derivative is that of the width. The plain step stops such an entry
@@ -192,8 +199,11 @@ class LevenbergMarquardt {
   // the step goes onto it.
   void BoundedStep(FitModel& model, double* p);
   // Marks the heights the solved step takes onto their floor within the
-  // first tenth of the step (dropped_).
+  // first tenth of the step (dropped_), where the model lets them go.
   void MarkDroppedHeights(const FitModel& model);
+  // Shortens the move d along its direction so that every height not let
+  // go onto its floor keeps a tenth of its room above it.
+  void KeepHeightsOffTheirFloors(const FitModel& model, double* d) const;
   // The share of the step d from x at which the first entry not held meets
   // its limit (infinity when none does); `hits` marks the entries that meet
   // it there, `skip` those left out.
@@ -360,6 +370,8 @@ class GaussLorentzFitModel : public PeakFitModel {
     termsValid_ = spare_.valid = false;
   }
   bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
+  // Not with the Shirley or loss term of a fitted background free.
+  bool HeightsMayDrop() const override;
   // A Lorentz share on its floor.
   bool StuckOnLimit(int k, bool up) const override;
   // The room of a height, Lorentz share, position, width or asymmetry within

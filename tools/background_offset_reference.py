@@ -55,6 +55,9 @@ START = [4500.0, 0.4, 120.0, 9.0, 80.0, 0.003, 0.5]
 TRUTH_TWO = [[5000.0, 0.3, 85.0, 7.0], [3000.0, 0.5, 122.0, 6.0]]
 START_BACKGROUND = [80.0, 0.003, 0.5]
 OFFSETS = [-40, -20, -10, -5, 5, 10, 20, 40]
+SEED_RANDOM_STARTS = 4517
+RANDOM_STARTS = 100
+RANDOM_RANGE = 30.0
 PEAK_LOWER = [0.0, 0.0, 1.0, 0.5]
 PEAK_UPPER = [1e7, 1.0, 200.0, 100.0]
 BACKGROUND_LOWER = [-np.inf, 0.0, -np.inf]
@@ -155,16 +158,24 @@ def main():
     print(f"offset case: chi-square {chi2:.10g}, fitted {fitted}")
 
     # Starts off in position, each minimised by trf and dogbox, with and
-    # without Jacobian scaling.
+    # without Jacobian scaling: the fixed offsets of every kind, and seeded
+    # random offsets of one peak with its share free.
+    random_offsets = np.random.default_rng(SEED_RANDOM_STARTS).uniform(
+        -RANDOM_RANGE, RANDOM_RANGE, RANDOM_STARTS)
     cases = [(kind, offset) for kind in KINDS for offset in OFFSETS]
+    random_cases = [("share free", float(offset)) for offset in random_offsets]
     with Pool() as pool:
         results = dict(zip(cases, pool.map(minimise_start, cases, chunksize=1)))
+        random_rows = pool.map(minimise_start, random_cases, chunksize=1)
     kinds = []
     for kind, (truth, free_share, _) in KINDS.items():
         rows = [results[(kind, offset)] for offset in OFFSETS]
         for (start, chis), offset in zip(rows, OFFSETS):
             print(f"{kind:12s} offset {offset:+4d}: chi-square " + ", ".join(f"{c:.10g}" for c in chis))
-        kinds.append((kind, len(truth), free_share, rows))
+        kinds.append((kind, len(truth), free_share, OFFSETS, rows))
+    for (start, chis), (_, offset) in zip(random_rows, random_cases):
+        print(f"random       offset {offset:+8.3f}: chi-square " + ", ".join(f"{c:.10g}" for c in chis))
+    random_kind = [("random share free", 1, True, [offset for _, offset in random_cases], random_rows)]
 
     here = os.path.dirname(os.path.abspath(__file__))
     out = os.path.join(here, "..", "tests", "fit", "reference", "background_offset_reference.inc")
@@ -191,16 +202,32 @@ def main():
         "  const char* kind;",
         "  int peaks;",
         "  bool shareFree;",
-        "  int offset;",
+        "  double offset;",
         "  std::vector<double> start;",
         "  double chiSquare;",
         "  double lowestOfKind;",
         "  bool reachedByOneSolverAlone;",
         "  std::vector<double> minimaOfKind;",
         "};",
-        "inline const std::vector<OffsetStart> kOffsetStarts = {",
     ]
-    for kind, peaks, free_share, rows in kinds:
+    lines += ["inline const std::vector<OffsetStart> kOffsetStarts = {"]
+    lines += start_rows(kinds)
+    lines += ["};",
+              f"// One peak with its share free from {RANDOM_STARTS} seeded random starts, the channel",
+              f"// within {RANDOM_RANGE:g} channels of the line.",
+              "inline const std::vector<OffsetStart> kRandomOffsetStarts = {"]
+    lines += start_rows(random_kind)
+    lines += ["};", ""]
+    with open(out, "w") as f:
+        f.write("\n".join(lines))
+    print("written", os.path.normpath(out))
+
+
+def start_rows(kinds):
+    """The table rows of the starts of each kind: (kind, peaks, share free,
+    offsets, per offset the start and the chi-square of each solver)."""
+    lines = []
+    for kind, peaks, free_share, offsets, rows in kinds:
         lowest = min(chis[0] for _, chis in rows)
         minima = []
         for _, chis in rows:
@@ -208,14 +235,11 @@ def main():
                 if all(abs(c - m) > 1e-6 * m for m in minima):
                     minima.append(c)
         minima.sort()
-        for (start, chis), offset in zip(rows, OFFSETS):
+        for (start, chis), offset in zip(rows, offsets):
             alone = all(c > chis[0] * (1 + 1e-6) for c in chis[1:])
-            lines.append(f'    {{"{kind}", {peaks}, {str(free_share).lower()}, {offset}, {arr(start)}, '
+            lines.append(f'    {{"{kind}", {peaks}, {str(free_share).lower()}, {offset:.17g}, {arr(start)}, '
                          f"{chis[0]:.17g}, {lowest:.17g}, {str(alone).lower()}, {arr(minima)}}},")
-    lines += ["};", ""]
-    with open(out, "w") as f:
-        f.write("\n".join(lines))
-    print("written", os.path.normpath(out))
+    return lines
 
 
 if __name__ == "__main__":

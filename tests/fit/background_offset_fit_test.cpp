@@ -90,37 +90,46 @@ TEST(FittedBackgroundFromAnOffStart, ReachesTheMinimumOfTheWholeModel) {
   EXPECT_NEAR(fit.p[16], kOffsetFitted[6], 1e-4 * std::fabs(kOffsetFitted[6]));
 }
 
-// From 0.5, 1, 2 and 4 eV off on both sides, one peak with its share free
-// or held and two peaks: the fit ends no higher than the independent solver
-// from the same start, so wherever that solver reaches the minimum the fit
-// does too, and no start leaves a height on its floor. (From 4 eV above,
-// where the start peak does not overlap the line, the first step took the
-// height onto its floor and the fit ended near chi-square 49040 instead of
-// 221.28; two peaks from 2 eV below ended 0.8 % above the solver's own local
-// minimum, one line collapsed onto its floor.) Two peaks from 4 eV below lie
-// between basins: trf with Jacobian scaling reaches the lowest minimum, trf
-// without it and dogbox end in other local minima. There the fit must end in
-// a minimum that an independent solver reaches from a start of that kind.
-TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromTheSameStart) {
-  for (const OffsetStart& c : kOffsetStarts) {
-    const OffsetFit fit = FitFromStart(c.peaks == 1 ? kOffsetCounts : kOffsetCountsTwoPeaks, c.peaks,
-                                       c.start, c.shareFree);
-    const std::string what = std::string(c.kind) + " offset " + std::to_string(c.offset);
-    EXPECT_EQ(fit.singular, 0) << what;
-    for (int peak = 0; peak < c.peaks; ++peak) EXPECT_GT(fit.p[10 * peak + 1], 1.0) << what;
-    const bool noHigher = fit.chiSquare <= c.chiSquare * (1 + 1e-6);
-    if (c.reachedByOneSolverAlone) {
-      const bool aKnownMinimum = std::any_of(
-          c.minimaOfKind.begin(), c.minimaOfKind.end(),
-          [&](double m) { return std::fabs(fit.chiSquare - m) <= 1e-6 * m; });
-      EXPECT_TRUE(noHigher || aKnownMinimum) << what << ": " << fit.chiSquare;
-      continue;
-    }
-    EXPECT_TRUE(noHigher) << what << ": " << fit.chiSquare << " above " << c.chiSquare;
-    if (c.chiSquare <= c.lowestOfKind * (1 + 1e-6)) {
-      EXPECT_NEAR(fit.chiSquare, c.lowestOfKind, 1e-6 * c.lowestOfKind) << what;
-    }
+// The fit from one start of the reference ends no higher than the
+// independent solver from the same start, so wherever that solver reaches
+// the minimum the fit does too, and leaves no height on its floor. From a
+// start between basins (only trf with Jacobian scaling reaches its minimum
+// from there, the other solvers end in other local minima) the fit must end
+// in a minimum that an independent solver reaches from a start of that kind.
+void ExpectNoHigherThanTheSolver(const OffsetStart& c) {
+  const OffsetFit fit = FitFromStart(c.peaks == 1 ? kOffsetCounts : kOffsetCountsTwoPeaks, c.peaks,
+                                     c.start, c.shareFree);
+  const std::string what = std::string(c.kind) + " offset " + std::to_string(c.offset);
+  EXPECT_EQ(fit.singular, 0) << what;
+  for (int peak = 0; peak < c.peaks; ++peak) EXPECT_GT(fit.p[10 * peak + 1], 1.0) << what;
+  const bool noHigher = fit.chiSquare <= c.chiSquare * (1 + 1e-6);
+  if (c.reachedByOneSolverAlone) {
+    const bool aKnownMinimum =
+        std::any_of(c.minimaOfKind.begin(), c.minimaOfKind.end(),
+                    [&](double m) { return std::fabs(fit.chiSquare - m) <= 1e-6 * m; });
+    EXPECT_TRUE(noHigher || aKnownMinimum) << what << ": " << fit.chiSquare;
+    return;
   }
+  EXPECT_TRUE(noHigher) << what << ": " << fit.chiSquare << " above " << c.chiSquare;
+  if (c.chiSquare <= c.lowestOfKind * (1 + 1e-6)) {
+    EXPECT_NEAR(fit.chiSquare, c.lowestOfKind, 1e-6 * c.lowestOfKind) << what;
+  }
+}
+
+// From 0.5, 1, 2 and 4 eV off on both sides, one peak with its share free
+// or held and two peaks. (From 4 eV above, where the start peak does not
+// overlap the line, the first step took the height onto its floor and the
+// fit ended near chi-square 49040 instead of 221.28; two peaks from 2 eV
+// below ended 0.8 % above the solver's own local minimum, one line collapsed
+// onto its floor.) Two peaks from 4 eV below lie between basins.
+TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromTheSameStart) {
+  for (const OffsetStart& c : kOffsetStarts) ExpectNoHigherThanTheSolver(c);
+}
+
+// One peak with its share free from seeded random starts within 3 eV of the
+// line.
+TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromRandomStarts) {
+  for (const OffsetStart& c : kRandomOffsetStarts) ExpectNoHigherThanTheSolver(c);
 }
 
 }  // namespace

@@ -111,8 +111,12 @@ TEST_F(NewFitStart, ThreeSingletsFromTheDefaultsStartApartAndFitApart) {
           << "fitted peaks " << q << " and " << p;
     }
   // The largest peak stands on the C 1s line, not on the table's 284.6 eV
-  // stacked three times.
-  EXPECT_NEAR(win.ParameterValue[1][5], win.MaxBindingEnergy, 1.5);
+  // stacked three times (which of the three it is, is up to the fit).
+  int largest = 1;
+  for (int p = 2; p <= 3; ++p) {
+    if (win.ParameterValue[p][1] > win.ParameterValue[largest][1]) largest = p;
+  }
+  EXPECT_NEAR(win.ParameterValue[largest][5], win.MaxBindingEnergy, 1.5);
   EXPECT_LT(win.FitReducedChi2, 5);
 }
 

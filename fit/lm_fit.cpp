@@ -40,6 +40,10 @@ constexpr double kShortestShortenedStep = 0.1;
 // A step shortened at a limit stops this share of the way there (as bounded
 // trust-region methods do), so that the entry keeps room to come back.
 constexpr double kInteriorShare = 0.995;
+// Once the last accepted step lowered chi-square by less than this share of
+// it, the fit is near a minimum: a step shortened at a limit takes the entry
+// that meets it onto it (a height excepted).
+constexpr double kNearTheMinimum = 1e-3;
 // An entry that the plain step would carry across its limit stops this share
 // of its room short of the limit.
 constexpr double kPlainShareOfTheRoom = 0.99;
@@ -61,10 +65,15 @@ constexpr double kRejectedShare = 0.25;
 // time, has converged. An entry at exactly 0 has no size to measure a change
 // against: it is judged by its absolute change, and has converged when the
 // step leaves it at 0 (a Shirley term or an asymmetry pressed against a
-// limit of 0).
-bool EntryConverged(double before, double after, double step) {
+// limit of 0). While the trial still lowers chi-square by more than a
+// negligible share (`falling`), only a small solved step counts: a change
+// is then small because a limit shortened the step to a hair of its length,
+// not because the fit has come to rest, and counting it would end the round
+// part of the way along the valley the fit is creeping down.
+bool EntryConverged(double before, double after, double step, bool falling) {
   const double tolerance = std::fabs(kConvergedShare * before);
   if (std::fabs(step) <= tolerance) return true;
+  if (falling) return false;
   const double change = std::fabs(after - before);
   return before == 0.0 ? change == 0.0 : change <= tolerance;
 }
@@ -385,6 +394,28 @@ void LevenbergMarquardt::KeepHeightsOffTheirFloors(const FitModel& model, double
   }
 }
 
+bool LevenbergMarquardt::OnTheLimit(const FitModel& model) const {
+  // Far from a minimum a shortened step stops just inside the limit, so that
+  // an entry thrown against it by a wild step keeps room to come back (put
+  // onto it there, a Lorentz share of a line fitted to a neighbour's tail
+  // stays on 1 and the fit ends in a far higher minimum). Near a minimum the
+  // same rule makes the fit creep: an entry left a hair inside its limit
+  // shortens every later step to that hair, and the fit crawls along the
+  // valley until its trials run out. There the entry goes onto the limit,
+  // where the next step holds it while it is pushed outward
+  // (HoldEntriesOnTheirLimits) and lets it go as soon as it points inside.
+  // A height stays inside, and so does the step while a height is held or
+  // still (ShareToLimits marks those with the entries that meet the limit):
+  // a line put onto its floor takes the fitted background's Shirley and loss
+  // terms with it, and the fit collapses (from a start 2 eV off, chi-square
+  // 49037 against 221).
+  if (!(lastFallShare_ < kNearTheMinimum)) return false;
+  for (int k = 1; k <= variables_; ++k) {
+    if (hits_[k] && model.KeptOffItsLimit(k)) return false;
+  }
+  return true;
+}
+
 void LevenbergMarquardt::BoundedStep(FitModel& model, double* p) {
   const int P = variables_;
   const double* s = step_.data();
@@ -395,8 +426,10 @@ void LevenbergMarquardt::BoundedStep(FitModel& model, double* p) {
   if (share >= 1.0) {
     for (int k = 1; k <= P; ++k) best[k] = s[k];
   } else {
-    // Shortened along its line to just inside the first limit it meets.
-    for (int k = 1; k <= P; ++k) best[k] = dropped_[k] ? 0.0 : kInteriorShare * share * s[k];
+    // Shortened along its line to the first limit it meets (OnTheLimit:
+    // onto it, or just inside it).
+    const double interior = OnTheLimit(model) ? 1.0 : kInteriorShare;
+    for (int k = 1; k <= P; ++k) best[k] = dropped_[k] ? 0.0 : interior * share * s[k];
     double bestValue = ModelValue(best.data());
     // Reflected: on to the limit, then on along the step with the entries
     // that met it turned back, for what is left of the step's length.
@@ -499,11 +532,18 @@ void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   bent_ = false;
 }
 
+double LevenbergMarquardt::Freedom(const FitData& data) const {
+  const double freedom = data.last - data.first + 1 - data.degreesUsed;
+  return freedom > 0.0 ? freedom : 1.0;  // as the fit statistics count it
+}
+
 double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
   const double channels = data.last - data.first + 1;
-  double freedom = channels - data.degreesUsed;
-  if (freedom <= 0.0) freedom = 1.0;  // as the fit statistics count it
-  return kNegligibleShare * std::max(acceptedReducedChi2 * freedom, channels);
+  return kNegligibleShare * std::max(acceptedReducedChi2 * Freedom(data), channels);
+}
+
+bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double negligible) const {
+  return (acceptedReducedChi2 - trialReducedChi2) * Freedom(data) > negligible;
 }
 
 bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {
@@ -560,6 +600,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   damping = 1e-4;
   bent_ = false;
   lastRejected_.clear();
+  lastFallShare_ = 1.0;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   iteration += 1;
@@ -616,24 +657,28 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
           break;
         }
         TrialStep(model, p);
+        trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
         // An entry the step presses against its limit approaches it by a
         // share of its room at every step, so its change never becomes small
         // against its size; it has converged when what it moved and what it
         // has left could change chi-square by a negligible share.
         const double negligible = NegligibleChange(data);
+        const bool falling = ChiSquareFalls(data, negligible);
         convergedCount = 0;
         for (int k = 1; k <= P; ++k) {
-          if (EntryConverged(old_[k], p[k], step_[k]) ||
+          if (EntryConverged(old_[k], p[k], step_[k], falling) ||
               SettledAgainstItsLimit(model, p, k, negligible)) {
             ++convergedCount;
           }
         }
-        trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
         iteration += 1;
         lastKey = hooks.afterTrial ? hooks.afterTrial(p, iteration) : 0;
         if (hooks.windowClosed && hooks.windowClosed()) return FitOutcome::WindowClosed;
         if (Accepted(settings)) {
           ++acceptedSteps;
+          lastFallShare_ = acceptedReducedChi2 > 0.0
+                               ? (acceptedReducedChi2 - trialReducedChi2) / acceptedReducedChi2
+                               : 0.0;
         } else {
           ++rejectedTrials;
           lastRejected_.assign(p, p + P + 1);

@@ -233,6 +233,14 @@ class LevenbergMarquardt {
   // A change of chi-square too small to count: 1e-9 of the accepted set's
   // chi-square, or of the channel count when that is larger.
   double NegligibleChange(const FitData& data) const;
+  // The degrees of freedom the reduced chi-square is divided by (at least 1).
+  double Freedom(const FitData& data) const;
+  // Whether the trial lowers chi-square by more than `negligible`.
+  bool ChiSquareFalls(const FitData& data, double negligible) const;
+  // Whether the step BoundedStep shortens at the first limit it meets takes
+  // the entries that meet it (hits_) onto it rather than just inside it:
+  // near a minimum, unless one of them is a height.
+  bool OnTheLimit(const FitModel& model) const;
   // At the end of a round, puts the entries that the step presses against
   // their limits onto them, unless chi-square would rise by more than a
   // negligible share.
@@ -252,6 +260,9 @@ class LevenbergMarquardt {
   // The share of its step every entry took when a height's limit shortened
   // the step (1 when not).
   double stepShare_ = 1.0;
+  // The share of chi-square the last accepted step took off (1 before the
+  // first one of a run).
+  double lastFallShare_ = 1.0;
 };
 
 // Whether entry k of a peak fit vector of peakCount peaks is linked: a

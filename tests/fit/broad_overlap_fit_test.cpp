@@ -20,13 +20,18 @@ namespace {
 
 constexpr int kPresses = 3;
 
-// The cases of the family a fit ends at the solver's minimum in. Most of the
-// family does not yet: after three presses of Fit again 30 of its 40 cases
-// end 3e-6 to 1.5e-2 above the solver from the same start, 33 at points
-// from which the solver goes lower, and the first round of every fit stops
-// at its trial cap, creeping along curved valleys of the shares. The three
-// below, at 500 points, guard the cases that do reach it.
-constexpr int kReachedCases[] = {1, 14, 19};
+// The cases of the family a fit ends at the solver's minimum in: 21 of the
+// 40. A step the limits shortened used to stop just inside the first limit
+// it met, so that a Lorentz share left a hair above its floor cut every later
+// step to that hair, and the stop test took those short moves for rest while
+// chi-square still fell: the fit crept and stopped above the minimum (30 of
+// the 40 above the solver from the same start, 33 at points it lowers). The
+// other 19 still end above the solver's chi-square from the start (two by
+// more than 1 %) or at points it lowers: the fit crawls along long curved
+// valleys where broad lines trade height, width and share, and most runs end
+// at their trial cap.
+constexpr int kReachedCases[] = {0,  1,  4,  8,  11, 12, 14, 15, 16, 17, 19,
+                                 21, 22, 24, 25, 29, 30, 32, 34, 35, 37};
 
 class BroadOverlapFit : public ::testing::TestWithParam<int> {};
 

@@ -31,7 +31,7 @@ constexpr int kPresses = 3;
 // valleys where broad lines trade height, width and share, and most runs end
 // at their trial cap.
 constexpr int kReachedCases[] = {0,  1,  4,  8,  11, 12, 14, 15, 16, 17, 19,
-                                 21, 22, 24, 25, 29, 30, 32, 34, 35, 37};
+                                 21, 22, 24, 25, 29, 30, 32, 35, 36, 37};
 
 class BroadOverlapFit : public ::testing::TestWithParam<int> {};
 

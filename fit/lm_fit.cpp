@@ -431,8 +431,14 @@ void LevenbergMarquardt::BoundedStep(FitModel& model, double* p) {
     const double interior = OnTheLimit(model) ? 1.0 : kInteriorShare;
     for (int k = 1; k <= P; ++k) best[k] = dropped_[k] ? 0.0 : interior * share * s[k];
     double bestValue = ModelValue(best.data());
-    // Reflected: on to the limit, then on along the step with the entries
-    // that met it turned back, for what is left of the step's length.
+    // Reflected: on to the limit, then on along the step for what is left
+    // of its length with the entries marked in hits_ turned back: those
+    // that met it and those no limit stops, so that only the entries still
+    // short of a limit go on. (Turning back only the entries that met the
+    // limit sends fits of a background fitted with the peaks from starts a
+    // few eV off into collapsed minima, and stops more broad overlapping
+    // fits above their minimum: background_offset_fit_test and
+    // broad_overlap_fit_test in tests/fit.)
     for (int k = 1; k <= P; ++k) {
       const double sk = dropped_[k] ? 0.0 : s[k];
       cand[k] = share * sk;

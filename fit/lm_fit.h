@@ -206,7 +206,9 @@ class LevenbergMarquardt {
   void KeepHeightsOffTheirFloors(const FitModel& model, double* d) const;
   // The share of the step d from x at which the first entry not held meets
   // its limit (infinity when none does); `hits` marks the entries that meet
-  // it there, `skip` those left out.
+  // it there together with every entry that no limit stops on the way
+  // (held, left out, linked, still, or with no limit that way), `skip`
+  // those left out.
   double ShareToLimits(const FitModel& model, const double* x, const double* d,
                        const std::vector<char>& skip, std::vector<char>* hits) const;
   // How much the model linearised at the accepted set expects chi-square to

@@ -18,16 +18,19 @@ FitStatistics ComputeFitStatistics(const double* model, const double* target, co
     previous = d;
   }
   FitStatistics s;
-  double freedom = (last - first + 1) - degreesUsed;
-  if (freedom <= 0.0) freedom = 1.0;
   s.chiSquare = chi2;
-  s.unscaledReducedChiSquare = chi2 / freedom;
+  s.unscaledReducedChiSquare = chi2 / DegreesOfFreedom(first, last, degreesUsed);
   s.reducedChiSquare = s.unscaledReducedChiSquare;
   const double factor = countsFactor == 0.0 ? 1.0 : countsFactor;
   s.chiSquare *= factor;
   s.reducedChiSquare *= factor;
   s.serialCorrelation = sumSquares > 0.0 ? 1.0 - sumProducts / sumSquares : 0.0;
   return s;
+}
+
+double DegreesOfFreedom(int first, int last, double degreesUsed) {
+  const double freedom = (last - first + 1) - degreesUsed;
+  return freedom > 0.0 ? freedom : 1.0;
 }
 
 double DegreesUsedByPeaks(int peakCount, bool doublet, int freeBackgroundTerms) {

@@ -29,6 +29,10 @@ FitStatistics ComputeFitStatistics(const double* model, const double* target, co
                                    int first, int last, double degreesUsed, double countsFactor,
                                    double sumSquaresStart);
 
+// The degrees of freedom the reduced chi-square of the channels first..last
+// is divided by: the point count less `degreesUsed`, and 1 when none remains.
+double DegreesOfFreedom(int first, int last, double degreesUsed);
+
 // The degrees the statistics take off: 5 per singlet peak and 10 per doublet
 // peak, free or fixed, plus one per free term of a background fitted with the
 // peaks.

@@ -538,18 +538,15 @@ void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   bent_ = false;
 }
 
-double LevenbergMarquardt::Freedom(const FitData& data) const {
-  const double freedom = data.last - data.first + 1 - data.degreesUsed;
-  return freedom > 0.0 ? freedom : 1.0;  // as the fit statistics count it
-}
-
 double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
   const double channels = data.last - data.first + 1;
-  return kNegligibleShare * std::max(acceptedReducedChi2 * Freedom(data), channels);
+  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  return kNegligibleShare * std::max(acceptedReducedChi2 * freedom, channels);
 }
 
 bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double negligible) const {
-  return (acceptedReducedChi2 - trialReducedChi2) * Freedom(data) > negligible;
+  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  return (acceptedReducedChi2 - trialReducedChi2) * freedom > negligible;
 }
 
 bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {

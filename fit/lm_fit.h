@@ -235,8 +235,6 @@ class LevenbergMarquardt {
   // A change of chi-square too small to count: 1e-9 of the accepted set's
   // chi-square, or of the channel count when that is larger.
   double NegligibleChange(const FitData& data) const;
-  // The degrees of freedom the reduced chi-square is divided by (at least 1).
-  double Freedom(const FitData& data) const;
   // Whether the trial lowers chi-square by more than `negligible`.
   bool ChiSquareFalls(const FitData& data, double negligible) const;
   // Whether the step BoundedStep shortens at the first limit it meets takes

@@ -78,15 +78,16 @@ int PlanCopies(CopyPlan& plan, std::vector<NewSource>& sources) {
 // The project file's rows: every open window, single spectra naming the
 // copies they will read.
 Lines ProjectFileLines(const std::vector<NewSource>& sources) {
-  int count = 0;
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (Win[w].WindowOpen) ++count;
-  Lines out;
   // Room for the number rows of the spectra's two columns (about ten bytes
   // each), which make up most of the file.
+  int count = 0;
   std::size_t rows = 0;
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (Win[w].WindowOpen) rows += 2 * static_cast<std::size_t>(WindowPointCount(w)) + 1000;
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    if (!Win[w].WindowOpen) continue;
+    ++count;
+    rows += 2 * static_cast<std::size_t>(WindowPointCount(w)) + 1000;
+  }
+  Lines out;
   out.Reserve(10 * rows);
   out.Int(count);
   for (int w = 1; w <= kMaxWindows; ++w) {

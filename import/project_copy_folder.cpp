@@ -88,8 +88,7 @@ bool CopyFolderUsable(const std::string& copyFolder) {
 
 // Message 3 naming a copy folder that is not a plain folder.
 void ShowCopyFolderRefused(const std::string& copyFolder) {
-  G.CommandId = MessageUnexpectedData;
-  ShowMessageNaming(MessageUnexpectedData, G.CurrentWindow, copyFolder);
+  ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, copyFolder);
 }
 
 // The names of the files in the copy folder that the project file at `path`

@@ -24,8 +24,7 @@
 #include <memory>
 #include <string>
 
-#include <time.h>
-
+#include "bench/cpu_seconds.h"
 #include "bench/qt_bench_main.h"
 #include "core/events.h"
 #include "core/language.h"
@@ -148,12 +147,6 @@ int FittedC1sWindow(const std::string& path) {
   return w;
 }
 
-double CpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 struct Seconds {
   double wall = 1e9, cpu = 1e9;
   void KeepLeast(const Seconds& s) {
@@ -169,9 +162,10 @@ Seconds ProfileRun(int w, bool clockStanding = false) {
   Win[w].ErrorTableValid = 0;
   script::Click("cmdOk321");
   const auto start = Clock::now();
-  const double cpu = CpuSeconds();
+  const double cpu = benchsupport::ProcessCpuSeconds();
   plat::driver::ChooseMenu(CmdEstimateErrors);
-  const Seconds s{std::chrono::duration<double>(Clock::now() - start).count(), CpuSeconds() - cpu};
+  const Seconds s{std::chrono::duration<double>(Clock::now() - start).count(),
+                  benchsupport::ProcessCpuSeconds() - cpu};
   plat::driver::UseRealClock();
   if (plat::driver::StepsLeft() != 0) plat::driver::Reset();
   return s;

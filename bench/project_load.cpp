@@ -31,10 +31,10 @@
 #include <string>
 #include <vector>
 
-#include <time.h>
 #include <unistd.h>
 
 #include "core/events.h"
+#include "bench/cpu_seconds.h"
 #include "bench/drawing_styles.h"
 #include "core/model.h"
 #include "core/store.h"
@@ -134,18 +134,12 @@ struct Seconds {
   double wall = 0, cpu = 0;
 };
 
-double CpuSeconds() {
-  timespec t{};
-  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 class Stopwatch {
  public:
-  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(CpuSeconds()) {}
+  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(benchsupport::ProcessCpuSeconds()) {}
   Seconds Elapsed() const {
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(),
-            CpuSeconds() - cpu_};
+            benchsupport::ProcessCpuSeconds() - cpu_};
   }
 
  private:

@@ -314,6 +314,11 @@ void ShowMessageNaming(int code, int window, const std::string& path) {
   Show(code, box);
 }
 
+void ShowMessageNamingNoted(int code, int window, const std::string& path) {
+  G.CommandId = static_cast<std::int16_t>(code);
+  ShowMessageNaming(code, window, path);
+}
+
 RunFailureCollector::RunFailureCollector() : previous_(G.CollectRunFailures) {
   G.CollectRunFailures = 1;
   ClearRunFailure();

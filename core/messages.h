@@ -69,6 +69,8 @@ void ShowUnreadFilesMessage(const std::vector<std::string>& paths);
 // Numbered message `code` with the file it concerns (program form) named on
 // a line of its own, as the user reads paths.
 void ShowMessageNaming(int code, int window, const std::string& path);
+// The same, and notes `code` in CommandId (as ShowMessageNoted).
+void ShowMessageNamingNoted(int code, int window, const std::string& path);
 // A file the program had to write could not be written: message 2 naming
 // the file, in the words of what failed (no room on the disk, a
 // write-protected disk or folder, anything else); the old file is as it was.

@@ -78,15 +78,16 @@ int PlanCopies(CopyPlan& plan, std::vector<NewSource>& sources) {
 // The project file's rows: every open window, single spectra naming the
 // copies they will read.
 Lines ProjectFileLines(const std::vector<NewSource>& sources) {
-  int count = 0;
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (Win[w].WindowOpen) ++count;
-  Lines out;
   // Room for the number rows of the spectra's two columns (about ten bytes
   // each), which make up most of the file.
+  int count = 0;
   std::size_t rows = 0;
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (Win[w].WindowOpen) rows += 2 * static_cast<std::size_t>(WindowPointCount(w)) + 1000;
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    if (!Win[w].WindowOpen) continue;
+    ++count;
+    rows += 2 * static_cast<std::size_t>(WindowPointCount(w)) + 1000;
+  }
+  Lines out;
   out.Reserve(10 * rows);
   out.Int(count);
   for (int w = 1; w <= kMaxWindows; ++w) {
@@ -211,8 +212,7 @@ bool SaveProjectTo(const std::string& path) {
     if (!Win[w].WindowOpen) continue;
     const std::string link = LinkASaveWouldTake(w, copyFolder);
     if (link.empty()) continue;
-    G.CommandId = MessageUnexpectedData;
-    ShowMessageNaming(MessageUnexpectedData, w, link);
+    ShowMessageNamingNoted(MessageUnexpectedData, w, link);
     return false;
   }
   // The copies the project file there names now (read when a file of the
@@ -255,8 +255,7 @@ bool SaveProjectTo(const std::string& path) {
   PointWindowsAtCopies(sources);
   G.ProjectPath = path;
   if (missing != 0) {
-    G.CommandId = MessageFileMissing;
-    ShowMessageNaming(MessageFileMissing, missing, Win[missing].SourcePath);
+    ShowMessageNamingNoted(MessageFileMissing, missing, Win[missing].SourcePath);
   }
   return true;
 }
@@ -296,14 +295,12 @@ bool LoadProjectFrom(const std::string& path) {
     file = std::make_unique<plat::LineReader>(path);
     windows = ReadProjectFile(*file);
   } catch (const Damaged&) {
-    G.CommandId = MessageUnexpectedData;
     G.ProjectPath = previousProject;
-    ShowMessage(MessageUnexpectedData, G.CurrentWindow);
+    ShowMessageNoted(MessageUnexpectedData, G.CurrentWindow);
     return false;
   } catch (const plat::FileError&) {
-    G.CommandId = MessageFileMissing;
     G.ProjectPath = previousProject;
-    ShowMessageNaming(MessageFileMissing, G.CurrentWindow, path);
+    ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, path);
     return false;
   }
   // Every single spectrum must find its source in the copy folder before
@@ -317,16 +314,14 @@ bool LoadProjectFrom(const std::string& path) {
     if (!source.empty() && plat::KindOfEntry(source) != plat::EntryKind::None) {
       for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat)))
         if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder)) {
-          G.CommandId = MessageUnexpectedData;
           G.ProjectPath = previousProject;
-          ShowMessageNaming(MessageUnexpectedData, G.CurrentWindow, file);
+          ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, file);
           return false;
         }
     }
     if (source.empty() || !plat::FileExists(source)) {
-      G.CommandId = MessageFileMissing;
       G.ProjectPath = previousProject;
-      ShowMessageNaming(MessageFileMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
+      ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
       return false;
     }
   }

@@ -27,19 +27,16 @@ bool StorableAsItIs(const std::string& name) {
 
 namespace {
 
-// The files a save copies for window w: its source, the rest of a numbered
-// set from the file it was chosen by, an INF header's value file.
+// The files a save copies for window w: those a load reads with its source,
+// but the rest of a numbered set from the file it was chosen by.
 std::vector<std::string> SourceGroup(const WindowRecord& win) {
   const std::string& source = win.SourcePath;
-  std::vector<std::string> group{source};
   const int format = FormatOfCode(win.ImportFormat);
-  if (format == NumberedRegionFiles && !win.SourceDialogName.empty()) {
+  if (format != NumberedRegionFiles) return FilesReadWith(source, format);
+  std::vector<std::string> group{source};
+  if (!win.SourceDialogName.empty())
     for (const std::string& member : NumberedSet(win.SourceDialogName))
       if (member != source) group.push_back(member);
-  } else if (format == InfAsc) {
-    const std::string companion = CompanionOf(source);
-    if (!companion.empty()) group.push_back(companion);
-  }
   return group;
 }
 
@@ -91,8 +88,7 @@ bool CopyFolderUsable(const std::string& copyFolder) {
 
 // Message 3 naming a copy folder that is not a plain folder.
 void ShowCopyFolderRefused(const std::string& copyFolder) {
-  G.CommandId = MessageUnexpectedData;
-  ShowMessageNaming(MessageUnexpectedData, G.CurrentWindow, copyFolder);
+  ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, copyFolder);
 }
 
 // The names of the files in the copy folder that the project file at `path`

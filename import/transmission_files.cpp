@@ -131,8 +131,7 @@ void LoadTransmissionReference(int command) {
   if (usable && !plat::FileExists(path)) {
     // The reference spectra do not come with the program: the user is told
     // which file is missing and where it belongs.
-    G.CommandId = MessageFileMissing;
-    ShowMessageNaming(MessageFileMissing, w, path);
+    ShowMessageNamingNoted(MessageFileMissing, w, path);
     return;
   }
   if (usable) {

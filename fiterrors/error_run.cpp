@@ -28,10 +28,6 @@
 
 namespace sorvan {
 
-namespace {
-
-}  // namespace
-
 bool DefinedOrFittedBackground(int w) {
   return Win[w].BackgroundState == BackgroundDefined || Win[w].BackgroundState == BackgroundFitted;
 }

@@ -155,6 +155,13 @@ const ShapeFit kShapeFits[] = {
     {PeakModelDoniachSunjic, DoniachSunjicKind},
 };
 
+// The fit row of line shape `shape`; nullptr when it has none.
+const ShapeFit* ShapeFitOf(int shape) {
+  for (const ShapeFit& r : kShapeFits)
+    if (r.code == shape) return &r;
+  return nullptr;
+}
+
 }  // namespace
 
 WindowFitKind FitKind(int shape, bool relative) {
@@ -162,25 +169,18 @@ WindowFitKind FitKind(int shape, bool relative) {
   kind.load = relative ? LoadFitParametersRelative : LoadFitParameters;
   kind.store = relative ? StoreFitParametersRelative : StoreFitParameters;
   // A code without a row is fitted as the first row's shape.
-  const ShapeFit* row = &kShapeFits[0];
-  for (const ShapeFit& r : kShapeFits)
-    if (r.code == shape) row = &r;
-  row->complete(kind, relative);
+  const ShapeFit* row = ShapeFitOf(shape);
+  (row != nullptr ? row : &kShapeFits[0])->complete(kind, relative);
   return kind;
 }
 
-bool HasFitOfShape(int shape) {
-  for (const ShapeFit& r : kShapeFits)
-    if (r.code == shape) return true;
-  return false;
-}
+bool HasFitOfShape(int shape) { return ShapeFitOf(shape) != nullptr; }
 
 WindowFitKind WindowFitKindOf(int w) {
   return FitKind(Win[w].PeakModel, Win[w].RelativeMode == PeaksRelative);
 }
 
 void DrawFitPicture(int w) { DrawFitPictureOfKind(w, WindowFitKindOf(w)); }
-
 
 FitPages& FitPageHooks() {
   static FitPages pages;
@@ -252,7 +252,6 @@ void FitPicture(int w, const WindowFitKind& kind, int P) {
   FitResidualValues(w);
   OweFitPicture(w, kind, std::vector<double>(G.FitVector.begin(), G.FitVector.begin() + P + 1), before);
 }
-
 
 // One pass of the window loop: the fit vector's copies the iteration works
 // on, and the data it runs against.

@@ -28,10 +28,6 @@
 
 namespace sorvan {
 
-namespace {
-
-}  // namespace
-
 bool DefinedOrFittedBackground(int w) {
   return Win[w].BackgroundState == BackgroundDefined || Win[w].BackgroundState == BackgroundFitted;
 }
@@ -64,22 +60,29 @@ std::vector<double> FreeEntryScales(int P) {
   return s;
 }
 
-void CopyLinkedEntries(int w, double* x) {
+namespace {
+
+// Calls take(k, source) for every linked entry k of w's peaks that the
+// scales reach, with the entry it takes its value from.
+template <class Take>
+void ForEachLinkedEntry(int w, Take take) {
   const int peaks = Win[w].PeakCount;
   const double* scale = G.ParameterScale.begin();
   for (int k = 11; k <= 10 * peaks && k <= G.ParameterScale.Upper(); ++k)
-    if (const int source = LinkedPeakSource(scale, peaks, k)) x[k] = x[source];
+    if (const int source = LinkedPeakSource(scale, peaks, k)) take(k, source);
+}
+
+}  // namespace
+
+void CopyLinkedEntries(int w, double* x) {
+  ForEachLinkedEntry(w, [x](int k, int source) { x[k] = x[source]; });
 }
 
 void LinkedEntriesTakeTheirSourcesErrors(int w) {
-  WindowRecord& win = Win[w];
-  const int peaks = win.PeakCount;
-  const double* scale = G.ParameterScale.begin();
-  for (int k = 11; k <= 10 * peaks && k <= G.ParameterScale.Upper(); ++k) {
-    const int source = LinkedPeakSource(scale, peaks, k);
-    if (source != 0 && win.ParamErrors.Contains(k, k))
-      win.ParamErrors(k, k) = win.ParamErrors(source, source);
-  }
+  CheckedMatrix<double>& errors = Win[w].ParamErrors;
+  ForEachLinkedEntry(w, [&errors](int k, int source) {
+    if (errors.Contains(k, k)) errors(k, k) = errors(source, source);
+  });
 }
 
 void SizeErrorMatrix(CheckedMatrix<double>& m, int P) {

@@ -103,7 +103,7 @@ enum class Refit { Done, Stopped, WindowClosed, Failed };
 
 // The user's fit settings, put back at every way out of a run (and out of
 // batch use).
-struct FitSettings {
+struct UserFitSettings {
   double iterationLimit = G.IterationLimit;
   Int32 fitRounds = G.FitRounds;
   void Restore() const {
@@ -257,7 +257,7 @@ void StoreAreaErrorsAndTable(int w, const FitArrays& saved, const std::vector<do
 // The refit that failed is reported once; the errors stay unknown and the
 // fit stays as it was (drawn, not fitted again: that would fail the same
 // way).
-void EndFailedRun(int w, const std::vector<double>& x0, int failedEntry, const FitSettings& settings) {
+void EndFailedRun(int w, const std::vector<double>& x0, int failedEntry, const UserFitSettings& settings) {
   G.ErrorRunState = ErrorsFailed;
   Win[w].ErrorTableValid = 0;
   std::copy(x0.begin(), x0.end(), G.FitVector.begin());
@@ -292,9 +292,6 @@ void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const Profile
   RunFitOfWindow(w);
 }
 
-// The run's own settings (fit/lm_fit.h has a FitSettings of its own).
-using RunFitSettings = FitSettings;
-
 }  // namespace
 
 void EstimateErrorsProfile(int w) {
@@ -304,7 +301,7 @@ void EstimateErrorsProfile(int w) {
   WindowRecord& win = Win[w];
   const int P = 10 * win.PeakCount + 6;
   const bool wasOpen = win.WindowOpen;
-  const RunFitSettings settings;
+  const UserFitSettings settings;
 
   ShowProgressPage();
   SetProgressMaximum(G.ComponentCount + 10);

@@ -6,7 +6,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <iterator>
 #include <vector>
 
 #include "core/line_shapes.h"
@@ -177,11 +176,11 @@ const std::int32_t* FlagOfEnabling(Enabling rule) {
 
 std::int32_t& MenuCheckFlag(int command) {
   int slot = 1;
-  std::vector<int> items = LineShapeDefaultCommands();
-  items.insert(items.end(), std::begin(kCheckItems), std::end(kCheckItems));
-  for (int c : items) {
-    if (slot > G.MenuCheckFlags.kUpper) break;
-    if (c == command) return G.MenuCheckFlags[slot];
+  auto found = [&](int c) { return slot <= G.MenuCheckFlags.kUpper && c == command; };
+  for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s, ++slot)
+    if (found(s->defaultCommand)) return G.MenuCheckFlags[slot];
+  for (int c : kCheckItems) {
+    if (found(c)) return G.MenuCheckFlags[slot];
     ++slot;
   }
   throw std::out_of_range("no option item " + std::to_string(command));

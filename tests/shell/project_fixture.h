@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ namespace projecttest {
 using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
+
+// Every entry directly in a native folder (none when it does not exist).
+inline std::set<std::string> FolderEntries(const std::string& native) {
+  std::set<std::string> names;
+  if (!std::filesystem::exists(native)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
+  return names;
+}
 
 class ProjectTest : public shelltest::ShellTest {
  protected:

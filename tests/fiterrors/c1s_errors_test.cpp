@@ -46,11 +46,7 @@ class C1sErrors : public shelltest::ShellTest {
   // with the error method chosen in the options first.
   int ImportC1s(int errorMethodCommand) {
     plat::driver::ChooseMenu(errorMethodCommand);
-    script::AnswerFile(plat::ProgramPath(path_));
-    script::SelectItems("lib21", -1, {3});
-    script::Click("cmdOk21");
-    plat::driver::ChooseMenu(1160);
-    return G.CurrentWindow;
+    return ImportVamasBlock(plat::ProgramPath(path_), 3);
   }
 
   // One Shirley pass kept as the window's background, then a new fit of

@@ -36,13 +36,7 @@ class FitPictureRedraw : public ShellTest {
   }
 
   // File > Import > VAMAS, the C 1s block (the fourth) into a new window.
-  int ImportC1s() {
-    script::AnswerFile(plat::ProgramPath(sample_));
-    script::SelectItems("lib21", -1, {3});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
-    return G.CurrentWindow;
-  }
+  int ImportC1s() { return ImportVamasBlock(plat::ProgramPath(sample_), 3); }
 
   // Pixels of window w that differ between what it shows now and what a
   // redraw of it makes.

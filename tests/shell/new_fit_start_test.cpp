@@ -44,10 +44,7 @@ class NewFitStart : public ShellTest {
   // File > Import > VAMAS, block `block` of the sample into a new window,
   // with its background kept.
   int ImportBlock(int block) {
-    script::AnswerFile(plat::ProgramPath(sample_));
-    script::SelectItems("lib21", -1, {block});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
+    ImportVamasBlock(plat::ProgramPath(sample_), block);
     // A Shirley background over the whole spectrum, kept under the peaks.
     script::Click("cmd13");
     driver::ChooseMenu(2130);

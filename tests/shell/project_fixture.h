@@ -62,13 +62,7 @@ class ProjectTest : public shelltest::ShellTest {
 
   // File > Import > VAMAS of the file at `relative` into the lowest free
   // window; returns the window.
-  int Import(const std::string& relative) {
-    script::AnswerFile(Program(relative));
-    script::SelectItems("lib21", -1, {0});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(1160);
-    return G.CurrentWindow;
-  }
+  int Import(const std::string& relative) { return ImportVamasBlock(Program(relative), 0); }
 
   // The save command with its dialog answered by `relative` (1340 asks only
   // when no project is current).

@@ -53,12 +53,7 @@ std::string Describe(const Version& v) {
 class ProjectKill : public ProjectTest {
  protected:
   // File > Import > VAMAS of a file given by its program path.
-  static void ImportFile(const std::string& programPath) {
-    script::AnswerFile(programPath);
-    script::SelectItems("lib21", -1, {0});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
-  }
+  static void ImportFile(const std::string& programPath) { ImportVamasBlock(programPath, 0); }
 
   // Opens projects/run.svr through the menu and reads what it shows.
   Version OpenedVersion() {

@@ -11,6 +11,7 @@
 
 #include "core/events.h"
 #include "core/language.h"
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/number_text.h"
 #include "core/presetting.h"
@@ -101,6 +102,16 @@ class ShellTest : public ::testing::Test {
   static bool Enabled(int id) { return Item(id).enabled; }
   static bool Checked(int id) { return Item(id).checked; }
   static int PopupHandle(int popup) { return sorvan::G.MenuPopupHandles[popup]; }
+
+  // File > Import > VAMAS: block `block` (0 the first) of the file at the
+  // program path into a new window; returns the window.
+  static int ImportVamasBlock(const std::string& programPath, int block) {
+    plat::script::AnswerFile(programPath);
+    plat::script::SelectItems("lib21", -1, {block});
+    plat::script::Click("cmdOk21");
+    plat::driver::ChooseMenu(sorvan::CmdImportVamas);
+    return sorvan::G.CurrentWindow;
+  }
 
   // A box the command shows is answered with OK; builds whose messages say
   // nothing leave the answer unused, which is dropped here.

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,16 @@ class ShellTest : public ::testing::Test {
     plat::script::SelectItems("lib21", -1, {block});
     plat::script::Click("cmdOk21");
     plat::driver::ChooseMenu(sorvan::CmdImportVamas);
+    return sorvan::G.CurrentWindow;
+  }
+
+  // `command` (a view) chosen from the menu, its window choice page answered
+  // with the windows `members` ticked in this order; returns the window it
+  // leaves current (the view it opened).
+  static int OpenView(int command, std::initializer_list<int> members) {
+    for (int w : members) plat::script::Click("chk201", w);
+    plat::script::Click("cmdOk201");
+    plat::driver::ChooseMenu(command);
     return sorvan::G.CurrentWindow;
   }
 

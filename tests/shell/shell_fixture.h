@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,16 @@ inline void StartProgramForTest() {
     G.ToolbarHeight = static_cast<Int16>(plat::ToolbarHeight());
     G.WorkAreaHeight = static_cast<Int16>(G.WorkAreaHeight - G.ToolbarHeight);
   }
+}
+
+// What the screen shows of spectrum window w: its line of the driver's
+// description (caption, place, state and a digest of its picture), or ""
+// when it shows none.
+inline std::string WindowShown(int w) {
+  std::istringstream lines(plat::driver::DescribeWindows());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(std::to_string(w) + " '", 0) == 0) return line;
+  return std::string();
 }
 
 // Finds the item with this command number (or popup handle) in a menu tree.

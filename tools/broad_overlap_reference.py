@@ -42,7 +42,7 @@ import numpy as np
 from scipy.optimize import least_squares
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ten_peak_poisson_reference import model_and_jacobian  # noqa: E402
+from ten_peak_poisson_reference import limits_of as ten_peak_limits_of, model_and_jacobian  # noqa: E402
 
 PEAKS = 10
 # Point count and seeds of the cases.
@@ -74,13 +74,8 @@ def case_of(n, seed):
 
 
 def limits_of(n, start):
-    spacing = n / 11.0
-    lower, upper = [], []
-    for p in range(PEAKS):
-        position = start[4 * p + 2]
-        lower += [0.0, 0.0, position - spacing / 2, 0.05 * spacing]
-        upper += [1e7, 1.0, position + spacing / 2, 2.0 * spacing]
-    return np.array(lower + [-np.inf, -np.inf]), np.array(upper + [np.inf, np.inf])
+    """Those of the ten-peak problem, half widths up to two spacings."""
+    return ten_peak_limits_of(n, start, 2.0)
 
 
 def solve(n, counts, start, from_point):

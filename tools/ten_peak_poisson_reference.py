@@ -82,13 +82,15 @@ def model_and_jacobian(v, x, n, want_jacobian=True):
     return total, jac
 
 
-def limits_of(n, start):
+def limits_of(n, start, widest_spacings=1.0):
+    """Heights 0..1e7, shares 0..1, positions start +- spacing/2, half widths
+    0.05 spacing .. `widest_spacings` spacings, A and B free."""
     spacing = n / 11.0
     lower, upper = [], []
     for p in range(PEAKS):
         s_pos = start[4 * p + 2]
         lower += [0.0, 0.0, s_pos - spacing / 2, 0.05 * spacing]
-        upper += [1e7, 1.0, s_pos + spacing / 2, spacing]
+        upper += [1e7, 1.0, s_pos + spacing / 2, widest_spacings * spacing]
     return np.array(lower + [-np.inf, -np.inf]), np.array(upper + [np.inf, np.inf])
 
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../shell/shell_fixture.h"
+#include "../shell/five_regions_fixture.h"
 #include "../shell/three_singlets_pages.h"
 #include "core/store.h"
 #include "platform/dialogs.h"
@@ -31,26 +31,13 @@ namespace script = plat::script;
 
 #include "reference/c1s_errors.inc"
 
-class C1sErrors : public shelltest::ShellTest {
+class C1sErrors : public shelltest::FiveRegionsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    path_ = testsupport::SamplesDir() + "/vamas/five-regions.vms";
-    if (!plat::FileExists(plat::ProgramPath(path_)))
-      GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
-    G.CpsMode = 1;
-    G.EnergyAxisMode = 0;
-  }
-
   // File > Import > VAMAS, the C 1s block (the fourth) into a new window,
   // with the error method chosen in the options first.
   int ImportC1s(int errorMethodCommand) {
     plat::driver::ChooseMenu(errorMethodCommand);
-    script::AnswerFile(plat::ProgramPath(path_));
-    script::SelectItems("lib21", -1, {3});
-    script::Click("cmdOk21");
-    plat::driver::ChooseMenu(1160);
-    return G.CurrentWindow;
+    return ImportSampleBlock(3);
   }
 
   // One Shirley pass kept as the window's background, then a new fit of
@@ -72,8 +59,6 @@ class C1sErrors : public shelltest::ShellTest {
     script::Click("cmdOk161");
     script::Click("cmdCancel242");
   }
-
-  std::string path_;
 };
 
 // The peak error page that follows the analysis: its fifteen error cells

@@ -46,11 +46,7 @@ TEST_F(NewFitWithTheDefaults, ThreeComponentsOfARealC1sSpectrum) {
   ASSERT_EQ(G.AveragePoints, 3);
 
   // Import the C 1s block (the fourth of five).
-  script::AnswerFile(plat::ProgramPath(sample));
-  script::SelectItems("lib21", -1, {3});
-  script::Click("cmdOk21");
-  plat::driver::ChooseMenu(1160);
-  const int w = G.CurrentWindow;
+  const int w = ImportVamasBlock(plat::ProgramPath(sample), 3);
   ASSERT_TRUE(IsSpectrumWindow(w));
   ASSERT_EQ(Win[w].SpectrumHeader.Name, "C1s");
   ASSERT_EQ(Win[w].SpectrumHeader.PointCount, 301);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,15 +194,6 @@ TEST_F(BackgroundMenu, ANewTougaardConstantIsAppliedOverThePickedPair) {
   for (int i = 1; i <= kN; ++i) EXPECT_NEAR(Column(2, i), b[i], 1e-9) << i;
 }
 
-// What the screen shows of window w: its line of the driver's description
-// (caption, place, state and a digest of its picture).
-std::string WindowShown(int w) {
-  std::istringstream lines(plat::driver::DescribeWindows());
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(std::to_string(w) + " '", 0) == 0) return line;
-  return std::string();
-}
-
 // An answer that computes the background again (Tougaard's Recalculate,
 // Shirley's Another pass and New end points) shows the new curve alone:
 // when the page opens again, the window shows what a whole redraw of it
@@ -236,9 +226,9 @@ TEST_F(BackgroundMenu, ARecomputedBackgroundReplacesTheCurveShown) {
     Click(c.button);
     std::string shown, redrawn;
     plat::script::Run([&] {
-      shown = WindowShown(w_);
+      shown = shelltest::WindowShown(w_);
       RedrawWindow(w_);
-      redrawn = WindowShown(w_);
+      redrawn = shelltest::WindowShown(w_);
     }, "the picture shown, and the one a redraw gives");
     Click("cmdCancel12");
     plat::driver::ChooseMenu(c.command);

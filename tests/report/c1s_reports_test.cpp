@@ -52,11 +52,7 @@ class C1sReports : public shelltest::ShellTest {
     G.ColumnSeparator = ";";
     G.DecimalComma = 0;
     plat::driver::ChooseMenu(CmdDefaultErrorsHessian);
-    script::AnswerFile(plat::ProgramPath(path));
-    script::SelectItems("lib21", -1, {3});
-    script::Click("cmdOk21");
-    plat::driver::ChooseMenu(1160);
-    w_ = G.CurrentWindow;
+    w_ = ImportVamasBlock(plat::ProgramPath(path), 3);
     FitThreePeaks();
   }
   void TearDown() override {

@@ -417,11 +417,7 @@ TEST_F(BitmapExport, LeavesTheScreenAndTheMouseAsTheyWere) {
     return [command] {
       MakeSpectrumWindow(2, 30, 1190.0, 400.0, "C1s b");
       MakeSpectrumWindow(3, 30, 1190.0, 900.0, "C1s c");
-      script::Click("chk201", 2);
-      script::Click("chk201", 3);
-      script::Click("cmdOk201");
-      plat::driver::ChooseMenu(command);
-      return static_cast<int>(G.CurrentWindow);
+      return OpenView(command, {2, 3});
     };
   };
   const Case cases[] = {

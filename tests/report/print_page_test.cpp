@@ -345,10 +345,7 @@ TEST_F(PrintPage, TheQuantificationKeepsItsWindowsAfterALaterChoice) {
   script::Click("cmdOk201");
   script::Click("cmdCancel212");
   plat::driver::ChooseMenu(CmdQuantify);
-  script::Click("chk201", 2);
-  script::Click("chk201", 3);
-  script::Click("cmdOk201");
-  plat::driver::ChooseMenu(CmdStackedView);
+  OpenView(CmdStackedView, {2, 3});
   ASSERT_EQ(G.ChosenWindowCount, 2);
 
   plat::driver::FocusWindow(1);

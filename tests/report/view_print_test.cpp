@@ -50,10 +50,7 @@ TEST_F(ViewPrint, AfterCorrectEnergyAllThePrintedViewIsTheScreens) {
   MakeSpectrumWindow(2, 11, 1200.0, 50.0, "C1s b");
   for (int w : {1, 2}) Win[w].EnergyShift = 0.25;
   plat::driver::FocusWindow(1);
-  script::Click("chk201", 1);
-  script::Click("chk201", 2);
-  script::Click("cmdOk201");
-  plat::driver::ChooseMenu(CmdStackedView);
+  OpenView(CmdStackedView, {1, 2});
   ASSERT_EQ(G.CurrentWindow, kView);
   ASSERT_EQ(Win[kView].WindowKind, StackedCurves);
 

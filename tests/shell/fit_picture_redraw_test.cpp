@@ -13,7 +13,7 @@
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/qt_internal.h"
-#include "shell_fixture.h"
+#include "five_regions_fixture.h"
 #include "support/test_support.h"
 #include "three_singlets_pages.h"
 
@@ -24,25 +24,8 @@ using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
 
-class FitPictureRedraw : public ShellTest {
+class FitPictureRedraw : public FiveRegionsTest {
  protected:
-  void SetUp() override {
-    ShellTest::SetUp();
-    sample_ = testsupport::SamplesDir() + "/vamas/five-regions.vms";
-    if (!plat::FileExists(plat::ProgramPath(sample_)))
-      GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
-    G.CpsMode = 1;
-    G.EnergyAxisMode = 0;
-  }
-
-  // File > Import > VAMAS, the C 1s block (the fourth) into a new window.
-  int ImportC1s() {
-    script::AnswerFile(plat::ProgramPath(sample_));
-    script::SelectItems("lib21", -1, {3});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
-    return G.CurrentWindow;
-  }
 
   // Pixels of window w that differ between what it shows now and what a
   // redraw of it makes.
@@ -60,8 +43,6 @@ class FitPictureRedraw : public ShellTest {
       for (int x = 0; x < shown.width(); ++x) changed += shown.pixel(x, y) != redrawn.pixel(x, y) ? 1 : 0;
     return changed;
   }
-
-  std::string sample_;
 };
 
 // The fit with a background kept under the peaks and without one, and the
@@ -83,7 +64,7 @@ TEST_F(FitPictureRedraw, TheFitAndTheErrorRunLeaveThePictureARedrawMakes) {
     G.CpsMode = 1;
     G.EnergyAxisMode = 0;
     driver::ChooseMenu(CmdDefaultErrorsProfile);
-    const int w = ImportC1s();
+    const int w = ImportSampleBlock(3);  // C 1s
     ASSERT_TRUE(Win[w].WindowOpen);
     EnterThreeSingletsOnTheFitPages("4", c.keepShirley);
     IterationPageAndDone();

@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "shell_fixture.h"
+#include "five_regions_fixture.h"
 #include "support/test_support.h"
 #include "test_spectra.h"
 #include "core/paramset.h"
@@ -26,28 +26,21 @@ using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
 
-class NewFitStart : public ShellTest {
+class NewFitStart : public FiveRegionsTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
-    sample_ = testsupport::SamplesDir() + "/vamas/five-regions.vms";
-    if (!plat::FileExists(plat::ProgramPath(sample_)))
-      GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
+    FiveRegionsTest::SetUp();
+    if (IsSkipped()) return;
     // The shipped default peak tables and doublet table, as start-up reads them.
     SetParameterSetAndSatellitePaths();
     SetElementTablePaths();
     ReadDoubletTable();
-    G.CpsMode = 1;
-    G.EnergyAxisMode = 0;
   }
 
   // File > Import > VAMAS, block `block` of the sample into a new window,
   // with its background kept.
   int ImportBlock(int block) {
-    script::AnswerFile(plat::ProgramPath(sample_));
-    script::SelectItems("lib21", -1, {block});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
+    ImportSampleBlock(block);
     // A Shirley background over the whole spectrum, kept under the peaks.
     script::Click("cmd13");
     driver::ChooseMenu(2130);
@@ -82,8 +75,6 @@ class NewFitStart : public ShellTest {
     script::Click("cmdOk161");
     script::Click("cmdCancel242");
   }
-
-  std::string sample_;
 };
 
 TEST_F(NewFitStart, ThreeSingletsFromTheDefaultsStartApartAndFitApart) {

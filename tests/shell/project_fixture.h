@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ namespace projecttest {
 using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
+
+// Every entry directly in a native folder (none when it does not exist).
+inline std::set<std::string> FolderEntries(const std::string& native) {
+  std::set<std::string> names;
+  if (!std::filesystem::exists(native)) return names;
+  for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
+  return names;
+}
 
 class ProjectTest : public shelltest::ShellTest {
  protected:
@@ -52,13 +62,7 @@ class ProjectTest : public shelltest::ShellTest {
 
   // File > Import > VAMAS of the file at `relative` into the lowest free
   // window; returns the window.
-  int Import(const std::string& relative) {
-    script::AnswerFile(Program(relative));
-    script::SelectItems("lib21", -1, {0});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(1160);
-    return G.CurrentWindow;
-  }
+  int Import(const std::string& relative) { return ImportVamasBlock(Program(relative), 0); }
 
   // The save command with its dialog answered by `relative` (1340 asks only
   // when no project is current).

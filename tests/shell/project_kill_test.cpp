@@ -50,22 +50,10 @@ std::string Describe(const Version& v) {
   return s;
 }
 
-std::set<std::string> Entries(const std::string& native) {
-  std::set<std::string> names;
-  if (!fs::exists(native)) return names;
-  for (const auto& e : fs::directory_iterator(native)) names.insert(e.path().filename().string());
-  return names;
-}
-
 class ProjectKill : public ProjectTest {
  protected:
   // File > Import > VAMAS of a file given by its program path.
-  static void ImportFile(const std::string& programPath) {
-    script::AnswerFile(programPath);
-    script::SelectItems("lib21", -1, {0});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
-  }
+  static void ImportFile(const std::string& programPath) { ImportVamasBlock(programPath, 0); }
 
   // Opens projects/run.svr through the menu and reads what it shows.
   Version OpenedVersion() {
@@ -160,8 +148,8 @@ class ProjectKill : public ProjectTest {
     std::set<std::string> named;
     for (int w = 1; w <= kMaxWindows; ++w)
       if (Win[w].WindowOpen) named.insert(FileNameOfPath(Win[w].SourcePath));
-    EXPECT_EQ(Entries(folder_->Path("projects/run")), named) << "left in the copy folder";
-    EXPECT_EQ(Entries(folder_->Path("projects")), (std::set<std::string>{"run", "run.svr"}))
+    EXPECT_EQ(FolderEntries(folder_->Path("projects/run")), named) << "left in the copy folder";
+    EXPECT_EQ(FolderEntries(folder_->Path("projects")), (std::set<std::string>{"run", "run.svr"}))
         << "left beside the project file";
     return isOld;
   }

@@ -37,14 +37,6 @@ std::string NumberedFile(const std::string& region, int a, int b, int c) {
          "\r\n" + Field(c, 10, 1) + "\r\n";
 }
 
-// Every entry directly in a native folder.
-std::set<std::string> Names(const std::string& native) {
-  std::set<std::string> names;
-  if (!fs::exists(native)) return names;
-  for (const auto& e : fs::directory_iterator(native)) names.insert(e.path().filename().string());
-  return names;
-}
-
 class ProjectReceived : public ProjectTest {
  protected:
   // File > Import > INF of `relative`, its one region into a window.
@@ -135,7 +127,7 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
   const std::string& text = plat::MessagesShown().back().text;
   EXPECT_EQ(text, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + plat::ShownPath(Program("inbox/y.ASC")));
   EXPECT_FALSE(folder_->Exists("out/q.svr"));
-  EXPECT_EQ(Names(folder_->Path("out/q")), std::set<std::string>{});
+  EXPECT_EQ(FolderEntries(folder_->Path("out/q")), std::set<std::string>{});
   EXPECT_TRUE(G.ProjectPath.empty());
   EXPECT_EQ(Win[1].SourcePath, Program("inbox/y.INF"));
 }
@@ -148,7 +140,7 @@ TEST_F(ProjectReceived, OnlyAnInfHeaderTakesAValueFileAlong) {
   folder_->Write("data/c1s.ASC", "private values");
   Import("data/c1s.vms");
   Save("projects/p.svr");
-  EXPECT_EQ(Names(folder_->Path("projects/p")), std::set<std::string>{"c1s.vms"});
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")), std::set<std::string>{"c1s.vms"});
   // A received copy folder holding such a link opens, and Save as copies
   // the spectrum alone.
   CloseAllWindows();
@@ -157,14 +149,14 @@ TEST_F(ProjectReceived, OnlyAnInfHeaderTakesAValueFileAlong) {
   ASSERT_EQ(OpenWindowCount(), 1);
   Save("shared/q.svr");
   EXPECT_TRUE(plat::MessagesShown().empty());
-  EXPECT_EQ(Names(folder_->Path("shared/q")), std::set<std::string>{"c1s.vms"});
+  EXPECT_EQ(FolderEntries(folder_->Path("shared/q")), std::set<std::string>{"c1s.vms"});
   // An INF header takes its value file along, in whatever letter case.
   CloseAllWindows();
   folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
   folder_->Write("data/x.asc", InfValues(10, 20, 30));
   ImportInf("data/x.INF");
   Save("projects/inf.svr");
-  EXPECT_EQ(Names(folder_->Path("projects/inf")), (std::set<std::string>{"x.INF", "x.asc"}));
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/inf")), (std::set<std::string>{"x.INF", "x.asc"}));
   CloseAllWindows();
   Open("projects/inf.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
@@ -229,7 +221,7 @@ TEST_F(ProjectReceived, ASourceNameWithALineBreakOpensAgain) {
                                Win[3].SpectrumHeader.Name};
   Save("projects/p.svr");
   EXPECT_TRUE(plat::MessagesShown().empty());
-  EXPECT_EQ(Names(folder_->Path("projects/p")), (std::set<std::string>{"c1 s.vms", "c1 s_2.vms", "c1 s_3.vms"}));
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")), (std::set<std::string>{"c1 s.vms", "c1 s_2.vms", "c1 s_3.vms"}));
   // Saved again in place and opened: every window reads its own spectrum.
   driver::ChooseMenu(CmdSaveProject);
   CloseAllWindows();
@@ -251,11 +243,11 @@ TEST_F(ProjectReceived, ASourceNamedLikeALeftoverTemporaryIsKept) {
   Import("data/" + name);
   const std::string species = Win[1].SpectrumHeader.Name;
   Save("projects/p.svr");
-  const std::set<std::string> copies = Names(folder_->Path("projects/p"));
+  const std::set<std::string> copies = FolderEntries(folder_->Path("projects/p"));
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_NE(*copies.begin(), name);
   driver::ChooseMenu(CmdSaveProject);
-  EXPECT_EQ(Names(folder_->Path("projects/p")), copies);
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")), copies);
   CloseAllWindows();
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
@@ -272,7 +264,7 @@ TEST_F(ProjectReceived, ASourceNamedLikeALeftoverTemporaryIsKept) {
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
   driver::ChooseMenu(CmdSaveProject);
-  EXPECT_EQ(Names(folder_->Path("projects/p")).count(name), 0u);
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")).count(name), 0u);
   CloseAllWindows();
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);

@@ -67,13 +67,7 @@ class ProjectRoundTrip : public ProjectTest {
   }
 
   // File > Import > VAMAS, block `block` of the sample into a new window.
-  int ImportBlock(int block) {
-    script::AnswerFile(plat::ProgramPath(sample_));
-    script::SelectItems("lib21", -1, {block});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(1160);
-    return G.CurrentWindow;
-  }
+  int ImportBlock(int block) { return ImportVamasBlock(plat::ProgramPath(sample_), block); }
 
   void BuildSession() {
     ASSERT_EQ(ImportBlock(3), 1);  // C 1s

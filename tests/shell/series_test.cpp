@@ -381,11 +381,7 @@ TEST_F(Series, ASeriesOnCopiesOfTheTemplatesOwnDataRepeatsItsResult) {
   if (!plat::FileExists(plat::ProgramPath(sample))) GTEST_SKIP() << "sample files not found";
   SetParameterSetAndSatellitePaths();
   for (int w = 1; w <= 3; ++w) {
-    script::AnswerFile(plat::ProgramPath(sample));
-    script::SelectItems("lib21", -1, {3});
-    script::Click("cmdOk21");
-    driver::ChooseMenu(CmdImportVamas);
-    ASSERT_EQ(G.CurrentWindow, w);
+    ASSERT_EQ(ImportVamasBlock(plat::ProgramPath(sample), 3), w);
   }
   driver::FocusWindow(1);
   WindowRecord& templ = Win[1];

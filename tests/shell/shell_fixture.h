@@ -5,12 +5,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/events.h"
 #include "core/language.h"
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/number_text.h"
 #include "core/presetting.h"
@@ -62,6 +65,16 @@ inline void StartProgramForTest() {
   }
 }
 
+// What the screen shows of spectrum window w: its line of the driver's
+// description (caption, place, state and a digest of its picture), or ""
+// when it shows none.
+inline std::string WindowShown(int w) {
+  std::istringstream lines(plat::driver::DescribeWindows());
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind(std::to_string(w) + " '", 0) == 0) return line;
+  return std::string();
+}
+
 // Finds the item with this command number (or popup handle) in a menu tree.
 inline const plat::MenuItemInfo* FindItem(const std::vector<plat::MenuItemInfo>& tree, int id) {
   for (const plat::MenuItemInfo& item : tree) {
@@ -101,6 +114,26 @@ class ShellTest : public ::testing::Test {
   static bool Enabled(int id) { return Item(id).enabled; }
   static bool Checked(int id) { return Item(id).checked; }
   static int PopupHandle(int popup) { return sorvan::G.MenuPopupHandles[popup]; }
+
+  // File > Import > VAMAS: block `block` (0 the first) of the file at the
+  // program path into a new window; returns the window.
+  static int ImportVamasBlock(const std::string& programPath, int block) {
+    plat::script::AnswerFile(programPath);
+    plat::script::SelectItems("lib21", -1, {block});
+    plat::script::Click("cmdOk21");
+    plat::driver::ChooseMenu(sorvan::CmdImportVamas);
+    return sorvan::G.CurrentWindow;
+  }
+
+  // `command` (a view) chosen from the menu, its window choice page answered
+  // with the windows `members` ticked in this order; returns the window it
+  // leaves current (the view it opened).
+  static int OpenView(int command, std::initializer_list<int> members) {
+    for (int w : members) plat::script::Click("chk201", w);
+    plat::script::Click("cmdOk201");
+    plat::driver::ChooseMenu(command);
+    return sorvan::G.CurrentWindow;
+  }
 
   // A box the command shows is answered with OK; builds whose messages say
   // nothing leave the answer unused, which is dropped here.

@@ -17,11 +17,7 @@ class ViewCaptions : public ProjectTest {
   // Builds a view of `command` over windows 1 and 2; returns its window.
   static int BuildView(int command) {
     driver::FocusWindow(1);
-    script::Click("chk201", 1);
-    script::Click("chk201", 2);
-    script::Click("cmdOk201");
-    driver::ChooseMenu(command);
-    return G.CurrentWindow;
+    return OpenView(command, {1, 2});
   }
 };
 

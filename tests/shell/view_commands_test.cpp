@@ -66,10 +66,7 @@ TEST_F(ViewCommands, ChosenWindowsBecomeTheMembersOfANewView) {
     SCOPED_TRACE(c.command);
     G.CurrentWindow = 1;
     UpdateMenuState(1);
-    script::Click("chk201", 3);
-    script::Click("chk201", 1);
-    script::Click("cmdOk201");
-    plat::driver::ChooseMenu(c.command);
+    OpenView(c.command, {3, 1});
     const WindowRecord& v = Win[expectedWindow];
     ASSERT_TRUE(v.WindowOpen);
     EXPECT_EQ(v.WindowKind, c.kind);
@@ -116,10 +113,7 @@ TEST_F(ViewCommands, WindowsThatCannotShareAViewAreRefused) {
 }
 
 TEST_F(ViewCommands, LabelsOfAViewSitAtFractionsOfItsOwnPlot) {
-  script::Click("chk201", 1);
-  script::Click("chk201", 2);
-  script::Click("cmdOk201");
-  plat::driver::ChooseMenu(31124);
+  OpenView(31124, {1, 2});
   const int v = 4;
   ASSERT_TRUE(Win[v].WindowOpen);
   Win[v].AnnotationCount = 1;
@@ -142,11 +136,7 @@ TEST_F(ViewCommands, CancelledChoiceOpensNothing) {
 }
 
 TEST_F(ViewCommands, RightClickReversesTheMembers) {
-  script::Click("chk201", 1);
-  script::Click("chk201", 2);
-  script::Click("chk201", 3);
-  script::Click("cmdOk201");
-  plat::driver::ChooseMenu(31122);
+  OpenView(31122, {1, 2, 3});
   ASSERT_TRUE(Win[4].WindowOpen);
   plat::driver::MouseDown(4, 200, 100, 2);
   const WindowRecord& v = Win[4];
@@ -167,12 +157,7 @@ TEST_F(ViewCommands, TheSharedEnergyOffsetIsTakenWithAnyViewOpen) {
     std::function<void()> open;  // opens the view into window 4
   };
   auto view = [](int command) {
-    return [command] {
-      script::Click("chk201", 1);
-      script::Click("chk201", 2);
-      script::Click("cmdOk201");
-      plat::driver::ChooseMenu(command);
-    };
+    return [command] { OpenView(command, {1, 2}); };
   };
   const Case cases[] = {
       {"stacked view", view(31122)},

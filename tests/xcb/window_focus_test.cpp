@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,10 +98,9 @@ QPoint PlotPoint(int w) {
 
 // The digest of the picture window w shows on the screen.
 std::string PictureShown(int w) {
-  std::istringstream lines(driver::DescribeWindows());
-  for (std::string line; std::getline(lines, line);)
-    if (line.rfind(std::to_string(w) + " '", 0) == 0) return line.substr(line.find(" picture "));
-  return "window " + std::to_string(w) + " not shown";
+  const std::string line = shelltest::WindowShown(w);
+  if (line.empty()) return "window " + std::to_string(w) + " not shown";
+  return line.substr(line.find(" picture "));
 }
 
 // A VAMAS file of one C 1s-like peak per block, the peak of block b at

@@ -202,7 +202,8 @@ namespace {
 // before the first item. Files joined from several such files carry it at
 // the start of later lines too; it goes there as well, so that a line reads
 // the same wherever it stands (a table that sorts its lines and saves them
-// reads back what it wrote).
+// reads back what it wrote). A line starts after a line feed or after a
+// carriage return, as the line readers take either for a line's end.
 void DropByteOrderMark(std::string& bytes) {
   static const std::string kMark = "\xEF\xBB\xBF";
   if (bytes.find(kMark) == std::string::npos) return;
@@ -210,7 +211,7 @@ void DropByteOrderMark(std::string& bytes) {
   kept.reserve(bytes.size());
   std::size_t line = 0;
   while (line < bytes.size()) {
-    std::size_t end = bytes.find('\n', line);
+    std::size_t end = bytes.find_first_of("\r\n", line);
     end = end == std::string::npos ? bytes.size() : end + 1;
     const std::size_t from = bytes.compare(line, kMark.size(), kMark) == 0 ? line + kMark.size() : line;
     kept.append(bytes, from, end - from);

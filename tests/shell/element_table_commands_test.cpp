@@ -322,6 +322,12 @@ TEST_F(ElementTableCommands, NumbersAreWrittenWholeAndSortedAsWritten) {
        " 5464.8=1021.7+988.1  ZnO\r\n\xEF\xBB\xBF"" 2011.5=1201.9Type pe 1+989.6  ZnS\r\n",
        " 201  rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr1.5=102%.9Ty7+992.1  Zn metal\r\n 2011.5=1201.9  Type pe 1+989.6  ZnS\r\n"
        " 2013.8  F1021.7+992.9  Zn metal\r\n 5464.8=1021.7+988.1  ZnO\r\n 5465.8=1021.7+988.1  ZnO\r\n"},
+      // The mark of a joined file after a line that ends in a carriage return
+      // alone (a fuzz finding: the line it marked read differently once a
+      // save had put it at the start of a line).
+      {CmdEditAugerParameters, "auger parameters/joined-cr.aup",
+       "1084=300+784\r\xEF\xBB\xBF""85=300+785\r\n10\xFF\xFF\xFF\xF2""96=300+796\r",
+       " 10  \xFF\xFF\xFF\xF2""96=300+796\r\n 85=300+785  \r\n 1084=300+784  \r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -134,6 +134,12 @@ bool GaussLorentzFitModel::HeightsMayDrop() const {
   return scale_[N + 5] == 0.0 && (!tailUsed_ || scale_[N + 6] == 0.0);
 }
 
+bool GaussLorentzFitModel::LinearEntry(const double* p, int k) const {
+  if (!HeightsMayDrop() || BackgroundFollowsPeaks(p)) return false;
+  const int N = 10 * peakCount_;
+  return k <= N ? (k - 1) % 10 == kHeight : k <= N + 4;
+}
+
 bool GaussLorentzFitModel::StuckOnLimit(int k, bool up) const {
   return !up && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
 }

@@ -59,6 +59,12 @@ class FitModel {
   // the height takes their terms with it, so that they would run off to
   // huge values with nothing left to weigh them.
   virtual bool HeightsMayDrop() const { return true; }
+  // Whether the model at p is linear in entry k jointly with every other
+  // entry it names so, the rest held, and ValueAndDerivatives gives its
+  // derivative at any p without Linearise: a peak's height and the
+  // polynomial background coefficients, whose best values for given shapes
+  // follow from one linear solve (RefitLinearEntries).
+  virtual bool LinearEntry(const double* /*p*/, int /*k*/) const { return false; }
   // Whether entry k, put onto its lower (or upper) limit, would sit where
   // the fit cannot see the way back: a Lorentz share on 0, where its
   // derivative is that of the width. The plain step stops such an entry
@@ -204,6 +210,11 @@ class LevenbergMarquardt {
   // Shortens the move d along its direction so that every height not let
   // go onto its floor keeps a tenth of its room above it.
   void KeepHeightsOffTheirFloors(const FitModel& model, double* d) const;
+  // Solves the model's linear entries (FitModel::LinearEntry) at the trial
+  // p, its other entries held: one linear least-squares solve, the entries
+  // that sit on a limit left out, the solved move shortened along its
+  // direction so that each keeps a tenth of its room.
+  void RefitLinearEntries(FitModel& model, const FitData& data, double* p);
   // The share of the step d from x at which the first entry not held meets
   // its limit (infinity when none does); `hits` marks the entries that meet
   // it there together with every entry that no limit stops on the way
@@ -248,6 +259,11 @@ class LevenbergMarquardt {
   int variables_;
   std::vector<double> gradient_, step_, derivatives_, normal_, normalSaved_, old_, best_, curve_;
   std::vector<int> active_;
+  // The linear entries RefitLinearEntries solves, their system (row by row,
+  // the lower triangle), right-hand side (then the move) and one channel's
+  // scaled derivatives.
+  std::vector<int> linear_;
+  std::vector<double> linearSystem_, linearMove_, linearColumn_;
   // The linked entries of the last system built, each with its source.
   std::vector<std::pair<int, int>> links_;
   std::vector<char> held_, dropped_, hits_;
@@ -383,6 +399,11 @@ class GaussLorentzFitModel : public PeakFitModel {
   bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
   // Not with the Shirley or loss term of a fitted background free.
   bool HeightsMayDrop() const override;
+  // A peak's height and the background's A, B, C and D, while the fitted
+  // background's Shirley and loss terms are held at 0. (With a weight, they
+  // move with every height, and the derivatives hold the coupling that
+  // Linearise builds; free, their products with the heights are not linear.)
+  bool LinearEntry(const double* p, int k) const override;
   // A Lorentz share on its floor.
   bool StuckOnLimit(int k, bool up) const override;
   // The room of a height, Lorentz share, position, width or asymmetry within
@@ -445,6 +466,9 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   // A later peak's Lorentz share is a ratio to peak 1's: it may rise to the
   // lower of its upper limit and 1 over peak 1's share.
   double RoomToLimit(const double* p, int k, bool up) const override;
+  // None: the heights of peaks 2..n are ratios to peak 1's, whose products
+  // with it make the model other than linear in them.
+  bool LinearEntry(const double* /*p*/, int /*k*/) const override { return false; }
 
  protected:
   double PeakValueAndDerivatives(const double* p, int channel, double* derivatives) override;

@@ -89,7 +89,7 @@ void cmdOk271_Click() {
   const int w = PageSpectrumWindow();
   G.DialogResult = AnswerOk;
   ApplyBackgroundPolynomial(w);
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
   G.RegionPickState = 0;
 }
 
@@ -117,7 +117,7 @@ void cmdCancel272_Click() {
     StoreWorkBackground(w, 2);
     Win[w].BackgroundState = BackgroundNone;
   }
-  ClosePage(kPage, 2);
+  ClosePage(kPage, AnswerCancel);
   RedrawWindow(w);
   G.RegionPickState = 0;
 }

@@ -58,7 +58,7 @@ void cmdOk311_Click() {
     for (int k = 1; k <= blocks; ++k)
       if (name == G.BlockNames[k]) G.ChosenDepthBlocks[k] = static_cast<Int16>(k);
   }
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void cmdCancel312_Click() { ClosePage(kPage, -1); }
@@ -68,7 +68,7 @@ void cmd313_Click() {
   const int blocks = Blocks();
   G.ChosenBlockCount = static_cast<Int16>(blocks);
   for (int k = 1; k <= blocks; ++k) G.ChosenDepthBlocks[k] = static_cast<Int16>(k);
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void RegisterBlockChoiceEvents() {

@@ -89,10 +89,10 @@ void ShowFitFinishedPage(int w) {
 
 void cmdOk241_Click() {
   G.FitIteration = 0;
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
-void cmdCancel242_Click() { ClosePage(kPage, 2); }
+void cmdCancel242_Click() { ClosePage(kPage, AnswerCancel); }
 
 void cmd243_Click() {
   G.DialogResult = AnswerBackToStartValues;

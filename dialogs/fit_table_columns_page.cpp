@@ -45,10 +45,10 @@ void ShowFitTableColumnsPage() {
 
 void cmdOk291_Click() {
   for (int k = 1; k <= 6; ++k) G.FitTableColumns[k] = plat::Value(kPage, BoxName(k)) != 0 ? 1 : 0;
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
-void cmdCancel292_Click() { ClosePage(kPage, 2); }
+void cmdCancel292_Click() { ClosePage(kPage, AnswerCancel); }
 
 void RegisterFitTableColumnsPageEvents() {
   RegisterEvent("cmdOk291_Click", [](plat::EventArgs&) { cmdOk291_Click(); });

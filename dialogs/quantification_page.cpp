@@ -217,12 +217,12 @@ void cmdOk211_Click() {
     const double factor = G.QuantSigma[r.i][r.p] * G.QuantLambda[r.i][r.p] * G.QuantTransmission[r.i][r.p];
     G.QuantFactor[r.i][r.p] = std::isfinite(factor) ? factor : 0;
   }
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void cmdCancel212_Click() {
   if (!PageOpen(kPage)) return;
-  ClosePage(kPage, 2);
+  ClosePage(kPage, AnswerCancel);
 }
 
 // The three buttons whose purpose is left open: they only answer.

@@ -62,7 +62,7 @@ void cmdOk21_Click() {
     G.ChosenBlocks[chosen++] = static_cast<Int16>(HeaderIndexOfSpectrum(i + 1));
   }
   G.ChosenBlockCount = static_cast<Int16>(chosen);
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void cmdCancel22_Click() { ClosePage(kPage, -1); }
@@ -72,7 +72,7 @@ void cmd23_Click() {
   const int items = std::min(ListedSpectra(), plat::ListCount(kPage, "lib21"));
   for (int i = 0; i < items; ++i) G.ChosenBlocks[i] = static_cast<Int16>(HeaderIndexOfSpectrum(i + 1));
   G.ChosenBlockCount = static_cast<Int16>(items);
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void RegisterSpectrumChoiceEvents() {

@@ -93,12 +93,12 @@ void cmdOk201_Click() {
     G.ChosenWindows[chosen] = w;
   }
   G.ChosenWindowCount = static_cast<Int16>(chosen);
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void cmdCancel202_Click() {
   G.ChosenWindowCount = 0;
-  ClosePage(kPage, 2);
+  ClosePage(kPage, AnswerCancel);
 }
 
 void cmd203_Click() {

@@ -204,7 +204,7 @@ void PageClosedByUser(int n) {
   if (it == Pages().end()) return;
   std::function<void()> onCloseBox = it->second.onCloseBox;
   if (onCloseBox) onCloseBox();
-  ClosePage(n, 2);
+  ClosePage(n, AnswerCancel);
 }
 
 // ---- Controls ----

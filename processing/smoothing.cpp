@@ -119,8 +119,8 @@ bool ShowConfirmPage(int w) {
   });
 }
 
-void cmdOk31_Click() { ClosePage(kPage, 1); }
-void cmdCancel32_Click() { ClosePage(kPage, 2); }
+void cmdOk31_Click() { ClosePage(kPage, AnswerOk); }
+void cmdCancel32_Click() { ClosePage(kPage, AnswerCancel); }
 
 void RegisterConfirmPageEvents() {
   RegisterEvent("cmdOk31_Click", [](plat::EventArgs&) { cmdOk31_Click(); });

@@ -108,10 +108,10 @@ void cmdOk191_Click() {
   G.ExportScaleOn = on ? 1 : 0;
   G.ExportDivisor = divisor;
   G.ExportOffset = ReadPageNumber(n, "ed192");
-  ClosePage(n, 1);
+  ClosePage(n, AnswerOk);
 }
 
-void cmdCancel192_Click() { ClosePage(kScalingPage, 2); }
+void cmdCancel192_Click() { ClosePage(kScalingPage, AnswerCancel); }
 
 // ---- Page 18x ----
 
@@ -149,10 +149,10 @@ void cmdOk181_Click() {
     if (!plat::ControlExists(n, name)) continue;  // the fit columns keep their flags
     G.ExportColumns[k] = plat::Value(n, name) != 0 ? 1 : 0;
   }
-  ClosePage(n, 1);
+  ClosePage(n, AnswerOk);
 }
 
-void cmdCancel182_Click() { ClosePage(kColumnsPage, 2); }
+void cmdCancel182_Click() { ClosePage(kColumnsPage, AnswerCancel); }
 
 // ---- The table ----
 

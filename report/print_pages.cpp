@@ -68,7 +68,7 @@ void cmdOk91_Click() {
   G.DialogResult = AnswerOk;
   int w = PageTargetWindow(kPrintPage);
   PrintWindowPage(w);
-  ClosePage(kPrintPage, 1);
+  ClosePage(kPrintPage, AnswerOk);
 }
 
 void cmd93_Click() {
@@ -76,7 +76,7 @@ void cmd93_Click() {
   ClosePage(kPrintPage, AnswerPrintOptions);
 }
 
-void cmdCancel92_Click() { ClosePage(kPrintPage, 2); }
+void cmdCancel92_Click() { ClosePage(kPrintPage, AnswerCancel); }
 
 void ShowPrintOptionsPage(int& w) {
   if (!IsSpectrumWindow(w)) return;
@@ -135,10 +135,10 @@ void cmdOk101_Click() {
   if (Win[w].HasFit == 1 && plat::ControlExists(n, "chk103")) Win[w].PrintFitTable = value("chk103");
   if (other != 0 && Win[other].HasFit == 1 && plat::ControlExists(n, "chk104"))
     Win[other].PrintFitTable = value("chk104");
-  ClosePage(n, 1);
+  ClosePage(n, AnswerOk);
 }
 
-void cmdCancel102_Click() { ClosePage(kOptionsPage, 2); }
+void cmdCancel102_Click() { ClosePage(kOptionsPage, AnswerCancel); }
 
 void RunPrintCommand(int w) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;

@@ -275,7 +275,8 @@ void ShowBackgroundErrorPage(int w) {
   });
 }
 
-void cmdOk321_Click() { ClosePage(kPeakErrorPage, 2); }
+// The error pages only show results: their OK ends them as the close box does.
+void cmdOk321_Click() { ClosePage(kPeakErrorPage, AnswerCancel); }
 
 void cmd322_Click() { ExportTable(kPeakErrorPage); }
 
@@ -283,7 +284,7 @@ void cmd323_Click() { PrintReport(kPeakErrorPage, 323); }
 
 void cmdOk324_Click() { ToggleUnit(kPeakErrorPage, ShowPeakErrorPage); }
 
-void cmdOk331_Click() { ClosePage(kDoubletErrorPage, 2); }
+void cmdOk331_Click() { ClosePage(kDoubletErrorPage, AnswerCancel); }
 
 void cmd333_Click() { PrintReport(kDoubletErrorPage, 333); }
 

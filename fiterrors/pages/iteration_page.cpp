@@ -69,10 +69,10 @@ void cmdOk161_Click() {
   // Typed decimal commas are read as points, as on every other page.
   G.IterationLimit = IterationLimitFromTyped(ReadPageNumber(kPage, "ed161"));
   G.FitRounds = FitRoundsFromTyped(ReadPageNumber(kPage, "ed162"));
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
-void cmdCancel162_Click() { ClosePage(kPage, 2); }
+void cmdCancel162_Click() { ClosePage(kPage, AnswerCancel); }
 
 void RegisterIterationPageEvents() {
   RegisterEvent("cmdOk161_Click", [](plat::EventArgs&) { cmdOk161_Click(); });

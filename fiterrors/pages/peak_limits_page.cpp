@@ -92,10 +92,10 @@ void cmdOk121_Click() {
       }
     }
   }
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
-void cmdCancel122_Click() { ClosePage(kPage, 2); }
+void cmdCancel122_Click() { ClosePage(kPage, AnswerCancel); }
 
 void RegisterPeakLimitsPageEvents() {
   RegisterEvent("cmdOk121_Click", [](plat::EventArgs&) { cmdOk121_Click(); });

@@ -130,11 +130,11 @@ void ConfirmStartPage(int w, const StartPageKind& kind) {
     G.BatchMode = BatchInteractive;
     G.FitDisplayPass = 0;
   }
-  ClosePage(kind.page, 1);
+  ClosePage(kind.page, AnswerOk);
 }
 
 void CancelStartPage(int w, const StartPageKind& kind) {
-  ClosePage(kind.page, 2);
+  ClosePage(kind.page, AnswerCancel);
   if (!IsSpectrumWindow(w) || Win[w].HasFit != 1) return;
   // Every value that apply, preview or a pick put into the peak table goes
   // back to the fit as it was when the page opened.

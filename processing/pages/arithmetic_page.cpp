@@ -62,10 +62,10 @@ void cmdOk81_Click() {
       ApplyWindowArithmetic(w);
     }
   }
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
-void cmdCancel82_Click() { ClosePage(kPage, 2); }
+void cmdCancel82_Click() { ClosePage(kPage, AnswerCancel); }
 
 void RegisterArithmeticPageEvents() {
   RegisterEvent("cmdOk81_Click", [](plat::EventArgs&) { cmdOk81_Click(); });

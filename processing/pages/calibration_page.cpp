@@ -75,7 +75,7 @@ void cmdOK131_Click() {
   else
     SetGlobalEnergyOffset(x, delta);
   RedrawWindow(G.CurrentWindow);
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
 void RegisterCalibrationPageEvents() {

@@ -108,10 +108,10 @@ void cmdOk301_Click() {
       }
     }
   }
-  ClosePage(kPage, 1);
+  ClosePage(kPage, AnswerOk);
 }
 
-void cmdCancel302_Click() { ClosePage(kPage, 2); }
+void cmdCancel302_Click() { ClosePage(kPage, AnswerCancel); }
 
 void RegisterSatellitePageEvents() {
   RegisterEvent("cmdOk301_Click", [](plat::EventArgs&) { cmdOk301_Click(); });

@@ -1,7 +1,4 @@
-// A spectrum window set up for a fit of the window in a test: the model
-// cleared, no pages, the kinetic axis in counts, and the window holding the
-// given counts with one scan of 1 s, the whole spectrum as its region and the
-// same counts as the imported spectrum that the fit takes its weights from.
+// A spectrum window set up for a fit of the window in a test.
 #pragma once
 #include <vector>
 
@@ -12,16 +9,14 @@
 
 namespace fittest {
 
-inline void PlaceCountsForFit(int w, const std::vector<double>& counts, double step,
-                              double startEnergy) {
+// Window w holding `counts` (point i in counts[i - 1]) from `startEnergy`
+// kinetic in steps of `step`: one scan of 1 s at 1486.6 eV excitation, the
+// whole spectrum as its region, and the same counts and header (name
+// included) as imported spectrum 1, which the fit takes its weights from.
+// `background`, when given, fills column 2 (same indexing).
+inline void PlaceCounts(int w, const std::vector<double>& counts, double step, double startEnergy,
+                        const std::vector<double>* background = nullptr) {
   using namespace sorvan;
-  InitialiseModel();
-  FitPageHooks() = FitPages{};
-  G.MessageTexts[47] = "Singlet";
-  G.MessageTexts[52] = "Doublet";
-  G.EnergyAxisMode = 1;
-  G.CpsMode = 0;
-  G.BatchMode = 1;
   const int n = static_cast<int>(counts.size());
   WindowRecord& win = Win[w];
   auto& h = win.SpectrumHeader;
@@ -42,7 +37,22 @@ inline void PlaceCountsForFit(int w, const std::vector<double>& counts, double s
   for (int i = 1; i <= n; ++i) {
     SlotData[w](i, 1) = counts[i - 1];
     ImportedValues[1][i] = counts[i - 1];
+    if (background) SlotData[w](i, 2) = (*background)[i - 1];
   }
+}
+
+// PlaceCounts on a cleared model: no pages, the kinetic axis in counts.
+inline void PlaceCountsForFit(int w, const std::vector<double>& counts, double step,
+                              double startEnergy) {
+  using namespace sorvan;
+  InitialiseModel();
+  FitPageHooks() = FitPages{};
+  G.MessageTexts[47] = "Singlet";
+  G.MessageTexts[52] = "Doublet";
+  G.EnergyAxisMode = 1;
+  G.CpsMode = 0;
+  G.BatchMode = 1;
+  PlaceCounts(w, counts, step, startEnergy);
 }
 
 }  // namespace fittest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../fit/fit_window_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "core/store.h"
 #include "display/redraw.h"
@@ -49,31 +50,16 @@ class ErrorCommand : public shelltest::ShellTest {
     G.CpsMode = 0;
     OpenSpectrumWindow(kW, "C 1s");
     WindowRecord& win = Win[kW];
-    SpectrumHeaderRecord& h = win.SpectrumHeader;
-    h.Name = "C 1s";
-    h.PointCount = kPoints;
-    h.StartEnergy = kStart;
-    h.EnergyStep = kStep;
-    h.EndEnergy = kStart + (kPoints - 1) * kStep;
-    h.ExcitationEnergy = kExcitation;
-    h.ScanCount = 1;
-    h.DwellTime = 1;
-    win.RegionStart = 1;
-    win.RegionEnd = kPoints;
-    win.RegionLength = kPoints;
-    win.SourceSpectrumIndex = 1;
-    ImportedHeader[1] = h;
-    ImportedValues[1].Resize(kPoints);
-    DimSlotData(kW);
+    win.SpectrumHeader.Name = "C 1s";
     // Two Gaussian peaks at 294 and 290 eV on a flat 100, defined as the
     // background.
+    std::vector<double> counts(kPoints);
     for (int i = 1; i <= kPoints; ++i) {
       const double a = (i - 61) / 7.0, b = (i - 101) / 7.0;
-      const double counts = 100 + 1000 * std::exp(-0.5 * a * a) + 500 * std::exp(-0.5 * b * b);
-      ImportedValues[1][i] = counts;
-      SlotData[kW](i, 1) = counts;
-      SlotData[kW](i, 2) = 100;
+      counts[i - 1] = 100 + 1000 * std::exp(-0.5 * a * a) + 500 * std::exp(-0.5 * b * b);
     }
+    const std::vector<double> background(kPoints, 100.0);
+    fittest::PlaceCounts(kW, counts, kStep, kStart, &background);
     win.BackgroundState = 2;
     win.PeakType = G.MessageTexts[47];
     win.PeakCount = 2;

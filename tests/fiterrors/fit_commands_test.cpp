@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../import/vamas_fixture.h"
+#include "../fit/fit_window_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "../shell/test_spectra.h"
 #include "core/menu_commands.h"
@@ -36,19 +37,20 @@ constexpr double kStep = 0.1;
 constexpr double kStart = kExcitation - 300;  // binding 300 eV at point 1
 
 
-// Two Gaussian peaks (binding 292 and 287 eV) on a Shirley-like step.
+// Two Gaussian peaks (binding 292 and 287 eV) on a Shirley-like step, point
+// i in element i - 1.
 std::vector<double> Counts(std::vector<double>* background) {
-  std::vector<double> peaks(kPoints + 1), counts(kPoints + 1);
+  std::vector<double> peaks(kPoints), counts(kPoints);
   for (int i = 1; i <= kPoints; ++i) {
     const double a = (i - 81) / 8.0, b = (i - 131) / 8.0;
-    peaks[i] = 1000 * std::exp(-0.5 * a * a) + 600 * std::exp(-0.5 * b * b);
+    peaks[i - 1] = 1000 * std::exp(-0.5 * a * a) + 600 * std::exp(-0.5 * b * b);
   }
   double total = 0;
-  for (int i = 1; i <= kPoints; ++i) total += peaks[i];
+  for (double p : peaks) total += p;
   // High binding energies (low channels) lie above the step.
   double below = total;
-  background->assign(kPoints + 1, 0);
-  for (int i = 1; i <= kPoints; ++i) {
+  background->assign(kPoints, 0);
+  for (int i = 0; i < kPoints; ++i) {
     below -= peaks[i];
     (*background)[i] = 100 + 150 * below / total;
     counts[i] = peaks[i] + (*background)[i];
@@ -64,29 +66,10 @@ class FitFromTheMenu : public shelltest::ShellTest {
     G.CpsMode = 0;
     OpenSpectrumWindow(kW, "C 1s");
     WindowRecord& win = Win[kW];
-    SpectrumHeaderRecord& h = win.SpectrumHeader;
-    h.Name = "C 1s";
-    h.PointCount = kPoints;
-    h.StartEnergy = kStart;
-    h.EnergyStep = kStep;
-    h.EndEnergy = kStart + (kPoints - 1) * kStep;
-    h.ExcitationEnergy = kExcitation;
-    h.ScanCount = 1;
-    h.DwellTime = 1;
-    win.RegionStart = 1;
-    win.RegionEnd = kPoints;
-    win.RegionLength = kPoints;
-    win.SourceSpectrumIndex = 1;
-    ImportedHeader[1] = h;
+    win.SpectrumHeader.Name = "C 1s";
     std::vector<double> background;
     const std::vector<double> counts = Counts(&background);
-    ImportedValues[1].Resize(kPoints);
-    DimSlotData(kW);
-    for (int i = 1; i <= kPoints; ++i) {
-      ImportedValues[1][i] = counts[i];
-      SlotData[kW](i, 1) = counts[i];
-      SlotData[kW](i, 2) = background[i];
-    }
+    fittest::PlaceCounts(kW, counts, kStep, kStart, &background);
     // The background is defined and kept: the fit runs on what lies above.
     win.BackgroundState = 2;
     G.CurrentWindow = kW;

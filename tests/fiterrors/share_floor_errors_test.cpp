@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../fit/fit_window_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "core/menu_commands.h"
 #include "core/store.h"
@@ -46,27 +47,9 @@ class ShareFloorErrors : public shelltest::ShellTest {
   static void Prepare(const ShareFloorCase& c) {
     OpenSpectrumWindow(kW, "line");
     WindowRecord& win = Win[kW];
-    SpectrumHeaderRecord& h = win.SpectrumHeader;
-    h.Name = "line";
-    h.PointCount = kPoints;
-    h.StartEnergy = kStart;
-    h.EnergyStep = kStep;
-    h.EndEnergy = kStart + (kPoints - 1) * kStep;
-    h.ExcitationEnergy = kExcitation;
-    h.ScanCount = 1;
-    h.DwellTime = 1;
-    win.RegionStart = 1;
-    win.RegionEnd = kPoints;
-    win.RegionLength = kPoints;
-    win.SourceSpectrumIndex = 1;
-    ImportedHeader[1] = h;
-    ImportedValues[1].Resize(kPoints);
-    DimSlotData(kW);
-    for (int i = 1; i <= kPoints; ++i) {
-      ImportedValues[1][i] = c.counts[i - 1];
-      SlotData[kW](i, 1) = c.counts[i - 1];
-      SlotData[kW](i, 2) = kBackground;
-    }
+    win.SpectrumHeader.Name = "line";
+    const std::vector<double> background(c.counts.size(), kBackground);
+    fittest::PlaceCounts(kW, c.counts, kStep, kStart, &background);
     win.BackgroundState = 2;
     win.PeakType = G.MessageTexts[47];
     win.PeakCount = 1;

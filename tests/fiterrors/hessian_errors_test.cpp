@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../fit/fit_window_fixture.h"
 #include "core/events.h"
 #include "core/model.h"
 #include "core/store.h"
@@ -370,30 +371,14 @@ class HessianWindow : public ::testing::Test {
   // Window kW with the case's spectrum on the kinetic axis, the flat
   // background defined under it and the fitted values in its peak table.
   static void Prepare(const HessianCase& c) {
+    EXPECT_EQ(static_cast<int>(c.counts.size()), c.points);
+    const std::vector<double> background(c.counts.size(), kBackground);
+    fittest::PlaceCounts(kW, c.counts, kStep, kStartEnergy, &background);
     WindowRecord& win = Win[kW];
-    win.SpectrumHeader.PointCount = static_cast<Int16>(c.points);
-    win.SpectrumHeader.EnergyStep = kStep;
-    win.SpectrumHeader.StartEnergy = kStartEnergy;
-    win.SpectrumHeader.EndEnergy = kStartEnergy + (c.points - 1) * kStep;
-    win.SpectrumHeader.ExcitationEnergy = 1486.6;
-    win.SpectrumHeader.ScanCount = 1;
-    win.SpectrumHeader.DwellTime = 1;
-    win.RegionStart = 1;
-    win.RegionEnd = static_cast<Int16>(c.points);
-    win.RegionLength = static_cast<Int16>(c.points);
     win.PeakCount = static_cast<Int16>(c.peaks);
     win.PeakType = c.doublet ? "Doublet" : "Singlet";
     win.BackgroundState = 2;
-    win.SourceSpectrumIndex = 1;
     win.ErrorMethod = 1;
-    ImportedHeader[1] = win.SpectrumHeader;
-    ImportedValues[1].Resize(c.points);
-    DimSlotData(kW);
-    for (int i = 1; i <= c.points; ++i) {
-      SlotData[kW](i, 1) = c.counts[i - 1];
-      SlotData[kW](i, 2) = kBackground;
-      ImportedValues[1][i] = c.counts[i - 1];
-    }
     for (int p = 1; p <= c.peaks; ++p) {
       const double* e = &c.fitted[10 * (p - 1)];
       const double values[11] = {0,

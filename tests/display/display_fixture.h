@@ -10,6 +10,7 @@
 
 #include "core/model.h"
 #include "core/store.h"
+#include "platform/driver.h"
 #include "platform/recording_canvas.h"
 #include "platform/surfaces.h"
 
@@ -40,6 +41,16 @@ inline void SetPlotStyles() {
   G.MessageTexts[37] = "Intensity ";
   G.BindingEnergyTitle = "Binding energy / eV";
   G.FrameColour = 0;
+}
+
+// The test driver and the model started afresh, with the presetting's plot
+// styles and a screen 1024 pixels wide over a work area 700 high.
+inline void StartWithPlotStyles() {
+  plat::driver::Reset();
+  sorvan::InitialiseModel();
+  SetPlotStyles();
+  sorvan::G.ScreenWidth = 1024;
+  sorvan::G.WorkAreaHeight = 700;
 }
 
 // Places `values` (points 1..n) in window w with kinetic start energy e0 and

@@ -30,11 +30,7 @@ constexpr double kStep = 0.05;
 class WindowMouse : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::driver::Reset();
-    InitialiseModel();
-    displaytest::SetPlotStyles();
-    G.ScreenWidth = 1024;
-    G.WorkAreaHeight = 700;
+    displaytest::StartWithPlotStyles();
     G.ReadoutPrefix = "Cursor ";
     BuildEventRegistry();
   }

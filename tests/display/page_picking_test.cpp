@@ -38,11 +38,7 @@ constexpr int kPointAt28496 = 253;  // binding 290 - 252 * 0.02
 class PagePicking : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::driver::Reset();
-    InitialiseModel();
-    displaytest::SetPlotStyles();
-    G.ScreenWidth = 1024;
-    G.WorkAreaHeight = 700;
+    displaytest::StartWithPlotStyles();
     G.ReadoutPrefix = "Cursor ";
     BuildEventRegistry();
     Open(kW);

@@ -28,11 +28,7 @@ namespace {
 class SpectrumWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::driver::Reset();
-    InitialiseModel();
-    displaytest::SetPlotStyles();
-    G.ScreenWidth = 1024;
-    G.WorkAreaHeight = 700;
+    displaytest::StartWithPlotStyles();
     BuildEventRegistry();
   }
   void TearDown() override {

@@ -42,11 +42,7 @@ std::vector<double> LineOnStep() {
 class BackgroundPage : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::driver::Reset();
-    InitialiseModel();
-    displaytest::SetPlotStyles();
-    G.ScreenWidth = 1024;
-    G.WorkAreaHeight = 700;
+    displaytest::StartWithPlotStyles();
     G.CharWidth = 8;
     G.CharHeight = 16;
     G.AveragePoints = 1;

@@ -70,11 +70,7 @@ std::vector<double> SatellitesOf(const std::vector<double>& p, const Lines& line
 class SatelliteWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::driver::Reset();
-    InitialiseModel();
-    displaytest::SetPlotStyles();
-    G.ScreenWidth = 1024;
-    G.WorkAreaHeight = 700;
+    displaytest::StartWithPlotStyles();
     G.CharWidth = 8;
     G.CharHeight = 16;
     G.AveragePoints = 1;

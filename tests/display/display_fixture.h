@@ -54,9 +54,9 @@ inline void StartWithPlotStyles() {
 }
 
 // Places `values` (points 1..n) in window w with kinetic start energy e0 and
-// step s at excitation energy hv, region the whole spectrum.
-inline void PlaceSpectrum(int w, const std::vector<double>& values, double e0, double s,
-                          double hv = 1486.6) {
+// step s at excitation energy hv, one scan of 1 s, region the whole spectrum.
+inline void PlaceValues(int w, const std::vector<double>& values, double e0, double s,
+                        double hv = 1486.6) {
   using namespace sorvan;
   WindowRecord& win = Win[w];
   const int n = static_cast<int>(values.size());
@@ -70,13 +70,22 @@ inline void PlaceSpectrum(int w, const std::vector<double>& values, double e0, d
   win.RegionStart = 1;
   win.RegionEnd = static_cast<Int16>(n);
   win.RegionLength = static_cast<Int16>(n);
+  DimSlotData(w);
+  for (int i = 1; i <= n; ++i) SlotData[w](i, 1) = values[i - 1];
+}
+
+// PlaceValues in an open window with a y scale of five ticks and the axis
+// titles a window gets.
+inline void PlaceSpectrum(int w, const std::vector<double>& values, double e0, double s,
+                          double hv = 1486.6) {
+  using namespace sorvan;
+  PlaceValues(w, values, e0, s, hv);
+  WindowRecord& win = Win[w];
   win.ShowYScale = 1;
   win.YTickCount = 5;
   win.XAxisTitle = G.BindingEnergyTitle;
   win.ResidualTitle = "R(E)";
   win.WindowOpen = true;
-  DimSlotData(w);
-  for (int i = 1; i <= n; ++i) SlotData[w](i, 1) = values[i - 1];
 }
 
 // Resets the model and styles, and routes window w's drawing into a

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fit_window_fixture.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/fit_vector.h"
@@ -46,36 +47,18 @@ void SetStyles() {
 
 // Two doublets on a sloping background with a little ripple as noise.
 void PlaceFittedSpectrum() {
-  WindowRecord& win = Win[kW];
   const int n = 500;
-  win.SpectrumHeader.PointCount = n;
-  win.SpectrumHeader.StartEnergy = 1486.6 - 300.0;
-  win.SpectrumHeader.EnergyStep = 0.05;
-  win.SpectrumHeader.EndEnergy = win.SpectrumHeader.StartEnergy + 0.05 * (n - 1);
-  win.SpectrumHeader.ExcitationEnergy = 1486.6;
-  win.SpectrumHeader.ScanCount = 1;
-  win.SpectrumHeader.DwellTime = 1;
-  win.RegionStart = 1;
-  win.RegionEnd = n;
-  win.RegionLength = n;
-  win.ShowYScale = 1;
-  win.YTickCount = 5;
-  win.XAxisTitle = G.BindingEnergyTitle;
-  win.ResidualTitle = "R(E)";
-  win.WindowOpen = true;
-  win.PeakType = "Doublet";
-  win.PeakCount = 2;
-  win.SourceSpectrumIndex = 1;
-  ImportedHeader[1] = win.SpectrumHeader;
-  ImportedValues[1].Resize(n);
-  DimSlotData(kW);
+  std::vector<double> values(n);
   for (int i = 1; i <= n; ++i) {
     auto line = [&](double A, double x0, double w) { return A / (1 + (i - x0) * (i - x0) / (w * w)); };
-    const double v = 300 + 0.4 * (n - i) + line(4000, 150, 8) + line(2000, 196, 8) +
-                     line(2500, 330, 10) + line(1250, 372, 10) + 2 * ((i * 7919) % 13 - 6);
-    SlotData[kW](i, 1) = v;
-    ImportedValues[1][i] = v;
+    values[i - 1] = 300 + 0.4 * (n - i) + line(4000, 150, 8) + line(2000, 196, 8) + line(2500, 330, 10) +
+                    line(1250, 372, 10) + 2 * ((i * 7919) % 13 - 6);
   }
+  displaytest::PlaceSpectrum(kW, values, 1486.6 - 300.0, 0.05);
+  fittest::KeepAsImported(kW);
+  WindowRecord& win = Win[kW];
+  win.PeakType = "Doublet";
+  win.PeakCount = 2;
   const double start[2][10] = {{3500, 1500, 0.7, 0.7, 292.0, 289.5, 0.8, 0.8, 0, 0},
                                {2000, 1000, 0.7, 0.7, 284.0, 282.0, 1.0, 1.0, 0, 0}};
   for (int p = 1; p <= 2; ++p) {

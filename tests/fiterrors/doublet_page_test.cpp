@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../dialogs/page_fixture.h"
+#include "../fit/fit_window_fixture.h"
 #include "core/store.h"
 #include "fiterrors/pages/doublet_start_page.h"
 #include "pagekit/page.h"
@@ -57,29 +58,14 @@ class DoubletPage : public pagetest::PageTest {
     win.WindowOpen = true;
     win.PeakType = G.MessageTexts[52];
     win.PeakCount = static_cast<Int16>(peaks);
-    SpectrumHeaderRecord& h = win.SpectrumHeader;
-    h.Name = name;
-    h.PointCount = 41;
-    h.EnergyStep = 0.5;
-    h.ExcitationEnergy = 1486.6;
-    h.StartEnergy = 1486.6 - 940;
-    h.EndEnergy = 1486.6 - 920;
-    h.ScanCount = 1;
-    h.DwellTime = 1;
-    win.RegionStart = 1;
-    win.RegionEnd = 41;
-    win.RegionLength = 41;
-    win.SourceSpectrumIndex = 1;
-    ImportedHeader[1] = h;
-    ImportedValues[1].Resize(41);
-    DimSlotData(kW);
+    win.SpectrumHeader.Name = name;
+    std::vector<double> counts(41);
     for (int i = 1; i <= 41; ++i) {
       const double a = (i - 11) / 2.0;
-      const double counts = 200 + 1000 * std::exp(-a * a);
-      SlotData[kW](i, 1) = counts;
-      SlotData[kW](i, 2) = 150;
-      ImportedValues[1][i] = counts;
+      counts[i - 1] = 200 + 1000 * std::exp(-a * a);
     }
+    const std::vector<double> background(41, 150.0);
+    fittest::PlaceCounts(kW, counts, 0.5, 1486.6 - 940, &background);
     for (int p = 1; p <= peaks; ++p) {
       const double values[11] = {0, 500.0 * p, 250.0 * p, 0.3, 0.3, 935 - 5.0 * p, 935 - 5.0 * p - 1,
                                  1.5, 1.5, 0, 0};

@@ -59,7 +59,7 @@ class ErrorCommand : public shelltest::ShellTest {
       counts[i - 1] = 100 + 1000 * std::exp(-0.5 * a * a) + 500 * std::exp(-0.5 * b * b);
     }
     const std::vector<double> background(kPoints, 100.0);
-    fittest::PlaceCounts(kW, counts, kStep, kStart, &background);
+    fittest::PlaceCounts(kW, counts, kStep, kStart, &background, kExcitation);
     win.BackgroundState = 2;
     win.PeakType = G.MessageTexts[47];
     win.PeakCount = 2;

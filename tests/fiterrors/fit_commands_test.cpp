@@ -69,7 +69,7 @@ class FitFromTheMenu : public shelltest::ShellTest {
     win.SpectrumHeader.Name = "C 1s";
     std::vector<double> background;
     const std::vector<double> counts = Counts(&background);
-    fittest::PlaceCounts(kW, counts, kStep, kStart, &background);
+    fittest::PlaceCounts(kW, counts, kStep, kStart, &background, kExcitation);
     // The background is defined and kept: the fit runs on what lies above.
     win.BackgroundState = 2;
     G.CurrentWindow = kW;

@@ -357,12 +357,10 @@ class HessianWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::driver::Reset();
-    InitialiseModel();
+    // The registry first: it hooks the shell into the fit, which the
+    // cleared model then leaves without pages.
     BuildEventRegistry();
-    FitPageHooks() = FitPages{};
-    G.MessageTexts[47] = "Singlet";
-    G.MessageTexts[52] = "Doublet";
-    G.EnergyAxisMode = 1;
+    fittest::ClearModelForFit();
     G.CharWidth = 7;
     G.CharHeight = 15;
   }

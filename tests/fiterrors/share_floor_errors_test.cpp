@@ -49,7 +49,7 @@ class ShareFloorErrors : public shelltest::ShellTest {
     WindowRecord& win = Win[kW];
     win.SpectrumHeader.Name = "line";
     const std::vector<double> background(c.counts.size(), kBackground);
-    fittest::PlaceCounts(kW, c.counts, kStep, kStart, &background);
+    fittest::PlaceCounts(kW, c.counts, kStep, kStart, &background, kExcitation);
     win.BackgroundState = 2;
     win.PeakType = G.MessageTexts[47];
     win.PeakCount = 1;

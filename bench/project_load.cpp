@@ -108,8 +108,7 @@ const Setup& Prepared() {
     fs::remove_all(s.folder);
     fs::create_directories(s.folder / "spectra");
     for (int k = 1; k <= kSpectra; ++k) {
-      const std::string name = std::to_string(k);
-      const fs::path path = s.folder / "spectra" / ("spectrum-" + name + ".vms");
+      const fs::path path = s.folder / "spectra" / ("spectrum-" + std::to_string(k) + ".vms");
       std::ofstream(path, std::ios::binary) << SpectrumFile(k);
       s.files.push_back(plat::ProgramPath(path.string()));
     }

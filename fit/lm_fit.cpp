@@ -87,7 +87,10 @@ bool EntryConverged(double before, double after, double step, bool falling) {
 
 // Solves a x = b in place (x into b) for a symmetric positive definite m x m
 // matrix a, row by row, of which the lower triangle is read and overwritten
-// by its Cholesky factor. False when a is not positive definite.
+// by its Cholesky factor. False when a is not positive definite. (The step's
+// packed solve in SolveHolding rounds in another order; the fits of broad
+// overlapping lines follow their paths to the last bit, and with the refit
+// solved in that order other cases of their family stop short.)
 bool SolvePositiveDefinite(std::vector<double>& a, std::vector<double>& b, int m) {
   for (int j = 0; j < m; ++j) {
     for (int i = j; i < m; ++i) {
@@ -462,6 +465,9 @@ void LevenbergMarquardt::RefitLinearEntries(FitModel& model, const FitData& data
       if (column[a] == 0.0) continue;
       linearMove_[a] -= column[a] * r;
       double* row = linearSystem_.data() + static_cast<std::size_t>(a) * m;
+      // The product is formed from the derivative, not from column[b]: the
+      // two round differently, and the broad overlapping fits' ends hang on
+      // the last bit (see SolvePositiveDefinite).
       for (int b = 0; b <= a; ++b) {
         const int k = linear_[b];
         row[b] += column[a] * d[k] * std::fabs(data.scale[k]) * inverseSigma;

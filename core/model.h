@@ -241,6 +241,10 @@ struct WindowRecord {
   Table<double, 5> AlSatIntensity;
   Table<double, 5> MgSatOffset;
   Table<double, 5> MgSatIntensity;
+
+  // Field by field, so that a test can tell whether a command left a window
+  // exactly as it found it.
+  bool operator==(const WindowRecord&) const = default;
 };
 
 // One label slot: annotation label and title label k of window w.

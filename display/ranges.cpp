@@ -52,6 +52,24 @@ void ComputeMultiSpectrumEnergyRange(int w) {
   win.XTickCount = axis.tickCount;
 }
 
+IntensityRange IntensityRangeOf(const WindowRecord& win) {
+  return {win.YRangeFixed,     win.IntensityMax,     win.IntensityMin, win.MaxIndex,   win.MinIndex,
+          win.MaxBindingEnergy, win.MinBindingEnergy, win.YAxisTop,    win.YAxisBottom, win.YAxisSpan};
+}
+
+void GiveBackIntensityRange(WindowRecord& win, const IntensityRange& range) {
+  win.YRangeFixed = range.fixed;
+  win.IntensityMax = range.max;
+  win.IntensityMin = range.min;
+  win.MaxIndex = range.maxIndex;
+  win.MinIndex = range.minIndex;
+  win.MaxBindingEnergy = range.maxBinding;
+  win.MinBindingEnergy = range.minBinding;
+  win.YAxisTop = range.top;
+  win.YAxisBottom = range.bottom;
+  win.YAxisSpan = range.span;
+}
+
 void ComputeIntensityRange(int w) {
   WindowRecord& win = Win[w];
   if (win.YRangeFixed == 1) return;

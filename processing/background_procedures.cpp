@@ -53,6 +53,18 @@ struct BackgroundAtStart {
 };
 BackgroundAtStart g_atStart;
 
+// What else of the window and the pick the command found, for Cancel on
+// page 1x: the fixed intensity range and the area (the page shows the
+// background over its own range and area), the region picked with the mouse.
+struct ViewAtStart {
+  int window = 0;
+  IntensityRange range;
+  double area = 0;
+  Byte pickState = 0;
+  Int16 cursorStart = 0, cursorEnd = 0;
+};
+ViewAtStart g_viewAtStart;
+
 // Shows page 1x or, in a series, acts on the answer the series set. False
 // when the page could not open; the caller then ends its loop.
 bool OfferBackground(int w) {
@@ -89,6 +101,8 @@ void RememberBackgroundAtStart(int w) {
   for (int i = 1; i <= n; ++i) g_atStart.column[i - 1] = SlotData[w](i, 2);
   g_atStart.terms = win.BackgroundTermValue;
   g_atStart.termFixed = win.BackgroundTermFixed;
+  g_viewAtStart = {w, IntensityRangeOf(win), win.IntegratedArea[1], G.RegionPickState, G.CursorStart,
+                   G.CursorEnd};
 }
 
 int BackgroundStateAtCommandStart(int w) {
@@ -129,6 +143,29 @@ void BackgroundPrelude(int w) {
   } else {
     LoadWorkingSpectrum(w);
   }
+}
+
+void RestoreViewOfCommandStart(int w) {
+  if (!IsSpectrumWindow(w) || g_viewAtStart.window != w) return;
+  // A fixed range stays as it was; one that follows the spectrum is computed
+  // again by the redraw.
+  if (g_viewAtStart.range.fixed == 1) {
+    GiveBackIntensityRange(Win[w], g_viewAtStart.range);
+  } else {
+    Win[w].YRangeFixed = g_viewAtStart.range.fixed;
+  }
+  // A background subtracted before is gone after the undo, and its area with it.
+  if (g_atStart.state != BackgroundSubtracted) Win[w].IntegratedArea[1] = g_viewAtStart.area;
+}
+
+bool RedrawWithPickOfCommandStart(int w) {
+  if (!IsSpectrumWindow(w) || g_viewAtStart.window != w) return false;
+  G.RegionPickState = g_viewAtStart.pickState;
+  RedrawWindow(w);
+  // After the redraw, which sets the pair to the region.
+  G.CursorStart = g_viewAtStart.cursorStart;
+  G.CursorEnd = g_viewAtStart.cursorEnd;
+  return true;
 }
 
 bool RestoreBackgroundOfCommandStart(int w) {
@@ -172,6 +209,8 @@ void ComputeLinearBackground(int w) {
   DrawBackgroundCurve(w);
   G.BackgroundName = G.MessageTexts[BackgroundKindLinear];
   OfferBackground(w);
+  // Undo has given back the pair the command found.
+  if (G.DialogResult == AnswerUndo) return;
   G.CursorStart = 1;
   G.CursorEnd = static_cast<Int16>(PointCount(w));
 }

@@ -33,6 +33,13 @@ int BackgroundStateAtCommandStart(int w);
 // then. In states 0 and 1 there is nothing to give back (false): the page
 // undoes the background.
 bool RestoreBackgroundOfCommandStart(int w);
+// Cancel on page 1x, for the window the command began on: its fixed
+// intensity range and the area it had (unless a subtracted background was
+// undone); then w drawn again with the pick with the mouse the command
+// found (its state and the cursor pair), which the next command still
+// takes. False, and nothing drawn, for another window.
+void RestoreViewOfCommandStart(int w);
+bool RedrawWithPickOfCommandStart(int w);
 
 // Compute, draw, then show page 1x (interactive) or act on DialogResult
 // directly (series, BatchMode 1); they return once the answer is carried out.

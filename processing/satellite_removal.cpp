@@ -113,6 +113,9 @@ void RemoveXraySatellites(int w) {
   std::vector<double> s(static_cast<std::size_t>(n) + 1, 0.0);
   AccumulateSatellites(y, s, lines.shift, lines.intensity);
 
+  // The pick with the mouse as the command found it; the redraws set the
+  // cursor pair to the region, and Cancel gives it back.
+  const Int16 pickStart = G.CursorStart, pickEnd = G.CursorEnd;
   // Preview: the redraw shows the curve in WorkSigma.
   DimWorkSigma(w);
   for (int i = 1; i <= n; ++i) WorkSigma[i] = s[i];
@@ -152,6 +155,10 @@ void RemoveXraySatellites(int w) {
     if (temporary) GiveBackTemporaryBackground(w, n);
   }
   RedrawWindow(w);
+  if (!accepted) {
+    G.CursorStart = pickStart;
+    G.CursorEnd = pickEnd;
+  }
 }
 
 }  // namespace sorvan

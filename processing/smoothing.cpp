@@ -89,6 +89,9 @@ void SmoothSpectrum(int w) { FilterSpectrum(w, FilterKind::Smoothing); }
 
 bool ShowConfirmPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage, PageGuard::Window3)) return false;
+  // The result of OK is shown over its own intensity range; Cancel keeps a
+  // range the user fixed.
+  const Byte fixedRange = Win[w].YRangeFixed;
   Win[w].YRangeFixed = 0;
 
   std::string text;
@@ -111,12 +114,14 @@ bool ShowConfirmPage(int w) {
   spec.pointerGiven = true;
   spec.pointerX = 7.5;
   spec.pointerY = 4.6;
-  return RunPage(spec, [&] {
+  const bool shown = RunPage(spec, [&] {
     const auto none = plat::kNoIndex;
     PageButton(kPage, "cmdOk31", none, 1, 3, 13, 1.2, G.ButtonTexts[2], ButtonRole::Default);
     PageButton(kPage, "cmdCancel32", none, 16, 3, 13, 1.2, G.ButtonTexts[1], ButtonRole::Cancel);
     PageLabel(kPage, "lb31", none, 1, 0.5, 27, 1.2, text);
   });
+  if (G.DialogResult != AnswerOk && Win[w].WindowOpen) Win[w].YRangeFixed = fixedRange;
+  return shown;
 }
 
 void cmdOk31_Click() { ClosePage(kPage, AnswerOk); }

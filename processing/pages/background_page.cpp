@@ -155,6 +155,7 @@ void cmd13_Click() {
 void cmdCancel12_Click() {
   const int w = PageSpectrumWindow();
   G.DialogResult = AnswerUndo;
+  RestoreViewOfCommandStart(w);
   if (IsSpectrumWindow(w) && !RestoreBackgroundOfCommandStart(w)) {
     const int n = WindowPointCount(w);
     WorkBackground.Resize(n);
@@ -162,7 +163,7 @@ void cmdCancel12_Click() {
     Win[w].BackgroundState = BackgroundNone;
   }
   EndPage(AnswerUndo);
-  RedrawWindow(w);
+  if (!RedrawWithPickOfCommandStart(w)) RedrawWindow(w);
 }
 
 // The window drawn again for an answer that computes the background anew:

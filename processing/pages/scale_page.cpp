@@ -11,6 +11,8 @@
 #include "core/number_text.h"
 #include "core/store.h"
 #include "display/page_picking.h"
+#include "display/ranges.h"
+#include "display/redraw.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/text.h"
@@ -21,6 +23,55 @@ namespace sorvan {
 namespace {
 
 constexpr int kPage = kScalePageWindow;  // dialog window 7
+
+// What the page may change before OK, as it was when the page opened: the
+// window's fixed intensity range, every window's scale mode (the buttons
+// set the mode of whichever window is current), the divisor offered, and
+// the pick with the mouse (a start point, the point and energy clicked).
+// Cancel gives all of it back.
+struct EntryState {
+  int window = 0;
+  IntensityRange range;
+  Table<Byte, kMaxWindows> scaleModes;
+  double divisor = 0, pickedEnergy = 0;
+  Int16 pickedChannel = 0, cursorStart = 0, cursorEnd = 0;
+  Byte pickState = 0;
+};
+EntryState g_entry;
+
+void TakeEntryState(int w) {
+  g_entry.window = w;
+  g_entry.range = IntensityRangeOf(Win[w]);
+  for (int v = 1; v <= kMaxWindows; ++v) g_entry.scaleModes[v] = Win[v].ScaleMode;
+  g_entry.divisor = G.ScaleDivisor;
+  g_entry.pickedEnergy = G.PickedEnergy;
+  g_entry.pickedChannel = G.PickedChannel;
+  g_entry.cursorStart = G.CursorStart;
+  g_entry.cursorEnd = G.CursorEnd;
+  g_entry.pickState = G.RegionPickState;
+}
+
+void GiveBackEntryState() {
+  const int w = g_entry.window;
+  if (!IsSpectrumWindow(w)) return;
+  g_entry.window = 0;
+  for (int v = 1; v <= kMaxWindows; ++v) Win[v].ScaleMode = g_entry.scaleModes[v];
+  G.ScaleDivisor = g_entry.divisor;
+  G.PickedEnergy = g_entry.pickedEnergy;
+  G.PickedChannel = g_entry.pickedChannel;
+  const bool redraw = Win[w].YRangeFixed != g_entry.range.fixed || G.RegionPickState != g_entry.pickState;
+  if (g_entry.range.fixed == 1) {
+    GiveBackIntensityRange(Win[w], g_entry.range);
+  } else {
+    Win[w].YRangeFixed = g_entry.range.fixed;
+  }
+  G.RegionPickState = g_entry.pickState;
+  // The fixed range and the start line show again as before.
+  if (redraw && Win[w].WindowOpen) RedrawWindow(w);
+  // After the redraw, which sets the pair to the region.
+  G.CursorStart = g_entry.cursorStart;
+  G.CursorEnd = g_entry.cursorEnd;
+}
 
 // " ----" stands for a value that has no reciprocal.
 std::string ReciprocalText(double v) {
@@ -63,6 +114,7 @@ void ShowScaleShiftPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
   WindowRecord& win = Win[w];
   const int n = WindowPointCount(w);
+  TakeEntryState(w);
   G.PickToScalePage = 1;
   win.YRangeFixed = 0;
   LoadWorkData(w, 1, 1, n);
@@ -191,7 +243,11 @@ void cmdOk71_Click() {
   EndPage(1);
 }
 
-void cmdCancel72_Click() { EndPage(2); }
+void cmdCancel72_Click() {
+  const bool open = PageOpen(kPage);
+  EndPage(2);
+  if (open) GiveBackEntryState();
+}
 
 void cmd72_Click() {
   const int cw = WorkingWindow();

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../display/display_fixture.h"
 #include "../shell/shell_fixture.h"
+#include "processing_menu_fixture.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/store.h"
@@ -272,6 +274,68 @@ TEST_F(BackgroundMenu, CancelRestoresAKeptOrFittedBackground) {
     for (int i = 1; i <= kN; ++i) {
       EXPECT_EQ(Column(2, i), kept[i - 1]) << i;
       EXPECT_EQ(Column(1, i), spectrum_[i - 1]) << i;
+    }
+  }
+}
+
+// Cancel on the acceptance page, in every state it is entered in, leaves the
+// window as the command found it: the background, its area, the fixed
+// intensity range, the picture and the region picked with the mouse, which
+// the next command still takes. What the page was asked on the way (another
+// pass, a new constant) changes nothing of that.
+TEST_F(BackgroundMenu, CancelGivesBackTheWindowAndThePick) {
+  struct Page {
+    const char* what;
+    int command;
+    std::function<void()> steps;  // before Cancel
+  };
+  const Page pages[] = {
+      {"constant", 2110, [] {}},
+      {"linear", 2120, [] {}},
+      {"Shirley, another pass", 2130, [] { Click("cmd14"); }},
+      {"Tougaard, a new constant", 2140, [] {
+         plat::script::SetText("ed11", -1, "900");
+         Click("cmd17");
+       }},
+  };
+  struct Entry {
+    const char* what;
+    bool kept;  // a kept background before
+    Byte pickState;
+  };
+  const Entry entries[] = {
+      {"no background, nothing picked", false, 0},
+      {"no background, a region picked", false, 2},
+      {"a kept background, a region picked", true, 2},
+      {"a kept background, nothing picked", true, 0},
+  };
+  for (const Entry& e : entries) {
+    for (const Page& p : pages) {
+      SCOPED_TRACE(std::string(e.what) + ", " + p.what);
+      displaytest::PlaceSpectrum(w_, spectrum_, 900, 0.2);
+      Win[w_].BackgroundState = BackgroundNone;
+      Win[w_].IntegratedArea[1] = 0;
+      UpdateMenuState(w_);
+      if (e.kept) {
+        Click("cmd13");
+        plat::driver::ChooseMenu(2120);
+        ASSERT_EQ(Win[w_].BackgroundState, BackgroundDefined);
+      }
+      Win[w_].YAxisBottom = 0;
+      Win[w_].YAxisTop = 2000;
+      Win[w_].YAxisSpan = 2000;
+      Win[w_].YRangeFixed = 1;
+      G.RegionPickState = e.pickState;
+      RedrawWindow(w_);
+      if (e.pickState == 2) {  // the pair as the clicks leave it
+        G.CursorStart = 10;
+        G.CursorEnd = 40;
+      }
+      const processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
+      p.steps();
+      Click("cmdCancel12");
+      plat::driver::ChooseMenu(p.command);
+      processingtest::WindowsSeen::Now().ExpectSameAs(before);
     }
   }
 }

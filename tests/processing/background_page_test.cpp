@@ -156,7 +156,8 @@ TEST_F(BackgroundPage, AreaLabelInCountsPerSecondTimesEv) {
   Win[kW].SpectrumHeader.DwellTime = 0.1;
   G.CpsMode = 0;
   Expect([] { return plat::Text(1, "lb12") == " 1000 cps*eV"; }, "area label");
-  Click("cmdCancel12");
+  // Kept, the window keeps the area too (Cancel gives back the one before).
+  Click("cmd13");
   ComputeConstantBackground(kW);
   EXPECT_DOUBLE_EQ(Win[kW].IntegratedArea[1], 1000);
 }
@@ -164,7 +165,7 @@ TEST_F(BackgroundPage, AreaLabelInCountsPerSecondTimesEv) {
 TEST_F(BackgroundPage, AreaOfAHeaderWithoutScansStaysFinite) {
   Win[kW].SpectrumHeader.ScanCount = 0;
   G.CpsMode = 0;
-  Click("cmdCancel12");
+  Click("cmd13");  // kept with the area computed
   ComputeShirleyBackground(kW);
   EXPECT_TRUE(std::isfinite(Win[kW].IntegratedArea[1]));
 }

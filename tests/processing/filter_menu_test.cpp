@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "../display/display_fixture.h"
 #include "../shell/shell_fixture.h"
+#include "processing_menu_fixture.h"
 #include "core/model.h"
 #include "core/reference_files.h"
 #include "core/store.h"
+#include "display/redraw.h"
 #include "display/windows.h"
 #include "platform/driver.h"
 #include "platform/forms.h"
@@ -97,6 +100,39 @@ TEST_F(FilterMenu, SmoothingAndDerivativeFromMenuAndToolbar) {
       EXPECT_NEAR(SlotData[w_](i, 1), expected[i], 1e-9) << c.what << " point " << i;
     EXPECT_EQ(Win[w_].SmoothCount, c.kind == FilterKind::Smoothing ? 1 : 0) << c.what;
     EXPECT_EQ(Win[w_].DerivativeCount, c.kind == FilterKind::Derivative ? 1 : 0) << c.what;
+  }
+}
+
+// Cancel on the confirm page of the three commands leaves the window as it
+// was: its spectrum, its fixed intensity range, its picture and a region
+// picked with the mouse.
+TEST_F(FilterMenu, CancelGivesBackTheWindowAndThePick) {
+  const struct {
+    const char* what;
+    int command;
+  } commands[] = {{"smoothing", 2700}, {"derivative", 2300}, {"satellites", 2800}};
+  for (const auto& c : commands) {
+    for (Byte pickState : {0, 2}) {
+      SCOPED_TRACE(std::string(c.what) + (pickState != 0 ? ", a region picked" : ""));
+      TearDown();
+      spectrum_.clear();
+      SetUp();
+      Win[w_].YAxisBottom = 0;
+      Win[w_].YAxisTop = 2000;
+      Win[w_].YAxisSpan = 2000;
+      Win[w_].YRangeFixed = 1;
+      G.RegionPickState = pickState;
+      RedrawWindow(w_);
+      if (pickState == 2) {
+        G.CursorStart = 10;
+        G.CursorEnd = 40;
+      }
+      const processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
+      Click("cmdCancel32");
+      plat::driver::ChooseMenu(c.command);
+      for (int i = 1; i <= kN; ++i) ASSERT_EQ(SlotData[w_](i, 1), spectrum_[i - 1]) << i;
+      processingtest::WindowsSeen::Now().ExpectSameAs(before);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -138,14 +139,80 @@ TEST_F(ScalePage, APickedPointScalesByItsOwnValue) {
   EXPECT_EQ(G.RegionPickState, 0);
 }
 
+// Cancel on page 7x, whatever the page was opened on and whatever was done
+// on it, gives back the window as it was: its spectrum, its scale mode, its
+// fixed intensity range and its picture, the pick with the mouse (a start
+// point, or the point of the last normalisation) and the divisor offered.
 TEST_F(ScalePage, CancelChangesNothing) {
-  for (int command : {2910, 2920, 2930}) {
-    SetText("ed71", -1, "7");
-    Click("cmdCancel72");
-    plat::driver::ChooseMenu(command);
-    EXPECT_EQ(Column(1, 1), spectrum_) << command;
-    EXPECT_EQ(G.PickToScalePage, 0);
-    EXPECT_FALSE(PageOpen(7));
+  struct Entry {
+    const char* what;
+    Byte scaleMode;
+    Byte pickState;
+  };
+  const Entry entries[] = {
+      {"nothing picked", ScaleByTypedValue, 0},
+      {"a start point picked", ScaleByMaximum, 1},
+      {"the last normalisation by a picked point", ScaleByPickedPoint, 0},
+  };
+  // Point 6 clicked while the page waits.
+  auto clickPoint = [] {
+    plat::script::Run([] {
+      LayOutSingleSpectrum(1);
+      const double stepPixels = G.PixelsPerEnergy * Win[1].SpectrumHeader.EnergyStep;
+      const int x = static_cast<int>(std::lround(G.FirstPointX + (6 - 1.5) * stepPixels));
+      plat::driver::MouseDown(1, x, 100, plat::kLeftButton);
+    }, "click on point 6");
+  };
+  struct Visit {
+    const char* what;
+    int command;
+    std::function<void()> steps;  // before Cancel
+  };
+  const Visit visits[] = {
+      {"shift, typed", 2910, [] { SetText("ed71", -1, "7"); }},
+      {"scale, typed", 2920, [] {
+         SetText("ed71", -1, "7");
+         SetText("ed72", -1, "1");
+       }},
+      {"normalise, typed", 2930, [] { SetText("ed71", -1, "7"); }},
+      {"normalise, maximum", 2930, [] { Click("cmd72"); }},
+      {"normalise, minimum", 2930, [] { Click("cmd73"); }},
+      {"normalise, typed value", 2930, [] {
+         SetText("ed71", -1, "7");
+         Click("cmd74");
+       }},
+      {"normalise, picked point", 2930, [&] {
+         Click("cmd75");
+         clickPoint();
+       }},
+      {"normalise, a click only", 2930, [&] { clickPoint(); }},
+  };
+  for (const Entry& e : entries) {
+    for (const Visit& v : visits) {
+      SCOPED_TRACE(std::string(e.what) + ", " + v.what);
+      Place(1, spectrum_);
+      WindowRecord& win = Win[1];
+      win.ScaleMode = e.scaleMode;
+      win.YAxisBottom = -5;
+      win.YAxisTop = 40;
+      win.YAxisSpan = 45;
+      win.YRangeFixed = 1;
+      G.ScaleDivisor = 3;
+      G.PickedEnergy = 504;
+      G.PickedChannel = 5;
+      G.RegionPickState = e.pickState;
+      G.CursorStart = 3;
+      G.CursorEnd = 8;
+      RedrawWindow(1);
+      const processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
+      v.steps();
+      Click("cmdCancel72");
+      plat::driver::ChooseMenu(v.command);
+      EXPECT_EQ(Column(1, 1), spectrum_);
+      EXPECT_EQ(G.PickToScalePage, 0);
+      EXPECT_FALSE(PageOpen(7));
+      processingtest::WindowsSeen::Now().ExpectSameAs(before);
+    }
   }
 }
 

@@ -79,6 +79,7 @@ void TakeDoubletHeightAtPointer(int w) {
 
 void ShowDoubletStartPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
+  RememberWindowAtStartPage(w);
   WindowRecord& win = Win[w];
   G.DoubletStartPickActive = 1;
   G.DialogResult = AnswerNone;

@@ -32,6 +32,7 @@ const StartPageKind kKind = {kPage, "ed141", "chk141", false, 44,
 
 void ShowPeakStartPage(int w) {
   if (!IsSpectrumWindow(w) || !PageCanOpen(kPage)) return;
+  RememberWindowAtStartPage(w);
   WindowRecord& win = Win[w];
   G.PeakStartPickActive = 1;
   G.DialogResult = AnswerNone;

@@ -10,6 +10,7 @@
 #include "fiterrors/pages/peak_start_page.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/text.h"
 #include "core/number_text.h"
 
@@ -28,6 +29,33 @@ int PeakEntries(int w) {
   if (G.FitVector.Upper() < entries) entries = G.FitVector.Upper();
   if (G.ParameterScale.Upper() < entries) entries = G.ParameterScale.Upper();
   return static_cast<int>(entries);
+}
+
+// The window as the page found it, for Cancel: its record, its curves (a
+// preview draws and stores peaks) and its caption (the statistics line), with
+// the peak table as Apply last took it.
+struct WindowAtPage {
+  int window = 0;
+  WindowRecord record;
+  std::string caption;
+  ColumnMatrix<double> data, components;
+  Table2<double, 15, 10> appliedValues;
+  Table2<Int16, 15, 10> appliedStates;
+};
+WindowAtPage g_atPage;
+
+// The window w as the page found it, drawn again: with the fix states Apply
+// last set and, without a fit, the values it set too.
+void GiveBackWindowAtPage(int w) {
+  WindowRecord& win = Win[w];
+  const bool fitted = g_atPage.record.HasFit == 1;
+  win = g_atPage.record;
+  if (!fitted) win.ParameterValue = g_atPage.appliedValues;
+  win.ParameterState = g_atPage.appliedStates;
+  SlotData[w] = g_atPage.data;
+  SlotComponents[w] = g_atPage.components;
+  RedrawWindow(w);
+  plat::SetCaption(w, g_atPage.caption);
 }
 
 // Draws the peaks at the values of the fit vector without iterating.
@@ -50,6 +78,17 @@ std::string StartPageCaption(int w, const StartPageKind& kind) {
   return G.MessageTexts[kind.titleText] + "/" +
          WithoutFirst(TextOf(LineShapeOf(win.PeakModel).name)) + "/" +
          WithoutFirst(win.RelativeMode == PeaksRelative ? G.LabelTexts[3] : G.LabelTexts[2]);
+}
+
+void RememberWindowAtStartPage(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  g_atPage.window = w;
+  g_atPage.record = Win[w];
+  g_atPage.caption = plat::Caption(w);
+  g_atPage.data = SlotData[w];
+  g_atPage.components = SlotComponents[w];
+  g_atPage.appliedValues = Win[w].ParameterValue;
+  g_atPage.appliedStates = Win[w].ParameterState;
 }
 
 void TakeStartPageCopies(int w) {
@@ -135,6 +174,18 @@ void ConfirmStartPage(int w, const StartPageKind& kind) {
 
 void CancelStartPage(int w, const StartPageKind& kind) {
   ClosePage(kind.page, AnswerCancel);
+  // A window closed or given another spectrum while the page waited is not
+  // the one the page found.
+  const bool remembered = IsSpectrumWindow(w) && g_atPage.window == w && Win[w].WindowOpen &&
+                          g_atPage.record.WindowOpen &&
+                          WindowPointCount(w) == g_atPage.record.SpectrumHeader.PointCount;
+  if (remembered) g_atPage.window = 0;
+  if (remembered && g_atPage.record.HasFit != 1) {
+    // No fit to evaluate again: the window is drawn without the preview.
+    GiveBackWindowAtPage(w);
+    G.DialogResult = AnswerCancel;
+    return;
+  }
   if (!IsSpectrumWindow(w) || Win[w].HasFit != 1) return;
   // Every value that apply, preview or a pick put into the peak table goes
   // back to the fit as it was when the page opened.
@@ -149,6 +200,10 @@ void CancelStartPage(int w, const StartPageKind& kind) {
   if (!kind.doublet) LoadFitOfWindow(w);
   RunFitOfWindow(w);
   if (Win[w].WindowOpen) RedrawWindow(w);
+  // The evaluation leaves the fit's values in the fit vector; the window
+  // shows the fit itself again, its curves, statistics and trial count as
+  // the fit left them rather than as the evaluation rounds them.
+  if (remembered) GiveBackWindowAtPage(w);
   G.BatchMode = BatchInteractive;
   G.FitDisplayPass = 0;
   G.DialogResult = AnswerCancel;
@@ -156,7 +211,12 @@ void CancelStartPage(int w, const StartPageKind& kind) {
 
 void ApplyStartPage(int w, const StartPageKind& kind, int result) {
   G.DialogResult = static_cast<Int16>(result);
-  if (IsSpectrumWindow(w)) ReadStartGrid(w, kind);
+  if (!IsSpectrumWindow(w)) return;
+  ReadStartGrid(w, kind);
+  if (g_atPage.window == w) {
+    g_atPage.appliedValues = Win[w].ParameterValue;
+    g_atPage.appliedStates = Win[w].ParameterState;
+  }
 }
 
 void PreviewStartPage(int w, const StartPageKind& kind) {

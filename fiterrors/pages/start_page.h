@@ -26,6 +26,10 @@ int StartGridParameter(const StartPageKind& kind, int row);
 
 // The caption: the title text, the line shape's and the peak mode's names.
 std::string StartPageCaption(int w, const StartPageKind& kind);
+// The window as the page opens on it, before anything is set up (its
+// record, curves and caption): Cancel gives it all back, the fix states as
+// Apply last left them and, without a fit, the values too.
+void RememberWindowAtStartPage(int w);
 // Sets up and loads w's fit and keeps the peak entries of the fit vector and
 // its scale, which Cancel puts back.
 void TakeStartPageCopies(int w);
@@ -41,7 +45,9 @@ void ReadStartGrid(int w, const StartPageKind& kind);
 void ConfirmStartPage(int w, const StartPageKind& kind);
 // Cancel: closed with DialogResult 2; with a fit present, the fit vector as
 // it was when the page opened goes back into the table and is drawn (the
-// singlet page loads it again after the store).
+// singlet page loads it again after the store), with the statistics of the
+// fit; without one, the window as the page found it, the applied values
+// kept, is drawn without the preview.
 void CancelStartPage(int w, const StartPageKind& kind);
 // Apply: the grid read, the page stays open, DialogResult `result`.
 void ApplyStartPage(int w, const StartPageKind& kind, int result);

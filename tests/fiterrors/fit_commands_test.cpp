@@ -147,6 +147,66 @@ TEST_F(FitFromTheMenu, NewFitOfTwoPeaksPickedWithTheMouse) {
   EXPECT_NE(plat::Caption(kW).find(G.MessageTexts[90]), std::string::npos) << plat::Caption(kW);
 }
 
+// Cancel on the start page of either peak type, with or without a fit,
+// after values were typed and the peaks previewed, gives back the window as
+// it was: its record (the fit, its statistics and its trial count), its
+// picture and its caption.
+TEST_F(FitFromTheMenu, CancelOnTheStartPagesGivesBackTheWindow) {
+  struct Type {
+    const char* what;
+    int typeText;  // MessageTexts: the peak type
+    const char* entry;
+    const char* preview;
+    const char* cancel;
+  };
+  const Type types[] = {
+      {"singlets", 47, "ed141", "cmd147", "cmdCancel142"},
+      {"doublets", 52, "ed151", "cmd157", "cmdCancel152"},
+  };
+  for (const Type& t : types) {
+    for (bool fitted : {true, false}) {
+      SCOPED_TRACE(std::string(t.what) + (fitted ? ", fitted" : ", not fitted"));
+      TearDown();
+      SetUp();
+      TwoPeakTable();
+      Win[kW].PeakType = G.MessageTexts[t.typeText];
+      if (fitted) {
+        script::Click("cmdOk161");
+        script::Click("cmdCancel242");
+        plat::driver::ChooseMenu(3130);
+        ASSERT_EQ(Win[kW].HasFit, 1);
+        ASSERT_GT(Win[kW].FitTrialCount, 0);
+        // The picture as any redraw (a resize) shows the fitted window: the
+        // last picture of the run itself differs from it in a few pixels.
+        RedrawWindow(kW);
+      }
+      std::vector<WindowRecord> before;
+      for (int w = 0; w <= kMaxWindows; ++w) before.push_back(Win[w]);
+      const auto components = SlotComponents[kW];
+      const auto columns = SlotData[kW];
+      const std::string caption = plat::Caption(kW);
+      const std::string picture = plat::driver::DescribeWindows();
+      script::SetText(t.entry, 0, "700");
+      script::Click(t.preview);
+      script::Click(t.cancel);
+      plat::driver::ChooseMenu(3113);
+      for (int w = 1; w <= kMaxWindows; ++w) {
+        const WindowRecord& now = Win[w];
+        const WindowRecord& was = before[static_cast<std::size_t>(w)];
+        EXPECT_TRUE(now == was) << "window " << w << ": trials " << was.FitTrialCount << " -> "
+                                << now.FitTrialCount << ", has fit " << int{was.HasFit} << " -> "
+                                << int{now.HasFit} << ", reduced chi-square " << was.FitReducedChi2
+                                << " -> " << now.FitReducedChi2 << ", height " << was.ParameterValue[1][1]
+                                << " -> " << now.ParameterValue[1][1];
+      }
+      EXPECT_TRUE(SlotComponents[kW] == components) << "the peaks and their sum as stored";
+      EXPECT_TRUE(SlotData[kW] == columns) << "the spectrum and its background";
+      EXPECT_EQ(plat::Caption(kW), caption);
+      EXPECT_EQ(plat::driver::DescribeWindows(), picture);
+    }
+  }
+}
+
 // The page after the fit shows its statistics whole on their line, and the
 // iterations with the count the window's caption showed.
 TEST_F(FitFromTheMenu, FitFinishedPageShowsItsValuesWhole) {

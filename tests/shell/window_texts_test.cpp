@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -447,6 +448,72 @@ TEST_F(ViewTexts, TickCountsOfViewsHaveNoUpperLimitAndCancelKeepsThem) {
   script::Click("cmdCancel222");
   plat::driver::ChooseMenu(CmdEditIntensityAxis);
   EXPECT_EQ(Win[kView].YTickCount, 8);
+}
+
+// Cancel on an axis or members page of a view, after Apply or Defaults with
+// the option that takes the change to every window, gives back every window
+// the change reached, not only the view the page was opened on: their
+// records, their pictures and the grid lines new windows start with.
+TEST_F(ViewTexts, CancelGivesBackEveryWindowTheOptionChanged) {
+  struct Visit {
+    const char* what;
+    int kind;
+    int command;
+    std::function<void()> steps;  // before Apply or Defaults
+  };
+  const Visit visits[] = {
+      {"energy axis", Waterfall, CmdEditEnergyAxis, [] {
+         script::SetText("ed221", 1, "Energy");
+         script::SetText("ed221", 2, "295");
+         script::SetText("ed221", 3, "285");
+         script::SetValue("chk2216", -1, 1);
+       }},
+      {"intensity axis", Waterfall, CmdEditIntensityAxis, [] {
+         script::SetText("ed221", 1, "Counts / s");
+         script::SetText("ed221", 3, "600");
+         script::SetText("ed221", 4, "100");
+         script::SetValue("chk2215", -1, 1);
+         script::SetValue("chk2216", -1, 1);
+       }},
+      {"member axis", Waterfall, CmdEditMemberLabels, [] {
+         script::SetText("ed221", 1, "Temperature / K");
+         script::SetText("ed221", 2, "10");
+         script::SetText("ed221", 3, "30");
+         script::SetValue("chk2216", -1, 1);
+       }},
+      {"member labels", StackedCurves, CmdEditMemberAxis, [] {
+         script::SetText("ed221", 2, "first");
+         script::SetText("ed222", -1, "2");
+       }},
+  };
+  for (const Visit& v : visits) {
+    for (const char* button : {"cmd224", "cmd223"}) {
+      SCOPED_TRACE(std::string(v.what) + ", " + button);
+      TearDown();
+      SetUp();
+      MakeView(v.kind, 3, kView + 1);
+      MakeView(v.kind, 3, kView);
+      std::vector<WindowRecord> before;
+      for (int w = 0; w <= kMaxWindows; ++w) before.push_back(Win[w]);
+      const std::string pictures = plat::driver::DescribeWindows();
+      const Byte grids[5] = {G.XGridLinesDefault, G.YGridLinesDefault, G.MultiXGridLinesDefault,
+                             G.MultiYGridLinesDefault, G.MemberGridLinesDefault};
+      v.steps();
+      script::SetValue("chk2214", -1, 1);
+      script::Click(button);
+      script::Click("cmdCancel222");
+      plat::driver::ChooseMenu(v.command);
+      for (int w = 1; w <= kMaxWindows; ++w)
+        EXPECT_TRUE(Win[w] == before[static_cast<std::size_t>(w)])
+            << "window " << w << ": axis title '" << before[static_cast<std::size_t>(w)].XAxisTitle
+            << "' -> '" << Win[w].XAxisTitle << "', member axis title '"
+            << before[static_cast<std::size_t>(w)].MemberAxisTitle << "' -> '" << Win[w].MemberAxisTitle << "'";
+      EXPECT_EQ(plat::driver::DescribeWindows(), pictures);
+      const Byte gridsAfter[5] = {G.XGridLinesDefault, G.YGridLinesDefault, G.MultiXGridLinesDefault,
+                                  G.MultiYGridLinesDefault, G.MemberGridLinesDefault};
+      for (int k = 0; k < 5; ++k) EXPECT_EQ(gridsAfter[k], grids[k]) << "grid lines default " << k;
+    }
+  }
 }
 
 // A typed tick count is stored as the field shows it after Apply: counts

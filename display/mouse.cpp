@@ -58,6 +58,9 @@ void PickLine(int w) {
   plat::FlushSurface();
 }
 
+// The window the current region pick was started in (0: none yet).
+int g_regionPickWindow = 0;
+
 // The three-state pick of a processing range: left click sets the start,
 // a right click to the right of it the end, a further left click gives the
 // whole spectrum back.
@@ -71,6 +74,7 @@ void PickRegion(int w, double channel) {
         plat::Sleep(kStartPickWait);
         G.CursorStart = static_cast<Int16>(channel);
         G.RegionPickState = 1;
+        g_regionPickWindow = w;
         if (RegionStartPickedHook()) RegionStartPickedHook()(w);
       }
       break;
@@ -200,6 +204,12 @@ void MultiSpectrumMouse(int w) {
 }
 
 }  // namespace
+
+void EndRegionPickOf(int w) {
+  if (w == 0 || g_regionPickWindow != w) return;
+  g_regionPickWindow = 0;
+  G.RegionPickState = 0;
+}
 
 RegionStartHook& RegionStartPickedHook() {
   static RegionStartHook hook = nullptr;

@@ -29,4 +29,9 @@ double IntensityAtRow(int w, double y);
 using RegionStartHook = void (*)(int w);
 RegionStartHook& RegionStartPickedHook();
 
+// Ends a region pick that was started in window w (its window closes): the
+// pick no longer acts on a window that is gone, nor on the next spectrum
+// placed in it.
+void EndRegionPickOf(int w);
+
 }  // namespace sorvan

@@ -6,6 +6,7 @@
 #include "core/paramset.h"
 #include "core/window_state.h"
 #include "display/axis_math.h"
+#include "display/mouse.h"
 #include "display/redraw.h"
 #include "platform/forms.h"
 #include "shell/menu_state.h"
@@ -52,6 +53,7 @@ void CloseSpectrumWindow(int w) {
   if (G.FitRunState == FitRunning) G.FitRunState = FitStopRequested;
   if (!IsSpectrumWindow(w)) return;
   Win[w].WindowOpen = false;
+  EndRegionPickOf(w);
   ResetWindowState(w);
   // The default peak table of the window's line shape; the line shape stays.
   ReadDefaultParameterSet(w);

@@ -187,6 +187,44 @@ TEST_F(WindowMouse, FocusChangeCancelsAHalfFinishedPick) {
   EXPECT_EQ(G.CurrentWindow, 7);
 }
 
+// A region pick belongs to the window it was made in: closing that window
+// ends it, so that neither the next spectrum in the same window nor a click
+// into another window takes it up. Closing another window leaves it alone.
+TEST_F(WindowMouse, ClosingItsWindowEndsAPick) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> picks;  // point, button, on window 6
+    int closed;
+    int clickWindow;  // then a click at point 100 with `clickButton`
+    int clickButton;
+    int state;        // the pick after that click
+    int start;        // its start (0: not looked at)
+  };
+  const Case cases[] = {
+      {"a finished pick, the next spectrum in its window", {{40, 1}, {200, 2}}, 6, 6, 1, 1, 100},
+      {"a started pick, a right click into another window", {{40, 1}}, 6, 7, 2, 0, 0},
+      // The close sets the cursor pair to the current window's region, as
+      // every change of the menus does; the pick itself goes on.
+      {"a started pick, another window closed", {{40, 1}}, 7, 6, 2, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(7);
+    Open(6);
+    G.RegionPickState = 0;
+    for (auto [point, button] : c.picks) plat::driver::MouseDown(6, ColumnOf(point), MidRow(), button);
+    ASSERT_NE(G.RegionPickState, 0);
+    ASSERT_TRUE(plat::driver::CloseWindow(c.closed));
+    if (c.closed == 6) Open(6);
+    LayOutSingleSpectrum(c.clickWindow);
+    plat::driver::MouseDown(c.clickWindow, ColumnOf(100), MidRow(), c.clickButton);
+    EXPECT_EQ(G.RegionPickState, c.state);
+    if (c.start != 0) {
+      EXPECT_EQ(G.CursorStart, c.start);
+    }
+  }
+}
+
 TEST_F(WindowMouse, EditPointsSetsThePointUnderThePointer) {
   Open(6);
   G.CurrentWindow = 6;

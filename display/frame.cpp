@@ -145,7 +145,9 @@ void DrawResidualStrip(int w, const FrameMeasures& f) {
   const double middle = G.ResidualBottom - h / 2;
   FramePen(c);
   c.Box(plotLeft, G.ResidualTop, plotRight, G.ResidualBottom);
-  if (win.ShowYScale == 1 && 0.3 * F3 < G.ResidualScale) {
+  // The rows of +-1 get ticks only inside the strip, as they get their lines:
+  // residuals all within +-1 would put them on the intensity axis above.
+  if (win.ShowYScale == 1 && 0.3 * F3 < G.ResidualScale && h / 2 > G.ResidualScale) {
     for (double y : {middle - G.ResidualScale, middle + G.ResidualScale}) {
       DirectedTick(c, false, y, plotLeft, T, 1, direction);
       if (G.RightTicks == 1) DirectedTick(c, false, y, plotRight, T, -1, direction);

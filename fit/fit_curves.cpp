@@ -66,8 +66,10 @@ void DrawResidualStrip(int w, int first, int last, double smallest, double large
   const long long n = std::min<long long>({win.RegionLength, G.CurveX.Upper(), last - first + 1});
   for (long long i = 1; i <= n; ++i) {
     G.CurveX[i] = static_cast<Int16>(plat::PixelOf(G.FirstPointX + xStep * double(i - 1)));
-    G.CurveY[i] = static_cast<Int16>(
-        plat::PixelOf(std::round(middle - WorkData[first + i - 1] * G.ResidualScale)));
+    // Rounded to the nearest row as every curve and the redraw's residual
+    // curve are, a half to the even row: a residual of 0 on a strip whose
+    // middle falls between two rows lies on the row a redraw gives it.
+    G.CurveY[i] = static_cast<Int16>(plat::PixelOf(middle - WorkData[first + i - 1] * G.ResidualScale));
   }
   DrawCurveOfKind(w, kResidualCurveKind);
   DrawResidualGuides(w, middle, height);

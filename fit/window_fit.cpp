@@ -238,19 +238,34 @@ void OweFitPicture(int w, const WindowFitKind& kind, std::vector<double> step, R
 // display pass's columns), the picture owed until it is wanted. A fitted
 // background and a kind without a way to evaluate without drawing always
 // draw.
-void FitPicture(int w, const WindowFitKind& kind, int P) {
-  if (Fitted(w) || !kind.evaluatePeakValues || WholeRedrawDue(w)) {
+//
+// A picture's frame marks +-1 with the residual extremes of the picture
+// before it. At a round's end (`ownExtremes`) that picture had the same
+// values, the last accepted step's or the start's, so the frame takes the
+// extremes of these values: the picture the fit leaves is the one a redraw
+// makes, also when the steps' own pictures were left out.
+void FitPicture(int w, const WindowFitKind& kind, int P, bool ownExtremes = false) {
+  WindowRecord& win = Win[w];
+  const bool owed = !(Fitted(w) || !kind.evaluatePeakValues || WholeRedrawDue(w));
+  if (!owed && (!ownExtremes || Fitted(w) || !kind.evaluatePeakValues)) {
+    const ResidualExtremes before{win.ResidualMin, win.ResidualMax};
     DrawFitPictureOfKind(w, kind);
+    if (ownExtremes && (win.ResidualMin != before.smallest || win.ResidualMax != before.largest))
+      DrawFitPictureOfKind(w, kind);
     return;
   }
-  const WindowRecord& win = Win[w];
   const ResidualExtremes before{win.ResidualMin, win.ResidualMax};
   LoadWorkData(w, 1, win.RegionStart, win.RegionEnd);
   ComputeIntensityRange(w);
   ComputeEnergyRange(w);
   kind.evaluatePeakValues(w);
   FitResidualValues(w);
-  OweFitPicture(w, kind, std::vector<double>(G.FitVector.begin(), G.FitVector.begin() + P + 1), before);
+  if (!owed) {
+    DrawFitPictureOfKind(w, kind);
+    return;
+  }
+  OweFitPicture(w, kind, std::vector<double>(G.FitVector.begin(), G.FitVector.begin() + P + 1),
+                ownExtremes ? ResidualExtremes{win.ResidualMin, win.ResidualMax} : before);
 }
 
 // One pass of the window loop: the fit vector's copies the iteration works
@@ -384,7 +399,7 @@ FitHooks WindowFitHooks(int w, const WindowFitKind& kind, const LevenbergMarquar
   hooks.roundEnd = [w, &kind, sync, P](const double* q, const FitStatistics&) {
     sync(q);
     G.FitDisplayPass = 1;
-    FitPicture(w, kind, P);
+    FitPicture(w, kind, P, true);
     if (Fitted(w)) {
       RebuildFitBackground(w);
       DrawFitPictureOfKind(w, kind);

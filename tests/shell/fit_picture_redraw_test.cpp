@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/menu_commands.h"
@@ -15,6 +17,7 @@
 #include "platform/qt_internal.h"
 #include "five_regions_fixture.h"
 #include "support/test_support.h"
+#include "test_spectra.h"
 #include "three_singlets_pages.h"
 
 namespace shelltest {
@@ -77,6 +80,35 @@ TEST_F(FitPictureRedraw, TheFitAndTheErrorRunLeaveThePictureARedrawMakes) {
       ASSERT_EQ(Win[w].ErrorTableValid, 1);
     }
     EXPECT_EQ(PixelsChangedByARedraw(w), 0);
+  }
+}
+
+// Run fit on two lines, in both line shapes (the Gauss-Lorentz fit lays out
+// only the pictures that are shown; the Doniach-Sunjic fit draws every step).
+// The picture it leaves is the one a redraw makes: the +-1 ticks of the strip
+// from the residuals of the final values, none of them on the intensity axis
+// when +-1 lies outside the strip (the Gauss-Lorentz lines are fitted to
+// residuals within +-1), and a residual of 0 on the row a redraw gives it.
+TEST_F(FitPictureRedraw, RunFitLeavesThePictureARedrawMakes) {
+  struct Case {
+    const char* name;
+    int shapeCommand;  // 0: the default Gauss-Lorentz
+    double line;       // counts under the two lines
+    bool withinOne;    // residuals all within +-1
+  };
+  const Case cases[] = {{"Gauss-Lorentz", 0, 0, true}, {"Doniach-Sunjic", CmdDefaultDoniachSunjic, 50, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver::Reset();
+    StartProgramForTest();
+    G.CpsMode = 0;
+    if (c.shapeCommand != 0) driver::ChooseMenu(c.shapeCommand);
+    const double line = c.line;
+    OpenTestSpectrum(1, "C 1s", kTwoPeakGrid, [line](int i) { return TwoPeakCounts(i, 1, line); });
+    FitTwoPeaksFromTheMenu(1);
+    ASSERT_EQ(Win[1].HasFit, 1);
+    ASSERT_EQ(std::max(std::fabs(Win[1].ResidualMin), std::fabs(Win[1].ResidualMax)) < 1, c.withinOne);
+    EXPECT_EQ(PixelsChangedByARedraw(1), 0);
   }
 }
 

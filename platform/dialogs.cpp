@@ -66,6 +66,19 @@ std::string ProgramPathOfChoice(const std::string& native) {
   return "";
 }
 
+// A file chosen to be opened that is no plain file (a named pipe or a
+// device, which a received folder may hold under any name) is refused at
+// once, naming it, as every reader would refuse it: the hook (or a box)
+// says so.
+bool RefusedSpecialFile(const std::string& path, bool save) {
+  if (save || !IsSpecialFile(path)) return false;
+  if (g_unusableName)
+    g_unusableName(NativePath(path));
+  else
+    MessageBox("This is no file that can be read:\r" + ShownPath(path), 0, "");
+  return true;
+}
+
 std::string FileDialog(const FileDialogSpec& spec, bool save) {
   if (TestMode()) {
     ui::driver_hooks::Answer a =
@@ -74,7 +87,7 @@ std::string FileDialog(const FileDialogSpec& spec, bool save) {
     const std::string path = a.native ? ProgramPathOfChoice(a.text) : a.text;
     if (path.empty()) return "";
     g_currentFolder = FolderOf(path);
-    if (RefusedName(path)) return "";
+    if (RefusedName(path) || RefusedSpecialFile(path, save)) return "";
     if ((spec.flags & kFileMustExist) && !FileExists(path))
       throw DriverFailure("the file dialog requires an existing file, but the script gave " + a.text);
     return path;
@@ -96,7 +109,7 @@ std::string FileDialog(const FileDialogSpec& spec, bool save) {
   if (!ok) return "";
   // File-system names are UTF-8, as program texts are.
   std::string path = ProgramPathOfChoice(dialog.selectedFiles().first().toStdString());
-  if (path.empty() || RefusedName(path)) return "";
+  if (path.empty() || RefusedName(path) || RefusedSpecialFile(path, save)) return "";
   return path;
 }
 }  // namespace

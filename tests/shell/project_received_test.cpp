@@ -14,8 +14,11 @@
 #include <vector>
 
 #include "import/project.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "project_fixture.h"
+#include "support/named_pipe.h"
 #include "tests/import/text_reader_fixture.h"
 
 namespace projecttest {
@@ -130,6 +133,50 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
   EXPECT_EQ(FolderEntries(folder_->Path("out/q")), std::set<std::string>{});
   EXPECT_TRUE(G.ProjectPath.empty());
   EXPECT_EQ(Win[1].SourcePath, Program("inbox/y.INF"));
+}
+
+// A named pipe or a device where a received folder should hold a file,
+// named like a spectrum or a project. Chosen in the file dialog, it is
+// refused with message 8 naming it; in the copy folder of a received
+// project (the value file of an INF header), the project is refused with
+// message 3 naming it. Nothing is read from it, and the
+// program does not wait for a writer that never comes.
+TEST_F(ProjectReceived, PipesAndDevicesAreRefusedNamingThem) {
+  WriteSpectrumFile("data/c1s.vms");
+  fs::create_directories(folder_->Path("inbox"));
+  testsupport::NamedPipe spectrumPipe(folder_->Path("inbox/pipe.vms"), folder_->Read("data/c1s.vms"));
+  testsupport::NamedPipe projectPipe(folder_->Path("inbox/pipe.svr"), " 0\r\n");
+  fs::create_symlink("/dev/null", folder_->Path("inbox/device.vms"));
+  const struct {
+    const char* name;
+    int command;
+  } chosen[] = {{"inbox/pipe.vms", CmdImportVamas}, {"inbox/device.vms", CmdImportVamas},
+                {"inbox/pipe.svr", CmdOpenProject}};
+  for (const auto& c : chosen) {
+    SCOPED_TRACE(c.name);
+    const std::size_t shown = plat::MessagesShown().size();
+    script::AnswerFile(Program(c.name));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(c.command);
+    ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
+    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path(c.name));
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
+    EXPECT_TRUE(G.ProjectPath.empty());
+  }
+
+  // The value file of an INF header in the copy folder of a received
+  // project.
+  folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
+  folder_->Write("data/x.ASC", InfValues(10, 20, 30));
+  ImportInf("data/x.INF");
+  Save("received/p.svr");
+  CloseAllWindows();
+  folder_->Remove("received/p/x.ASC");
+  testsupport::NamedPipe copyPipe(folder_->Path("received/p/x.ASC"), InfValues(10, 20, 30));
+  ExpectOpenRefused("received/p.svr", 3, Program("received/p/x.ASC"));
+  for (const testsupport::NamedPipe* pipe : {&spectrumPipe, &projectPipe, &copyPipe})
+    EXPECT_FALSE(pipe->Opened()) << "a pipe was opened for reading";
 }
 
 // Only an INF header has a value file beside it: an "ASC" file beside a

@@ -120,21 +120,24 @@ void ResetDialogRecords() { g_messages.clear(); }
 
 int MessageBox(const std::string& text, int buttons, const std::string& title) {
   ui::RunBeforeWaitHook();
-  MessageRecord record{text, title, buttons, 0};
+  // A message names windows, files and texts that came from elsewhere: it
+  // shows them without control characters, its line breaks kept.
+  const std::string shown = ShownText(text, true);
+  MessageRecord record{shown, ShownText(title), buttons, 0};
   if (TestMode()) {
     // Recorded before the answer, so that a failing script still shows it.
     g_messages.push_back(record);
-    ui::driver_hooks::Answer a = ui::driver_hooks::TakeAnswer("message", text);
+    ui::driver_hooks::Answer a = ui::driver_hooks::TakeAnswer("message", shown);
     int answer = a.number == 2 && buttons == kMessageOkCancel ? 2 : 1;
     g_messages.back().answer = answer;
     return answer;
   }
-  QString body = ui::ToQt(text);
+  QString body = QString::fromStdString(shown);
   body.replace("\r\n", "\n");
   body.replace('\r', '\n');
   QMessageBox box(ui::MainWindow());
   box.setText(body);
-  box.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : ui::ToQt(title));
+  box.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : ui::ShownQt(title));
   if (buttons == kMessageOkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -55,7 +55,7 @@ int ColourDialog(int colour);
 
 // What the message boxes showed (kept in every mode, cleared by the driver).
 struct MessageRecord {
-  std::string text;  // with its character-13 line breaks
+  std::string text;  // as shown (ShownText), with its character-13 line breaks
   std::string title;
   int buttons = 0;
   int answer = 0;

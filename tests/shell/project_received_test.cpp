@@ -6,6 +6,7 @@
 // save's temporary file, a folder where a save keeps its list).
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -250,6 +251,80 @@ TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
   EXPECT_FALSE(folder_->Exists("out"));
   EXPECT_TRUE(G.ProjectPath.empty());
   EXPECT_EQ(folder_->Read("victim/secret.vms"), victim);
+}
+
+// ---- Texts shown from a project ----
+
+// Whether a shown text holds a control character (a C0 byte other than a
+// line break, DEL, a C1 control).
+bool HoldsControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\r' && c != '\n') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
+// A received project whose texts hold control bytes (escape sequences, a
+// bell, a C1 control): the window's title, its label, the message that
+// describes it and the list of windows a view is chosen from show them
+// without those bytes. The project keeps its texts as they are, so that a
+// save writes the same bytes again.
+TEST_F(ProjectReceived, ControlBytesOfAReceivedProjectAreNotShown) {
+  WriteSpectrumFile("data/c1s.vms", "C");
+  Import("data/c1s.vms");
+  Win[1].AnnotationCount = 1;
+  Labels[LabelIndex(1, 1)].AnnotationText = "label of C 1s";
+  const std::string name = Win[1].SpectrumHeader.Name;
+  Save("projects/p.svr");
+  const std::string evilName = "C\x1B[2J\x1B]0;owned\x07 1s\xC2\x85";
+  const std::string evilLabel = "label\x1B[31m of\x08\x08 C 1s\x7F";
+  std::vector<std::string> lines = Lines("projects/p.svr");
+  int replaced = 0;
+  for (std::string& line : lines) {
+    if (line == name) line = evilName, ++replaced;
+    if (line == "label of C 1s") line = evilLabel, ++replaced;
+  }
+  ASSERT_GE(replaced, 2);
+  WriteLines("projects/p.svr", lines, lines.size());
+  CloseAllWindows();
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  ASSERT_EQ(Win[1].SpectrumHeader.Name, evilName);
+  EXPECT_EQ(Labels[LabelIndex(1, 1)].AnnotationText, evilLabel);
+
+  // The window's title and label.
+  EXPECT_EQ(plat::Caption(1).find("C[2J]0;owned 1s"), 0u) << plat::Caption(1);
+  EXPECT_FALSE(HoldsControl(plat::Caption(1))) << plat::Caption(1);
+  const std::string labels = driver::DescribeLabels(1);
+  EXPECT_NE(labels.find("'label[31m of C 1s'"), std::string::npos) << labels;
+  EXPECT_FALSE(HoldsControl(labels)) << labels;
+  // The message describing the window names it, in its title too.
+  script::AnswerMessage(1);
+  driver::ChooseMenu(CmdShowDescription);
+  ASSERT_FALSE(plat::MessagesShown().empty());
+  EXPECT_NE(plat::MessagesShown().back().text.find("C[2J]0;owned 1s"), std::string::npos);
+  EXPECT_FALSE(HoldsControl(plat::MessagesShown().back().text)) << plat::MessagesShown().back().text;
+  EXPECT_FALSE(HoldsControl(plat::MessagesShown().back().title)) << plat::MessagesShown().back().title;
+  // The list of windows a view is chosen from.
+  bool listed = false;
+  script::Expect([&] {
+    for (int n : plat::OpenDialogWindows())
+      for (const plat::ControlInfo& c : plat::Controls(n)) {
+        if (c.text.find("[2J]0;owned") != std::string::npos) listed = true;
+        if (HoldsControl(c.text)) return false;
+      }
+    return listed;
+  }, "the window list shows no control bytes");
+  script::Click("cmdCancel202");
+  driver::ChooseMenu(CmdStackedView);
+
+  // Saved again: the texts are written as they were read.
+  driver::ChooseMenu(CmdSaveProject);
+  const std::vector<std::string> saved = Lines("projects/p.svr");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), evilName), std::count(lines.begin(), lines.end(), evilName));
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), evilLabel), 1);
 }
 
 // ---- Names that break a project ----

@@ -354,6 +354,48 @@ TEST_F(ProjectReceived, ASourceNameWithALineBreakOpensAgain) {
   EXPECT_EQ(Win[1].SourcePath, Program("projects/p/c1 s.vms"));
 }
 
+// Sources of one long name from two folders: the second copy takes a
+// numbering suffix, and its name is cut to the 255 bytes a file name may
+// hold, on a character's boundary, its extension kept; an INF header and
+// its value file are cut alike, so that the header finds its values. The
+// project opens again with every window reading its own spectrum.
+TEST_F(ProjectReceived, LongSourceNamesTakeTheirSuffixWithin255Bytes) {
+  std::string stem;
+  for (int i = 0; i < 125; ++i) stem += "\u00E4";
+  stem += "x";  // 251 bytes: a cut to 249 falls inside an "ä"
+  WriteSpectrumFile("a/" + stem + ".vms", "C");
+  WriteSpectrumFile("b/" + stem + ".vms", "O");
+  folder_->Write("a/" + stem + ".INF", importtest::OneRegionInfHeader());
+  folder_->Write("a/" + stem + ".ASC", InfValues(1, 2, 3));
+  folder_->Write("b/" + stem + ".INF", importtest::OneRegionInfHeader());
+  folder_->Write("b/" + stem + ".ASC", InfValues(4, 5, 6));
+  Import("a/" + stem + ".vms");
+  Import("b/" + stem + ".vms");
+  ImportInf("a/" + stem + ".INF");
+  ImportInf("b/" + stem + ".INF");
+  ASSERT_EQ(OpenWindowCount(), 4);
+  std::vector<std::string> names;
+  std::vector<double> counts;
+  for (int w = 1; w <= 4; ++w) {
+    names.push_back(Win[w].SpectrumHeader.Name);
+    counts.push_back(SlotData[w](3, 1));
+  }
+  Save("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  const std::string cut = stem.substr(0, 248) + "_2";
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")),
+            (std::set<std::string>{stem + ".vms", cut + ".vms", stem + ".INF", stem + ".ASC", cut + ".INF",
+                                   cut + ".ASC"}));
+  CloseAllWindows();
+  Open("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  ASSERT_EQ(OpenWindowCount(), 4);
+  for (int w = 1; w <= 4; ++w) {
+    EXPECT_EQ(Win[w].SpectrumHeader.Name, names[w - 1]) << w;
+    EXPECT_EQ(SlotData[w](3, 1), counts[w - 1]) << w;
+  }
+}
+
 // A source named as a save's temporary file of a process that has ended is
 // copied under a name of another form, and the next save removes nothing
 // the project file names, also of a project whose copy has that form.

@@ -198,7 +198,6 @@ struct CheckedFields {
   std::uint8_t languageIndex;
   std::int16_t alPreset;
   std::int16_t mgPreset;
-  std::int16_t buttonSize;
 };
 
 // A value outside its range takes the value it had before the read, or a
@@ -216,7 +215,7 @@ void CheckRanges(const CheckedFields& before) {
   KeepInRange<Byte>(G.LanguageIndex, before.languageIndex, 0, 4, 0);
   KeepInRange<Int16>(G.AlSatellitePreset, before.alPreset, 1, 5, 1);
   KeepInRange<Int16>(G.MgSatellitePreset, before.mgPreset, 1, 5, 1);
-  KeepInRange<Int16>(G.ToolbarButtonSize, before.buttonSize, 1, 32767, 24);
+  G.ToolbarButtonSize = std::clamp<Int16>(G.ToolbarButtonSize, kToolbarButtonSizeMin, kToolbarButtonSizeMax);
   if (!G.ColumnSeparator.empty()) G.SeparatorChar = static_cast<Byte>(G.ColumnSeparator[0]);
 }
 
@@ -232,7 +231,7 @@ std::vector<std::string> PresettingLines() {
 plat::FontSpec DialogFont() {
   plat::FontSpec font;
   if (!G.DialogFontName.empty()) font.name = G.DialogFontName;
-  if (G.DialogFontSize > 0) font.size = G.DialogFontSize;
+  if (G.DialogFontSize > 0 && G.DialogFontSize <= kDialogFontSizeMost) font.size = G.DialogFontSize;
   font.bold = G.DialogFontStyle[0] != 0;
   font.italic = G.DialogFontStyle[1] != 0;
   font.underline = G.DialogFontStyle[2] != 0;
@@ -258,8 +257,7 @@ void ReadPresetting(const std::function<void()>& show) {
     return;
   }
 
-  const CheckedFields before{G.LanguageIndex, G.AlSatellitePreset, G.MgSatellitePreset,
-                             G.ToolbarButtonSize};
+  const CheckedFields before{G.LanguageIndex, G.AlSatellitePreset, G.MgSatellitePreset};
   const std::vector<Item> items = Layout();
   for (std::size_t i = 1; i < lines.size(); ++i) items[i].read(lines[i]);
   CheckRanges(before);

@@ -9,8 +9,17 @@
 
 namespace sorvan {
 
-// The dialog font that the presetting holds; an empty name or a size of 0
-// keeps the platform's.
+// The smallest and largest toolbar button size, in pixels: smaller icons
+// vanish, larger ones break the main window's layout and take memory for
+// every icon. The options page and the presetting's read hold the size to it.
+inline constexpr int kToolbarButtonSizeMin = 12;
+inline constexpr int kToolbarButtonSizeMax = 64;
+// The largest dialog font size that is applied, in points: a larger font
+// leaves no page usable.
+inline constexpr double kDialogFontSizeMost = 512;
+
+// The dialog font that the presetting holds; an empty name, a size of 0 or
+// a size over kDialogFontSizeMost keeps the platform's.
 plat::FontSpec DialogFont();
 
 // Writes every presetting field to `PresettingFilePath` (462 lines), whole
@@ -29,7 +38,9 @@ void WritePresetting();
 //   plat::FileError naming the file.
 // Text lines are read whole, so a text holding a comma reads back unchanged;
 // values outside their range leave the field as it was (`AveragePoints`
-// becomes 3 unless odd and 1..19).
+// becomes 3 unless odd and 1..19), except the toolbar button size, which is
+// held to kToolbarButtonSizeMin..kToolbarButtonSizeMax as the options page
+// holds it.
 void ReadPresetting(const std::function<void()>& show = nullptr);
 
 // The 462 lines WritePresetting writes, in order (line 1 is the signature).

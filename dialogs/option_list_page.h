@@ -5,16 +5,12 @@
 #pragma once
 
 #include "core/menu_commands.h"
+#include "core/presetting.h"  // kToolbarButtonSizeMin, kToolbarButtonSizeMax
 
 namespace sorvan {
 
 inline constexpr int kOptionListAveraging = CmdAveragingPoints;
 inline constexpr int kOptionListToolbar = CmdCustomiseToolbar;
-
-// The smallest and largest toolbar button size, in pixels: smaller icons
-// vanish, larger ones break the main window's layout.
-inline constexpr int kToolbarButtonSizeMin = 12;
-inline constexpr int kToolbarButtonSizeMax = 64;
 
 // Shows the page in `mode` (kOptionListAveraging or kOptionListToolbar) and
 // waits. DialogResult is left

@@ -16,6 +16,7 @@
 #include "core/reference_files.h"
 #include "core/store.h"
 #include "display/redraw.h"
+#include "import/inf.h"
 #include "import/project_copy_folder.h"
 #include "import/project_file.h"
 #include "import/project_format.h"
@@ -307,13 +308,19 @@ bool LoadProjectFrom(const std::string& path) {
   // anything is made: a fit and a revert read it again. Nothing outside the
   // copy folder is read: a file the window reads (its source, an INF value
   // file, the files of a numbered set) that is a link, or a name that
-  // reaches out of the folder, is refused as a damaged project, naming it.
+  // reaches out of the folder, is refused as a damaged project, naming it;
+  // so is an INF value file that is a named pipe or a device, which no
+  // read could take.
   for (const WindowEntry& e : windows) {
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
     if (!source.empty() && plat::KindOfEntry(source) != plat::EntryKind::None) {
-      for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat)))
-        if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder)) {
+      const int format = FormatOfCode(e.single.importFormat);
+      std::vector<std::string> files = FilesReadWith(source, format);
+      if (format == InfAsc) files.push_back(InfCompanionPath(source));
+      for (const std::string& file : files)
+        if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder) ||
+            plat::IsSpecialFile(file)) {
           G.ProjectPath = previousProject;
           ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, file);
           return false;

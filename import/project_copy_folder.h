@@ -2,6 +2,7 @@
 // in it (`CopyPlan`), the list an unfinished save leaves there, and the
 // removal of copies that no project file names any longer.
 #pragma once
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -54,11 +55,19 @@ class CopyPlan {
   std::vector<std::string> Place(const std::vector<std::string>& group) {
     for (const std::string& path : group)
       if (target_.count(path) == 0) Keep(path);
+    // A name cut to fit its suffix keeps room for the longest extension of
+    // the group, so that the files of a set keep one stem.
+    std::size_t extensionRoom = 0;
+    for (const std::string& path : group) {
+      const std::string name = FileNameOfPath(path);
+      const auto dot = name.rfind('.');
+      if (dot != std::string::npos && dot != 0) extensionRoom = std::max(extensionRoom, name.size() - dot);
+    }
     for (int n = 1;; ++n) {
       bool free = true;
       for (const std::string& path : group) {
         if (target_.count(path) != 0) continue;
-        const std::string name = NameWithSuffix(StorableCopyName(FileNameOfPath(path)), n);
+        const std::string name = NameWithSuffix(StorableCopyName(FileNameOfPath(path)), n, extensionRoom);
         const auto taken = taken_.find(plat::LowerCase(name));
         if ((taken != taken_.end() && taken->second != path) || !StorableAsItIs(name)) free = false;
       }
@@ -66,7 +75,7 @@ class CopyPlan {
       std::vector<std::string> targets;
       for (const std::string& path : group) {
         if (target_.count(path) == 0) {
-          const std::string name = NameWithSuffix(StorableCopyName(FileNameOfPath(path)), n);
+          const std::string name = NameWithSuffix(StorableCopyName(FileNameOfPath(path)), n, extensionRoom);
           taken_[plat::LowerCase(name)] = path;
           target_[path] = folder_ + "\\" + name;
         }

@@ -1,6 +1,7 @@
 // The names of a project's sources and their copies (see project_sources.h).
 #include "import/project_sources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,13 +16,38 @@
 
 namespace sorvan::project_records {
 
-// The name with `suffix` put before its last point ("x.vms" -> "x_2.vms").
-std::string NameWithSuffix(const std::string& name, int n) {
+namespace {
+
+// The longest file name, in bytes, that the file systems take.
+constexpr std::size_t kLongestFileName = 255;
+
+// `text` cut to at most `bytes` bytes, never inside a UTF-8 character.
+std::string CutToCharacters(const std::string& text, std::size_t bytes) {
+  if (text.size() <= bytes) return text;
+  std::size_t end = bytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+}  // namespace
+
+// The name with "_n" put before its last point ("x.vms" -> "x_2.vms"); n 1
+// gives the name itself. A file name holds at most kLongestFileName bytes:
+// a longer result has its part before the point cut, on a character's
+// boundary, so that it fits with an extension of `extensionRoom` bytes (the
+// longest of the names that take the suffix together, so that the files of
+// a numbered set keep one stem); the extension stays.
+std::string NameWithSuffix(const std::string& name, int n, std::size_t extensionRoom) {
   if (n <= 1) return name;
   const std::string suffix = "_" + std::to_string(n);
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return name + suffix;
-  return name.substr(0, dot) + suffix + name.substr(dot);
+  auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) dot = name.size();
+  const std::string extension = name.substr(dot);
+  extensionRoom = std::max(extensionRoom, extension.size());
+  // An extension that leaves no room for a stem is cut with the rest.
+  if (extensionRoom + suffix.size() >= kLongestFileName)
+    return CutToCharacters(name, kLongestFileName - suffix.size()) + suffix;
+  return CutToCharacters(name.substr(0, dot), kLongestFileName - suffix.size() - extensionRoom) + suffix + extension;
 }
 
 // The name a source path gives its copy: the part after its last "\";

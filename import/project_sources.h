@@ -2,12 +2,13 @@
 // files that go along with it (its companion, the rest of its numbered set),
 // and where a loaded window finds its source again.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace sorvan::project_records {
 
-std::string NameWithSuffix(const std::string& name, int n);
+std::string NameWithSuffix(const std::string& name, int n, std::size_t extensionRoom = 0);
 std::string CopyNameOf(const std::string& path);
 std::string StoredCopyNameOf(const std::string& path);
 std::string CompanionOf(const std::string& source);

@@ -113,8 +113,19 @@ std::string ChooseImportFile(const std::vector<std::string>& filterPairs,
   return G.FileDialogResult;
 }
 
+namespace {
+std::string g_unreadableFile;
+}  // namespace
+
+void NoteUnreadableImportFile(const std::string& path) { g_unreadableFile = path; }
+
 void RefuseImportFile(int w) {
-  ShowMessageNoted(MessageUnexpectedData, w);
+  if (g_unreadableFile.empty()) {
+    ShowMessageNoted(MessageUnexpectedData, w);
+  } else {
+    ShowMessageNamingNoted(MessageUnexpectedData, w, g_unreadableFile);
+    g_unreadableFile.clear();
+  }
   plat::Close(kChannel);
   G.SpectraReadCount = 0;
 }
@@ -153,10 +164,12 @@ std::string ChooseReaderFile(int w, int code, const std::vector<std::string>& fi
 
 bool OpenImportFile(int w, const std::string& path) {
   EraseImportedSpectra();
+  g_unreadableFile.clear();
   G.SourceFilePath = path;
   try {
     plat::OpenInput(1, path);
   } catch (const plat::FileError&) {
+    NoteUnreadableImportFile(path);
     RefuseImportFile(w);
     return false;
   }
@@ -165,6 +178,7 @@ bool OpenImportFile(int w, const std::string& path) {
 
 bool ReadImportFile(int w, const std::string& path, std::string& text) {
   EraseImportedSpectra();
+  g_unreadableFile.clear();
   G.SourceFilePath = path;
   if (ReadImportText(path, text)) return true;
   RefuseImportFile(w);

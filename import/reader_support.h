@@ -82,8 +82,13 @@ bool ReadImportFile(int w, const std::string& path, std::string& text);
 void ReportPartialImport(int w);
 
 // Refuses the file being read: CommandId := 3, message 3 for window w, input
-// channel 1 closed, SpectraReadCount := 0.
+// channel 1 closed, SpectraReadCount := 0. The message names the file that
+// could not be read, when a read noted one (NoteUnreadableImportFile).
 void RefuseImportFile(int w);
+// Notes a file a reader could not open or read (a named pipe or a device
+// where a received folder should hold a file, a file gone meanwhile): the
+// refusal that follows names it.
+void NoteUnreadableImportFile(const std::string& path);
 
 // After a reader: when a spectrum of the store holds a number that is not
 // finite or becomes so (an energy, a count, or a count per second by its

@@ -88,6 +88,7 @@ bool ReadImportText(const std::string& path, std::string& text) {
     text = plat::ReadWholeTextFile(path);
     return true;
   } catch (const plat::FileError&) {
+    NoteUnreadableImportFile(path);
     return false;
   }
 }

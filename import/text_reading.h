@@ -56,7 +56,8 @@ double ValueInColumns(const std::string& text, long long start, long long count)
 // Rounds to a multiple of 1/scale, halves upward: Int(x * scale + 0.5) / scale.
 double RoundUpwardTo(double value, double scale);
 
-// Reads the whole file; false when it cannot be read.
+// Reads the whole file; false when it cannot be read, which is noted for
+// the refusal's message (NoteUnreadableImportFile).
 bool ReadImportText(const std::string& path, std::string& text);
 
 

@@ -219,10 +219,11 @@ std::string StatedComment(const TwoColumnRegion& r) {
 }
 
 // How a message names a region that was left out: its place in the file
-// (from 1) and the name its "Region:" line gives.
+// (from 1) and the name its "Region:" line gives, as a shown text (the
+// line is the file's, control bytes and all).
 std::string RegionLabel(int index, const TwoColumnRegion& r) {
   std::string label = std::to_string(index + 1);
-  if (!r.name.empty()) label += " (" + r.name + ")";
+  if (!r.name.empty()) label += " (" + plat::ShownText(r.name) + ")";
   return label;
 }
 

@@ -393,6 +393,7 @@ bool ReadFileText(const std::string& path, std::string& text) {
     plat::ReadWholeTextFile(path, text);
     return true;
   } catch (const plat::FileError&) {
+    NoteUnreadableImportFile(path);
     return false;
   }
 }

@@ -67,6 +67,9 @@ QFontMetricsF MainMetrics() {
 
 namespace ui {
 QString ToQt(const std::string& text) { return QString::fromStdString(ValidUtf8(text)); }
+QString ShownQt(const std::string& text, bool keepLineBreaks) {
+  return QString::fromStdString(ShownText(text, keepLineBreaks));
+}
 std::string FromQt(const QString& text) { return text.toStdString(); }
 QFont ToQFont(const FontSpec& font) {
   QFont f(ToQt(font.name));
@@ -158,7 +161,7 @@ void OpenMainWindow(const std::string& caption) {
       RaiseWindowEvent(w, "GotFocus", args);
     });
   }
-  g_main->setWindowTitle(ui::ToQt(caption));
+  g_main->setWindowTitle(ui::ShownQt(caption));
   if (g_testMode) {
     g_main->setGeometry(0, 0, 1024, 768);
     g_main->show();
@@ -231,7 +234,7 @@ void ArrangeTile() {
 void SetMainFont(const FontSpec& font) { g_mainFont = font; }
 FontSpec MainFont() { return g_mainFont; }
 double MainFontTextWidth(const std::string& text) {
-  return MainMetrics().horizontalAdvance(ui::ToQt(text));
+  return MainMetrics().horizontalAdvance(ui::ShownQt(text));
 }
 double MainFontTextHeight(const std::string&) { return MainMetrics().height(); }
 

@@ -575,7 +575,7 @@ void QPainterCanvas::Text(double x, double y, const std::string& text) {
   if (text.empty()) return;
   if (Held([&](HeldCanvas& held) { held.Text(x, y, text); })) return;
   QPoint anchor(PixelOf(x), PixelOf(y));
-  QString qtext = ToQString(text);
+  QString qtext = QString::fromStdString(ShownText(text));
   QFont font = MakeQtFont(state_.font);
   Paint([&](QPainter& p) {
     p.setFont(font);
@@ -639,7 +639,7 @@ QPaintDevice* QPainterCanvas::MeasureDevice() {
 
 double QPainterCanvas::TextWidth(const std::string& text) {
   QFontMetricsF metrics(MakeQtFont(state_.font), MeasureDevice());
-  return metrics.horizontalAdvance(ToQString(text));
+  return metrics.horizontalAdvance(QString::fromStdString(ShownText(text)));
 }
 
 double QPainterCanvas::TextHeight(const std::string&) {

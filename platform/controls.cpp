@@ -96,6 +96,41 @@ QListWidget* List(ui::Control& c) {
   return l;
 }
 
+// What a control shows of a program text: the text without its control
+// characters (ShownText); a label keeps its line breaks. The program's text
+// is kept beside it and is what the program reads back while the control
+// still shows it, so that a text that passes a page unedited comes back as
+// it was, byte for byte.
+const char* const kProgramTextProperty = "sorvanProgramText";
+constexpr int kProgramTextRole = Qt::UserRole + 7;
+
+QString ShownIn(ControlKind kind, const std::string& text) {
+  return ui::ShownQt(text, kind == ControlKind::Label);
+}
+
+// The program's text of what `shown` shows, kept as `kept`.
+std::string ProgramTextOf(const QVariant& kept, ControlKind kind, const QString& shown) {
+  if (kept.isValid()) {
+    std::string text = kept.toByteArray().toStdString();
+    if (ShownIn(kind, text) == shown) return text;
+  }
+  return ui::FromQt(shown);
+}
+
+std::string ItemText(QListWidgetItem* item) {
+  return ProgramTextOf(item->data(kProgramTextRole), ControlKind::ListBox, item->text());
+}
+
+// The text a control shows (a list: its current item).
+QString WidgetText(const ui::Control& c) {
+  if (auto* l = qobject_cast<QLabel*>(c.widget)) return l->text();
+  if (auto* e = qobject_cast<QLineEdit*>(c.widget)) return e->text();
+  if (auto* b = qobject_cast<QAbstractButton*>(c.widget)) return b->text();
+  if (auto* g = qobject_cast<QGroupBox*>(c.widget)) return g->title();
+  if (auto* lw = qobject_cast<QListWidget*>(c.widget)) return lw->currentItem() ? lw->currentItem()->text() : QString();
+  return QString();
+}
+
 QListWidgetItem* Item(ui::Control& c, int item) {
   QListWidget* l = List(c);
   if (item < 0 || item >= l->count())
@@ -153,7 +188,7 @@ QWidget* MakeCommandButton(int n, ui::DialogWindow* dw, QWidget* parent, const s
   const std::string name = c.name;
   const int index = c.index;
   const int width = c.width, height = c.height;
-  auto* b = new QPushButton(ui::ToQt(text), parent);
+  auto* b = new QPushButton(ShownIn(ControlKind::CommandButton, text), parent);
   b->setAutoDefault(false);
   b->setDefault(false);
   QObject::connect(b, &QPushButton::clicked, b, [n, name, index] {
@@ -179,7 +214,7 @@ QWidget* MakeCommandButton(int n, ui::DialogWindow* dw, QWidget* parent, const s
 QWidget* MakeControlWidget(int n, ui::DialogWindow* dw, QWidget* parent, const std::string& text, ui::Control& c) {
   const std::string name = c.name;
   const int index = c.index;
-  const QString qtext = ui::ToQt(text);
+  const QString qtext = ShownIn(c.kind, text);
   QWidget* widget = nullptr;
   switch (c.kind) {
     case ControlKind::Label: {
@@ -267,6 +302,7 @@ void CreateControl(int n, ControlKind kind, const std::string& name, int index, 
   c.width = width;
   c.height = height;
   QWidget* widget = MakeControlWidget(n, dw, parent, text, c);
+  widget->setProperty(kProgramTextProperty, QByteArray::fromStdString(text));
   widget->setObjectName(QString::fromStdString(index == kNoIndex ? name : name + "_" + std::to_string(index)));
   widget->setGeometry(x - px, y - py, std::max(0, width), std::max(0, height));
   if (width <= 0 || height <= 0) widget->hide();
@@ -297,7 +333,8 @@ void DeleteControl(int n, const std::string& name, int index) {
 
 void SetText(int n, const std::string& name, int index, const std::string& text) {
   ui::Control& c = ui::RequireControl(n, name, index);
-  QString t = ui::ToQt(text);
+  QString t = ShownIn(c.kind, text);
+  if (!qobject_cast<QListWidget*>(c.widget)) c.widget->setProperty(kProgramTextProperty, QByteArray::fromStdString(text));
   if (auto* l = qobject_cast<QLabel*>(c.widget)) l->setText(t);
   else if (auto* e = qobject_cast<QLineEdit*>(c.widget)) e->setText(t);
   else if (auto* b = qobject_cast<QAbstractButton*>(c.widget)) b->setText(t);
@@ -305,7 +342,7 @@ void SetText(int n, const std::string& name, int index, const std::string& text)
   else if (auto* lw = qobject_cast<QListWidget*>(c.widget)) {
     // A list's Text selects the first item of that text.
     for (int i = 0; i < lw->count(); ++i)
-      if (lw->item(i)->text() == t) {
+      if (ItemText(lw->item(i)) == text) {
         lw->setCurrentRow(i);
         break;
       }
@@ -314,13 +351,8 @@ void SetText(int n, const std::string& name, int index, const std::string& text)
 
 std::string Text(int n, const std::string& name, int index) {
   ui::Control& c = ui::RequireControl(n, name, index);
-  if (auto* l = qobject_cast<QLabel*>(c.widget)) return ui::FromQt(l->text());
-  if (auto* e = qobject_cast<QLineEdit*>(c.widget)) return ui::FromQt(e->text());
-  if (auto* b = qobject_cast<QAbstractButton*>(c.widget)) return ui::FromQt(b->text());
-  if (auto* g = qobject_cast<QGroupBox*>(c.widget)) return ui::FromQt(g->title());
-  if (auto* lw = qobject_cast<QListWidget*>(c.widget))
-    return lw->currentItem() ? ui::FromQt(lw->currentItem()->text()) : "";
-  return "";
+  if (auto* lw = qobject_cast<QListWidget*>(c.widget)) return lw->currentItem() ? ItemText(lw->currentItem()) : "";
+  return ProgramTextOf(c.widget->property(kProgramTextProperty), c.kind, WidgetText(c));
 }
 
 void SetValue(int n, const std::string& name, int index, double value) {
@@ -444,7 +476,8 @@ void SetListCheckable(int n, const std::string& name, int index, bool checkable)
 
 void AddListItem(int n, const std::string& name, int index, const std::string& text, int icon) {
   ui::Control& c = ui::RequireControl(n, name, index);
-  auto* item = new QListWidgetItem(ui::ToQt(text), List(c));
+  auto* item = new QListWidgetItem(ShownIn(ControlKind::ListBox, text), List(c));
+  item->setData(kProgramTextRole, QByteArray::fromStdString(text));
   if (c.checkable) {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(Qt::Unchecked);
@@ -457,7 +490,7 @@ int ListCount(int n, const std::string& name, int index) {
 }
 
 std::string ListItem(int n, const std::string& name, int index, int item) {
-  return ui::FromQt(Item(ui::RequireControl(n, name, index), item)->text());
+  return ItemText(Item(ui::RequireControl(n, name, index), item));
 }
 
 int ListIndex(int n, const std::string& name, int index) {
@@ -516,7 +549,7 @@ void ClickControl(int n, const std::string& name, int index) {
 
 double ControlTextWidth(int n, const std::string& name, int index, const std::string& text) {
   ui::Control& c = ui::RequireControl(n, name, index);
-  return QFontMetricsF(c.widget->font()).horizontalAdvance(ui::ToQt(text));
+  return QFontMetricsF(c.widget->font()).horizontalAdvance(ShownIn(c.kind, text));
 }
 
 double ControlTextRoom(int n, const std::string& name, int index) {
@@ -549,7 +582,7 @@ bool TextCut(int n, const std::string& name, int index) {
   const std::string text = Text(n, name, index);
   if (auto* l = qobject_cast<QLabel*>(c.widget)) {
     const QRect needed = QFontMetrics(l->font()).boundingRect(
-        QRect(0, 0, c.width, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ui::ToQt(text));
+        QRect(0, 0, c.width, 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, ShownIn(c.kind, text));
     return needed.width() > c.width || needed.height() > c.height;
   }
   return ControlTextWidth(n, name, index, text) > ControlTextRoom(n, name, index);
@@ -566,7 +599,7 @@ std::vector<ControlInfo> Controls(int n) {
     info.kind = c.kind;
     info.name = c.name;
     info.index = c.index;
-    info.text = Text(n, c.name, c.index);
+    info.text = ui::FromQt(WidgetText(c));
     if (c.kind == ControlKind::CheckBox || c.kind == ControlKind::OptionButton ||
         c.kind == ControlKind::ProgressBar)
       info.value = Value(n, c.name, c.index);

@@ -44,6 +44,8 @@ void DeleteControl(int n, const std::string& name, int index = kNoIndex);
 
 // Properties. Every call on a missing control throws ControlError.
 void SetText(int n, const std::string& name, int index, const std::string& text);  // Text/Caption
+// A control shows its text without control characters (ShownText); Text and
+// ListItem give the text as the program set it while the control shows it.
 std::string Text(int n, const std::string& name, int index = kNoIndex);
 void SetValue(int n, const std::string& name, int index, double value);  // check/option/progress
 double Value(int n, const std::string& name, int index = kNoIndex);
@@ -103,7 +105,7 @@ struct ControlInfo {
   ControlKind kind = ControlKind::Label;
   std::string name;
   int index = kNoIndex;
-  std::string text;
+  std::string text;                        // as shown (ShownText), not as the program gave it
   double value = 0;
   bool enabled = true;
   bool visible = true;
@@ -111,7 +113,7 @@ struct ControlInfo {
   bool isDefault = false;
   bool isCancel = false;
   bool hasFocus = false;
-  std::vector<std::string> items;          // list boxes
+  std::vector<std::string> items;          // list boxes, as shown
   std::vector<bool> selected;              // list boxes
   std::vector<bool> checked;               // list boxes with check boxes
 };

@@ -66,6 +66,19 @@ std::string ProgramPathOfChoice(const std::string& native) {
   return "";
 }
 
+// A file chosen to be opened that is no plain file (a named pipe or a
+// device, which a received folder may hold under any name) is refused at
+// once, naming it, as every reader would refuse it: the hook (or a box)
+// says so.
+bool RefusedSpecialFile(const std::string& path, bool save) {
+  if (save || !IsSpecialFile(path)) return false;
+  if (g_unusableName)
+    g_unusableName(NativePath(path));
+  else
+    MessageBox("This is no file that can be read:\r" + ShownPath(path), 0, "");
+  return true;
+}
+
 std::string FileDialog(const FileDialogSpec& spec, bool save) {
   if (TestMode()) {
     ui::driver_hooks::Answer a =
@@ -74,7 +87,7 @@ std::string FileDialog(const FileDialogSpec& spec, bool save) {
     const std::string path = a.native ? ProgramPathOfChoice(a.text) : a.text;
     if (path.empty()) return "";
     g_currentFolder = FolderOf(path);
-    if (RefusedName(path)) return "";
+    if (RefusedName(path) || RefusedSpecialFile(path, save)) return "";
     if ((spec.flags & kFileMustExist) && !FileExists(path))
       throw DriverFailure("the file dialog requires an existing file, but the script gave " + a.text);
     return path;
@@ -96,7 +109,7 @@ std::string FileDialog(const FileDialogSpec& spec, bool save) {
   if (!ok) return "";
   // File-system names are UTF-8, as program texts are.
   std::string path = ProgramPathOfChoice(dialog.selectedFiles().first().toStdString());
-  if (path.empty() || RefusedName(path)) return "";
+  if (path.empty() || RefusedName(path) || RefusedSpecialFile(path, save)) return "";
   return path;
 }
 }  // namespace
@@ -107,21 +120,24 @@ void ResetDialogRecords() { g_messages.clear(); }
 
 int MessageBox(const std::string& text, int buttons, const std::string& title) {
   ui::RunBeforeWaitHook();
-  MessageRecord record{text, title, buttons, 0};
+  // A message names windows, files and texts that came from elsewhere: it
+  // shows them without control characters, its line breaks kept.
+  const std::string shown = ShownText(text, true);
+  MessageRecord record{shown, ShownText(title), buttons, 0};
   if (TestMode()) {
     // Recorded before the answer, so that a failing script still shows it.
     g_messages.push_back(record);
-    ui::driver_hooks::Answer a = ui::driver_hooks::TakeAnswer("message", text);
+    ui::driver_hooks::Answer a = ui::driver_hooks::TakeAnswer("message", shown);
     int answer = a.number == 2 && buttons == kMessageOkCancel ? 2 : 1;
     g_messages.back().answer = answer;
     return answer;
   }
-  QString body = ui::ToQt(text);
+  QString body = QString::fromStdString(shown);
   body.replace("\r\n", "\n");
   body.replace('\r', '\n');
   QMessageBox box(ui::MainWindow());
   box.setText(body);
-  box.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : ui::ToQt(title));
+  box.setWindowTitle(title.empty() ? QApplication::applicationDisplayName() : ui::ShownQt(title));
   if (buttons == kMessageOkCancel) {
     box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

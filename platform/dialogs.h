@@ -42,7 +42,8 @@ std::string CurrentFolder();
 // program form takes "\" for the folder separator, so the name would lead
 // to another file. The dialog gives "" as on Cancel and calls this hook with
 // the name as this system writes it, so that the program says why in its
-// own words; without a hook a box says so.
+// own words; without a hook a box says so. A file chosen to be opened that
+// is no plain file (a named pipe, a device) is refused the same way.
 using UnusableNameHook = std::function<void(const std::string& nativeName)>;
 void SetUnusableNameHook(UnusableNameHook hook);
 
@@ -54,7 +55,7 @@ int ColourDialog(int colour);
 
 // What the message boxes showed (kept in every mode, cleared by the driver).
 struct MessageRecord {
-  std::string text;  // with its character-13 line breaks
+  std::string text;  // as shown (ShownText), with its character-13 line breaks
   std::string title;
   int buttons = 0;
   int answer = 0;

@@ -32,6 +32,7 @@
 #include "platform/menus.h"
 #include "platform/mouse.h"
 #include "platform/qt_internal.h"
+#include "platform/text.h"
 #include "platform/toolbar.h"
 #include "platform/ui_qt.h"
 
@@ -564,7 +565,7 @@ std::string DescribeLabels(int w) {
     for (int L : LabelIndices(array)) {
       if ((L - 1) / 100 + 1 != w) continue;
       LabelSpec s = Label(array, L);
-      out << LabelArrayName(array) << "(" << L << ") '" << s.text << "' @" << s.left << "," << s.top << " "
+      out << LabelArrayName(array) << "(" << L << ") '" << ShownText(s.text, true) << "' @" << s.left << "," << s.top << " "
           << s.width << "x" << s.height << (s.transparent ? " transparent" : " opaque") << "\n";
     }
   }

@@ -128,6 +128,7 @@ void Click(const std::string& name, int index = -1);
 // ---- Read-back ----
 std::string DescribeMenu();
 std::string DescribeToolbar();
+// The labels of window w, each with the text it shows (ShownText).
 std::string DescribeLabels(int w);
 // One line per open spectrum window: its number, caption, place, size, state
 // (minimized, maximized, active) and a digest of the picture it shows; then

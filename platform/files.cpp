@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "platform/text.h"
@@ -222,18 +221,54 @@ void DropByteOrderMark(std::string& bytes) {
 
 }  // namespace
 
+bool IsSpecialFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(Native(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+ReadFile OpenPlainFileForReading(const std::string& path) {
+  const fs::path native = Native(path);
+  const char* const cannotOpen = "cannot open file for reading";
+  const char* const notPlain = "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
+  // Looked at before it is opened: opening a pipe for reading waits for a
+  // writer, and opening some devices does something.
+  struct stat status {};
+  errno = 0;
+  if (::stat(native.c_str(), &status) != 0) {
+    const int code = errno;
+    throw FileError(Reason(cannotOpen), path, code);
+  }
+  if (!S_ISREG(status.st_mode)) throw FileError(notPlain, path);
+  // Opened without waiting, and looked at again: the name may have been
+  // given to a pipe in between.
+  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int code = errno;
+    throw FileError(Reason(cannotOpen), path, code);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw FileError(notPlain, path);
+  }
+  ReadFile file(::fdopen(fd, "rb"), &std::fclose);
+  if (!file) {
+    const int code = errno;
+    ::close(fd);
+    throw FileError(Reason(cannotOpen), path, code);
+  }
+  return file;
+}
+
 void OpenInput(int channel, const std::string& path) {
   CheckChannelNumber(channel, path);
   Close(channel);
-  std::ifstream in(Native(path), std::ios::binary);
-  std::error_code ec;
-  if (!in || fs::is_directory(Native(path), ec)) throw FileError("cannot open file for reading", path);
+  std::string bytes;
+  ReadWholeFile(path, bytes);
   auto c = std::make_unique<Channel>();
   c->input = true;
   c->path = path;
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string bytes = s.str();
   DropByteOrderMark(bytes);
   c->data = TextOfFileBytes(bytes);
   g_channels[channel] = std::move(c);
@@ -491,9 +526,7 @@ FileReplacement::FileReplacement() = default;
 FileReplacement::~FileReplacement() = default;
 
 void FileReplacement::Copy(const std::string& from, const std::string& to) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(Native(from).c_str(), "rb"), &std::fclose);
-  std::error_code ec;
-  if (!in || fs::is_directory(Native(from), ec)) throw FileError(Reason("cannot read the file"), from);
+  const ReadFile in = OpenPlainFileForReading(from);
   auto staged = std::make_unique<Staged>(to);
   std::array<char, 1 << 16> buffer;
   for (;;) {
@@ -612,10 +645,7 @@ void FileReplacement::Commit() {
 // Reading line by line
 
 LineReader::LineReader(const std::string& path) : path_(path), buffer_(1 << 20, '\0') {
-  std::error_code ec;
-  if (fs::is_directory(Native(path), ec)) throw FileError("cannot open file for reading", path);
-  file_ = std::fopen(Native(path).c_str(), "rb");
-  if (!file_) throw FileError(Reason("cannot open file for reading"), path);
+  file_ = OpenPlainFileForReading(path).release();
 }
 
 LineReader::~LineReader() {
@@ -808,27 +838,29 @@ FileFailure FileError::failure() const {
 }
 
 void ReadWholeFile(const std::string& path, std::string& text) {
-  std::ifstream in(Native(path), std::ios::binary);
-  std::error_code ec;
-  if (!in || fs::is_directory(Native(path), ec)) throw FileError("cannot open file for reading", path);
-  // Read at once into a string of the file's size (a stream copy grows and
-  // copies its buffer several times over for a large file); what a file
-  // that tells no size, or grew meanwhile, holds further is read after it.
+  const ReadFile in = OpenPlainFileForReading(path);
+  // Read at once into a string of the file's size (a growing copy takes and
+  // copies its room several times over for a large file); what a file that
+  // grew meanwhile holds further is read after it.
   text.clear();
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0 && in) {
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    if (in.bad()) throw FileError("cannot read the file", path);
-    text.resize(static_cast<std::size_t>(in.gcount()));
-  }
-  in.clear();
-  if (in.peek() != std::ifstream::traits_type::eof()) {
-    std::ostringstream rest;
-    rest << in.rdbuf();
-    text += rest.str();
+  struct stat status {};
+  std::size_t size = 0;
+  if (::fstat(::fileno(in.get()), &status) == 0 && status.st_size > 0) size = static_cast<std::size_t>(status.st_size);
+  auto fail = [&path] {
+    const int code = errno;
+    throw FileError(Reason("cannot read the file"), path, code);
+  };
+  errno = 0;
+  text.resize(size);
+  const std::size_t held = size > 0 ? std::fread(text.data(), 1, size, in.get()) : 0;
+  text.resize(held);
+  if (std::ferror(in.get())) fail();
+  std::array<char, 1 << 16> more;
+  while (held == size && !std::feof(in.get())) {
+    const std::size_t n = std::fread(more.data(), 1, more.size(), in.get());
+    text.append(more.data(), n);
+    if (std::ferror(in.get())) fail();
+    if (n < more.size()) break;
   }
 }
 

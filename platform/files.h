@@ -45,7 +45,21 @@ class FileError : public std::runtime_error {
   int code_ = 0;
 };
 
+// A file opened for reading; closed when it goes.
+using ReadFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+// Opens `path` for reading when it names a plain file (a link to one is
+// followed). Anything else, a named pipe, a device, a socket or a folder, is
+// refused with FileError naming it before a byte is read: opening a pipe
+// waits for a writer that may never come, and a device may never end.
+// Every reader of the program opens its files through here.
+ReadFile OpenPlainFileForReading(const std::string& path);  // throws FileError
+
+// True when `path` names (a link followed) something that is there but is
+// neither a plain file nor a folder: a named pipe, a device, a socket.
+bool IsSpecialFile(const std::string& path);
+
 // Channel numbers 1..255. Opening a channel that is open drops it first.
+// Only a plain file opens for input (OpenPlainFileForReading).
 void OpenInput(int channel, const std::string& path);    // throws FileError
 // An output channel writes into a temporary file beside `path`; the old file
 // stays as it is until Close puts the new one in its place. Throws FileError

@@ -273,7 +273,7 @@ void OpenSpectrumWindow(int w, double left, double top, double width, double hei
     ui::MdiArea()->addSubWindow(sub);
     sw = &entry;
   }
-  sw->sub->setWindowTitle(ui::ToQt(caption));
+  sw->sub->setWindowTitle(ui::ShownQt(caption));
   sw->sub->setGeometry(ui::Clamp(left), ui::Clamp(top), std::max(1, ui::Clamp(width)),
                        std::max(1, ui::Clamp(height)));
   static_cast<ui::SubWindow*>(sw->sub.data())->openedSize = sw->sub->size();
@@ -367,11 +367,11 @@ std::vector<int> OpenSpectrumWindows() {
 
 void SetCaption(int window, const std::string& caption) {
   if (window == kMainWindow) {
-    if (ui::MainWindow()) ui::MainWindow()->setWindowTitle(ui::ToQt(caption));
+    if (ui::MainWindow()) ui::MainWindow()->setWindowTitle(ui::ShownQt(caption));
     return;
   }
   ui::SpectrumWindow* sw = ui::FindSpectrumWindow(window);
-  if (sw && sw->sub) sw->sub->setWindowTitle(ui::ToQt(caption));
+  if (sw && sw->sub) sw->sub->setWindowTitle(ui::ShownQt(caption));
 }
 
 std::string Caption(int window) {
@@ -390,7 +390,7 @@ bool OpenDialogWindow(int n, double left, double top, double width, double heigh
   dw.order = ++ui::g_dialogOrder;
   auto* widget = new ui::DialogWidget(n, ui::MainWindow());
   widget->setAttribute(Qt::WA_DeleteOnClose, false);
-  widget->setWindowTitle(ui::ToQt(caption));
+  widget->setWindowTitle(ui::ShownQt(caption));
   int w = std::max(1, ui::Clamp(width)), h = std::max(1, ui::Clamp(height));
   widget->setFixedSize(w, h);
   widget->move(ui::OnScreen(ui::Clamp(left), ui::Clamp(top), w, h));

@@ -84,7 +84,7 @@ void SetLabel(LabelArray array, int L, const LabelSpec& spec) {
   }
   e.spec = spec;
   LabelWidget* w = e.widget;
-  w->setText(ui::ToQt(spec.text));
+  w->setText(ui::ShownQt(spec.text, true));
   w->setFont(ui::ToQFont(spec.font));
   QPalette p = w->palette();
   p.setColor(QPalette::WindowText, ui::ToQColor(spec.foreColour));

@@ -169,11 +169,11 @@ bool AppendMenu(int menu, int flags, int id, const std::string& text) {
   } else if (flags & kMenuPopup) {
     Menu* child = Find(id);
     if (!child) return false;
-    child->qmenu->setTitle(ui::ToQt(text));
+    child->qmenu->setTitle(ui::ShownQt(text));
     item.action = child->qmenu->menuAction();
     m->qmenu->addAction(item.action);
   } else {
-    auto* action = new QAction(ui::ToQt(text), m->qmenu);
+    auto* action = new QAction(ui::ShownQt(text), m->qmenu);
     action->setMenuRole(QAction::NoRole);
     QObject::connect(action, &QAction::triggered, action, [id] {
       // Queued, so that a handler that rebuilds the bar never deletes the

@@ -279,6 +279,34 @@ std::string ValidUtf8(std::string_view bytes) {
   return Cp1252ToUtf8(std::string(bytes));
 }
 
+std::string ShownText(std::string_view text, bool keepLineBreaks) {
+  std::string valid = ValidUtf8(text);
+  const auto maybeControl = [](char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F || c == 0xC2;
+  };
+  if (std::none_of(valid.begin(), valid.end(), maybeControl)) return valid;
+  std::string out;
+  out.reserve(valid.size());
+  for (std::size_t i = 0; i < valid.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(valid[i]);
+    if (c == '\r' || c == '\n') {
+      if (keepLineBreaks) {
+        out += static_cast<char>(c);
+      } else if (!(c == '\r' && i + 1 < valid.size() && valid[i + 1] == '\n')) {
+        out += ' ';
+      }
+    } else if (c == '\t') {
+      out += ' ';
+    } else if (c == 0xC2 && i + 1 < valid.size() && static_cast<unsigned char>(valid[i + 1]) <= 0x9F) {
+      ++i;  // U+0080..U+009F (a lead byte C2 is always followed by 80..BF)
+    } else if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string TextOfFileBytes(std::string_view bytes) {
   if (IsUtf8(bytes)) return std::string(bytes);
   std::string out;

@@ -47,6 +47,14 @@ bool IsUtf8(std::string_view bytes);
 // The text itself when it is UTF-8, else its bytes taken as Windows-1252:
 // a program text from bytes of unknown origin.
 std::string ValidUtf8(std::string_view bytes);
+// A text as the screen shows it (titles, captions, labels, list items,
+// messages, texts drawn): UTF-8 as ValidUtf8 makes it, without control
+// characters, which a file from elsewhere may hold anywhere (the C0 bytes
+// such as ESC or BEL, DEL, and the C1 controls U+0080..U+009F); a tab shows
+// as a blank. Line breaks (CR, LF, CR LF) stay where `keepLineBreaks` (a
+// message or a label of several lines), else each shows as one blank. The
+// program keeps its own text as it was: only what is shown changes.
+std::string ShownText(std::string_view text, bool keepLineBreaks = false);
 
 // The edge of the files of Windows-1252 formats. Read: every line that is
 // UTF-8 is taken as it is, every other line as Windows-1252, so that old

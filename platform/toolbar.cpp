@@ -175,8 +175,8 @@ void BuildToolbar(const std::vector<ToolbarButton>& buttons) {
       bar->addSeparator();
       continue;
     }
-    auto* a = new QAction(ui::ImageListIcon(b.image), ui::ToQt(b.tooltip), bar);
-    a->setToolTip(ui::ToQt(b.tooltip));
+    auto* a = new QAction(ui::ImageListIcon(b.image), ui::ShownQt(b.tooltip), bar);
+    a->setToolTip(ui::ShownQt(b.tooltip));
     a->setObjectName(QString::fromStdString(b.key));
     a->setCheckable(b.style == ToolbarStyle::Check);
     QObject::connect(a, &QAction::triggered, a, [index] {

@@ -26,6 +26,9 @@ class QButtonGroup;
 namespace plat::ui {
 
 QString ToQt(const std::string& text);  // UTF-8 (ValidUtf8 for stray bytes)
+// A program text as the screen shows it (ShownText): titles, captions,
+// labels, list items, messages.
+QString ShownQt(const std::string& text, bool keepLineBreaks = false);
 std::string FromQt(const QString& text);
 QFont ToQFont(const FontSpec& font);
 QColor ToQColor(int colour);

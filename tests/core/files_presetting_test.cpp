@@ -309,7 +309,8 @@ TEST_F(PresettingTest, PresetsAndButtonSizeOutOfRangeFallBack) {
     int expectedSize;
   };
   // Before the read: preset and button size `before` (0 on a first start).
-  const Case cases[] = {{"0", 0, 1, 24}, {"6", 3, 3, 6}, {"-2", 4, 4, 4}, {"5", 0, 5, 5}};
+  // A button size below 12 pixels is held to 12, whatever it was before.
+  const Case cases[] = {{"0", 0, 1, 12}, {"6", 3, 3, 12}, {"-2", 4, 4, 12}, {"5", 0, 5, 12}};
   FillPresettingFields();
   std::vector<std::string> lines = PresettingLines();
   for (const Case& c : cases) {

@@ -628,8 +628,17 @@ TEST_F(CurrentExportTest, ScansGivenApartMakeOneSpectrumPerRegion) {
 }
 
 // A region that cannot be read is left out with a message naming it; the
-// regions around it are read and placed.
+// regions around it are read and placed. A name from a file received from
+// elsewhere is shown without its control bytes (an escape sequence, a bell,
+// a C1 control) and as characters where its bytes are no UTF-8.
 TEST_F(CurrentExportTest, ARegionThatCannotBeReadIsLeftOut) {
+  auto withN1sNamed = [](const std::string& name) {
+    std::string text = testsupport::ReadFile(testsupport::SourceDir() + "/tests/import/two_column_files/one-line-region.xy");
+    const std::string line = "# Region:             N1s";
+    const std::size_t at = text.find(line);
+    EXPECT_NE(at, std::string::npos);
+    return text.replace(at, line.size(), "# Region:             " + name);
+  };
   const struct {
     const char* file;
     std::string text;  // "" for the fixture of that name
@@ -640,6 +649,8 @@ TEST_F(CurrentExportTest, ARegionThatCannotBeReadIsLeftOut) {
       {"uneven-region.xy", "", "2 (Fe2p)", {4, 3}, {1, 0.7}},
       {"one-line-region.xy", "", "3 (N1s)", {4, 3}, {1, 0.7}},
       {"heading.txt", JoinLines({"2 columns: energy, counts", "", "1000 1", "999 2"}), "1", {2}, {1}},
+      {"escapes.xy", withN1sNamed("N\x1B[31m1\x07s\t\xC2\x9B" "2J"), "3 (N[31m1s 2J)", {4, 3}, {1, 0.7}},
+      {"raw-bytes.xy", withN1sNamed("N1s \xE4\x1B\x7F"), "3 (N1s \u00E4)", {4, 3}, {1, 0.7}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/full_disk.h"
+#include "support/named_pipe.h"
 #include "support/test_support.h"
 
 namespace {
@@ -425,6 +428,43 @@ TEST_F(FileChannels, EntriesDirectlyInAFolder) {
   EXPECT_FALSE(plat::LiesDirectlyInFolder(Program("copies\\..\\outside.vms"), Program("copies")));
   EXPECT_FALSE(plat::LiesDirectlyInFolder(Program("copies\\link.vms"), Program("copies")));
   EXPECT_FALSE(plat::LiesDirectlyInFolder(Program("copies\\sub\\x.vms"), Program("copies")));
+}
+
+// Only plain files are read, a link to one too. A named pipe, a device or a
+// folder, also behind a link, is refused by every reader before it reads a
+// byte, with an error naming it: a pipe would keep a read waiting for a
+// writer for ever, a device may never end.
+TEST_F(FileChannels, EveryReaderRefusesWhatIsNoPlainFile) {
+  namespace fs = std::filesystem;
+  testsupport::NamedPipe pipe(dir + "/pipe.vms", "1\r\n");
+  fs::create_symlink(dir + "/pipe.vms", dir + "/to-pipe.vms");
+  fs::create_symlink("/dev/null", dir + "/device.vms");
+  fs::create_directories(dir + "/folder.vms");
+  testsupport::WriteFile(dir + "/plain.vms", "1\r\n");
+  fs::create_symlink(dir + "/plain.vms", dir + "/to-plain.vms");
+  const std::pair<const char*, std::function<void(const std::string&)>> readers[] = {
+      {"OpenInput", [](const std::string& p) { plat::OpenInput(2, p); }},
+      {"ReadWholeFile", [](const std::string& p) { plat::ReadWholeFile(p); }},
+      {"ReadWholeTextFile", [](const std::string& p) { plat::ReadWholeTextFile(p); }},
+      {"LineReader", [](const std::string& p) { plat::LineReader reader(p); }},
+      {"OpenPlainFileForReading", [](const std::string& p) { plat::OpenPlainFileForReading(p); }},
+      {"FileReplacement::Copy", [this](const std::string& p) { CopyFile(p, Program("copy.vms")); }},
+  };
+  for (const auto& [what, read] : readers) {
+    SCOPED_TRACE(what);
+    for (const char* name : {"pipe.vms", "to-pipe.vms", "device.vms", "folder.vms"}) {
+      try {
+        read(Program(name));
+        ADD_FAILURE() << name << " was read";
+      } catch (const plat::FileError& e) {
+        EXPECT_EQ(e.path(), Program(name));
+      }
+      plat::CloseAll();
+    }
+    EXPECT_NO_THROW(read(Program("to-plain.vms")));
+    plat::CloseAll();
+  }
+  EXPECT_FALSE(pipe.Opened()) << "the pipe was opened for reading";
 }
 
 // A writer whose target is a link replaces the link by the new file: what

@@ -2,6 +2,10 @@
 // changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/model.h"
 #include "platform/app.h"
 #include "platform/driver.h"
@@ -85,6 +89,48 @@ TEST_F(PickersTest, AChosenColourIsReturnedAndKept) {
   plat::script::AnswerColour(0x00FF00);
   EXPECT_EQ(sorvan::PickColour(), 0x00FF00);
   EXPECT_EQ(G.PickedColour, 0x00FF00);
+}
+
+// A presetting received from elsewhere, loaded through the Options menu:
+// a toolbar button size outside 12..64 pixels is held to that range as
+// read, and a dialog font size over 512 is not applied, so that neither
+// the toolbar nor the pages become unusable; the font keeps its default.
+TEST_F(PickersTest, ACraftedPresettingKeepsButtonsAndDialogFontUsable) {
+  const std::string file = plat::ProgramPath(folder_->Path("crafted.set"));
+  G.DialogFontSize = 123.5f;
+  G.ToolbarButtonSize = 24;
+  plat::script::AnswerFile(file);
+  plat::driver::ChooseMenu(sorvan::CmdSavePresetting);
+  const std::string saved = folder_->Read("crafted.set");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; at < saved.size(); at = end + 2) {
+    end = saved.find("\r\n", at);
+    lines.push_back(saved.substr(at, end - at));
+  }
+  const auto fontLine = std::find(lines.begin(), lines.end(), " 123.5");
+  ASSERT_NE(fontLine, lines.end());
+  ASSERT_EQ(lines[455], " 24");  // the button size
+  struct Case {
+    const char* buttonSize;
+    const char* fontSize;
+    int heldButtonSize;
+    double shownFontSize;  // 0: the default
+  } cases[] = {
+      {"100000", "513", 64, 0},  {"65", "1E39", 64, 0}, {"11", "512", 12, 512},
+      {"-3", "600.5", 12, 0},    {"0", "9", 12, 9},     {"40", "12", 40, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.buttonSize) + " / " + c.fontSize);
+    lines[455] = c.buttonSize;
+    *fontLine = c.fontSize;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    folder_->Write("crafted.set", text);
+    plat::script::AnswerFile(file);
+    plat::driver::ChooseMenu(sorvan::CmdLoadPresetting);
+    EXPECT_EQ(G.ToolbarButtonSize, c.heldButtonSize);
+    EXPECT_EQ(plat::MainFont().size, c.shownFontSize > 0 ? c.shownFontSize : plat::FontSpec().size);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // save's temporary file, a folder where a save keeps its list).
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -14,8 +15,11 @@
 #include <vector>
 
 #include "import/project.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "project_fixture.h"
+#include "support/named_pipe.h"
 #include "tests/import/text_reader_fixture.h"
 
 namespace projecttest {
@@ -132,6 +136,50 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
   EXPECT_EQ(Win[1].SourcePath, Program("inbox/y.INF"));
 }
 
+// A named pipe or a device where a received folder should hold a file,
+// named like a spectrum or a project. Chosen in the file dialog, it is
+// refused with message 8 naming it; in the copy folder of a received
+// project (the value file of an INF header), the project is refused with
+// message 3 naming it. Nothing is read from it, and the
+// program does not wait for a writer that never comes.
+TEST_F(ProjectReceived, PipesAndDevicesAreRefusedNamingThem) {
+  WriteSpectrumFile("data/c1s.vms");
+  fs::create_directories(folder_->Path("inbox"));
+  testsupport::NamedPipe spectrumPipe(folder_->Path("inbox/pipe.vms"), folder_->Read("data/c1s.vms"));
+  testsupport::NamedPipe projectPipe(folder_->Path("inbox/pipe.svr"), " 0\r\n");
+  fs::create_symlink("/dev/null", folder_->Path("inbox/device.vms"));
+  const struct {
+    const char* name;
+    int command;
+  } chosen[] = {{"inbox/pipe.vms", CmdImportVamas}, {"inbox/device.vms", CmdImportVamas},
+                {"inbox/pipe.svr", CmdOpenProject}};
+  for (const auto& c : chosen) {
+    SCOPED_TRACE(c.name);
+    const std::size_t shown = plat::MessagesShown().size();
+    script::AnswerFile(Program(c.name));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(c.command);
+    ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
+    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path(c.name));
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
+    EXPECT_TRUE(G.ProjectPath.empty());
+  }
+
+  // The value file of an INF header in the copy folder of a received
+  // project.
+  folder_->Write("data/x.INF", importtest::OneRegionInfHeader());
+  folder_->Write("data/x.ASC", InfValues(10, 20, 30));
+  ImportInf("data/x.INF");
+  Save("received/p.svr");
+  CloseAllWindows();
+  folder_->Remove("received/p/x.ASC");
+  testsupport::NamedPipe copyPipe(folder_->Path("received/p/x.ASC"), InfValues(10, 20, 30));
+  ExpectOpenRefused("received/p.svr", 3, Program("received/p/x.ASC"));
+  for (const testsupport::NamedPipe* pipe : {&spectrumPipe, &projectPipe, &copyPipe})
+    EXPECT_FALSE(pipe->Opened()) << "a pipe was opened for reading";
+}
+
 // Only an INF header has a value file beside it: an "ASC" file beside a
 // VAMAS file is neither copied with it nor looked at when the project is
 // opened, not even a link.
@@ -205,6 +253,80 @@ TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
   EXPECT_EQ(folder_->Read("victim/secret.vms"), victim);
 }
 
+// ---- Texts shown from a project ----
+
+// Whether a shown text holds a control character (a C0 byte other than a
+// line break, DEL, a C1 control).
+bool HoldsControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\r' && c != '\n') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
+
+// A received project whose texts hold control bytes (escape sequences, a
+// bell, a C1 control): the window's title, its label, the message that
+// describes it and the list of windows a view is chosen from show them
+// without those bytes. The project keeps its texts as they are, so that a
+// save writes the same bytes again.
+TEST_F(ProjectReceived, ControlBytesOfAReceivedProjectAreNotShown) {
+  WriteSpectrumFile("data/c1s.vms", "C");
+  Import("data/c1s.vms");
+  Win[1].AnnotationCount = 1;
+  Labels[LabelIndex(1, 1)].AnnotationText = "label of C 1s";
+  const std::string name = Win[1].SpectrumHeader.Name;
+  Save("projects/p.svr");
+  const std::string evilName = "C\x1B[2J\x1B]0;owned\x07 1s\xC2\x85";
+  const std::string evilLabel = "label\x1B[31m of\x08\x08 C 1s\x7F";
+  std::vector<std::string> lines = Lines("projects/p.svr");
+  int replaced = 0;
+  for (std::string& line : lines) {
+    if (line == name) line = evilName, ++replaced;
+    if (line == "label of C 1s") line = evilLabel, ++replaced;
+  }
+  ASSERT_GE(replaced, 2);
+  WriteLines("projects/p.svr", lines, lines.size());
+  CloseAllWindows();
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  ASSERT_EQ(Win[1].SpectrumHeader.Name, evilName);
+  EXPECT_EQ(Labels[LabelIndex(1, 1)].AnnotationText, evilLabel);
+
+  // The window's title and label.
+  EXPECT_EQ(plat::Caption(1).find("C[2J]0;owned 1s"), 0u) << plat::Caption(1);
+  EXPECT_FALSE(HoldsControl(plat::Caption(1))) << plat::Caption(1);
+  const std::string labels = driver::DescribeLabels(1);
+  EXPECT_NE(labels.find("'label[31m of C 1s'"), std::string::npos) << labels;
+  EXPECT_FALSE(HoldsControl(labels)) << labels;
+  // The message describing the window names it, in its title too.
+  script::AnswerMessage(1);
+  driver::ChooseMenu(CmdShowDescription);
+  ASSERT_FALSE(plat::MessagesShown().empty());
+  EXPECT_NE(plat::MessagesShown().back().text.find("C[2J]0;owned 1s"), std::string::npos);
+  EXPECT_FALSE(HoldsControl(plat::MessagesShown().back().text)) << plat::MessagesShown().back().text;
+  EXPECT_FALSE(HoldsControl(plat::MessagesShown().back().title)) << plat::MessagesShown().back().title;
+  // The list of windows a view is chosen from.
+  bool listed = false;
+  script::Expect([&] {
+    for (int n : plat::OpenDialogWindows())
+      for (const plat::ControlInfo& c : plat::Controls(n)) {
+        if (c.text.find("[2J]0;owned") != std::string::npos) listed = true;
+        if (HoldsControl(c.text)) return false;
+      }
+    return listed;
+  }, "the window list shows no control bytes");
+  script::Click("cmdCancel202");
+  driver::ChooseMenu(CmdStackedView);
+
+  // Saved again: the texts are written as they were read.
+  driver::ChooseMenu(CmdSaveProject);
+  const std::vector<std::string> saved = Lines("projects/p.svr");
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), evilName), std::count(lines.begin(), lines.end(), evilName));
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), evilLabel), 1);
+}
+
 // ---- Names that break a project ----
 
 // A source whose name holds a line break: its copy takes a blank in its
@@ -230,6 +352,48 @@ TEST_F(ProjectReceived, ASourceNameWithALineBreakOpensAgain) {
   ASSERT_EQ(OpenWindowCount(), 3);
   for (int w = 1; w <= 3; ++w) EXPECT_EQ(Win[w].SpectrumHeader.Name, names[w - 1]) << w;
   EXPECT_EQ(Win[1].SourcePath, Program("projects/p/c1 s.vms"));
+}
+
+// Sources of one long name from two folders: the second copy takes a
+// numbering suffix, and its name is cut to the 255 bytes a file name may
+// hold, on a character's boundary, its extension kept; an INF header and
+// its value file are cut alike, so that the header finds its values. The
+// project opens again with every window reading its own spectrum.
+TEST_F(ProjectReceived, LongSourceNamesTakeTheirSuffixWithin255Bytes) {
+  std::string stem;
+  for (int i = 0; i < 125; ++i) stem += "\u00E4";
+  stem += "x";  // 251 bytes: a cut to 249 falls inside an "ä"
+  WriteSpectrumFile("a/" + stem + ".vms", "C");
+  WriteSpectrumFile("b/" + stem + ".vms", "O");
+  folder_->Write("a/" + stem + ".INF", importtest::OneRegionInfHeader());
+  folder_->Write("a/" + stem + ".ASC", InfValues(1, 2, 3));
+  folder_->Write("b/" + stem + ".INF", importtest::OneRegionInfHeader());
+  folder_->Write("b/" + stem + ".ASC", InfValues(4, 5, 6));
+  Import("a/" + stem + ".vms");
+  Import("b/" + stem + ".vms");
+  ImportInf("a/" + stem + ".INF");
+  ImportInf("b/" + stem + ".INF");
+  ASSERT_EQ(OpenWindowCount(), 4);
+  std::vector<std::string> names;
+  std::vector<double> counts;
+  for (int w = 1; w <= 4; ++w) {
+    names.push_back(Win[w].SpectrumHeader.Name);
+    counts.push_back(SlotData[w](3, 1));
+  }
+  Save("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  const std::string cut = stem.substr(0, 248) + "_2";
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")),
+            (std::set<std::string>{stem + ".vms", cut + ".vms", stem + ".INF", stem + ".ASC", cut + ".INF",
+                                   cut + ".ASC"}));
+  CloseAllWindows();
+  Open("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  ASSERT_EQ(OpenWindowCount(), 4);
+  for (int w = 1; w <= 4; ++w) {
+    EXPECT_EQ(Win[w].SpectrumHeader.Name, names[w - 1]) << w;
+    EXPECT_EQ(SlotData[w](3, 1), counts[w - 1]) << w;
+  }
 }
 
 // A source named as a save's temporary file of a process that has ended is

@@ -161,7 +161,8 @@ void RedrawSingleSpectrum(int w) {
   DrawFrameAndAxes(w, G.FrameColour);
   plat::SetDrawingWindow(w);
   plat::Canvas& c = plat::Surface();
-  if (G.RegionPickState == 1) DrawCursorLine(c);
+  // The cursor line belongs to the pick waiting in the current window.
+  if (G.RegionPickState == 1 && w == G.CurrentWindow) DrawCursorLine(c);
   if (win.HasFit != 0) DrawResidualCurve(w);
   if (win.SatelliteState == SatellitesPreview) {
     LoadWorkBackground(w, 2, win.RegionStart, win.RegionEnd);
@@ -261,7 +262,9 @@ void RedrawWindow(int w) {
       PlaceLabels(w, plat::Surface());
       plat::FlushSurface();
     }
-    UpdateMenuState(w);
+    // The menus, the toolbar and the cursor pair describe the window
+    // commands act on; drawing another window leaves them to it.
+    if (w == G.CurrentWindow) UpdateMenuState(w);
   }
 }
 

@@ -1,11 +1,15 @@
 // Redraw of a window: ranges, frame and curves, cursor line, residual curve,
-// satellite preview, label controls, and the menu state at the end.
+// satellite preview, label controls, and the menu state at the end (of the
+// current window).
 #pragma once
 
 namespace sorvan {
 
-// Redraws window w completely and ends with UpdateMenuState(w). A window
-// that is not open is not drawn; the menus are still updated.
+// Redraws window w completely; when w is the current window it ends with
+// UpdateMenuState(w) (also when it is not open and so not drawn), while a
+// window drawn beside it leaves the menus, the toolbar and the cursor pair
+// to the current window. Only the current window shows the cursor line of a
+// region pick that waits.
 void RedrawWindow(int w);
 
 // Takes the energy and intensity ranges of the working data and, in an open

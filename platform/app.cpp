@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontMetricsF>
 #include <QLayout>
 #include <QMenuBar>
@@ -46,6 +47,16 @@ class MainWindowWidget : public QMainWindow {
 
 QPointer<MainWindowWidget> g_main;
 QPointer<QMdiArea> g_mdi;
+// The spectrum window Qt last reported active (none: nullptr).
+QPointer<QMdiSubWindow> g_lastActive;
+
+// Whether the left button is down on the close box of `sub`. Qt activates a
+// window as soon as a press on its frame begins, its close box too, and
+// closes it only when the button is released there.
+bool PressOnCloseBox(QMdiSubWindow* sub) {
+  if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) return false;
+  return ui::CloseBoxRect(sub).contains(sub->mapFromGlobal(QCursor::pos()));
+}
 
 // A 96 DPI device, so that measurements in test mode do not depend on the
 // machine.
@@ -153,9 +164,21 @@ void OpenMainWindow(const std::string& caption) {
     // window activated by the program in between is no reason to drop the
     // user's next activation of the window before it.
     QObject::connect(g_mdi, &QMdiArea::subWindowActivated, g_main, [](QMdiSubWindow* sub) {
+      const QPointer<QMdiSubWindow> before = g_lastActive;
+      g_lastActive = sub;
       if (!sub) return;
       int w = ui::WindowOfSubWindow(sub);
       if (w == 0 || ui::QtEventsSuppressed()) return;
+      // A press on the close box of a window behind the active one asks to
+      // close that window, not to work on it: the window active before
+      // stays active and current (none, when none was), and the release
+      // on the box closes the window behind alone.
+      if (sub != before && PressOnCloseBox(sub)) {
+        ui::SuppressQtEvents quiet;
+        const bool shown = before && before->mdiArea() == g_mdi && before->isVisible();
+        g_mdi->setActiveSubWindow(shown ? before.data() : nullptr);
+        return;
+      }
       ui::QtEntry entry;
       EventArgs args;
       RaiseWindowEvent(w, "GotFocus", args);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <algorithm>
 #include <map>
 
@@ -202,6 +204,23 @@ int WindowOfSubWindow(const QMdiSubWindow* sub) {
   for (auto& [w, sw] : g_spectrum)
     if (sw.sub == sub) return w;
   return 0;
+}
+
+QRect CloseBoxRect(const QMdiSubWindow* sub) {
+  if (!sub || !sub->mdiArea() || (sub->windowFlags() & Qt::FramelessWindowHint) || sub->isMaximized())
+    return {};
+  // The title bar as the frame paints and hit-tests it: inside its border
+  // (when the style draws one), one title bar high.
+  QStyleOptionTitleBar option;
+  option.initFrom(sub);
+  option.subControls = QStyle::SC_All;
+  option.titleBarFlags = sub->windowFlags();
+  option.titleBarState = sub->windowState();
+  QStyle* style = sub->style();
+  const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
+  const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
+  option.rect = QRect(border, border, sub->width() - 2 * border, height);
+  return style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
 }
 
 void ForgetSpectrumWindow(int w) {

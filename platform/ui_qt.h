@@ -91,6 +91,10 @@ struct GeometryChange {
 };
 bool GeometryChanging();
 int WindowOfSubWindow(const QMdiSubWindow* sub);
+// Where the frame of `sub` shows its close box, in the frame's own
+// coordinates, as the frame's style lays out its title bar (the rectangle Qt
+// tests a click against); empty when the frame shows no title bar.
+QRect CloseBoxRect(const QMdiSubWindow* sub);
 void ForgetSpectrumWindow(int w);  // removes labels and the table entry
 // Deletes the kept frames of closed spectrum windows (forms.cpp).
 void DeleteSpareFrames();

@@ -70,11 +70,15 @@ void cmdOK131_Click() {
     ShowMessage(MessageInconsistent, c);
     return;
   }
-  if (g_pageMode == kCommandWindowCorrection)
+  // The corrected window is drawn anew, also when the user made another
+  // window current while the page waited; the shared offset draws every
+  // open window.
+  if (g_pageMode == kCommandWindowCorrection) {
     SetWindowEnergyCorrection(c, x, delta);
-  else
+    RedrawWindow(c);
+  } else {
     SetGlobalEnergyOffset(x, delta);
-  RedrawWindow(G.CurrentWindow);
+  }
   ClosePage(kPage, AnswerOk);
 }
 

@@ -158,6 +158,7 @@ TEST_F(DisplayTest, AnnotationSitsOnePointStepLeftOfItsPoint) {
 
 TEST_F(DisplayTest, CursorLineWhileARegionPickWaits) {
   PlaceSpectrum(kWindow, Ramp(50), 1000, 0.5);
+  G.CurrentWindow = kWindow;  // a pick waits in the current window
   G.MouseX = 200;
   auto dotted = [&] {
     int n = 0;

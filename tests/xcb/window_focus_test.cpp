@@ -84,6 +84,13 @@ QPoint TitleBarPoint(int w, double fraction) {
   return sub->mapToGlobal(QPoint(static_cast<int>(sub->width() * fraction), height / 2));
 }
 
+// The middle of window w's close box on the screen, where the style of its
+// frame lays it out.
+QPoint CloseBoxPoint(int w) {
+  QMdiSubWindow* sub = Frame(w);
+  return sub->mapToGlobal(plat::ui::CloseBoxRect(sub).center());
+}
+
 // Whether the screen shows `widget` (or a part of it) at screen pixel p.
 bool ShowsAt(QPoint p, const QWidget* widget) {
   const QWidget* at = QApplication::widgetAt(p);
@@ -220,6 +227,64 @@ TEST_F(WindowFocus, ATitleBarClickChoosesTheWindowCommandsActOnAfterAnImport) {
   ClickTitleBar(next, 0.3);
   EXPECT_EQ(G.CurrentWindow, next);
   ExpectCurrentDrawnActive("after a click on a window's title bar once the current one closed");
+}
+
+// A click on the close box of a window behind the current one closes that
+// window alone: the current window stays current and drawn active, and the
+// menus, the toolbar, the cursor pair and every other window (its caption,
+// place and picture) show what they showed before.
+TEST_F(WindowFocus, TheCloseBoxOfAWindowBehindClosesItAlone) {
+  Import("data/seven.vms", true);
+  driver::ChooseMenu(CmdArrangeWindowsB);
+  ClickTitleBar(3, 0.25);
+  ASSERT_EQ(G.CurrentWindow, 3);
+  int behind = 0;
+  for (int k = 1; k <= 7 && behind == 0; ++k)
+    if (k != 3 && !plat::ui::CloseBoxRect(Frame(k)).isEmpty() && ShowsAt(CloseBoxPoint(k), Frame(k))) behind = k;
+  ASSERT_NE(behind, 0) << "no close box of another window shows";
+
+  const std::string menus = driver::DescribeMenu();
+  const std::string toolbar = driver::DescribeToolbar();
+  const int cursorStart = G.CursorStart, cursorEnd = G.CursorEnd;
+  std::vector<std::string> others;
+  for (int k = 1; k <= 7; ++k)
+    if (k != behind) others.push_back(shelltest::WindowShown(k));
+
+  ClickOnScreen(CloseBoxPoint(behind));
+  ASSERT_TRUE(WaitFor([] { return plat::OpenSpectrumWindows().size() < 7; })) << "the close box closed no window";
+  EXPECT_FALSE(plat::SpectrumWindowOpen(behind)) << "another window closed instead of window " << behind;
+  EXPECT_EQ(plat::OpenSpectrumWindows().size(), 6u);
+  EXPECT_EQ(G.CurrentWindow, 3);
+  ExpectCurrentDrawnActive("after the close box of window " + std::to_string(behind));
+  EXPECT_EQ(driver::DescribeMenu(), menus);
+  EXPECT_EQ(driver::DescribeToolbar(), toolbar);
+  EXPECT_EQ(G.CursorStart, cursorStart);
+  EXPECT_EQ(G.CursorEnd, cursorEnd);
+  std::vector<std::string> after;
+  for (int k = 1; k <= 7; ++k)
+    if (k != behind) after.push_back(shelltest::WindowShown(k));
+  EXPECT_EQ(after, others);
+
+  // Commands still act on window 3.
+  script::AnswerMessage(1, plat::NumberToText(Win[3].MaxBindingEnergy));
+  driver::ChooseMenu(CmdShowExtremes);
+
+  // With the current window closed no window is drawn active, and a close
+  // box clicked then closes its window and makes none active either.
+  driver::CloseWindow(3);
+  plat::DoEvents();
+  ASSERT_EQ(plat::ActiveSpectrumWindow(), 0);
+  int next = 0;
+  for (int k = 1; k <= 7 && next == 0; ++k)
+    if (plat::SpectrumWindowOpen(k) && !plat::ui::CloseBoxRect(Frame(k)).isEmpty() &&
+        ShowsAt(CloseBoxPoint(k), Frame(k)))
+      next = k;
+  ASSERT_NE(next, 0) << "no close box shows";
+  ClickOnScreen(CloseBoxPoint(next));
+  ASSERT_TRUE(WaitFor([] { return plat::OpenSpectrumWindows().size() < 5; })) << "the close box closed no window";
+  EXPECT_FALSE(plat::SpectrumWindowOpen(next)) << "another window closed instead of window " << next;
+  EXPECT_EQ(G.CurrentWindow, 3);
+  EXPECT_EQ(plat::ActiveSpectrumWindow(), 0) << "a window is drawn active while the current one is closed";
 }
 
 // A pick begun in one window: after Window > Close all, the windows of the

@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -121,25 +124,46 @@ int RowsThatDiffer(const QImage& a, const QImage& b) {
   return differ;
 }
 
-TEST(LongPolyline, GivesThePixelsOfEverySegment) {
-  const std::string folder = testsupport::MakeTempFolder("polyline_pixels");
-  std::mt19937 random(17);
-  struct Pen {
-    int width;
-    plat::PenStyle style;
-  };
+// The curve drawn by the canvas in `pen` against Qt's one stroke of all its
+// points, on a white picture `width` x `height`.
+void ExpectEverySegment(const std::string& folder, int width, int height, const Curve& curve, int pen,
+                        plat::PenStyle style) {
+  plat::BeginBitmap(width, height);
+  plat::SetDrawingBitmap();
+  plat::Canvas& canvas = plat::Surface();
+  canvas.SetColour(kCurveColour);
+  canvas.SetPenWidth(pen);
+  canvas.SetPenStyle(style);
+  canvas.Polyline(curve.xs.data(), curve.ys.data(), static_cast<int>(curve.xs.size()));
+  const QImage drawn = BitmapPicture(folder);
+  plat::EndBitmap();
+
+  QImage expected = WhitePicture(width, height);
+  QPainter painter(&expected);
+  painter.setPen(CurvePen(pen, style));
+  const std::vector<QPoint> points = QtPoints(curve);
+  painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+  painter.end();
+  ASSERT_EQ(RowsThatDiffer(drawn, expected), 0);
+}
+
+// Each picture size with the pens tried on it. One stroke of a long noisy
+// curve in a wide pen (the reference) takes Qt minutes on a large picture,
+// so the widest pens and the dash patterns are tried on the smaller ones,
+// and the exported window (four times 504 x 356, the shipped curve width
+// 1.5 giving a six-pixel pen) on the curves Qt strokes in seconds.
+struct Pen {
+  int width;
+  plat::PenStyle style;
+};
+struct PictureSize {
+  int width, height, points;
+  std::vector<Pen> pens;
+  bool onlyQuickCurves;
+};
+const std::vector<PictureSize>& PictureSizes() {
   using S = plat::PenStyle;
-  // Each picture size with the pens tried on it. One stroke of a long noisy
-  // curve in a wide pen (the reference) takes Qt minutes on a large picture,
-  // so the widest pens and the dash patterns are tried on the smaller ones,
-  // and the exported window (four times 504 x 356, the shipped curve width
-  // 1.5 giving a six-pixel pen) on the curves Qt strokes in seconds.
-  struct Size {
-    int width, height, points;
-    std::vector<Pen> pens;
-    bool onlyQuickCurves;
-  };
-  const std::vector<Size> sizes = {
+  static const std::vector<PictureSize> sizes = {
       {160, 90, 4000,
        {{0, S::Solid}, {1, S::Solid}, {2, S::Solid}, {3, S::Solid}, {6, S::Solid}, {1, S::Dash}, {2, S::Dash},
         {6, S::Dash}, {2, S::Dot}, {3, S::DashDot}, {4, S::DashDotDot}},
@@ -148,85 +172,124 @@ TEST(LongPolyline, GivesThePixelsOfEverySegment) {
       {1213, 377, 6000, {{0, S::Solid}, {1, S::Solid}, {2, S::Solid}, {4, S::Solid}, {1, S::Dash}}, false},
       {2016, 1424, 32767, {{6, S::Solid}}, true},
   };
-  for (const Size& size : sizes) {
-    for (const Curve& curve : Curves(size.width, size.height, size.points, random)) {
-      if (size.onlyQuickCurves && (curve.name == "noisy" || curve.name == "off the picture" ||
-                                   curve.name == "right to left"))
-        continue;
-      for (const Pen& pen : size.pens) {
-        SCOPED_TRACE(curve.name + ", " + std::to_string(size.width) + " x " + std::to_string(size.height) +
-                     ", pen " + std::to_string(pen.width) + StyleName(pen.style));
-        plat::BeginBitmap(size.width, size.height);
-        plat::SetDrawingBitmap();
-        plat::Canvas& canvas = plat::Surface();
-        canvas.SetColour(kCurveColour);
-        canvas.SetPenWidth(pen.width);
-        canvas.SetPenStyle(pen.style);
-        canvas.Polyline(curve.xs.data(), curve.ys.data(), static_cast<int>(curve.xs.size()));
-        const QImage drawn = BitmapPicture(folder);
-        plat::EndBitmap();
+  return sizes;
+}
 
-        QImage expected = WhitePicture(size.width, size.height);
-        QPainter painter(&expected);
-        painter.setPen(CurvePen(pen.width, pen.style));
-        const std::vector<QPoint> points = QtPoints(curve);
-        painter.drawPolyline(points.data(), static_cast<int>(points.size()));
-        painter.end();
-        ASSERT_EQ(RowsThatDiffer(drawn, expected), 0);
-      }
-    }
+// The curves of picture size `index`: one generator, seeded once, makes the
+// curves of every size in turn, so each size has its own curves whichever
+// sizes run.
+std::vector<Curve> CurvesOfSize(std::size_t index) {
+  std::mt19937 random(17);
+  for (std::size_t i = 0;; ++i) {
+    const PictureSize& size = PictureSizes()[i];
+    std::vector<Curve> curves = Curves(size.width, size.height, size.points, random);
+    if (i == index) return curves;
   }
 }
 
-// Wide pens keep fewer points of a pixel column than thin ones: random
-// curves of every kind (smooth, noisy, with spikes and steps, from several
-// points a column to fewer than one, either way along the plot, partly off
-// the picture) in every pen width the program draws with, each against Qt
-// stroking all its points at once.
-TEST(LongPolyline, GivesThePixelsOfEverySegmentForRandomCurvesInWidePens) {
-  const std::string folder = testsupport::MakeTempFolder("polyline_random");
+// One picture size and pen a test: Qt's reference strokes take most of the
+// time, and on a busy machine (the sanitizers' memory handling making each
+// stroke's growing buffers costly) one test of every size and pen came past
+// ctest's limit of a test.
+struct SizeAndPen {
+  std::size_t size, pen;
+};
+void PrintTo(const SizeAndPen& p, std::ostream* out) { *out << "size " << p.size << ", pen " << p.pen; }
+std::vector<SizeAndPen> SizesAndPens() {
+  std::vector<SizeAndPen> all;
+  for (std::size_t s = 0; s < PictureSizes().size(); ++s)
+    for (std::size_t p = 0; p < PictureSizes()[s].pens.size(); ++p) all.push_back({s, p});
+  return all;
+}
+
+class LongPolyline : public ::testing::TestWithParam<SizeAndPen> {};
+
+TEST_P(LongPolyline, GivesThePixelsOfEverySegment) {
+  const std::string folder = testsupport::MakeTempFolder("polyline_pixels");
+  const PictureSize& size = PictureSizes()[GetParam().size];
+  const Pen& pen = size.pens[GetParam().pen];
+  for (const Curve& curve : CurvesOfSize(GetParam().size)) {
+    if (size.onlyQuickCurves &&
+        (curve.name == "noisy" || curve.name == "off the picture" || curve.name == "right to left"))
+      continue;
+    SCOPED_TRACE(curve.name + ", " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                 ", pen " + std::to_string(pen.width) + StyleName(pen.style));
+    ExpectEverySegment(folder, size.width, size.height, curve, pen.width, pen.style);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PictureSizesAndPens, LongPolyline, ::testing::ValuesIn(SizesAndPens()),
+                         [](const ::testing::TestParamInfo<SizeAndPen>& info) {
+                           const PictureSize& size = PictureSizes()[info.param.size];
+                           const Pen& pen = size.pens[info.param.pen];
+                           std::string style = StyleName(pen.style);
+                           style.erase(std::remove_if(style.begin(), style.end(),
+                                                      [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }),
+                                       style.end());
+                           return std::to_string(size.width) + "x" + std::to_string(size.height) + "Pen" +
+                                  std::to_string(pen.width) + style;
+                         });
+
+// Random curves of every kind (smooth, noisy, with spikes and steps, from
+// several points a column to fewer than one, either way along the plot,
+// partly off the picture), made one after another by one generator.
+constexpr int kRandomCurves = 120;
+constexpr int kRandomWidth = 360, kRandomHeight = 260;
+std::vector<Curve> RandomCurves() {
   std::mt19937 random(29);
   std::uniform_real_distribution<double> uniform(0, 1);
-  const int width = 360, height = 260;
-  for (int k = 0; k < 120; ++k) {
+  std::vector<Curve> curves;
+  for (int k = 0; k < kRandomCurves; ++k) {
     const int points = 200 + static_cast<int>(uniform(random) * 3800);
-    const double amplitude = uniform(random) * 0.45 * height, cycles = uniform(random) * 30;
+    const double amplitude = uniform(random) * 0.45 * kRandomHeight, cycles = uniform(random) * 30;
     const double noise = uniform(random) < 0.2 ? 0 : uniform(random) * 16;
     const double spikes = uniform(random) * 0.05, stair = uniform(random) < 0.3 ? 1 + uniform(random) * 40 : 0;
     const double reach = uniform(random) < 0.2 ? 1.3 : 0.9;  // beyond the picture's edges
     const bool backwards = uniform(random) < 0.3;
     Curve curve;
+    curve.name = "curve " + std::to_string(k) + " of " + std::to_string(points) + " points";
     for (int i = 0; i < points; ++i) {
-      const double x = (0.5 - reach / 2 + reach * i / (points - 1)) * width;
-      double y = height / 2.0 + amplitude * std::sin(cycles * i / points) + noise * (uniform(random) - 0.5);
-      if (uniform(random) < spikes) y += (uniform(random) - 0.5) * 0.6 * height;
-      if (stair > 0) y = height / 2.0 + 4 * (static_cast<int>(i / stair) % 5) + noise * (uniform(random) - 0.5);
+      const double x = (0.5 - reach / 2 + reach * i / (points - 1)) * kRandomWidth;
+      double y = kRandomHeight / 2.0 + amplitude * std::sin(cycles * i / points) + noise * (uniform(random) - 0.5);
+      if (uniform(random) < spikes) y += (uniform(random) - 0.5) * 0.6 * kRandomHeight;
+      if (stair > 0)
+        y = kRandomHeight / 2.0 + 4 * (static_cast<int>(i / stair) % 5) + noise * (uniform(random) - 0.5);
       const int px = static_cast<int>(std::lround(x));
-      curve.xs.push_back(backwards ? width - 1 - px : px);
+      curve.xs.push_back(backwards ? kRandomWidth - 1 - px : px);
       curve.ys.push_back(static_cast<int>(std::lround(y)));
     }
-    for (int pen : {2, 3, 4, 5, 6, 8}) {
-      SCOPED_TRACE("curve " + std::to_string(k) + " of " + std::to_string(points) + " points, pen " +
-                   std::to_string(pen));
-      plat::BeginBitmap(width, height);
-      plat::SetDrawingBitmap();
-      plat::Canvas& canvas = plat::Surface();
-      canvas.SetColour(kCurveColour);
-      canvas.SetPenWidth(pen);
-      canvas.Polyline(curve.xs.data(), curve.ys.data(), points);
-      const QImage drawn = BitmapPicture(folder);
-      plat::EndBitmap();
+    curves.push_back(std::move(curve));
+  }
+  return curves;
+}
 
-      QImage expected = WhitePicture(width, height);
-      QPainter painter(&expected);
-      painter.setPen(CurvePen(pen, plat::PenStyle::Solid));
-      const std::vector<QPoint> all = QtPoints(curve);
-      painter.drawPolyline(all.data(), points);
-      painter.end();
-      ASSERT_EQ(RowsThatDiffer(drawn, expected), 0);
+// Wide pens keep fewer points of a pixel column than thin ones: the random
+// curves in every pen width the program draws with, each against Qt
+// stroking all its points at once. A test takes ten of the curves, so that
+// none comes near ctest's limit of a test on a busy machine.
+constexpr int kRandomCurveGroups = 12;
+class LongPolylineInWidePens : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongPolylineInWidePens, GivesThePixelsOfEverySegmentForRandomCurves) {
+  const std::string folder = testsupport::MakeTempFolder("polyline_random");
+  const std::vector<Curve> curves = RandomCurves();
+  const int per = kRandomCurves / kRandomCurveGroups;
+  for (int k = GetParam() * per; k < (GetParam() + 1) * per; ++k) {
+    for (int pen : {2, 3, 4, 5, 6, 8}) {
+      SCOPED_TRACE(curves[k].name + ", pen " + std::to_string(pen));
+      ExpectEverySegment(folder, kRandomWidth, kRandomHeight, curves[k], pen, plat::PenStyle::Solid);
+      if (HasFatalFailure()) return;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CurveGroups, LongPolylineInWidePens, ::testing::Range(0, kRandomCurveGroups),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const int per = kRandomCurves / kRandomCurveGroups;
+                           return "curves" + std::to_string(info.param * per) + "to" +
+                                  std::to_string((info.param + 1) * per - 1);
+                         });
 
 TEST(LongFilledProfile, GivesThePixelsOfItsWholePolygonAndCurve) {
   const std::string folder = testsupport::MakeTempFolder("profile_pixels");

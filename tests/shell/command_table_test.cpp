@@ -188,12 +188,25 @@ std::vector<int> RawCodeLines(const std::string& code) {
       R"(DialogResult|CommandId|RelativeMode|DefaultRelativeMode|BatchMode)\b)");
   // A page's answer or a message number chosen between two numbers.
   static const std::regex chosen(R"(\b(DialogResult|CommandId)\s*=[^=;][^;]*\?\s*(\d|[^;:]*:\s*\d))");
+  // Every pattern needs one of these names, so a line without any cannot
+  // match: the patterns run only on the few lines that have one. (The
+  // regular expressions are slow in a sanitized debug build; run on every
+  // line of the program they took minutes on a busy machine.)
+  static const char* const kNames[] = {"ImportFormat",    "ScaleMode",      "FitRunState",    "ErrorRunState",
+                                       "ErrorMethod",     "PeakModel",      "ProgressKey",    "WindowKind",
+                                       "BackgroundState", "BackgroundKind", "SatelliteState", "DialogResult",
+                                       "CommandId",       "RelativeMode",   "BatchMode"};
+  const auto namesAField = [](const std::string& line) {
+    for (const char* name : kNames)
+      if (line.find(name) != std::string::npos) return true;
+    return false;
+  };
   std::vector<int> lines;
   std::istringstream in(code);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n)
-    if (std::regex_search(line, field) || std::regex_search(line, fieldAfter) ||
-        std::regex_search(line, chosen))
+    if (namesAField(line) && (std::regex_search(line, field) || std::regex_search(line, fieldAfter) ||
+                              std::regex_search(line, chosen)))
       lines.push_back(n);
   return lines;
 }

@@ -97,6 +97,9 @@ void RevertAllWindows() {
     RevertSpectrum(w);
     UpdateMenuState(w);
   }
+  // Each window reverted set the menus, the toolbar and the cursor pair to
+  // itself; they describe the window commands act on.
+  if (Win[G.CurrentWindow].WindowOpen) UpdateMenuState(G.CurrentWindow);
 }
 
 void BuildViewWindow(int kind, bool updateMenu) { RunViewCommand(kind, updateMenu); }

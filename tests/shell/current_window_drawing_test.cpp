@@ -12,6 +12,7 @@
 #include "../display/display_fixture.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
+#include "core/store.h"
 #include "display/redraw.h"
 #include "display/windows.h"
 #include "platform/driver.h"
@@ -135,6 +136,27 @@ TEST_F(CurrentWindowDrawing, DrawingAnotherWindowLeavesTheCurrentWindowsMenusAnd
   RedrawWindow(2);
   EXPECT_EQ(Picture(2), withoutPick) << "window 2 shows the cursor line of window 1's pick";
   EXPECT_EQ(G.CurrentWindow, 1);
+}
+
+// Series > Revert all windows gives every window all its points back and
+// leaves the menus, the toolbar and the cursor pair describing the current
+// window, as a redraw of it shows them, not the window reverted last (the
+// view, whose menus gray what needs a spectrum).
+TEST_F(CurrentWindowDrawing, RevertingAllWindowsLeavesTheCurrentWindowsMenusAndCursorPair) {
+  // Each spectrum is its imported spectrum, which the revert reads back.
+  for (int w : {1, 2}) {
+    Win[w].SourceSpectrumIndex = static_cast<Int16>(w);
+    ImportedHeader[w] = Win[w].SpectrumHeader;
+    ImportedValues[w].Resize(kPoints);
+    for (int i = 1; i <= kPoints; ++i) ImportedValues[w][i] = SlotData[w](i, 1);
+  }
+  driver::ChooseMenu(CmdRevertAllWindows);
+  const CurrentState reverted = StateNow();
+  RedrawWindow(1);
+  const CurrentState current = StateNow();
+  EXPECT_EQ(current.cursorStart, 1);
+  EXPECT_EQ(current.cursorEnd, kPoints);
+  EXPECT_EQ(reverted, current);
 }
 
 // Processing > Correct energy shows the window it corrected drawn anew, also

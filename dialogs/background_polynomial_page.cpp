@@ -109,6 +109,7 @@ void cmd275_Click() { Recompute(AnswerPolynomialRecompute); }
 void cmdCancel272_Click() {
   const int w = PageSpectrumWindow();
   G.DialogResult = AnswerCancel;
+  RestoreViewOfCommandStart(w);
   if (IsSpectrumWindow(w) && !RestoreBackgroundOfCommandStart(w)) {
     // The background column keeps what it holds; with no background state it
     // is no longer used (and no longer added back by the next background).
@@ -118,8 +119,11 @@ void cmdCancel272_Click() {
     Win[w].BackgroundState = BackgroundNone;
   }
   ClosePage(kPage, AnswerCancel);
-  RedrawWindow(w);
-  G.RegionPickState = 0;
+  // Drawn with the pick the command found, which the next command takes.
+  if (!RedrawWithPickOfCommandStart(w)) {
+    RedrawWindow(w);
+    G.RegionPickState = 0;
+  }
 }
 
 void RegisterBackgroundPolynomialPageEvents() {

@@ -148,6 +148,7 @@ void cmdCancel284_Click() {
   // A background fitted with the peaks before the page opened comes back
   // whole: its column, its terms and their fix marks, whatever the page
   // recomputed meanwhile. Any other background is cleared.
+  RestoreViewOfCommandStart(w);
   const bool restored = IsSpectrumWindow(w) &&
                         BackgroundStateAtCommandStart(w) == BackgroundFitted &&
                         RestoreBackgroundOfCommandStart(w);
@@ -157,7 +158,7 @@ void cmdCancel284_Click() {
     Win[w].BackgroundState = BackgroundNone;
   }
   EndPage(-1);  // the answer stays 0
-  if (IsSpectrumWindow(w)) RedrawWindow(w);
+  if (IsSpectrumWindow(w) && !RedrawWithPickOfCommandStart(w)) RedrawWindow(w);
 }
 
 void RegisterFitBackgroundPageEvents() {

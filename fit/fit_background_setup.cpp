@@ -112,9 +112,11 @@ void SetUpFitBackground(int w) {
   if (!IsSpectrumWindow(w)) return;
   G.DialogResult = AnswerNone;
   if (!PageCanOpen(kFitBackgroundPage, PageGuard::Window28)) return;
-  if (!TakeRegionAsCursorPair(w)) return;
-  // What Cancel on the page gives back (the prelude below takes it again).
+  // What Cancel on the page gives back, the pick with the mouse included,
+  // before the region becomes the cursor pair (the prelude below takes the
+  // rest again).
   RememberBackgroundAtStart(w);
+  if (!TakeRegionAsCursorPair(w)) return;
   WindowRecord& win = Win[w];
   const double step = win.SpectrumHeader.EnergyStep;
   const int n = WindowPointCount(w);

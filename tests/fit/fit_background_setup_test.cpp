@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../processing/processing_menu_fixture.h"
 #include "../display/display_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "core/model.h"
@@ -499,6 +500,64 @@ TEST_F(CancelGivesBackTheBackground, OnEveryPageInEveryState) {
         EXPECT_EQ(after.fixed[k], before.fixed[k]) << "fix mark " << k;
       }
       for (int i = 1; i <= kPoints; ++i) ASSERT_EQ(SlotData[w_](i, 1), y_[i]) << i;
+    }
+  }
+}
+
+// Cancel on the polynomial page and on the fit background page, in the
+// states they open in, leaves the whole window as the command found it: its
+// record with a fixed intensity range, its picture and the region picked
+// with the mouse.
+TEST_F(CancelGivesBackTheBackground, TheWholeWindowAndThePickComeBack) {
+  struct Visit {
+    const char* what;
+    int command;
+    bool fitted;  // the fit background page opens on a fitted background
+    std::function<void()> answer;
+  };
+  const Visit visits[] = {
+      {"polynomial, no background", 2150, false,
+       [] {
+         script::SetText("ed271", -1, "3");
+         script::Click("cmd275");
+         script::Click("cmdCancel272");
+       }},
+      {"polynomial, fitted background", 2150, true,
+       [] {
+         script::SetText("ed271", -1, "3");
+         script::Click("cmd275");
+         script::Click("cmdCancel272");
+       }},
+      {"fit background", 3115, true,
+       [] {
+         script::SetText("ed281", 1, "77");
+         script::Click("cmd282");
+         script::Click("cmdCancel284");
+       }},
+  };
+  for (const Visit& v : visits) {
+    for (Byte pick : {Byte{0}, Byte{2}}) {
+      SCOPED_TRACE(std::string(v.what) + (pick ? ", a region picked" : ", nothing picked"));
+      Fresh();
+      if (v.fitted) FitWithTheBackground();
+      Win[w_].YAxisBottom = 0;
+      Win[w_].YAxisTop = 5000;
+      Win[w_].YAxisSpan = 5000;
+      Win[w_].YRangeFixed = 1;
+      G.RegionPickState = pick;
+      RedrawWindow(w_);
+      if (pick == 2) {
+        G.CursorStart = 10;
+        G.CursorEnd = 40;
+      }
+      processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
+      v.answer();
+      plat::driver::ChooseMenu(v.command);
+      // Without a background before, the polynomial page keeps the
+      // coefficients typed into it for its next opening; they serve no
+      // background while the state is none.
+      if (!v.fitted) before.records[w_ - 1].BackgroundTermValue = Win[w_].BackgroundTermValue;
+      processingtest::WindowsSeen::Now().ExpectSameAs(before);
     }
   }
 }

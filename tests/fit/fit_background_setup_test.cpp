@@ -540,16 +540,7 @@ TEST_F(CancelGivesBackTheBackground, TheWholeWindowAndThePickComeBack) {
       SCOPED_TRACE(std::string(v.what) + (pick ? ", a region picked" : ", nothing picked"));
       Fresh();
       if (v.fitted) FitWithTheBackground();
-      Win[w_].YAxisBottom = 0;
-      Win[w_].YAxisTop = 5000;
-      Win[w_].YAxisSpan = 5000;
-      Win[w_].YRangeFixed = 1;
-      G.RegionPickState = pick;
-      RedrawWindow(w_);
-      if (pick == 2) {
-        G.CursorStart = 10;
-        G.CursorEnd = 40;
-      }
+      processingtest::FixRangeAndPick(w_, 5000, pick);
       processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
       v.answer();
       plat::driver::ChooseMenu(v.command);

@@ -529,7 +529,9 @@ TEST(BitmapSurface, EveryPixelKeepsItsColour) {
     ASSERT_EQ(image.height(), height);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) ASSERT_EQ(ColourAt(image, x, y), colourOf(x, y)) << x << "," << y;
-    if (c.compression == 1) EXPECT_TRUE(bytes == Rle8Reference(image)) << "the bytes it has always had";
+    if (c.compression == 1) {
+      EXPECT_TRUE(bytes == Rle8Reference(image)) << "the bytes it has always had";
+    }
   }
 }
 

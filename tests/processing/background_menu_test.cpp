@@ -321,16 +321,7 @@ TEST_F(BackgroundMenu, CancelGivesBackTheWindowAndThePick) {
         plat::driver::ChooseMenu(2120);
         ASSERT_EQ(Win[w_].BackgroundState, BackgroundDefined);
       }
-      Win[w_].YAxisBottom = 0;
-      Win[w_].YAxisTop = 2000;
-      Win[w_].YAxisSpan = 2000;
-      Win[w_].YRangeFixed = 1;
-      G.RegionPickState = e.pickState;
-      RedrawWindow(w_);
-      if (e.pickState == 2) {  // the pair as the clicks leave it
-        G.CursorStart = 10;
-        G.CursorEnd = 40;
-      }
+      processingtest::FixRangeAndPick(w_, 2000, e.pickState);
       const processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
       p.steps();
       Click("cmdCancel12");

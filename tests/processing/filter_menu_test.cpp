@@ -117,16 +117,7 @@ TEST_F(FilterMenu, CancelGivesBackTheWindowAndThePick) {
       TearDown();
       spectrum_.clear();
       SetUp();
-      Win[w_].YAxisBottom = 0;
-      Win[w_].YAxisTop = 2000;
-      Win[w_].YAxisSpan = 2000;
-      Win[w_].YRangeFixed = 1;
-      G.RegionPickState = pickState;
-      RedrawWindow(w_);
-      if (pickState == 2) {
-        G.CursorStart = 10;
-        G.CursorEnd = 40;
-      }
+      processingtest::FixRangeAndPick(w_, 2000, pickState);
       const processingtest::WindowsSeen before = processingtest::WindowsSeen::Now();
       Click("cmdCancel32");
       plat::driver::ChooseMenu(c.command);

@@ -42,6 +42,23 @@ class ProcessingMenu : public shelltest::ShellTest {
   }
 };
 
+// Window w with its intensity range fixed at 0..top and, with `pickState`
+// 2, the region 10..40 picked with the mouse, drawn: what Cancel on a page
+// has to give back.
+inline void FixRangeAndPick(int w, double top, sorvan::Byte pickState) {
+  using namespace sorvan;
+  Win[w].YAxisBottom = 0;
+  Win[w].YAxisTop = top;
+  Win[w].YAxisSpan = top;
+  Win[w].YRangeFixed = 1;
+  G.RegionPickState = pickState;
+  RedrawWindow(w);
+  if (pickState == 2) {  // the pair as the clicks leave it
+    G.CursorStart = 10;
+    G.CursorEnd = 40;
+  }
+}
+
 // What a user has of the windows and of the picks a page may change: every
 // window's record, the pick with the mouse and the normalising divisor, and
 // the pictures the windows show (captions left out: the readout of a click

@@ -59,6 +59,8 @@ IntensityRange IntensityRangeOf(const WindowRecord& win) {
 
 void GiveBackIntensityRange(WindowRecord& win, const IntensityRange& range) {
   win.YRangeFixed = range.fixed;
+  // A range that follows the spectrum is computed again by the next redraw.
+  if (range.fixed != 1) return;
   win.IntensityMax = range.max;
   win.IntensityMin = range.min;
   win.MaxIndex = range.maxIndex;

@@ -18,7 +18,9 @@ void ComputeIntensityRange(int w);
 // The intensity range of a window as ComputeIntensityRange leaves it, with
 // the mark of a range the user fixed. A page that shows its result over a
 // range of its own takes it when it opens and gives it back on Cancel, so
-// that the redraws in between leave no trace.
+// that the redraws in between leave no trace: the mark always, the values
+// of a fixed range (one that follows the spectrum is computed again by the
+// next redraw).
 struct IntensityRange {
   Byte fixed = 0;
   double max = 0, min = 0;

@@ -147,13 +147,7 @@ void BackgroundPrelude(int w) {
 
 void RestoreViewOfCommandStart(int w) {
   if (!IsSpectrumWindow(w) || g_viewAtStart.window != w) return;
-  // A fixed range stays as it was; one that follows the spectrum is computed
-  // again by the redraw.
-  if (g_viewAtStart.range.fixed == 1) {
-    GiveBackIntensityRange(Win[w], g_viewAtStart.range);
-  } else {
-    Win[w].YRangeFixed = g_viewAtStart.range.fixed;
-  }
+  GiveBackIntensityRange(Win[w], g_viewAtStart.range);
   // A background subtracted before is gone after the undo, and its area with it.
   if (g_atStart.state != BackgroundSubtracted) Win[w].IntegratedArea[1] = g_viewAtStart.area;
 }

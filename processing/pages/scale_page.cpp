@@ -60,11 +60,7 @@ void GiveBackEntryState() {
   G.PickedEnergy = g_entry.pickedEnergy;
   G.PickedChannel = g_entry.pickedChannel;
   const bool redraw = Win[w].YRangeFixed != g_entry.range.fixed || G.RegionPickState != g_entry.pickState;
-  if (g_entry.range.fixed == 1) {
-    GiveBackIntensityRange(Win[w], g_entry.range);
-  } else {
-    Win[w].YRangeFixed = g_entry.range.fixed;
-  }
+  GiveBackIntensityRange(Win[w], g_entry.range);
   G.RegionPickState = g_entry.pickState;
   // The fixed range and the start line show again as before.
   if (redraw && Win[w].WindowOpen) RedrawWindow(w);

@@ -3,6 +3,7 @@
 #include "platform/recording_canvas.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 
 #include "platform/painter_canvas.h"
 #include "platform/text.h"
@@ -83,23 +84,36 @@ void RecordingCanvas::RecordDocumentEvent(DrawCall::Kind kind, const std::string
 
 namespace {
 double PixelSize(const FontSpec& font) { return (font.size > 0 ? font.size : 1.0) * 96.0 / 72.0; }
+
+// The device the real font is measured on: the screen's or the printer's
+// resolution.
+QPaintDevice* MeasureDeviceFor(RecordingCanvas::Metrics metrics) {
+  if (metrics != RecordingCanvas::Metrics::Font600Dpi) return detail::ScreenMeasureDevice();
+  static QImage* image = [] {
+    auto* made = new QImage(1, 1, QImage::Format_RGB32);
+    made->setDotsPerMeterX(23622);  // 600 dots per inch
+    made->setDotsPerMeterY(23622);
+    return made;
+  }();
+  return image;
+}
 }  // namespace
 
 double RecordingCanvas::TextWidth(const std::string& text) {
   if (metrics_ == Metrics::Fixed) return 0.5 * PixelSize(state_.font) * static_cast<double>(CharacterCount(text));
-  QFontMetricsF metrics(detail::MakeQtFont(state_.font), detail::ScreenMeasureDevice());
+  QFontMetricsF metrics(detail::MakeQtFont(state_.font), MeasureDeviceFor(metrics_));
   return metrics.horizontalAdvance(QString::fromStdString(ValidUtf8(text)));
 }
 
 double RecordingCanvas::TextHeight(const std::string&) {
   if (metrics_ == Metrics::Fixed) return 1.15 * PixelSize(state_.font);
-  QFontMetricsF metrics(detail::MakeQtFont(state_.font), detail::ScreenMeasureDevice());
+  QFontMetricsF metrics(detail::MakeQtFont(state_.font), MeasureDeviceFor(metrics_));
   return metrics.height();
 }
 
 double RecordingCanvas::CharWidth() {
   if (metrics_ == Metrics::Fixed) return 0.5 * PixelSize(state_.font);
-  QFontMetricsF metrics(detail::MakeQtFont(state_.font), detail::ScreenMeasureDevice());
+  QFontMetricsF metrics(detail::MakeQtFont(state_.font), MeasureDeviceFor(metrics_));
   return metrics.averageCharWidth();
 }
 

@@ -47,6 +47,16 @@ std::string StatisticsLine(int w, int line) {
   }
 }
 
+std::vector<int> StatisticsLinesInTable(int w, bool narrowHeader) {
+  const WindowRecord& win = Win[w];
+  const bool header = win.PrintHeaderBlock == 1;
+  const bool transmission = win.TransmissionActive == 1;
+  if (header && (narrowHeader || transmission)) return {};
+  const int n = std::clamp<int>(win.PeakCount, 0, kMaxPeaks);
+  const bool singleSinglet = !transmission && !header && n == 1 && !IsDoubletWindow(w);
+  return singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
+}
+
 // A statistics line cut to `width`: the label gives way, the number stays.
 static std::string StatisticsLineInWidth(int w, int line, double width, plat::Canvas& page) {
   const std::string whole = StatisticsLine(w, line);
@@ -70,12 +80,8 @@ class FitBlockPrinter {
   FitBlockPrinter(plat::Canvas& page, const PrintMetrics& m, const PrintZone& z)
       : page_(page), m_(m), z_(z), w_(z.window), win_(Win[z.window]), c_(m.c),
         r_(z.rowHeight > 0 ? z.rowHeight : m.r), T_(z.tableTop), x0_(m.W / 20 + m.c) {
-    const bool header = win_.PrintHeaderBlock == 1;
-    const bool transmission = win_.TransmissionActive == 1;
-    const int n = std::clamp<int>(win_.PeakCount, 0, kMaxPeaks);
-    const bool singleSinglet = !transmission && !header && n == 1 && !IsDoubletWindow(w_);
-    inTable_ = !header || (!z.narrowHeader && !transmission);
-    lines_ = singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
+    lines_ = StatisticsLinesInTable(w_, z.narrowHeader);
+    inTable_ = !lines_.empty();
     // In the table the lines stand at Tr - 15c, or nearer the left when they
     // would cross the table's frame there; they keep a column unit inside it.
     statisticsX_ = z.tableRight - 15 * c_;

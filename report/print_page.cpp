@@ -218,6 +218,11 @@ void LayOutSpectrumZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas
   z.peakCount = PrintedPeakCount(win);
   z.tableRows = (IsDoubletWindow(w) ? 2 * z.peakCount : z.peakCount) + 2 +
                 (win.BackgroundState == BackgroundFitted ? 1 : 0);
+  // The statistics beside the table's first rows keep a row below the last
+  // of them, as the peak rows do: a single peak's table with three lines
+  // beside it grows by one.
+  const std::size_t lines = StatisticsLinesInTable(w, header && z.halfPage).size();
+  if (lines > 0) z.tableRows = std::max(z.tableRows, static_cast<int>(lines) + 1);
   z.fitTable = z.hasFit && win.PrintFitTable == 1;
   const double lastX = page.TextWidth(G.XTickText[xTicks]);
   if (!z.hasFit)

@@ -8,12 +8,14 @@
 #include <fstream>
 
 #include "core/menu_commands.h"
+#include "display/redraw.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "report/print_blocks.h"
 #include "report/print_page.h"
+#include "page_overlaps.h"
 #include "report_fixture.h"
 
 namespace {
@@ -236,6 +238,68 @@ TEST_F(PrintPage, PrintedPageHoldsFrameHeaderAndFitTable) {
       EXPECT_DOUBLE_EQ(c.x1, z.hbLeft + m.c);
       EXPECT_DOUBLE_EQ(c.y1, z.hbTop + m.r / 4);
     }
+}
+
+// The fit printout on paper measured as the printer measures it: the
+// statistics lines beside the table's first rows stand inside its frame
+// (a single singlet's table with a header box on a whole page grows a row
+// for the third line), and no text of the page lies on a line or another
+// text, whatever the peaks and the boxes printed.
+TEST_F(PrintPage, FitTablesHoldTheirTextsClearOfTheirFrames) {
+  constexpr auto kPaper = plat::RecordingCanvas::Metrics::Font600Dpi;
+  plat::RecordingCanvas paper(4800, 6800, kPaper);
+  plat::SetRecordingPrinter(&paper);
+  constexpr int kFrame = 0x000011;
+  G.LineColours[10] = kFrame;
+  struct Case {
+    const char* what;
+    int peaks;
+    bool doublet, fittedBackground, header, quantification;
+  };
+  const Case cases[] = {
+      {"one singlet, header box, whole page", 1, false, false, true, false},
+      {"one singlet, header box, half page", 1, false, false, true, true},
+      {"one singlet, no header box", 1, false, false, false, false},
+      {"one singlet with its fitted background, header box", 1, false, true, true, false},
+      {"one doublet, header box, whole page", 1, true, false, true, false},
+      {"two singlets, header box, whole page", 2, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GiveFit(1, c.peaks);
+    WindowRecord& win = Win[1];
+    win.PeakType = G.MessageTexts[c.doublet ? 52 : 47];
+    win.BackgroundState = c.fittedBackground ? BackgroundFitted : BackgroundNone;
+    RedrawWindow(1);
+    script::SetText("ed91", -1, "0");
+    script::Click("cmd93");
+    script::SetValue("chk101", -1, c.header ? 1 : 0);
+    script::SetValue("chk103", -1, 1);
+    script::SetValue("chk102", -1, c.quantification ? 1 : 0);
+    script::Click("cmdOk101");
+    script::Click("cmdOk91");
+    script::AnswerDialog("print", "ok");
+    paper.Clear();
+    plat::driver::ChooseMenu(CmdPrintWindow);
+    const PrintMetrics m = MeasurePrintPage(paper);
+    const PrintZone z = LayoutPrintZone(1, 0, m, paper);
+    const std::vector<std::string> overlaps =
+        PageOverlaps(paper, kPaper, [&](const DrawCall& d) { return d.state.colour == kFrame; });
+    std::string all;
+    for (const std::string& o : overlaps) all += "\n  " + o;
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps:" << all;
+    // The serial correlation, the last statistics line, inside the table
+    // or the statistics box.
+    const std::string serial = StatisticsLine(1, 2);
+    bool found = false;
+    for (const DrawCall& d : paper.Calls()) {
+      if (d.kind != DrawCall::Kind::Text || d.text != serial) continue;
+      found = true;
+      paper.SetFont(d.state.font);
+      EXPECT_LE(d.y1 + paper.TextHeight(serial), z.Zb) << "below the table's bottom line";
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(PrintPage, FitTableOptionLeavesOutTableButKeepsStrip) {

@@ -21,6 +21,7 @@
 #include "display/plotters.h"
 #include "display/redraw.h"
 #include "platform/driver.h"
+#include "platform/mouse.h"
 #include "platform/recording_canvas.h"
 #include "platform/surfaces.h"
 #include "five_regions_fixture.h"
@@ -90,6 +91,8 @@ class FittedViews : public FiveRegionsTest {
       }
   }
 
+  void ExpectMembersInside(int w);
+
   plat::RecordingCanvas recording_{640, 420, plat::RecordingCanvas::Metrics::Fixed};
 };
 
@@ -112,6 +115,65 @@ int ColourDistance(int a, int b) {
                    std::abs(plat::BlueOf(a) - plat::BlueOf(b))});
 }
 
+// What view w shows of its members, drawn as the screen draws it: each
+// member's curve inside the frame (stacked), the cells running over the
+// whole ramp (colour map), each profile's fill inside the box (waterfalls).
+void FittedViews::ExpectMembersInside(int w) {
+  const WindowRecord& v = Win[w];
+  // The scale holds every value the members hold.
+  double low = 0, high = 0;
+  MemberExtremes(w, low, high);
+  EXPECT_LE(v.MultiYBottom, low);
+  EXPECT_GE(v.MultiYTop, high);
+
+  Record(w);
+  const double PL = G.PlotLeft, PR = G.PlotRight, SU = G.SpacingUnit, AY = G.AxisY;
+  if (v.WindowKind == StackedCurves) {
+    // Both members' curves, each from end to end, inside the frame.
+    int segments = 0, outside = 0;
+    for (const DrawCall& d : recording_.CallsOf(DrawCall::Kind::Line)) {
+      if (d.state.colour != kCurveColour) continue;
+      ++segments;
+      if (std::min(d.y1, d.y2) < SU || std::max(d.y1, d.y2) > AY) ++outside;
+    }
+    EXPECT_GE(segments, 2 * (v.MultiRegionEnd - v.MultiRegionStart));
+    EXPECT_EQ(outside, 0) << "segments of " << segments << " outside the frame from " << SU << " to " << AY;
+  } else if (v.WindowKind == ColourMap) {
+    // The cells of the bands (a band's height and two pixels) run over the
+    // ramp: the lowest value in about the background colour, the highest in
+    // about the curve colour, none off the ramp.
+    const double band = (AY - SU) / v.MemberCount + 2;
+    int lightest = -1, darkest = -1, cells = 0, offRamp = 0;
+    for (const DrawCall& d : recording_.CallsOf(DrawCall::Kind::FilledBox)) {
+      if (std::fabs(std::fabs(d.y1 - d.y2) - band) > 1.01) continue;
+      ++cells;
+      if (!OnTheRamp(d.state.colour, G.PlotBackColour, kCurveColour)) ++offRamp;
+      if (lightest < 0 || ColourDistance(d.state.colour, G.PlotBackColour) < ColourDistance(lightest, G.PlotBackColour))
+        lightest = d.state.colour;
+      if (darkest < 0 || ColourDistance(d.state.colour, kCurveColour) < ColourDistance(darkest, kCurveColour))
+        darkest = d.state.colour;
+    }
+    ASSERT_GT(cells, 0);
+    EXPECT_EQ(offRamp, 0) << "cells of " << cells << " in colours off the ramp";
+    EXPECT_LE(ColourDistance(lightest, G.PlotBackColour), 32) << std::hex << lightest;
+    EXPECT_LE(ColourDistance(darkest, kCurveColour), 32) << std::hex << darkest;
+  } else {
+    // Each profile's fill between the floor and the back wall's top.
+    int fills = 0, outside = 0;
+    for (const DrawCall& d : recording_.CallsOf(DrawCall::Kind::FilledPolygon)) {
+      if (d.state.colour != kFillColour) continue;
+      ++fills;
+      for (std::size_t k = 0; k < d.xs.size(); ++k)
+        if (d.xs[k] < PL || d.xs[k] > PR || d.ys[k] < SU || d.ys[k] > AY) ++outside;
+    }
+    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(outside, 0) << "corners of the fills outside the box from " << SU << " to " << AY;
+  }
+}
+
+// Each view of the two fitted windows as it is made, and again after the
+// intensity unit was switched to counts and its members were reversed with
+// a right click.
 TEST_F(FittedViews, EveryViewShowsEachMemberInsideItsFrame) {
   struct Background {
     const char* what;
@@ -132,63 +194,27 @@ TEST_F(FittedViews, EveryViewShowsEachMemberInsideItsFrame) {
                           {"colour map", CmdColourMapView},
                           {"waterfall", CmdWaterfallView},
                           {"mirrored waterfall", CmdMirroredWaterfallView}};
+    std::vector<int> views;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       driver::FocusWindow(members[0]);
       const int view = OpenView(c.command, {members[0], members[1]});
       ASSERT_NE(view, members[0]);
       ASSERT_NE(view, members[1]);
-      const WindowRecord& v = Win[view];
-      // The scale holds every value the members hold.
-      double low = 0, high = 0;
-      MemberExtremes(view, low, high);
-      EXPECT_LE(v.MultiYBottom, low);
-      EXPECT_GE(v.MultiYTop, high);
-
-      Record(view);
-      const double PL = G.PlotLeft, PR = G.PlotRight, SU = G.SpacingUnit, AY = G.AxisY;
-      if (c.command == CmdStackedView) {
-        // Both members' curves, each from end to end, inside the frame.
-        int segments = 0, outside = 0;
-        for (const DrawCall& d : recording_.CallsOf(DrawCall::Kind::Line)) {
-          if (d.state.colour != kCurveColour) continue;
-          ++segments;
-          if (std::min(d.y1, d.y2) < SU || std::max(d.y1, d.y2) > AY) ++outside;
-        }
-        EXPECT_GE(segments, 2 * (v.MultiRegionEnd - v.MultiRegionStart));
-        EXPECT_EQ(outside, 0) << "segments of " << segments << " outside the frame from " << SU << " to " << AY;
-      } else if (c.command == CmdColourMapView) {
-        // The cells of the bands (a band's height and two pixels) run over
-        // the ramp: the lowest value in about the background colour, the
-        // highest in about the curve colour, none off the ramp.
-        const double band = (AY - SU) / v.MemberCount + 2;
-        int lightest = -1, darkest = -1, cells = 0, offRamp = 0;
-        for (const DrawCall& d : recording_.CallsOf(DrawCall::Kind::FilledBox)) {
-          if (std::fabs(std::fabs(d.y1 - d.y2) - band) > 1.01) continue;
-          ++cells;
-          if (!OnTheRamp(d.state.colour, G.PlotBackColour, kCurveColour)) ++offRamp;
-          if (lightest < 0 || ColourDistance(d.state.colour, G.PlotBackColour) <
-                                  ColourDistance(lightest, G.PlotBackColour))
-            lightest = d.state.colour;
-          if (darkest < 0 || ColourDistance(d.state.colour, kCurveColour) < ColourDistance(darkest, kCurveColour))
-            darkest = d.state.colour;
-        }
-        ASSERT_GT(cells, 0);
-        EXPECT_EQ(offRamp, 0) << "cells of " << cells << " in colours off the ramp";
-        EXPECT_LE(ColourDistance(lightest, G.PlotBackColour), 32) << std::hex << lightest;
-        EXPECT_LE(ColourDistance(darkest, kCurveColour), 32) << std::hex << darkest;
-      } else {
-        // Each profile's fill between the floor and the back wall's top.
-        int fills = 0, outside = 0;
-        for (const DrawCall& d : recording_.CallsOf(DrawCall::Kind::FilledPolygon)) {
-          if (d.state.colour != kFillColour) continue;
-          ++fills;
-          for (std::size_t k = 0; k < d.xs.size(); ++k)
-            if (d.xs[k] < PL || d.xs[k] > PR || d.ys[k] < SU || d.ys[k] > AY) ++outside;
-        }
-        EXPECT_EQ(fills, 2);
-        EXPECT_EQ(outside, 0) << "corners of the fills outside the box from " << SU << " to " << AY;
-      }
+      ExpectMembersInside(view);
+      views.push_back(view);
+    }
+    driver::FocusWindow(members[0]);
+    driver::ChooseMenu(CmdCountsUnit);
+    ASSERT_EQ(G.CpsMode, 0);
+    for (std::size_t k = 0; k < views.size(); ++k) {
+      SCOPED_TRACE(std::string(cases[k].what) + " in counts, members reversed");
+      const int view = views[k];
+      const double first = Win[view].MemberWindow[1];
+      driver::FocusWindow(view);
+      driver::MouseDown(view, 200, 150, plat::kRightButton);
+      ASSERT_EQ(Win[view].MemberWindow[2], first) << "the right click reverses the members";
+      ExpectMembersInside(view);
     }
   }
 }

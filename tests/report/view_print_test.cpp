@@ -127,7 +127,7 @@ void ExpectLegendValuesBesideTheirBoxes(plat::RecordingCanvas& page, int frameCo
 // Every kind of view and the chemical-state plot printed through the print
 // command on paper measured as the printer measures it (the real fonts at
 // 600 dots per inch): alone with its header box and without it, above a
-// fitted spectrum and below one. The screen lays a view out by the measures
+// fitted spectrum and below one, the ticks inside, outside or across. The screen lays a view out by the measures
 // of its fonts; the printout does so by the printer's, so that no text lies
 // on a tick, a frame line or another text.
 TEST_F(ViewPrint, PrintedTextsKeepClearOfTicksFramesAndEachOther) {
@@ -157,21 +157,26 @@ TEST_F(ViewPrint, PrintedTextsKeepClearOfTicksFramesAndEachOther) {
                         {"waterfall", CmdWaterfallView},
                         {"mirrored waterfall", CmdMirroredWaterfallView},
                         {"chemical-state plot", 0}};
+  // The printer's ticks inside, outside or across the frame, in each size
+  // (the chemical-state plot takes the direction from the screen's options).
   struct Page {
     const char* what;
     bool header;
     int other;  // the window printed with it: 0 none; negative: it goes first
+    int tickDirection, tickSize;
   };
-  const Page pages[] = {{"alone with its header box", true, 0},
-                        {"alone without a header box", false, 0},
-                        {"above a fitted spectrum", true, 1},
-                        {"below a fitted spectrum", true, -1}};
+  const Page pages[] = {{"alone with its header box", true, 0, 0, 1},
+                        {"alone without a header box, large ticks outside", false, 0, 1, 2},
+                        {"above a fitted spectrum, ticks across", true, 1, 2, 1},
+                        {"below a fitted spectrum, small ticks outside", true, -1, 1, 0}};
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.what);
     plat::driver::FocusWindow(2);
     const int w = k.command == 0 ? plot : OpenView(k.command, {2, 3});
     for (const Page& p : pages) {
       SCOPED_TRACE(p.what);
+      G.PrintTickDirection = G.TickDirection = p.tickDirection;
+      G.PrintTickSize = p.tickSize;
       const int first = p.other < 0 ? -p.other : w;
       const int second = p.other < 0 ? w : p.other;
       plat::driver::FocusWindow(first);

@@ -51,7 +51,7 @@ std::vector<int> StatisticsLinesInTable(int w, bool narrowHeader) {
   const WindowRecord& win = Win[w];
   const bool header = win.PrintHeaderBlock == 1;
   const bool transmission = win.TransmissionActive == 1;
-  if (header && (narrowHeader || transmission)) return {};
+  if (header && narrowHeader) return {};
   const int n = std::clamp<int>(win.PeakCount, 0, kMaxPeaks);
   const bool singleSinglet = !transmission && !header && n == 1 && !IsDoubletWindow(w);
   return singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
@@ -104,7 +104,7 @@ class FitBlockPrinter {
       for (int i = 1 + 5 * line; i <= 5 + 5 * line; ++i)
         text += std::string(labels[i]) + RoundedText(win.TransmissionCoef[i], 10000) +
                 " Fix:" + plat::NumberToText(win.TransmissionCoefFixed[i]);
-      page.Text(x0, T + (3 + 2 * line) * r / 2, text);
+      Put(1 + line, x0, T + (3 + 2 * line) * r / 2, text);
     }
   }
 
@@ -166,11 +166,8 @@ class FitBlockPrinter {
         const double x = std::max(statisticsX_, rowEnd_[k] + c);
         page_.Text(x, T + (2 * k + 1) * r / 2, StatisticsLineInWidth(w_, lines_[k], z_.tableRight - c - x, page_));
       }
-    } else if (z_.narrowHeader) {
-      for (int i = 0; i < 3; ++i) page_.Text(z_.Xn + c, z_.sbTop + r / 2 + i * m_.r, StatisticsLine(w_, i));
     } else {
-      for (int i = 0; i < 3; ++i)
-        page_.Text(z_.hbLeft + c, z_.hbBottom + r / 2 + i * m_.r, StatisticsLine(w_, i));
+      for (int i = 0; i < 3; ++i) page_.Text(z_.Xn + c, z_.sbTop + r / 2 + i * m_.r, StatisticsLine(w_, i));
     }
   }
 

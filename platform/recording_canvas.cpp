@@ -3,7 +3,6 @@
 #include "platform/recording_canvas.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 
 #include "platform/painter_canvas.h"
 #include "platform/text.h"
@@ -88,14 +87,7 @@ double PixelSize(const FontSpec& font) { return (font.size > 0 ? font.size : 1.0
 // The device the real font is measured on: the screen's or the printer's
 // resolution.
 QPaintDevice* MeasureDeviceFor(RecordingCanvas::Metrics metrics) {
-  if (metrics != RecordingCanvas::Metrics::Font600Dpi) return detail::ScreenMeasureDevice();
-  static QImage* image = [] {
-    auto* made = new QImage(1, 1, QImage::Format_RGB32);
-    made->setDotsPerMeterX(23622);  // 600 dots per inch
-    made->setDotsPerMeterY(23622);
-    return made;
-  }();
-  return image;
+  return detail::MeasureDeviceAt(metrics == RecordingCanvas::Metrics::Font600Dpi ? 600 : 96);
 }
 }  // namespace
 

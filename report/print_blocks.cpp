@@ -93,7 +93,6 @@ class FitBlockPrinter {
   // The transmission model: a0 + a1 E + ... + a4 E^4 + b1 E^b2.
   void TransmissionRows() {
     const WindowRecord& win = win_;
-    plat::Canvas& page = page_;
     const double x0 = x0_, T = T_, r = r_;
     Put(0, x0, T + r / 2, "T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
     static const char* const labels[11] = {"",        "a0:",       "       a1:", "       a2:",

@@ -230,9 +230,12 @@ void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& m
       c.Text(right - c.TextWidth(label), G.YTickPixel[i] - F3 / 2.3, label);
     }
   }
-  DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + (outside ? Lt : 0));
+  // Ticks reaching outside lower the tick texts and the title below them
+  // alike (the layout keeps the room), so the title stays clear of them.
+  const double lowered = outside ? Lt : 0;
+  DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + lowered);
   UseTextClass(t, kAxisTitleClass);
-  c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3, win.XAxisTitle);
+  c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
   c.SetEscapement(900);
   c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2,
          win.MemberAxisTitle);

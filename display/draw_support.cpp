@@ -49,18 +49,26 @@ void MeasureClass(plat::Canvas& canvas, int c, double& lineHeight, double& charW
 
 }  // namespace
 
-double LineHeightOf(plat::Canvas& canvas, int c) {
-  if (G.FontLineHeight[c] > 0) return G.FontLineHeight[c];
+double MeasuredLineHeightOf(plat::Canvas& canvas, int c) {
   double lineHeight = 0, charWidth = 0;
   MeasureClass(canvas, c, lineHeight, charWidth);
   return std::round(lineHeight);
 }
 
-double CharWidthOf(plat::Canvas& canvas, int c) {
-  if (G.FontCharWidth[c] > 0) return G.FontCharWidth[c];
+double MeasuredCharWidthOf(plat::Canvas& canvas, int c) {
   double lineHeight = 0, charWidth = 0;
   MeasureClass(canvas, c, lineHeight, charWidth);
   return std::round(charWidth);
+}
+
+double LineHeightOf(plat::Canvas& canvas, int c) {
+  if (G.FontLineHeight[c] > 0) return G.FontLineHeight[c];
+  return MeasuredLineHeightOf(canvas, c);
+}
+
+double CharWidthOf(plat::Canvas& canvas, int c) {
+  if (G.FontCharWidth[c] > 0) return G.FontCharWidth[c];
+  return MeasuredCharWidthOf(canvas, c);
 }
 
 double BaseRow(plat::Canvas& canvas) { return G.AxisY - LineHeightOf(canvas, kTickNumberClass) / 2; }

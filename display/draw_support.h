@@ -25,6 +25,12 @@ void UseClassFont(plat::Canvas& canvas, int c);
 // taken (0) is measured on `canvas`, so that the layout never collapses.
 double LineHeightOf(plat::Canvas& canvas, int c);
 double CharWidthOf(plat::Canvas& canvas, int c);
+// The same measures taken on `canvas` whatever the table holds: the table's
+// are those of the screen (for the printer classes, the point size the
+// printer set was taken over with), a surface of another resolution
+// measures its own.
+double MeasuredLineHeightOf(plat::Canvas& canvas, int c);
+double MeasuredCharWidthOf(plat::Canvas& canvas, int c);
 
 // The pixel row of the bottom of the intensity axis in the last layout of a
 // single-spectrum plot: half a tick-number line above the energy axis.

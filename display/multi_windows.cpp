@@ -50,6 +50,25 @@ void LoadMemberCurve(int m, bool fitted) {
   }
 }
 
+// The intensity axis member m's view curve needs, the curve being in
+// WorkData over the member's region: the member's own axis when the curve is
+// its measured spectrum, which that axis was made for (and may have been
+// fixed by the user); for a fitted sum, which lacks the background the
+// member's axis includes, the axis a window would give those values.
+void MemberAxisEnds(int m, bool fitted, double& bottom, double& top) {
+  const WindowRecord& member = Win[m];
+  bottom = member.YAxisBottom;
+  top = member.YAxisTop;
+  if (!fitted) return;
+  const long long first = std::max<long long>(member.RegionStart, 0);
+  const long long last = std::min<long long>(member.RegionEnd, WorkData.Upper());
+  if (last < first) return;
+  const IntensityAxis axis =
+      IntensityAxisFor(WorkData.data(), nullptr, static_cast<int>(first), static_cast<int>(last));
+  bottom = axis.bottom;
+  top = axis.top;
+}
+
 }  // namespace
 
 std::string MemberLabelFromShortName(const std::string& shortName) {
@@ -113,8 +132,12 @@ void BuildMultiSpectrumWindow(int w) {
     win.MemberLabelDefault[k] = win.MemberLabel[k];
 
     LoadMemberCurve(m, fitted);
-    win.MultiYBottom = std::min(win.MultiYBottom, member.YAxisBottom);
-    win.MultiYTop = std::max(win.MultiYTop, member.YAxisTop);
+    // The scale spans every member's values: the first member's axis ends
+    // start it, the others widen it.
+    double bottom = 0, top = 0;
+    MemberAxisEnds(m, fitted, bottom, top);
+    win.MultiYBottom = k == 1 ? bottom : std::min(win.MultiYBottom, bottom);
+    win.MultiYTop = k == 1 ? top : std::max(win.MultiYTop, top);
     win.YAxisTop = win.MultiYTop;
     win.YAxisBottom = win.MultiYBottom;
 
@@ -208,7 +231,9 @@ int ColourRampColour(double v, double bottom, double range, int backColour, int 
   const int r0 = plat::RedOf(backColour), g0 = plat::GreenOf(backColour), b0 = plat::BlueOf(backColour);
   const int r1 = plat::RedOf(curveColour), g1 = plat::GreenOf(curveColour), b1 = plat::BlueOf(curveColour);
   const double sr = 3.0 * (r1 - r0) / R, sg = 3.0 * (g1 - g0) / R, sb = 3.0 * (b1 - b0) / R;
-  const double d = v - bottom;
+  // A value outside the scale takes the colour of the end it passed: the
+  // channels then stay between the two colours' and never wrap.
+  const double d = std::isnan(v - bottom) ? 0 : std::clamp(v - bottom, std::min(0.0, R), std::max(0.0, R));
   double r = r0, g = g0, b = b0;
   if (d <= R / 3) {
     r = r0 + sr * d;
@@ -220,11 +245,7 @@ int ColourRampColour(double v, double bottom, double range, int backColour, int 
     g = g1;
     b = b0 + sb * (d - 2 * R / 3);
   }
-  auto channel = [](double x) {
-    if (!std::isfinite(x)) return 0;
-    const double clamped = std::clamp(x, -1.0e15, 1.0e15);
-    return static_cast<int>(plat::RoundHalfEven(clamped) & 0xFF);
-  };
+  auto channel = [](double x) { return static_cast<int>(plat::RoundHalfEven(std::clamp(x, 0.0, 255.0))); };
   return (channel(b) << 16) | (channel(g) << 8) | channel(r);
 }
 

@@ -11,8 +11,11 @@ namespace sorvan {
 // first member's header, region and axis state, the intensity range over all
 // members, and one component column per member (the measured spectrum, or
 // the fitted sum, plus the fitted background when it was fitted with the
-// peaks). Columns hold a member's values over the member's own region only,
-// zeros elsewhere. The frame colour of the callers is not needed.
+// peaks). The range spans the members' own intensity axes; for fitted
+// members, whose curves lack the background those axes include, it spans
+// the axes of the curves the view holds. Columns hold a member's values
+// over the member's own region only, zeros elsewhere. The frame colour of
+// the callers is not needed.
 void BuildMultiSpectrumWindow(int w);
 
 // Reverses the members of window w: window numbers, names, labels (an
@@ -27,7 +30,8 @@ void MakeMultiSpectrumUnitLabels(int w);
 // The colour of intensity v on the ramp from `backColour` (at `bottom`) to
 // `curveColour` (at bottom + range): red rises over the lowest third, green
 // over the middle third, blue over the top third. A range of 0 counts as 1.
-// Channels outside 0..255 (values outside the range) keep their low 8 bits.
+// A value below the range takes the background colour, one above it the
+// curve colour.
 int ColourRampColour(double v, double bottom, double range, int backColour, int curveColour);
 
 // Every how many members the colour map labels: 1, from 21 members 2, from

@@ -154,12 +154,16 @@ void StyledLineOf(const ViewTarget& t, int kind, double x1, double y1, double x2
 
 void UseTextClass(const ViewTarget& t, int textClass) { UseClassFont(t.c(), textClass + t.styleOffset); }
 
+// The printer measures its fonts on the page: the table holds screen
+// measures, and a printer class's measures there are its point size.
 double LineHeightOn(const ViewTarget& t, int textClass) {
-  return LineHeightOf(t.c(), textClass + t.styleOffset);
+  const int c = textClass + t.styleOffset;
+  return t.printer ? MeasuredLineHeightOf(t.c(), c) : LineHeightOf(t.c(), c);
 }
 
 double CharWidthOn(const ViewTarget& t, int textClass) {
-  return CharWidthOf(t.c(), textClass + t.styleOffset);
+  const int c = textClass + t.styleOffset;
+  return t.printer ? MeasuredCharWidthOf(t.c(), c) : CharWidthOf(t.c(), c);
 }
 
 void FillBackground(const ViewTarget& t) {

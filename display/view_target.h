@@ -85,6 +85,8 @@ void UseFramePen(const ViewTarget& t);
 void StyledLineOf(const ViewTarget& t, int kind, double x1, double y1, double x2, double y2);
 // Text class `textClass` (+ styleOffset) as the font and its colour.
 void UseTextClass(const ViewTarget& t, int textClass);
+// Line height and mean character width of a text class on the target: the
+// screen's from the font table, the printer's measured on its page.
 double LineHeightOn(const ViewTarget& t, int textClass);
 double CharWidthOn(const ViewTarget& t, int textClass);
 // Fills the whole drawing area in the target's background colour.

@@ -14,6 +14,7 @@
 #include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -242,15 +243,20 @@ QFont MakeQtFont(const FontSpec& spec) {
   return font;
 }
 
-QPaintDevice* ScreenMeasureDevice() {
-  static QImage* image = [] {
-    auto* made = new QImage(1, 1, QImage::Format_RGB32);
-    made->setDotsPerMeterX(3780);  // 96 dots per inch
-    made->setDotsPerMeterY(3780);
-    return made;
-  }();
+QPaintDevice* MeasureDeviceAt(int dotsPerInch) {
+  // One small image for each resolution asked for, kept for the program's run.
+  static std::map<int, QImage*> images;
+  QImage*& image = images[dotsPerInch];
+  if (image == nullptr) {
+    image = new QImage(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));
+    image->setDotsPerMeterX(dotsPerMeter);
+    image->setDotsPerMeterY(dotsPerMeter);
+  }
   return image;
 }
+
+QPaintDevice* ScreenMeasureDevice() { return MeasureDeviceAt(96); }
 
 QPainterCanvas::QPainterCanvas(std::function<QPaintDevice*()> device,
                                std::function<QPainter*()> painter,

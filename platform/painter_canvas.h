@@ -144,7 +144,9 @@ class QPainterCanvas : public Canvas {
   std::unique_ptr<HeldCanvas> pending_;
 };
 
-// A 96 dpi image used to measure when no device is at hand.
+// An image of the given resolution to measure fonts on; the 96 dpi one is
+// used when no device is at hand.
+QPaintDevice* MeasureDeviceAt(int dotsPerInch);
 QPaintDevice* ScreenMeasureDevice();
 
 }  // namespace plat::detail

@@ -83,23 +83,29 @@ void RecordingCanvas::RecordDocumentEvent(DrawCall::Kind kind, const std::string
 
 namespace {
 double PixelSize(const FontSpec& font) { return (font.size > 0 ? font.size : 1.0) * 96.0 / 72.0; }
+
+// The device the real font is measured on: the screen's or the printer's
+// resolution.
+QPaintDevice* MeasureDeviceFor(RecordingCanvas::Metrics metrics) {
+  return detail::MeasureDeviceAt(metrics == RecordingCanvas::Metrics::Font600Dpi ? 600 : 96);
+}
 }  // namespace
 
 double RecordingCanvas::TextWidth(const std::string& text) {
   if (metrics_ == Metrics::Fixed) return 0.5 * PixelSize(state_.font) * static_cast<double>(CharacterCount(text));
-  QFontMetricsF metrics(detail::MakeQtFont(state_.font), detail::ScreenMeasureDevice());
+  QFontMetricsF metrics(detail::MakeQtFont(state_.font), MeasureDeviceFor(metrics_));
   return metrics.horizontalAdvance(QString::fromStdString(ValidUtf8(text)));
 }
 
 double RecordingCanvas::TextHeight(const std::string&) {
   if (metrics_ == Metrics::Fixed) return 1.15 * PixelSize(state_.font);
-  QFontMetricsF metrics(detail::MakeQtFont(state_.font), detail::ScreenMeasureDevice());
+  QFontMetricsF metrics(detail::MakeQtFont(state_.font), MeasureDeviceFor(metrics_));
   return metrics.height();
 }
 
 double RecordingCanvas::CharWidth() {
   if (metrics_ == Metrics::Fixed) return 0.5 * PixelSize(state_.font);
-  QFontMetricsF metrics(detail::MakeQtFont(state_.font), detail::ScreenMeasureDevice());
+  QFontMetricsF metrics(detail::MakeQtFont(state_.font), MeasureDeviceFor(metrics_));
   return metrics.averageCharWidth();
 }
 

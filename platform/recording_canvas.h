@@ -33,6 +33,10 @@ class RecordingCanvas : public Canvas {
     // Widths and heights from the real font (Liberation Sans stands for
     // Arial) measured at 96 dots per inch, as on a screen window.
     Font96Dpi,
+    // The real font measured at 600 dots per inch, as on the printer page:
+    // a recording printer of this kind lays a printout out as the paper
+    // does, text sizes against the page included.
+    Font600Dpi,
     // Arithmetic metrics for hand-checked layouts, with px = points * 96/72:
     // every character is 0.5 * px wide, a line is 1.15 * px high, the mean
     // character width is 0.5 * px (plain doubles, not rounded).

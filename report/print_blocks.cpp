@@ -47,6 +47,16 @@ std::string StatisticsLine(int w, int line) {
   }
 }
 
+std::vector<int> StatisticsLinesInTable(int w, bool narrowHeader) {
+  const WindowRecord& win = Win[w];
+  const bool header = win.PrintHeaderBlock == 1;
+  const bool transmission = win.TransmissionActive == 1;
+  if (header && narrowHeader) return {};
+  const int n = std::clamp<int>(win.PeakCount, 0, kMaxPeaks);
+  const bool singleSinglet = !transmission && !header && n == 1 && !IsDoubletWindow(w);
+  return singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
+}
+
 // A statistics line cut to `width`: the label gives way, the number stays.
 static std::string StatisticsLineInWidth(int w, int line, double width, plat::Canvas& page) {
   const std::string whole = StatisticsLine(w, line);
@@ -70,12 +80,8 @@ class FitBlockPrinter {
   FitBlockPrinter(plat::Canvas& page, const PrintMetrics& m, const PrintZone& z)
       : page_(page), m_(m), z_(z), w_(z.window), win_(Win[z.window]), c_(m.c),
         r_(z.rowHeight > 0 ? z.rowHeight : m.r), T_(z.tableTop), x0_(m.W / 20 + m.c) {
-    const bool header = win_.PrintHeaderBlock == 1;
-    const bool transmission = win_.TransmissionActive == 1;
-    const int n = std::clamp<int>(win_.PeakCount, 0, kMaxPeaks);
-    const bool singleSinglet = !transmission && !header && n == 1 && !IsDoubletWindow(w_);
-    inTable_ = !header || (!z.narrowHeader && !transmission);
-    lines_ = singleSinglet ? std::vector<int>{0, 2} : std::vector<int>{0, 1, 2};
+    lines_ = StatisticsLinesInTable(w_, z.narrowHeader);
+    inTable_ = !lines_.empty();
     // In the table the lines stand at Tr - 15c, or nearer the left when they
     // would cross the table's frame there; they keep a column unit inside it.
     statisticsX_ = z.tableRight - 15 * c_;
@@ -87,7 +93,6 @@ class FitBlockPrinter {
   // The transmission model: a0 + a1 E + ... + a4 E^4 + b1 E^b2.
   void TransmissionRows() {
     const WindowRecord& win = win_;
-    plat::Canvas& page = page_;
     const double x0 = x0_, T = T_, r = r_;
     Put(0, x0, T + r / 2, "T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
     static const char* const labels[11] = {"",        "a0:",       "       a1:", "       a2:",
@@ -98,7 +103,7 @@ class FitBlockPrinter {
       for (int i = 1 + 5 * line; i <= 5 + 5 * line; ++i)
         text += std::string(labels[i]) + RoundedText(win.TransmissionCoef[i], 10000) +
                 " Fix:" + plat::NumberToText(win.TransmissionCoefFixed[i]);
-      page.Text(x0, T + (3 + 2 * line) * r / 2, text);
+      Put(1 + line, x0, T + (3 + 2 * line) * r / 2, text);
     }
   }
 
@@ -160,11 +165,8 @@ class FitBlockPrinter {
         const double x = std::max(statisticsX_, rowEnd_[k] + c);
         page_.Text(x, T + (2 * k + 1) * r / 2, StatisticsLineInWidth(w_, lines_[k], z_.tableRight - c - x, page_));
       }
-    } else if (z_.narrowHeader) {
-      for (int i = 0; i < 3; ++i) page_.Text(z_.Xn + c, z_.sbTop + r / 2 + i * m_.r, StatisticsLine(w_, i));
     } else {
-      for (int i = 0; i < 3; ++i)
-        page_.Text(z_.hbLeft + c, z_.hbBottom + r / 2 + i * m_.r, StatisticsLine(w_, i));
+      for (int i = 0; i < 3; ++i) page_.Text(z_.Xn + c, z_.sbTop + r / 2 + i * m_.r, StatisticsLine(w_, i));
     }
   }
 

@@ -218,7 +218,14 @@ void LayOutSpectrumZone(int w, PrintZone& z, const PrintMetrics& m, plat::Canvas
   z.peakCount = PrintedPeakCount(win);
   z.tableRows = (IsDoubletWindow(w) ? 2 * z.peakCount : z.peakCount) + 2 +
                 (win.BackgroundState == BackgroundFitted ? 1 : 0);
-  z.fitTable = z.hasFit && win.PrintFitTable == 1;
+  // The statistics beside the table's first rows keep a row below the last
+  // of them, as the peak rows do: a single peak's table with three lines
+  // beside it grows by one.
+  const std::size_t lines = StatisticsLinesInTable(w, header && z.halfPage).size();
+  if (lines > 0) z.tableRows = std::max(z.tableRows, static_cast<int>(lines) + 1);
+  // A transmission window prints its coefficients whatever the table option
+  // says, so they always have the table's room.
+  z.fitTable = z.hasFit && (win.PrintFitTable == 1 || win.TransmissionActive == 1);
   const double lastX = page.TextWidth(G.XTickText[xTicks]);
   if (!z.hasFit)
     LayOutUnfittedZone(z, m, B, header, lastX);

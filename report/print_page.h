@@ -40,7 +40,7 @@ struct PrintZone {
   int tableRows = 0;   // P
   double rowHeight = 0;  // row height of the fit table (r, less when the plot would vanish)
   bool hasFit = false;
-  bool fitTable = false;  // the table is printed
+  bool fitTable = false;  // the table (a transmission window: its coefficients) is printed
   double Zb = 0, tableTop = 0, tableLeft = 0, tableRight = 0;
   bool strip = false;
   double Rt = 0, Rb = 0;  // residual strip

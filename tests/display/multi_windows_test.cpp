@@ -3,6 +3,7 @@
 // (colour ramp, label steps).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,17 +117,22 @@ TEST_F(MultiWindowTest, MemberLabelsComeFromTheShortNames) {
   }
 }
 
+// The view's scale spans what its members hold: the members' own axes
+// (10 * k to 1000 * k) for their spectra; for fitted sums, which lack the
+// background of those axes, the axis of the sums' values (the lowest down
+// and the highest above to a whole step of 1 for a range of 70).
 TEST_F(MultiWindowTest, MembersContributeSpectrumOrFittedSum) {
   struct Case {
     const char* what;
     Byte hasFit;
     Byte backgroundState;
     double expected;  // value of member 2 at point 4
+    double bottom, top;
   };
   const Case cases[] = {
-      {"unfitted: the measured spectrum", 0, 0, 204},
-      {"fitted: the sum curve", 1, 2, 40},
-      {"fitted with the background: sum plus background", 1, 4, 40 + 7},
+      {"unfitted: the measured spectrum", 0, 0, 204, 10, 3000},
+      {"fitted: the sum curve", 1, 2, 40, 10, 81},
+      {"fitted with the background: sum plus background", 1, 4, 40 + 7, 17, 88},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,6 +151,10 @@ TEST_F(MultiWindowTest, MembersContributeSpectrumOrFittedSum) {
     BuildMultiSpectrumWindow(kView);
     EXPECT_EQ(SlotComponents[kView](4, 2), c.expected);
     EXPECT_EQ(MemberCurves(2, 4), c.expected);
+    EXPECT_EQ(Win[kView].MultiYBottom, c.bottom);
+    EXPECT_EQ(Win[kView].MultiYTop, c.top);
+    EXPECT_EQ(Win[kView].YAxisBottom, c.bottom);
+    EXPECT_EQ(Win[kView].YAxisTop, c.top);
   }
 }
 
@@ -292,8 +302,9 @@ TEST(ColourRamp, LeadsFromTheBackgroundToTheCurveColourByThirds) {
       {50, plat::RgbColour(130, 20, 30)},     // red halfway
       {150, plat::RgbColour(250, 110, 30)},   // green halfway
       {250, plat::RgbColour(250, 200, 90)},   // blue halfway
-      {-100, plat::RgbColour((10 - 240) & 0xFF, 20, 30)},  // below the range: the red byte wraps
-      {600, plat::RgbColour(250, 200, (30 + 120 * 4) & 0xFF)},
+      {-100, back},   // below the range: the colour of its low end, not a wrapped red byte
+      {600, curve},   // above it: the colour of its high end
+      {std::nan(""), back},
   };
   for (const Case& c : cases) EXPECT_EQ(ColourRampColour(c.v, 0, 300, back, curve), c.expected) << c.v;
   // A flat range counts as 1: no division by zero.

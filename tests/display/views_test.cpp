@@ -263,6 +263,32 @@ TEST_F(ViewTest, ColourMapLegendRunsFromTheCurveColourDownToTheBackground) {
   EXPECT_TRUE(Drawn("Counts"));
 }
 
+// Ticks reaching outside the frame lower the tick numbers by a tick's
+// length, and the energy title below them by as much: the title keeps its
+// distance from them in every tick size (a large tick, 420 / 50 = 8.4
+// pixels, took the numbers' lower half under the title before).
+TEST_F(ViewTest, ColourMapTitleStaysBelowTheTickNumbersWhenTicksReachOutside) {
+  for (int direction : {0, 1, 2}) {
+    for (int size : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(direction) + ", size " + std::to_string(size));
+      Canvas().Clear();
+      G.TickDirection = direction;
+      G.TickSize = size;
+      MakeView(ColourMap, 3, 6, [](int, int) { return 0.0; });
+      RedrawWindow(kWindow);
+      const DrawCall* title = TextCall("Binding energy / eV");
+      const DrawCall* number = TextCall("298");
+      ASSERT_NE(title, nullptr);
+      ASSERT_NE(number, nullptr);
+      Canvas().SetFont(number->state.font);
+      const double lowered = direction == 0 ? 0 : 420.0 / (size == 0 ? 150 : size == 1 ? 100 : 50);
+      EXPECT_DOUBLE_EQ(number->y1, G.AxisY + 0.3 * 15 + lowered);
+      EXPECT_DOUBLE_EQ(title->y1, G.AxisY + 1.5 * 15 + lowered);
+      EXPECT_GE(title->y1, number->y1 + Canvas().TextHeight(number->text));
+    }
+  }
+}
+
 TEST_F(ViewTest, ColourMapLabelsEveryStepFromTheTopBand) {
   struct Case {
     int members;

@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/recording_canvas.h"
 #include "platform/surfaces.h"
 #include "support/test_support.h"
 
@@ -98,6 +99,28 @@ TEST_F(PdfPrinter, MeasuresOnThePrinterOutsideAnyDocument) {
   // Drawing with no document open goes nowhere and starts no print job.
   printer.Line(0, 0, 100, 100);
   EXPECT_FALSE(plat::DocumentOpen());
+}
+
+// A recording printer measured at 600 dots per inch lays a printout out as
+// the printer's page does: the same widths and heights of the real fonts.
+TEST_F(PdfPrinter, TheRecordingPrinterAtSixHundredDotsMeasuresAsThePrinter) {
+  plat::RecordingCanvas recording(4800, 6800, plat::RecordingCanvas::Metrics::Font600Dpi);
+  plat::Canvas& printer = plat::PrinterCanvas();
+  struct Font {
+    double size;
+    bool bold;
+  };
+  for (const Font& f : {Font{8, false}, Font{10, true}, Font{12, false}}) {
+    SCOPED_TRACE(f.size);
+    plat::FontSpec font;
+    font.size = f.size;
+    font.bold = f.bold;
+    printer.SetFont(font);
+    recording.SetFont(font);
+    for (const char* text : {"Binding energy / eV", "288", "Intensity  / kcps"})
+      EXPECT_NEAR(recording.TextWidth(text), printer.TextWidth(text), 0.01 * printer.TextWidth(text)) << text;
+    EXPECT_NEAR(recording.TextHeight("XPS"), printer.TextHeight("XPS"), 0.01 * printer.TextHeight("XPS"));
+  }
 }
 
 TEST_F(PdfPrinter, AnUnwritableFileStartsNoDocument) {

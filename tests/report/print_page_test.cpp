@@ -8,12 +8,14 @@
 #include <fstream>
 
 #include "core/menu_commands.h"
+#include "display/redraw.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/text.h"
 #include "report/print_blocks.h"
 #include "report/print_page.h"
+#include "page_overlaps.h"
 #include "report_fixture.h"
 
 namespace {
@@ -236,6 +238,88 @@ TEST_F(PrintPage, PrintedPageHoldsFrameHeaderAndFitTable) {
       EXPECT_DOUBLE_EQ(c.x1, z.hbLeft + m.c);
       EXPECT_DOUBLE_EQ(c.y1, z.hbTop + m.r / 4);
     }
+}
+
+// The fit printout on paper measured as the printer measures it: the
+// statistics lines beside the table's first rows stand inside its frame
+// (a single singlet's table with a header box on a whole page grows a row
+// for the third line), a transmission window's coefficients and statistics
+// stand in the table's room below its plot (with a header box on a whole
+// page too, and with the table option off, which they do not follow), and
+// no text of the page lies on a line or another text.
+TEST_F(PrintPage, FitTablesHoldTheirTextsClearOfTheirFrames) {
+  constexpr auto kPaper = plat::RecordingCanvas::Metrics::Font600Dpi;
+  plat::RecordingCanvas paper(4800, 6800, kPaper);
+  plat::SetRecordingPrinter(&paper);
+  constexpr int kFrame = 0x000011;
+  G.LineColours[10] = kFrame;
+  MakeSpectrumWindow(2, 11, 1200.0, 50.0, "O1s");
+  enum Page { kWholePage, kQuantificationBelow, kSecondWindowBelow };
+  struct Case {
+    const char* what;
+    int peaks;
+    bool doublet, fittedBackground, transmission, header, table;
+    Page page;
+  };
+  const Case cases[] = {
+      {"one singlet, header box, whole page", 1, false, false, false, true, true, kWholePage},
+      {"one singlet, header box, half page", 1, false, false, false, true, true, kQuantificationBelow},
+      {"one singlet, no header box", 1, false, false, false, false, true, kWholePage},
+      {"one singlet with its fitted background, header box", 1, false, true, false, true, true, kWholePage},
+      {"one doublet, header box, whole page", 1, true, false, false, true, true, kWholePage},
+      {"two singlets, header box, whole page", 2, false, false, false, true, true, kWholePage},
+      {"transmission function, header box, whole page", 1, false, false, true, true, true, kWholePage},
+      {"transmission function, table option off, a window below", 1, false, false, true, false, false,
+       kSecondWindowBelow},
+      {"transmission function, table option off, header box, half page", 1, false, false, true, true, false,
+       kQuantificationBelow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GiveFit(1, c.peaks);
+    WindowRecord& win = Win[1];
+    win.PeakType = G.MessageTexts[c.doublet ? 52 : 47];
+    win.BackgroundState = c.fittedBackground ? BackgroundFitted : BackgroundNone;
+    win.TransmissionActive = c.transmission ? 1 : 0;
+    RedrawWindow(1);
+    plat::driver::FocusWindow(1);
+    script::SetText("ed91", -1, c.page == kSecondWindowBelow ? "2" : "0");
+    script::Click("cmd93");
+    script::SetValue("chk101", -1, c.header ? 1 : 0);
+    script::SetValue("chk103", -1, c.table ? 1 : 0);
+    script::SetValue("chk102", -1, c.page == kWholePage ? 0 : 1);
+    script::Click("cmdOk101");
+    script::Click("cmdOk91");
+    script::AnswerDialog("print", "ok");
+    paper.Clear();
+    plat::driver::ChooseMenu(CmdPrintWindow);
+    if (c.page == kSecondWindowBelow) G.PrintSecondWindow = 1;  // as it was while printing
+    const PrintMetrics m = MeasurePrintPage(paper);
+    const PrintZone z = LayoutPrintZone(1, 0, m, paper);
+    G.PrintSecondWindow = 0;
+    const std::vector<std::string> overlaps =
+        PageOverlaps(paper, kPaper, [&](const DrawCall& d) { return d.state.colour == kFrame; });
+    std::string all;
+    for (const std::string& o : overlaps) all += "\n  " + o;
+    EXPECT_TRUE(overlaps.empty()) << overlaps.size() << " overlaps:" << all;
+    // The serial correlation, the last statistics line, and a transmission
+    // window's formula inside the window's zone, above the table's bottom
+    // line or the statistics box's.
+    std::vector<std::string> texts = {StatisticsLine(1, 2)};
+    if (c.transmission) texts.push_back("T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(text);
+      int found = 0;
+      for (const DrawCall& d : paper.Calls()) {
+        if (d.kind != DrawCall::Kind::Text || d.text != text) continue;
+        ++found;
+        paper.SetFont(d.state.font);
+        EXPECT_GT(d.y1, z.PB) << "below the plot";
+        EXPECT_LE(d.y1 + paper.TextHeight(text), z.Zb) << "above the table's bottom line";
+      }
+      EXPECT_EQ(found, 1);
+    }
+  }
 }
 
 TEST_F(PrintPage, FitTableOptionLeavesOutTableButKeepsStrip) {

@@ -231,9 +231,7 @@ int ColourRampColour(double v, double bottom, double range, int backColour, int 
   const int r0 = plat::RedOf(backColour), g0 = plat::GreenOf(backColour), b0 = plat::BlueOf(backColour);
   const int r1 = plat::RedOf(curveColour), g1 = plat::GreenOf(curveColour), b1 = plat::BlueOf(curveColour);
   const double sr = 3.0 * (r1 - r0) / R, sg = 3.0 * (g1 - g0) / R, sb = 3.0 * (b1 - b0) / R;
-  // A value outside the scale takes the colour of the end it passed: the
-  // channels then stay between the two colours' and never wrap.
-  const double d = std::isnan(v - bottom) ? 0 : std::clamp(v - bottom, std::min(0.0, R), std::max(0.0, R));
+  const double d = v - bottom;
   double r = r0, g = g0, b = b0;
   if (d <= R / 3) {
     r = r0 + sr * d;
@@ -245,7 +243,11 @@ int ColourRampColour(double v, double bottom, double range, int backColour, int 
     g = g1;
     b = b0 + sb * (d - 2 * R / 3);
   }
-  auto channel = [](double x) { return static_cast<int>(plat::RoundHalfEven(std::clamp(x, 0.0, 255.0))); };
+  auto channel = [](double x) {
+    if (!std::isfinite(x)) return 0;
+    const double clamped = std::clamp(x, -1.0e15, 1.0e15);
+    return static_cast<int>(plat::RoundHalfEven(clamped) & 0xFF);
+  };
   return (channel(b) << 16) | (channel(g) << 8) | channel(r);
 }
 

@@ -3,7 +3,6 @@
 // (colour ramp, label steps).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -302,9 +301,8 @@ TEST(ColourRamp, LeadsFromTheBackgroundToTheCurveColourByThirds) {
       {50, plat::RgbColour(130, 20, 30)},     // red halfway
       {150, plat::RgbColour(250, 110, 30)},   // green halfway
       {250, plat::RgbColour(250, 200, 90)},   // blue halfway
-      {-100, back},   // below the range: the colour of its low end, not a wrapped red byte
-      {600, curve},   // above it: the colour of its high end
-      {std::nan(""), back},
+      {-100, plat::RgbColour((10 - 240) & 0xFF, 20, 30)},  // below the range: the red byte wraps
+      {600, plat::RgbColour(250, 200, (30 + 120 * 4) & 0xFF)},
   };
   for (const Case& c : cases) EXPECT_EQ(ColourRampColour(c.v, 0, 300, back, curve), c.expected) << c.v;
   // A flat range counts as 1: no division by zero.

@@ -340,6 +340,7 @@ bool LoadFitData(int w, FitPass& pass) {
   }
   WeightsFromRawCounts(w, points);
   win.HasFit = 1;
+  win.FitBackgroundState = win.BackgroundState;
   G.FitDisplayPass = 1;
   G.FitIteration = 0;
   G.FitDamping = 1e-4;

@@ -60,7 +60,8 @@ enum class ChiSquareModel { GaussLorentz, GaussLorentzRelative, Curve };
 // sum of these over the peaks, in their order and starting from 0, is that
 // model.
 double ChiSquarePeakValue(ChiSquareModel kind, const double* entries, int peak, bool doublet, double channel);
-// Writes the statistics line into the caption of window w (and StatusText),
+// Writes the statistics line into the caption of window w (and StatusText,
+// when the caption takes it: during a long run a few times a second),
 // headed by the count of trials IterationLimit x FitRound + FitIteration;
 // the window keeps the count (FitTrialCount).
 void ShowFitStatistics(int w);

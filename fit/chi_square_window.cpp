@@ -109,12 +109,14 @@ void ShowFitStatistics(int w) { ShowFitStatistics(w, G.IterationLimit * G.FitRou
 void ShowFitStatistics(int w, double trials) {
   g_shownIterations = trials;
   if (IsSpectrumWindow(w)) Win[w].FitTrialCount = trials;
-  const std::string text = G.MessageTexts[89] + ": " + plat::NumberToText(trials) + "  " +
-                           G.MessageTexts[90] + FitNumberText(G.ReducedChiSquare, 3) + " " +
-                           G.LabelTexts[128] + FitNumberText(G.ChiSquare, 3) + "  " +
-                           G.MessageTexts[114] + FitNumberText(G.ResidualCorrelation, 4);
-  G.StatusText = text;
-  SetRunCaption(w, text);
+  // The line is written out only when the caption shows it (during a long
+  // run a few times a second).
+  SetRunCaption(w, [trials, reduced = G.ReducedChiSquare, chi = G.ChiSquare, correlation = G.ResidualCorrelation] {
+    G.StatusText = G.MessageTexts[89] + ": " + plat::NumberToText(trials) + "  " + G.MessageTexts[90] +
+                   FitNumberText(reduced, 3) + " " + G.LabelTexts[128] + FitNumberText(chi, 3) + "  " +
+                   G.MessageTexts[114] + FitNumberText(correlation, 4);
+    return G.StatusText;
+  });
 }
 
 }  // namespace sorvan

@@ -255,8 +255,9 @@ void EndFailedRun(int w, const std::vector<double>& x0, int failedEntry, const U
   G.ErrorRunState = ErrorsFailed;
   Win[w].ErrorTableValid = 0;
   std::copy(x0.begin(), x0.end(), G.FitVector.begin());
-  StoreFitOfWindow(w);
+  // Drawn first: the picture computes the areas that the table stores.
   ErrorDisplayPass(w);
+  StoreFitOfWindow(w);
   settings.Restore();
   plat::SetDrawingWindow(w);
   ReportRunFailure(w, ProfileStepText(failedEntry));

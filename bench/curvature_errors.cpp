@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "bench/cpu_seconds.h"
+#include "bench/peak_windows.h"
+#include "bench/qt_bench_main.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/fit_vector.h"
@@ -27,8 +29,6 @@
 #include "fit/window_fit.h"
 #include "fiterrors/error_model.h"
 #include "fiterrors/hessian_errors.h"
-#include "platform/app.h"
-#include "tests/fit/fit_window_fixture.h"
 
 namespace {
 
@@ -42,31 +42,12 @@ constexpr double kBackground = 200.0;
 
 // Window kWindow with ten singlets at their true values over n points, the
 // flat background kept, its fit arrays loaded: as the error command finds a
-// fitted window. The script beside this file makes the same spectrum.
+// fitted window.
 void PlaceFittedWindow(int n) {
-  std::vector<double> counts(n), background(n, kBackground);
-  const double spacing = n / 11.0;
-  std::vector<double> truth(10 * kPeaks + 1, 0.0);
-  for (int p = 0; p < kPeaks; ++p) {
-    double* e = &truth[10 * p + 1];
-    e[0] = 1000.0 + 300.0 * p;
-    e[2] = 0.3;
-    e[4] = spacing * (p + 1);
-    e[6] = spacing / 12.0;
-  }
-  for (int x = 1; x <= n; ++x) {
-    double v = kBackground;
-    for (int p = 0; p < kPeaks; ++p) v += GaussLorentzPeakValue(&truth[10 * p + 1], false, x);
-    // Deterministic stand-in for counting noise.
-    counts[x - 1] = v + std::sqrt(v) * std::sin(12.9898 * x);
-  }
-  fittest::PlaceCountsForFit(kWindow, counts, kStep, kStartEnergy);
-  fittest::PlaceCounts(kWindow, counts, kStep, kStartEnergy, &background);
+  const std::vector<double> truth =
+      benchsupport::PlaceSingletsOnAFlatBackground(kWindow, kPeaks, n, kStep, kStartEnergy, kBackground);
   G.BatchMode = 0;
   WindowRecord& win = Win[kWindow];
-  win.PeakCount = kPeaks;
-  win.PeakType = "Singlet";
-  win.BackgroundState = BackgroundDefined;
   win.ErrorMethod = 1;
   win.HasFit = 1;
   for (int p = 1; p <= kPeaks; ++p) {
@@ -79,21 +60,8 @@ void PlaceFittedWindow(int n) {
       win.ParameterUpper[p][j] = 1e9;
     }
   }
-  for (int k = 1; k <= 6; ++k) win.BackgroundTermFixed[k] = true;
   AllocFitArraysGaussLorentz(kWindow);
   LoadFitParameters(kWindow);
-}
-
-// The best CPU seconds of the numpy curvature of the same problem, as the
-// script beside this file measures them; 0 when it cannot run.
-double NumpySeconds(int n) {
-  const std::string command = "/usr/bin/python3 " SORVAN_SOURCE_DIR "/bench/curvature_errors_numpy.py " +
-                              std::to_string(n) + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return 0;
-  double seconds = 0;
-  if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
-  return ::pclose(pipe) == 0 ? seconds : 0;
 }
 
 // CPU seconds of one analysis of the window placed anew.
@@ -109,7 +77,7 @@ double AnalysisSeconds(int n, bool rebuildEverything) {
 
 void BM_CurvatureErrors(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const double numpy = NumpySeconds(n);
+  const double numpy = benchsupport::ReferenceScriptSeconds("curvature_errors_numpy.py", n);
   double best = 1e30;
   for (auto _ : state) {
     state.PauseTiming();
@@ -136,13 +104,4 @@ BENCHMARK(BM_CurvatureErrors)->Arg(2000)->Arg(32767)->Iterations(2)->Unit(benchm
 
 }  // namespace
 
-// The program's start (its memory allocator settings and the Qt application
-// the progress page needs), then the benchmarks.
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  plat::InitApplication(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarksInProgram(argc, argv); }

@@ -20,15 +20,15 @@
 #include <vector>
 
 #include "bench/cpu_seconds.h"
+#include "bench/peak_windows.h"
+#include "bench/qt_bench_main.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/fit_vector.h"
 #include "fit/peak_models.h"
 #include "fit/window_fit.h"
 #include "fiterrors/profile_errors.h"
-#include "platform/app.h"
 #include "platform/driver.h"
-#include "tests/fit/fit_window_fixture.h"
 
 namespace {
 
@@ -50,27 +50,9 @@ int PeakCount() {
 // background kept, its peak table started beside the truth and fitted.
 void PlaceFittedWindow(int peaks) {
   const int n = kPoints;
-  std::vector<double> counts(n), background(n, kBackground);
-  const double spacing = n / (peaks + 1.0);
-  std::vector<double> truth(10 * peaks + 1, 0.0);
-  for (int p = 0; p < peaks; ++p) {
-    double* e = &truth[10 * p + 1];
-    e[0] = 1000.0 + 300.0 * p;
-    e[2] = 0.3;
-    e[4] = spacing * (p + 1);
-    e[6] = spacing / 12.0;
-  }
-  for (int x = 1; x <= n; ++x) {
-    double v = kBackground;
-    for (int p = 0; p < peaks; ++p) v += GaussLorentzPeakValue(&truth[10 * p + 1], false, x);
-    counts[x - 1] = v + std::sqrt(v) * std::sin(12.9898 * x);
-  }
-  fittest::PlaceCountsForFit(kWindow, counts, kStep, kStartEnergy);
-  fittest::PlaceCounts(kWindow, counts, kStep, kStartEnergy, &background);
+  const std::vector<double> truth =
+      benchsupport::PlaceSingletsOnAFlatBackground(kWindow, peaks, n, kStep, kStartEnergy, kBackground);
   WindowRecord& win = Win[kWindow];
-  win.PeakCount = static_cast<Int16>(peaks);
-  win.PeakType = "Singlet";
-  win.BackgroundState = BackgroundDefined;
   win.ErrorMethod = 0;
   for (int p = 1; p <= peaks; ++p) {
     const double* e = &truth[10 * (p - 1) + 1];
@@ -85,7 +67,6 @@ void PlaceFittedWindow(int peaks) {
       win.ParameterUpper[p][j] = upper[j - 1];
     }
   }
-  for (int k = 1; k <= 6; ++k) win.BackgroundTermFixed[k] = true;
   G.IterationLimit = 200;
   G.FitRounds = 4;
   G.BatchMode = BatchAutomatic;
@@ -135,11 +116,4 @@ BENCHMARK(BM_ProfileErrorsOfManyPeaks)->Iterations(2)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  plat::InitApplication(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarksInProgram(argc, argv); }

@@ -51,21 +51,13 @@ import pathlib
 import numpy as np
 from scipy.optimize import least_squares
 
+# The product line of the other reference scripts, which works in the
+# precision of its arguments.
+from background_offset_reference import line
 from c1s_fit_reference import shirley_first_pass
 from doublet_fit_reference import DOUBLETS, FE_HIGH, FE_POINTS, FE_STEP, START, START_SHARE, synthetic_fe2p
 
-LN2 = 0.6931
-CUT = 22.0
 PEAKS = 2
-
-
-def line(x, A, m, x0, w0):
-    """The product line; works in the precision of its arguments."""
-    w2 = max(w0 * w0, 1e-8)
-    t2 = (x - x0) ** 2 / w2
-    e = (1 - m) * LN2 * t2
-    v = A / ((1 + m * t2) * np.exp(np.minimum(e, 50)))
-    return np.where(e > CUT, 0, v)
 
 
 class Window:

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "bench/cpu_seconds.h"
+#include "bench/qt_bench_main.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 #include "fit/window_fit.h"
-#include "platform/app.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/kernels/fft.h"
 #include "tests/fit/fit_window_fixture.h"
@@ -58,18 +58,6 @@ std::vector<double> Spectrum(int n) {
   return y;
 }
 
-// The best CPU seconds of scipy's fftconvolve of two series of n points, as
-// the script beside this file measures them; 0 when it cannot run.
-double FftconvolveSeconds(int n) {
-  const std::string command = "/usr/bin/python3 " SORVAN_SOURCE_DIR "/bench/tougaard_fftconvolve.py " +
-                              std::to_string(n) + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return 0;
-  double seconds = 0;
-  if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
-  return ::pclose(pipe) == 0 ? seconds : 0;
-}
-
 // Returns the best CPU seconds of an iteration.
 double TougaardOfSpectrum(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -87,7 +75,7 @@ double TougaardOfSpectrum(benchmark::State& state) {
 }
 
 void BM_TougaardBackground(benchmark::State& state) {
-  const double reference = FftconvolveSeconds(static_cast<int>(state.range(0)));
+  const double reference = benchsupport::ReferenceScriptSeconds("tougaard_fftconvolve.py", static_cast<int>(state.range(0)));
   const double best = TougaardOfSpectrum(state);
   if (reference > 0) {
     state.counters["fftconvolve_ms"] = 1e3 * reference;
@@ -177,13 +165,4 @@ BENCHMARK(BM_WindowFitWithLossTermDirectSum)->Arg(2000)->Unit(benchmark::kMillis
 
 }  // namespace
 
-// The program's start (its memory allocator settings and the Qt application
-// the fit's pages need), then the benchmarks.
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  plat::InitApplication(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return benchsupport::RunBenchmarksInProgram(argc, argv); }

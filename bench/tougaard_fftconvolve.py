@@ -6,21 +6,10 @@ points), timed with the memory allocator set as the program sets it.
 Prints the best CPU time of the calling thread over the runs, in seconds.
 Usage: tougaard_fftconvolve.py N [RUNS]
 """
-import ctypes
 import sys
 import time
 
-# The program keeps freed memory for the next request instead of giving it
-# back to the system (glibc's mmap and trim thresholds, platform/app.cpp):
-# set before numpy allocates anything.
-M_TRIM_THRESHOLD, M_MMAP_THRESHOLD = -1, -3
-try:
-    libc = ctypes.CDLL("libc.so.6")
-    libc.mallopt(M_MMAP_THRESHOLD, 32 << 20)
-    libc.mallopt(M_TRIM_THRESHOLD, 256 << 20)
-except OSError:
-    pass
-
+import program_allocator  # noqa: F401  (before numpy)
 import numpy as np  # noqa: E402
 from scipy.signal import fftconvolve  # noqa: E402
 

@@ -90,6 +90,7 @@ void ApplyWindowStartupValuesTo(int w) {
   r.ErrorMethod = G.DefaultErrorMethod;
   r.HessianValid = 0;
   r.HasFit = 0;
+  r.FitBackgroundState = 0;
   r.ParamSetLoaded = 0;
   r.EnergyShift = 0;
   r.WindowKind = SingleSpectrum;

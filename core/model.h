@@ -74,7 +74,9 @@ struct BackgroundRecipeRecord {
   bool Recorded() const { return Kind >= BackgroundKindConstant && Kind <= BackgroundKindPolyShirley; }
   // The fitted background, subtracted on its page, made from the window's
   // terms A..F.
-  bool Fitted() const { return Kind == BackgroundKindFitted; }
+  bool Fitted() const { return Kind == BackgroundKindFitted || Kind == BackgroundKindFittedOnPeaksAlone; }
+  // Its shapes built on the peaks of a fit made without any background.
+  bool OnPeaksFittedAlone() const { return Kind == BackgroundKindFittedOnPeaksAlone; }
   bool operator==(const BackgroundRecipeRecord&) const = default;
 };
 
@@ -152,6 +154,8 @@ struct WindowRecord {
   Byte RelativeMode = 0;
   Byte ParamSetLoaded = 0;
   Byte HasFit = 0;
+  // The BackgroundState the window's last fit was run with.
+  Byte FitBackgroundState = 0;
 
   // --- Background fitted with the peaks [i 0..6]
   Table<double, 6> BackgroundTermValue;

@@ -33,8 +33,12 @@ enum BackgroundKindCode {
   BackgroundKindTougaard = 4,
   BackgroundKindPolyShirley = 5,
   // Not a one-shot kind: the recipe of a fitted background subtracted on
-  // its page, named by MessageTexts[kFittedBackgroundText].
+  // its page, named by MessageTexts[kFittedBackgroundText], built on the
+  // peaks of a fit made with that background fitted alongside (or on the
+  // spectrum, without a fit)...
   BackgroundKindFitted = 6,
+  // ... or on the peaks of a fit made without any background.
+  BackgroundKindFittedOnPeaksAlone = 7,
 };
 inline constexpr int kFittedBackgroundText = 107;
 

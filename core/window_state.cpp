@@ -97,6 +97,7 @@ bool ResetWindowState(int w) {
   r.TransmissionActive = 0;
   r.PeakCount = 1;
   r.HasFit = 0;
+  r.FitBackgroundState = 0;
   r.ParamSetLoaded = 0;
   r.IntegratedArea[1] = 0;
   r.HessianValid = 0;

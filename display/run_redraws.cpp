@@ -24,8 +24,7 @@ struct WindowPace {
   std::function<void()> owed;  // a picture left out, made when it is wanted
   bool captioned = false;      // a caption of this run was set
   long long captionedAt = 0;   // when
-  bool captionHeld = false;
-  std::string caption;         // the caption held back
+  std::function<std::string()> caption;  // the caption held back
 };
 
 bool Due(bool done, long long at, long long now) { return !done || now - at >= kPictureInterval; }
@@ -91,9 +90,10 @@ void ShowHeldRedraws() {
     OwedRedrawNow(w);
     EndHolding(w, true);
     WindowPace& pace = g_windows[w];
-    if (pace.captionHeld) {
-      pace.captionHeld = false;
-      plat::SetCaption(w, pace.caption);
+    if (pace.caption) {
+      const std::function<std::string()> caption = std::move(pace.caption);
+      pace.caption = nullptr;
+      plat::SetCaption(w, caption());
     }
   }
 }
@@ -127,8 +127,12 @@ void OwedRedrawNow(int w) {
 }
 
 void SetRunCaption(int w, const std::string& caption) {
+  SetRunCaption(w, [caption] { return caption; });
+}
+
+void SetRunCaption(int w, std::function<std::string()> caption) {
   if (g_runDepth == 0 || w < 1 || w > kMaxWindow) {
-    plat::SetCaption(w, caption);
+    plat::SetCaption(w, caption());
     return;
   }
   WindowPace& pace = g_windows[w];
@@ -136,12 +140,11 @@ void SetRunCaption(int w, const std::string& caption) {
   if (Due(pace.captioned, pace.captionedAt, now)) {
     pace.captioned = true;
     pace.captionedAt = now;
-    pace.captionHeld = false;
-    plat::SetCaption(w, caption);
+    pace.caption = nullptr;
+    plat::SetCaption(w, caption());
     return;
   }
-  pace.captionHeld = true;
-  pace.caption = caption;
+  pace.caption = std::move(caption);
 }
 
 }  // namespace sorvan

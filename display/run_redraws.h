@@ -68,5 +68,9 @@ bool PicturesOwedAcrossFitsNow();
 // most kRunPicturesPerSecond times a second; the last caption held back is
 // set when the run ends or waits for the person.
 void SetRunCaption(int w, const std::string& caption);
+// The same with the caption's text made by `caption`, which is called only
+// when the caption is set: a caption held back and then replaced by a later
+// one is never written out.
+void SetRunCaption(int w, std::function<std::string()> caption);
 
 }  // namespace sorvan

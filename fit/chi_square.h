@@ -54,12 +54,14 @@ void ChiSquareGaussLorentzRelative(int w);
 void ChiSquareFromCurve(int w);
 // The model each of the three procedures compares with the data.
 enum class ChiSquareModel { GaussLorentz, GaussLorentzRelative, Curve };
-// The weighted residuals behind chi-square: r[x] = (model - target) / sigma
-// times the root of the counts factor for x in w's region (0 elsewhere), so
-// that the sum of their squares is the chi-square the procedure would give.
-// False (r empty) when no data are set up for the region.
-bool WeightedResiduals(int w, ChiSquareModel kind, std::vector<double>& r);
-// Writes the statistics line into the caption of window w (and StatusText),
+// The value at `channel` of peak `peak` (0-based; its entries as an
+// independent peak's, IndependentPeakEntries) in the model that chi-square
+// procedure `kind` evaluates itself (GaussLorentz, GaussLorentzRelative): the
+// sum of these over the peaks, in their order and starting from 0, is that
+// model.
+double ChiSquarePeakValue(ChiSquareModel kind, const double* entries, int peak, bool doublet, double channel);
+// Writes the statistics line into the caption of window w (and StatusText,
+// when the caption takes it: during a long run a few times a second),
 // headed by the count of trials IterationLimit x FitRound + FitIteration;
 // the window keeps the count (FitTrialCount).
 void ShowFitStatistics(int w);

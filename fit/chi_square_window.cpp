@@ -38,36 +38,18 @@ bool ModelCurve(int w, ChiSquareModel kind, std::vector<double>& model) {
   model.assign(static_cast<std::size_t>(last + 1), 0.0);
   const int n = Win[w].PeakCount;
   const double* p = G.FitVector.begin();
-  switch (kind) {
-    case ChiSquareModel::GaussLorentz: {
-      const bool doublet = IsDoubletWindow(w);
-      for (int x = first; x <= last; ++x) {
-        double v = 0.0;
-        for (int peak = 0; peak < n; ++peak) v += GaussLorentzPeakValue(p + 10 * peak + 1, doublet, x);
-        model[x] = v;
-      }
-      break;
-    }
-    case ChiSquareModel::GaussLorentzRelative: {
-      std::vector<double> resolved(10 * static_cast<std::size_t>(n) + 1, 0.0);
-      for (int peak = 0; peak < n; ++peak) {
-        if (peak == 0) {
-          std::copy(p + 1, p + 11, resolved.begin() + 1);
-        } else {
-          ResolveRelativePeak(p + 1, p + 10 * peak + 1, resolved.data() + 10 * peak + 1);
-        }
-      }
-      for (int x = first; x <= last; ++x) {
-        double v = 0.0;
-        for (int peak = 0; peak < n; ++peak)
-          v += GaussLorentzRelativePeakValue(resolved.data() + 10 * peak + 1, peak == 0, x);
-        model[x] = v;
-      }
-      break;
-    }
-    case ChiSquareModel::Curve:
-      for (int x = first; x <= last; ++x) model[x] = WorkFitSum[x];
-      break;
+  if (kind == ChiSquareModel::Curve) {
+    for (int x = first; x <= last; ++x) model[x] = WorkFitSum[x];
+    return true;
+  }
+  const bool relative = kind == ChiSquareModel::GaussLorentzRelative;
+  const bool doublet = IsDoubletWindow(w);
+  std::vector<double> entries(10 * static_cast<std::size_t>(n) + 1, 0.0);
+  for (int peak = 0; peak < n; ++peak) IndependentPeakEntries(p, peak, relative, entries.data() + 10 * peak);
+  for (int x = first; x <= last; ++x) {
+    double v = 0.0;
+    for (int peak = 0; peak < n; ++peak) v += ChiSquarePeakValue(kind, entries.data() + 10 * peak, peak, doublet, x);
+    model[x] = v;
   }
   return true;
 }
@@ -111,18 +93,9 @@ void ChiSquareGaussLorentzRelative(int w) { Statistics(w, ChiSquareModel::GaussL
 
 void ChiSquareFromCurve(int w) { Statistics(w, ChiSquareModel::Curve, 1e-8); }
 
-bool WeightedResiduals(int w, ChiSquareModel kind, std::vector<double>& r) {
-  std::vector<double> model;
-  if (!ModelCurve(w, kind, model)) {
-    r.clear();
-    return false;
-  }
-  const WindowRecord& win = Win[w];
-  const double root = std::sqrt(CountsFactor(w));
-  r.assign(model.size(), 0.0);
-  for (int x = win.RegionStart; x <= win.RegionEnd; ++x)
-    r[x] = root * (model[x] - WorkFitTarget[x]) / WorkSigma[x];
-  return true;
+double ChiSquarePeakValue(ChiSquareModel kind, const double* entries, int peak, bool doublet, double channel) {
+  if (kind == ChiSquareModel::GaussLorentzRelative) return GaussLorentzRelativePeakValue(entries, peak == 0, channel);
+  return GaussLorentzPeakValue(entries, doublet, channel);
 }
 
 namespace {
@@ -136,12 +109,14 @@ void ShowFitStatistics(int w) { ShowFitStatistics(w, G.IterationLimit * G.FitRou
 void ShowFitStatistics(int w, double trials) {
   g_shownIterations = trials;
   if (IsSpectrumWindow(w)) Win[w].FitTrialCount = trials;
-  const std::string text = G.MessageTexts[89] + ": " + plat::NumberToText(trials) + "  " +
-                           G.MessageTexts[90] + FitNumberText(G.ReducedChiSquare, 3) + " " +
-                           G.LabelTexts[128] + FitNumberText(G.ChiSquare, 3) + "  " +
-                           G.MessageTexts[114] + FitNumberText(G.ResidualCorrelation, 4);
-  G.StatusText = text;
-  SetRunCaption(w, text);
+  // The line is written out only when the caption shows it (during a long
+  // run a few times a second).
+  SetRunCaption(w, [trials, reduced = G.ReducedChiSquare, chi = G.ChiSquare, correlation = G.ResidualCorrelation] {
+    G.StatusText = G.MessageTexts[89] + ": " + plat::NumberToText(trials) + "  " + G.MessageTexts[90] +
+                   FitNumberText(reduced, 3) + " " + G.LabelTexts[128] + FitNumberText(chi, 3) + "  " +
+                   G.MessageTexts[114] + FitNumberText(correlation, 4);
+    return G.StatusText;
+  });
 }
 
 }  // namespace sorvan

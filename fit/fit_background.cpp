@@ -10,6 +10,11 @@
 
 namespace sorvan {
 
+bool LossTermUsed(int w, const double* x) {
+  const int N = 10 * Win[w].PeakCount;
+  return x[N + 6] != 0.0 || (N + 6 <= G.ParameterScale.Upper() && G.ParameterScale[N + 6] != 0.0);
+}
+
 void RebuildFitBackground(int w) {
   const WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
@@ -23,7 +28,7 @@ void RebuildFitBackground(int w) {
   }
   for (int i = first; i <= last; ++i) WorkFitTarget[i] += WorkBackground[i];
   const double* t = G.FitVector.begin() + N;
-  const bool tail = t[6] != 0.0 || (N + 6 <= G.ParameterScale.Upper() && G.ParameterScale[N + 6] != 0.0);
+  const bool tail = LossTermUsed(w, G.FitVector.begin());
   BuildFitBackgroundBasis(WorkFitSum.begin(), points, first, last, win.SpectrumHeader.EnergyStep,
                           tail, WorkShirleyShape.begin(), WorkTougaardShape.begin(),
                           WorkScratch.begin());

@@ -16,6 +16,10 @@ namespace sorvan {
 // The loss tail is built only when its coefficient is free or not 0.
 void RebuildFitBackground(int w);
 
+// Whether the loss shape T of window w's fitted background is built for the
+// fit vector x: its coefficient F (x[N+6]) is not 0 or is free.
+bool LossTermUsed(int w, const double* x);
+
 // Answers of the fit background page: core/page_answers.h.
 
 // Builds the Shirley and loss shapes and the curve of the fitted background

@@ -73,7 +73,10 @@ void SubtractStoredFitBackground(int w) {
   win.HessianValid = 0;
   win.BackgroundState = BackgroundSubtracted;
   win.BackgroundRecipe = {};
-  win.BackgroundRecipe.Kind = BackgroundKindFitted;
+  // The shapes follow the peaks of the window's fit: a series fits them as
+  // this one was, alone or with the background alongside.
+  const bool peaksAlone = win.HasFit == 1 && win.FitBackgroundState == BackgroundNone;
+  win.BackgroundRecipe.Kind = peaksAlone ? BackgroundKindFittedOnPeaksAlone : BackgroundKindFitted;
   win.BackgroundRecipe.Start = win.RegionStart;
   win.BackgroundRecipe.End = win.RegionEnd;
   win.BackgroundRecipe.SmoothBefore = win.SmoothCount;

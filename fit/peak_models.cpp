@@ -138,6 +138,14 @@ void ResolveRelativePeak(const double* first, const double* own, double* resolve
   resolved[kAsymmetry] = first[kAsymmetry] * own[kAsymmetry];
 }
 
+void IndependentPeakEntries(const double* p, int peak, bool relative, double* out) {
+  if (relative && peak > 0) {
+    ResolveRelativePeak(p + 1, p + 10 * peak + 1, out);
+  } else {
+    std::copy(p + 10 * peak + 1, p + 10 * peak + 11, out);
+  }
+}
+
 double GaussLorentzRelativePeakValue(const double* e, bool firstPeak, double channel) {
   return GaussLorentzValue(GaussLorentzMainLine(e), channel,
                            firstPeak ? WidthFloor::ChiSquareMain : WidthFloor::ChiSquarePartner) +

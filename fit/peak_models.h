@@ -71,6 +71,11 @@ double GaussLorentzPeakWithDerivatives(const double* entries, bool doublet, doub
 // absolute entries, its partner ratios and splitting as they stand.
 void ResolveRelativePeak(const double* first, const double* own, double* resolved);
 
+// The entries of peak `peak` (0-based) of the fit vector p (entry 1 at
+// p[1]) as an independent peak's, into out[0..9]: its own entries, or, in a
+// table relative to the first peak, resolved from peak 1's.
+void IndependentPeakEntries(const double* p, int peak, bool relative, double* out);
+
 // Value of one peak of a relative fit at `channel` (entries already
 // resolved): main line plus partner for every peak type (a singlet's partner
 // height ratio is 0). An exactly zero squared width is taken as 1e-5 for the

@@ -26,12 +26,7 @@ void EnsureAreaSums(int n) {
 // Entries of peak `peak` (0-based) as an independent peak: resolved from
 // peak 1 in a relative table.
 void PeakEntries(int peak, bool relative, double* out) {
-  const double* p = G.FitVector.begin();
-  if (relative && peak > 0) {
-    ResolveRelativePeak(p + 1, p + 10 * peak + 1, out);
-  } else {
-    std::copy(p + 10 * peak + 1, p + 10 * peak + 11, out);
-  }
+  IndependentPeakEntries(G.FitVector.begin(), peak, relative, out);
 }
 
 void EvaluateGaussLorentz(int w, bool relative, bool draw) {

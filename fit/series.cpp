@@ -110,11 +110,11 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
   if (recipe.Fitted()) {
     if (Win[t].BackgroundState != BackgroundNone) return;
     // A fitted template's Shirley and loss terms were built on its fitted
-    // peaks: t's are built on its own, fitted first with the background
-    // alongside as the template's were, from the terms and fix marks the
-    // set-up copied.
+    // peaks: t's are built on its own, fitted first as the template's were,
+    // with the background alongside (from the terms and fix marks the set-up
+    // copied) or alone.
     if (templ.HasFit == 1) {
-      Win[t].BackgroundState = BackgroundFitted;
+      if (!recipe.OnPeaksFittedAlone()) Win[t].BackgroundState = BackgroundFitted;
       FitTarget(t);
       if (RunFailed() || !Win[t].WindowOpen || G.FitKey == KeyEscape) return;
     }

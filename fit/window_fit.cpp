@@ -201,7 +201,7 @@ void DimFitWorkColumns(int w, int points) {
 
 int ShowTrialAndPollKey(int w, double iteration) {
   if (Win[w].WindowOpen)
-    SetRunCaption(w, IterationCaption(iteration));
+    SetRunCaption(w, [iteration] { return IterationCaption(iteration); });
   const int key = plat::PollKey();
   G.FitKey = static_cast<Byte>(key);
   return key;
@@ -212,21 +212,26 @@ namespace {
 // A picture of the fit that a long run leaves out: drawn, when it is
 // wanted, from the parameters and the display pass it had (which are put
 // back afterwards) and the residual extremes its frame found, those of the
-// picture before it.
+// picture before it; with `ownExtremes`, drawn again when its own values
+// give other extremes (a round's end whose values were not computed).
 struct ResidualExtremes {
   double smallest, largest;
 };
-void OweFitPicture(int w, const WindowFitKind& kind, std::vector<double> step, ResidualExtremes before) {
+void OweFitPicture(int w, const WindowFitKind& kind, std::vector<double> step, ResidualExtremes before,
+                   bool ownExtremes = false) {
   const Byte passThen = G.FitDisplayPass;
-  OweWholeRedraw(w, [w, kind, passThen, before, step = std::move(step)] {
+  OweWholeRedraw(w, [w, kind, passThen, before, ownExtremes, step = std::move(step)] {
     if (!Win[w].WindowOpen || G.FitVector.size() < step.size()) return;
     const std::vector<double> now(G.FitVector.begin(), G.FitVector.begin() + step.size());
     const Byte pass = G.FitDisplayPass;
     std::copy(step.begin(), step.end(), G.FitVector.begin());
     G.FitDisplayPass = passThen;
-    Win[w].ResidualMin = before.smallest;
-    Win[w].ResidualMax = before.largest;
+    WindowRecord& win = Win[w];
+    win.ResidualMin = before.smallest;
+    win.ResidualMax = before.largest;
     DrawFitPictureOfKind(w, kind);
+    if (ownExtremes && (win.ResidualMin != before.smallest || win.ResidualMax != before.largest))
+      DrawFitPictureOfKind(w, kind);
     G.FitDisplayPass = pass;
     std::copy(now.begin(), now.end(), G.FitVector.begin());
   });
@@ -247,6 +252,14 @@ void OweFitPicture(int w, const WindowFitKind& kind, std::vector<double> step, R
 void FitPicture(int w, const WindowFitKind& kind, int P, bool ownExtremes = false) {
   WindowRecord& win = Win[w];
   const bool owed = !(Fitted(w) || !kind.evaluatePeakValues || WholeRedrawDue(w));
+  if (owed && PicturesOwedAcrossFitsNow()) {
+    // A refit of a run that draws nothing but whole pictures between its
+    // fits, and whose own end evaluates and draws its result: the picture
+    // and what it computes are made only when the run shows them.
+    OweFitPicture(w, kind, std::vector<double>(G.FitVector.begin(), G.FitVector.begin() + P + 1),
+                  {win.ResidualMin, win.ResidualMax}, ownExtremes);
+    return;
+  }
   if (!owed && (!ownExtremes || Fitted(w) || !kind.evaluatePeakValues)) {
     const ResidualExtremes before{win.ResidualMin, win.ResidualMax};
     DrawFitPictureOfKind(w, kind);
@@ -340,6 +353,7 @@ bool LoadFitData(int w, FitPass& pass) {
   }
   WeightsFromRawCounts(w, points);
   win.HasFit = 1;
+  win.FitBackgroundState = win.BackgroundState;
   G.FitDisplayPass = 1;
   G.FitIteration = 0;
   G.FitDamping = 1e-4;

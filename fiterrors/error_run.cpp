@@ -118,10 +118,6 @@ double ErrorChiSquare(int w) {
   return G.ChiSquare;
 }
 
-void ErrorResiduals(int w, std::vector<double>& r) {
-  WeightedResiduals(w, CurveAndBackground(w).residuals, r);
-}
-
 void ApplyFitBounds(int w, double* x, const double* lower, const double* upper, const double* scale) {
   std::unique_ptr<FitModel> model = MakeWindowFitModel(w);
   model->SetLimits(lower, upper, scale);

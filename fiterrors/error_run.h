@@ -41,9 +41,6 @@ void ErrorDisplayPass(int w);
 
 // Chi-square of w at G.FitVector (G.ChiSquare and the statistics are set).
 double ErrorChiSquare(int w);
-// The weighted residuals of w at G.FitVector, whose squares sum to
-// ErrorChiSquare(w).
-void ErrorResiduals(int w, std::vector<double>& r);
 
 // The bounds that the fit of w's kind applies after every step.
 void ApplyFitBounds(int w, double* x, const double* lower, const double* upper, const double* scale);

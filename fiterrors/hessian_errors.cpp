@@ -23,6 +23,7 @@
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 #include "fit/window_fit.h"
+#include "fiterrors/error_model.h"
 #include "fiterrors/error_run.h"
 #include "fiterrors/error_table.h"
 #include "fiterrors/pages/progress_page.h"
@@ -32,7 +33,10 @@ namespace sorvan {
 
 // ---------------------------------------------------------------- numeric part
 
-double CurvatureStep(double value) { return std::max(std::fabs(value) * 1e-4, 1e-6); }
+double CurvatureStep(double value) {
+  const double h = value * 1e-4;
+  return h == 0 ? 1e-6 : h;
+}
 
 namespace {
 
@@ -40,99 +44,123 @@ namespace {
 // squares: delta (2 r0 + delta).
 inline double SquareChange(double r0, double delta) { return delta * (2 * r0 + delta); }
 
+// The end of a span inside residuals of `channels` values.
+std::size_t SpanEnd(const ChannelSpan& span, std::size_t channels) { return std::min(span.last, channels); }
+
+// Chi-square at x less C0, summed channel by channel over the span the
+// residuals give.
+double ChiSquareChange(const double* x, const ResidualsAt& residuals, const std::vector<double>& r0,
+                       std::vector<double>& r) {
+  const ChannelSpan span = residuals(x, r);
+  const std::size_t last = std::min(SpanEnd(span, r0.size()), r.size());
+  double sum = 0;
+  for (std::size_t c = span.first; c < last; ++c) sum += SquareChange(r0[c], r[c] - r0[c]);
+  return sum;
+}
+
 }  // namespace
+
+SingleStep MeasureSingleStep(double* x, int k, double h, const ResidualsAt& residuals,
+                             const std::vector<double>& r0) {
+  SingleStep step;
+  const std::size_t channels = r0.size();
+  std::vector<double> up, down;
+  const double x0 = x[k];
+  x[k] = x0 + h;
+  const ChannelSpan upSpan = residuals(x, up);
+  x[k] = x0 - h;
+  const ChannelSpan downSpan = residuals(x, down);
+  x[k] = x0;
+  const double span = (x0 + h) - (x0 - h);
+  const std::size_t upEnd = std::min(SpanEnd(upSpan, channels), up.size());
+  const std::size_t downEnd = std::min(SpanEnd(downSpan, channels), down.size());
+  // Outside its span a residual is the one at x.
+  auto value = [&r0](const std::vector<double>& r, std::size_t first, std::size_t end, std::size_t c) {
+    return c >= first && c < end ? r[c] : r0[c];
+  };
+  step.first = std::min(upSpan.first, downSpan.first);
+  const std::size_t last = std::max(upEnd, downEnd);
+  if (last > step.first) step.slope.resize(last - step.first);
+  double sum = 0;
+  for (std::size_t c = step.first; c < last; ++c) {
+    const double u = value(up, upSpan.first, upEnd, c);
+    const double d = value(down, downSpan.first, downEnd, c);
+    sum += SquareChange(r0[c], u - r0[c]) + SquareChange(r0[c], d - r0[c]);
+    step.slope[c - step.first] = (u - d) / span;
+  }
+  step.secondDifference = sum;
+  return step;
+}
 
 bool MeasureChiSquareCurvature(int P, double* x, const double* s, const CurvatureCallbacks& cb,
                                SquareMatrix& H, SquareMatrix* normal) {
   H = SquareMatrix(P);
   if (normal) *normal = SquareMatrix(P);
   const std::size_t size = static_cast<std::size_t>(P) + 1;
-  // Changes of the residuals from those at x, per entry moved up and down.
-  std::vector<std::vector<double>> up(size), down(size);
-  std::vector<double> h(size, 0.0), span(size, 0.0);
-  std::vector<double> r0, moved;
-  cb.advance(1);
+  std::vector<double> h(size, 0.0), r0, r;
+  std::vector<SingleStep> single(size);
   cb.residuals(x, r0);
-  const std::size_t channels = r0.size();
-  auto changes = [&](std::vector<double>& into) {
-    cb.residuals(x, moved);
-    into.assign(channels, 0.0);
-    for (std::size_t c = 0; c < std::min(channels, moved.size()); ++c) into[c] = moved[c] - r0[c];
-  };
-  // Single steps.
-  for (int k = 1; k <= P; ++k) {
-    if (cb.stop()) return false;
-    cb.advance(2);
-    if (s[k] == 0) continue;
-    const double x0 = x[k];
-    h[k] = CurvatureStep(x0);
-    x[k] = x0 + h[k];
-    changes(up[k]);
-    x[k] = x0 - h[k];
-    changes(down[k]);
-    x[k] = x0;
-    span[k] = (x0 + h[k]) - (x0 - h[k]);
-  }
-  // Diagonal: the second difference of chi-square, summed channel by channel.
+  cb.advance(1);
+  // Single steps: the diagonal.
+  if (cb.stop()) return false;
   for (int k = 1; k <= P; ++k) {
     if (s[k] == 0) continue;
-    double sum = 0;
-    for (std::size_t c = 0; c < channels; ++c)
-      sum += SquareChange(r0[c], up[k][c]) + SquareChange(r0[c], down[k][c]);
-    H(k, k) = s[k] * sum / (h[k] * h[k]);
+    h[k] = CurvatureStep(x[k]);
+    single[k] = MeasureSingleStep(x, k, h[k], cb.residuals, r0);
+    H(k, k) = s[k] * single[k].secondDifference / (h[k] * h[k]);
   }
-  // Off-diagonal from the steps of both entries up and both down, with the
-  // single steps reused:
-  // H(i,k) = [C(++) - C(+i) - C(+k) + 2 C0 - C(-i) - C(-k) + C(--)] / (2 h_i h_k).
-  std::vector<double> both;
-  for (int i = 1; i <= P; ++i) {
-    if (cb.stop()) return false;
-    cb.advance(2);
-    if (s[i] == 0) continue;
-    const double xi = x[i];
-    for (int k = i + 1; k <= P; ++k) {
-      if (s[k] == 0) continue;
-      const double xk = x[k];
-      double sum = 0;
-      for (std::size_t c = 0; c < channels; ++c)
-        sum -= SquareChange(r0[c], up[i][c]) + SquareChange(r0[c], up[k][c]) +
-               SquareChange(r0[c], down[i][c]) + SquareChange(r0[c], down[k][c]);
-      x[i] = xi + h[i];
-      x[k] = xk + h[k];
-      changes(both);
-      for (std::size_t c = 0; c < channels; ++c) sum += SquareChange(r0[c], both[c]);
-      x[i] = xi - h[i];
-      x[k] = xk - h[k];
-      changes(both);
-      for (std::size_t c = 0; c < channels; ++c) sum += SquareChange(r0[c], both[c]);
+  cb.advance(1);
+  // Mixed steps, four passes: both up, i up and k down, i down and k up,
+  // both down. A pair is measured once, in the row of its first entry.
+  constexpr double kDirections[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  std::vector<SquareMatrix> change(4, SquareMatrix(P));
+  for (int pass = 0; pass < 4; ++pass) {
+    for (int i = 1; i <= P; ++i) {
+      cb.advance(1);
+      if (cb.stop()) return false;
+      if (s[i] == 0) continue;
+      const double xi = x[i];
+      x[i] = xi + kDirections[pass][0] * h[i];
+      for (int k = i + 1; k <= P; ++k) {
+        if (s[k] == 0) continue;
+        const double xk = x[k];
+        x[k] = xk + kDirections[pass][1] * h[k];
+        change[pass](i, k) = ChiSquareChange(x, cb.residuals, r0, r);
+        x[k] = xk;
+      }
       x[i] = xi;
-      x[k] = xk;
-      const double value = s[i] * s[k] * sum / (2 * h[i] * h[k]);
-      H(i, k) = value;
-      H(k, i) = value;
+    }
+  }
+  // Entry k of row i moved (up, down) is entry i of row k moved (down, up).
+  const SquareMatrix &uu = change[0], &ud = change[1], &du = change[2], &dd = change[3];
+  for (int i = 1; i <= P; ++i) {
+    for (int k = i + 1; k <= P; ++k) {
+      if (s[i] == 0 || s[k] == 0) continue;
+      H(i, k) = s[i] * s[k] * (uu(i, k) - ud(i, k) - du(i, k) + dd(i, k)) / (4 * h[k] * h[i]);
+      H(k, i) = s[k] * s[i] * (uu(i, k) - du(i, k) - ud(i, k) + dd(i, k)) / (4 * h[i] * h[k]);
     }
   }
   for (int i = 1; i <= P; ++i) {
     if (H(i, i) == 0) H(i, i) = 1;
   }
   if (normal) {
-    // The normal matrix of the fit, 2 s_i s_k sum_c J_i(c) J_k(c), from the
-    // central differences J_k = (r(x + h_k) - r(x - h_k)) / (2 h_k) of the
-    // same single steps.
+    // The normal matrix of the fit, 2 s_i s_k sum_c J_i(c) J_k(c), over the
+    // channels where both slopes may be other than 0.
     SquareMatrix& M = *normal;
     for (int i = 1; i <= P; ++i) {
       for (int k = i; k <= P; ++k) {
         if (s[i] == 0 || s[k] == 0) continue;
+        const SingleStep &a = single[i], &b = single[k];
+        const std::size_t first = std::max(a.first, b.first);
+        const std::size_t last = std::min(a.first + a.slope.size(), b.first + b.slope.size());
         double sum = 0;
-        for (std::size_t c = 0; c < channels; ++c)
-          sum += (up[i][c] - down[i][c]) / span[i] * ((up[k][c] - down[k][c]) / span[k]);
+        for (std::size_t c = first; c < last; ++c) sum += a.slope[c - a.first] * b.slope[c - b.first];
         M(i, k) = 2 * s[i] * s[k] * sum;
         M(k, i) = M(i, k);
       }
       if (M(i, i) == 0) M(i, i) = 1;
     }
   }
-  cb.advance(1);
   return true;
 }
 
@@ -415,8 +443,10 @@ void EstimateErrorsHessian(int w) {
 
   bool stopped = false;
   bool closed = false;
+  // Each step builds again only the peaks (and background) that it moved.
+  ErrorModel model(w);
   CurvatureCallbacks cb;
-  cb.residuals = [&](const double*, std::vector<double>& r) { ErrorResiduals(w, r); };
+  cb.residuals = [&model](const double* at, std::vector<double>& r) { return model.Residuals(at, r); };
   cb.advance = [](int steps) { AdvanceProgress(steps); };
   cb.stop = [&] {
     const bool stop = PollProgressStop();

@@ -9,13 +9,16 @@
 // window procedures add the data, the progress page and the error table.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace sorvan {
 
-// The step of an entry of value v: |v| * 1e-4, never less than 1e-6 (a zero
-// entry, or one so near zero that a relative step would vanish).
+// The step of an entry of value v: v * 1e-4 (negative for a negative
+// entry, so that its up step moves it away from 0), 1e-6 where that product
+// is 0.
 double CurvatureStep(double value);
 
 // A square matrix of rows and columns 1..size (row and column 0 unused).
@@ -27,8 +30,33 @@ struct SquareMatrix {
   double operator()(int i, int k) const { return a[static_cast<std::size_t>(i) * (size + 1) + k]; }
 };
 
-// The weighted residuals at x[1..P]: chi-square is the sum of their squares.
-using ResidualsAt = std::function<void(const double* x, std::vector<double>& r)>;
+// The channels [first, last) in which residuals may differ from those at the
+// vector a measurement starts from; outside them they are those (the whole
+// vector by default).
+struct ChannelSpan {
+  std::size_t first = 0;
+  std::size_t last = std::numeric_limits<std::size_t>::max();
+};
+
+// The weighted residuals at x[1..P] (chi-square is the sum of their
+// squares), written into r over the channels returned. The first call, at
+// the vector the measurement starts from, fills r whole; a later one may
+// leave the channels outside its span as they are.
+using ResidualsAt = std::function<ChannelSpan(const double* x, std::vector<double>& r)>;
+
+// Entry k of x moved by +h and by -h from its value x0 (and put back), with
+// r0 the residuals at x: the change of chi-square C(+h) + C(-h) - 2 C0,
+// summed channel by channel from the changes of the residuals so that the
+// large equal parts of the chi-squares cancel exactly, and the slope of the
+// residuals J = (r(x0 + h) - r(x0 - h)) / ((x0 + h) - (x0 - h)) over the
+// channels where it may not be 0 (from `first` on).
+struct SingleStep {
+  double secondDifference = 0;
+  std::size_t first = 0;
+  std::vector<double> slope;
+};
+SingleStep MeasureSingleStep(double* x, int k, double h, const ResidualsAt& residuals,
+                             const std::vector<double>& r0);
 
 // How the measurement reaches its caller.
 struct CurvatureCallbacks {
@@ -41,25 +69,28 @@ struct CurvatureCallbacks {
 };
 
 // Curvature of chi-square around x[1..P] (x is moved and restored in place),
-// measured by central second differences of chi-square with the step
+// measured by central differences of chi-square with the step
 // h_k = CurvatureStep(x[k]) of each entry:
 //   H(k,k) = s_k [C(+k) - 2 C0 + C(-k)] / h_k^2,
-//   H(i,k) = s_i s_k [C(++) - C(+i) - C(+k) + 2 C0 - C(-i) - C(-k) + C(--)] / (2 h_i h_k),
-// the pair steps moving i and k together up (++) or down (--), the single
-// steps reused. Every difference is summed channel by channel from the
-// changes of the residuals, so that the large equal parts of the chi-squares
-// cancel exactly and an entry stepped by a millionth keeps its precision.
+//   H(i,k) = s_i s_k [C(+i+k) - C(+i-k) - C(-i+k) + C(-i-k)] / (4 h_k h_i),
+// the mixed steps moving entries i and k together, each up or down. Every
+// difference is summed channel by channel from the changes of the residuals,
+// so that the large equal parts of the chi-squares cancel exactly and an
+// entry stepped by a millionth keeps its precision.
 // A diagonal that comes out 0 (a direction that does not change chi-square)
 // becomes 1. An entry with s = 0 (fixed, or on a limit) is decoupled:
 // diagonal 1, the rest of its row and column 0; it is never moved.
 // With `normal`, the normal matrix of the fit, 2 s_i s_k sum_c J_i(c) J_k(c)
-// with J_k = (r(x + h_k) - r(x - h_k)) / (2 h_k), is built from the same
-// single steps (decoupled and flat entries as above): the curvature without
-// the model's own curvature weighted by the residuals, positive definite
-// where chi-square itself may not be.
-// The count advances 1 at the start, 2 per entry in the single steps, 2 per
-// entry in the pair steps and 1 at the end, 4P + 2 in all; `stop` is asked
-// before each entry of both passes. False when stopped (H is then incomplete).
+// with J_k the slope of the residuals between the single steps of k, is
+// built from those steps (decoupled and flat entries as above): the
+// curvature without the model's own curvature weighted by the residuals,
+// positive definite where chi-square itself may not be.
+// The progress count advances 1 after the residuals at x; then it asks
+// `stop`, makes the single steps and advances 1; then come four passes over
+// the entries i = 1..P, moving i and each later entry k both up, i up and k
+// down, i down and k up, both down: before each entry of a pass it advances
+// 1 and asks `stop`. 4P + 2 in all. False when stopped (H is then
+// incomplete).
 bool MeasureChiSquareCurvature(int P, double* x, const double* s, const CurvatureCallbacks& cb,
                                SquareMatrix& H, SquareMatrix* normal = nullptr);
 

@@ -13,6 +13,7 @@
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/window_fit.h"
+#include "fiterrors/error_model.h"
 #include "fiterrors/error_run.h"
 #include "fiterrors/error_table.h"
 #include "fiterrors/hessian_errors.h"
@@ -46,29 +47,22 @@ double FirstEstimateStep(double value) {
 bool FirstEstimates(int w, int P, const double* s, std::vector<double>& H, std::vector<double>& e,
                     bool& fellBack) {
   double* x = G.FitVector.begin();
-  std::vector<double> r0, up, down, normal(P + 1, 0.0);
-  ErrorResiduals(w, r0);
+  // Each step builds again only the peak (or background) that it moved.
+  ErrorModel model(w);
+  const ResidualsAt residuals = [&model](const double* at, std::vector<double>& r) {
+    return model.Residuals(at, r);
+  };
+  std::vector<double> r0, normal(P + 1, 0.0);
+  residuals(x, r0);
   H.assign(P + 1, 0.0);
   e.assign(P + 1, 0.0);
   fellBack = false;
   for (int k = 1; k <= P; ++k) {
-    const double x0 = x[k];
-    const double h = FirstEstimateStep(x0);
-    x[k] = x0 + h;
-    ErrorResiduals(w, up);
-    x[k] = x0 - h;
-    ErrorResiduals(w, down);
-    x[k] = x0;
-    const double span = (x0 + h) - (x0 - h);
-    double second = 0, squares = 0;
-    const std::size_t channels = std::min({r0.size(), up.size(), down.size()});
-    for (std::size_t c = 0; c < channels; ++c) {
-      const double du = up[c] - r0[c], dd = down[c] - r0[c];
-      second += du * (2 * r0[c] + du) + dd * (2 * r0[c] + dd);
-      const double j = (up[c] - down[c]) / span;
-      squares += j * j;
-    }
-    H[k] = second / (h * h);
+    const double h = FirstEstimateStep(x[k]);
+    const SingleStep step = MeasureSingleStep(x, k, h, residuals, r0);
+    double squares = 0;
+    for (double j : step.slope) squares += j * j;
+    H[k] = step.secondDifference / (h * h);
     normal[k] = 2 * squares;
     if (H[k] < 0 && s[k] != 0) fellBack = true;
   }
@@ -261,8 +255,9 @@ void EndFailedRun(int w, const std::vector<double>& x0, int failedEntry, const U
   G.ErrorRunState = ErrorsFailed;
   Win[w].ErrorTableValid = 0;
   std::copy(x0.begin(), x0.end(), G.FitVector.begin());
-  StoreFitOfWindow(w);
+  // Drawn first: the picture computes the areas that the table stores.
   ErrorDisplayPass(w);
+  StoreFitOfWindow(w);
   settings.Restore();
   plat::SetDrawingWindow(w);
   ReportRunFailure(w, ProfileStepText(failedEntry));

@@ -127,7 +127,7 @@ void ReadErrorRows(Rows& in, SingleRecord& r) {
 // The background recipe of a spectrum of N points.
 void ReadRecipeRows(Rows& in, SingleRecord& r, int N) {
   BackgroundRecipeRecord& b = r.recipe;
-  b.Kind = static_cast<Byte>(in.Int(0, BackgroundKindFitted));
+  b.Kind = static_cast<Byte>(in.Int(0, BackgroundKindFittedOnPeaksAlone));
   b.Start = static_cast<Int16>(in.Int(0, N));
   b.End = static_cast<Int16>(in.Int(0, N));
   b.ShirleyPasses = static_cast<Int16>(in.Int(0, 32767));

@@ -44,7 +44,10 @@ struct Linear {
 CurvatureCallbacks Callbacks(std::function<void(const double*, std::vector<double>&)> residuals,
                              int* advances = nullptr, int stopAtPoll = 0) {
   CurvatureCallbacks cb;
-  cb.residuals = std::move(residuals);
+  cb.residuals = [residuals = std::move(residuals)](const double* x, std::vector<double>& r) {
+    residuals(x, r);
+    return ChannelSpan{};
+  };
   cb.advance = [advances](int steps) {
     if (advances) *advances += steps;
   };
@@ -57,10 +60,14 @@ CurvatureCallbacks Callbacks(Linear& q, int* advances = nullptr, int stopAtPoll 
   return Callbacks([&q](const double* x, std::vector<double>& r) { q(x, r); }, advances, stopAtPoll);
 }
 
-TEST(Curvature, StepIsRelativeButNeverBelowOneMillionth) {
+// A ten-thousandth of the value, signed, so that an entry near 0 is
+// stepped in proportion to itself; a millionth only where that product is 0
+// (a zero entry, or one so small that the product underflows).
+TEST(Curvature, StepIsATenThousandthOfTheValueAndAMillionthWhereThatIsZero) {
   const struct {
     double value, step;
-  } cases[] = {{0, 1e-6}, {2, 2e-4}, {-5, 5e-4}, {1e-3, 1e-6}, {3e-4, 1e-6}, {0.25, 2.5e-5}};
+  } cases[] = {{0, 1e-6},       {2, 2e-4},       {-5, -5e-4},      {1e-3, 1e-7},
+               {3e-4, 3e-8},    {0.25, 2.5e-5},  {-0.02, -2e-6},   {4.9e-324, 1e-6}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(CurvatureStep(c.value), c.step) << c.value;
 }
 
@@ -78,9 +85,9 @@ TEST(Curvature, LinearResidualsGiveTwiceTheirNormalMatrixAndTheCovarianceErrors)
   EXPECT_EQ(advances, 4 * 3 + 2);
   // The zero entry was moved by +-1e-6, one entry at a time.
   for (const auto& c : q.calls) EXPECT_TRUE(c[3] == 0 || std::fabs(c[3]) == 1e-6) << c[3];
-  // The residuals at x, two single steps per entry, and the pairs of
-  // entries moved together up and down.
-  EXPECT_EQ(q.calls.size(), 1u + 6u + 6u);
+  // The residuals at x, two single steps per entry, and each pair of
+  // entries moved together in the four combinations of up and down.
+  EXPECT_EQ(q.calls.size(), 1u + 6u + 12u);
   // Errors: sqrt(diag(A^-1)) with A^-1 = [[3, -1], [-1, 4]] / 11 and 1/2.
   double error[4] = {};
   ASSERT_EQ(ErrorsFromCurvature(H, s, error), ErrorsOutcome::Done);
@@ -190,18 +197,24 @@ TEST(Curvature, FixedEntriesAreDecoupledAndUnmeasuredOnesGetSqrtTwo) {
   }
 }
 
+// The run is asked before the single steps and before each entry of each
+// pass of mixed steps.
 TEST(Curvature, StopLeavesTheVectorAsItWas) {
-  for (const int stopAt : {1, 2, 3}) {
-    SCOPED_TRACE(stopAt);
+  const struct {
+    int stopAt;
+    std::size_t calls;  // residuals evaluated before the stop
+  } cases[] = {{1, 1}, {2, 1 + 6}, {3, 1 + 6 + 2}, {5, 1 + 6 + 3}, {6, 1 + 6 + 3 + 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopAt);
     Linear q;
     double x[4] = {0, 2, -5, 0};
     const double s[4] = {0, 1, 1, 1};
     SquareMatrix H;
-    EXPECT_FALSE(MeasureChiSquareCurvature(3, x, s, Callbacks(q, nullptr, stopAt), H));
+    EXPECT_FALSE(MeasureChiSquareCurvature(3, x, s, Callbacks(q, nullptr, c.stopAt), H));
     EXPECT_EQ(x[1], 2);
     EXPECT_EQ(x[2], -5);
     EXPECT_EQ(x[3], 0);
-    EXPECT_EQ(q.calls.size(), 1u + 2u * (stopAt - 1));
+    EXPECT_EQ(q.calls.size(), c.calls);
   }
 }
 
@@ -484,7 +497,8 @@ TEST_F(HessianWindow, CancelDuringTheStepsChangesNeitherTableNorErrors) {
   WindowRecord& win = Win[kW];
   win.ParamErrorTable[1][3] = 17;
   const auto table = win.ParameterValue;
-  // Each entry's steps begin with a poll: this stops before entry 5.
+  // The single steps and each entry of the passes of mixed steps begin
+  // with a poll: this stops before entry 4 of the first pass.
   plat::driver::AtKeyPoll(5, [] {
     G.ProgressKey = 27;
     return 0;

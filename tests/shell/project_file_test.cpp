@@ -71,6 +71,18 @@ TEST_F(ProjectFile, TheBackgroundRecipeOfAWindowReadsBack) {
   EXPECT_EQ(Win[1].BackgroundRecipe, recipe);
   EXPECT_EQ(Win[1].BackgroundState, 2);
   EXPECT_EQ(Win[2].BackgroundRecipe, BackgroundRecipeRecord{});
+  // Each kind of recipe reads back, the fitted background's on peaks fitted
+  // alone too.
+  for (const int kind : {int{BackgroundKindFitted}, int{BackgroundKindFittedOnPeaksAlone}}) {
+    SCOPED_TRACE(kind);
+    Win[2].BackgroundRecipe = {static_cast<Byte>(kind), 1, 41, 0, 0, 0};
+    const BackgroundRecipeRecord fitted = Win[2].BackgroundRecipe;
+    Save("projects/recipe.svr");
+    CloseAllWindows();
+    Open("projects/recipe.svr");
+    ASSERT_TRUE(Win[2].WindowOpen);
+    EXPECT_EQ(Win[2].BackgroundRecipe, fitted);
+  }
 }
 
 // The trial count of a window's fit, shown at the head of its caption,

@@ -479,29 +479,61 @@ TEST_F(Series, RevertAllRevertsEveryOpenWindow) {
   }
 }
 
-// The fitted background subtracted on its page is made again on a target of
-// the same spectrum: with the template's six terms (the loss term's F too),
-// and, for a fitted template, with the Shirley and loss terms built on the
-// target's own fitted peaks, fitted with the background as the template's
-// were. Identical spectra get identical backgrounds.
-TEST_F(Series, AFittedBackgroundIsRepeatedOnTheSameSpectrum) {
+// A series over a window with the template's own spectrum gives it the
+// template's result, whatever background recipe the template followed: the
+// one-shot backgrounds subtracted or kept, with a fit after them or not, and
+// the fitted background subtracted on its page: from typed terms without a
+// fit, on peaks fitted with the background alongside, or on peaks fitted
+// alone (its Shirley and loss terms are built on the target's own fitted
+// peaks, fitted as the template's were, with the template's six terms).
+TEST_F(Series, EveryBackgroundRecipeIsRepeatedOnTheSameSpectrum) {
   // Two peaks on a step that falls to the right.
   auto counts = [](int i) {
     return Counts(i, 1, 150) + 120.0 / (1 + std::exp((i - 100) / 12.0));
   };
+  // The series fits a target from the template's fitted values: only a fit
+  // at its minimum is one the target's fit ends at too.
+  auto fitToTheMinimum = [] {
+    FitTemplate();
+    for (int again = 0; again < 2; ++again) {
+      script::SetText("ed161", -1, "200");
+      script::SetText("ed162", -1, "4");
+      script::Click("cmdOk161");
+      script::Click("cmdCancel242");
+      driver::ChooseMenu(CmdRunFit);
+    }
+  };
+  auto oneShot = [fitToTheMinimum](int command, std::vector<const char*> answers, bool fit) {
+    return [command, answers, fit, fitToTheMinimum] {
+      for (const char* answer : answers) script::Click(answer);
+      driver::ChooseMenu(command);
+      if (fit) fitToTheMinimum();
+    };
+  };
   struct Case {
     const char* what;
-    std::function<void()> subtract;  // the template's fitted background, subtracted
+    std::function<void()> make;  // the template's background (and fit)
+    int state;                   // the template's background state after it
   };
   const Case cases[] = {
-      {"no fit: typed terms",
+      {"constant, subtracted", oneShot(CmdBackgroundConstant, {"cmdOk11"}, false), BackgroundSubtracted},
+      {"linear, subtracted, fitted", oneShot(CmdBackgroundLinear, {"cmdOk11"}, true), BackgroundSubtracted},
+      {"Shirley of two passes, subtracted", oneShot(CmdBackgroundShirley, {"cmd14", "cmdOk11"}, false),
+       BackgroundSubtracted},
+      {"Shirley, kept, fitted", oneShot(CmdBackgroundShirley, {"cmd13"}, true), BackgroundDefined},
+      {"Tougaard, subtracted, fitted", oneShot(CmdBackgroundTougaard, {"cmdOk11"}, true), BackgroundSubtracted},
+      {"polynomial Shirley, subtracted", oneShot(CmdBackgroundPolyShirley, {"cmdOk271"}, false),
+       BackgroundSubtracted},
+      {"fitted background, no fit: typed terms",
        [] {
          script::SetText("ed281", 6, "0,5");  // a loss term
          script::Click("cmd282");
          script::Click("cmd281");
          driver::ChooseMenu(CmdEditFitBackground);
-       }},
-      {"fitted with the background",
+         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFitted);
+       },
+       BackgroundSubtracted},
+      {"fitted background on peaks fitted with it",
        [] {
          FitTemplate();
          script::SetText("ed281", 6, "0,1");  // a loss term (held)
@@ -516,7 +548,20 @@ TEST_F(Series, AFittedBackgroundIsRepeatedOnTheSameSpectrum) {
          ASSERT_NE(Win[1].BackgroundTermValue[6], 0.0);
          script::Click("cmd281");
          driver::ChooseMenu(CmdEditFitBackground);
-       }},
+         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFitted);
+       },
+       BackgroundSubtracted},
+      {"fitted background on peaks fitted alone",
+       [fitToTheMinimum] {
+         fitToTheMinimum();
+         ASSERT_EQ(Win[1].BackgroundState, BackgroundNone);
+         script::SetText("ed281", 6, "0,5");  // a loss term, computed again
+         script::Click("cmd282");
+         script::Click("cmd281");
+         driver::ChooseMenu(CmdEditFitBackground);
+         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnPeaksAlone);
+       },
+       BackgroundSubtracted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -524,19 +569,27 @@ TEST_F(Series, AFittedBackgroundIsRepeatedOnTheSameSpectrum) {
     for (int w : {1, 2})
       shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, counts);
     driver::FocusWindow(1);
-    c.subtract();
-    ASSERT_EQ(Win[1].BackgroundState, BackgroundSubtracted);
-    ASSERT_TRUE(Win[1].BackgroundRecipe.Fitted());
+    c.make();
+    ASSERT_EQ(Win[1].BackgroundState, c.state);
     RunSeries({2});
-    EXPECT_EQ(Win[2].BackgroundState, BackgroundSubtracted);
+    EXPECT_EQ(Win[2].BackgroundState, c.state);
+    EXPECT_EQ(Win[2].BackgroundRecipe.Kind, Win[1].BackgroundRecipe.Kind);
     EXPECT_EQ(Win[2].HasFit, Win[1].HasFit);
-    double largest = 0;
+    double largest = 0, size = 0;
     for (int i = 1; i <= kPoints; ++i) {
       largest = std::max(largest, std::fabs(SlotData[2](i, 2) - SlotData[1](i, 2)));
+      size = std::max(size, std::fabs(SlotData[1](i, 2)));
       EXPECT_NEAR(SlotData[2](i, 1) + SlotData[2](i, 2), SlotData[1](i, 1) + SlotData[1](i, 2), 1e-9)
           << i;
     }
-    EXPECT_LT(largest, 1e-3) << "the backgrounds differ by up to " << largest;
+    EXPECT_LT(largest, 1e-6 * size) << "the backgrounds differ by up to " << largest << " of " << size;
+    if (Win[1].HasFit != 1) continue;
+    for (int p = 1; p <= 2; ++p) {
+      for (int j : {1, 3, 5, 7}) {
+        const double v = Win[1].ParameterValue[p][j];
+        EXPECT_NEAR(Win[2].ParameterValue[p][j], v, 1e-5 * std::fabs(v) + 1e-9) << "peak " << p << ", " << j;
+      }
+    }
   }
 }
 

@@ -355,7 +355,7 @@ bool LoadProjectFrom(const std::string& path) {
     } else if (e.kind == ChemicalStatePlot) {
       RecreateChemicalStatePlot(w, e.chemical);
     } else {
-      RecreateMultiSpectrum(w, e.kind, e.multi);
+      RecreateMultiSpectrum(w, e.kind, e.multi, lastSingle);
     }
     made.push_back(w);
     last = w;

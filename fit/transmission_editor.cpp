@@ -33,7 +33,7 @@ namespace {
 // MessageTexts: which windows the editor and the three references work on.
 constexpr int kTransmissionWindowHint = 112;
 constexpr int kReferenceNeedsUnfittedWindowHint = 113;
-constexpr int kCoefficients = 10;
+constexpr int kCoefficients = kTransmissionCoefficients;
 constexpr int kFormulaCoefficients = 7;
 
 // The window's region inside the transmission grid and its spectrum.
@@ -42,12 +42,6 @@ void RegionOnGrid(int w, int& first, int& last) {
   const int points = std::min<int>(win.SpectrumHeader.PointCount, kTransmissionPoints);
   first = std::max<int>(1, win.RegionStart);
   last = std::min<int>(points, win.RegionEnd);
-}
-
-// Whether w can hold a transmission curve: 1361 points and a reference.
-bool ReferenceUsable(int w) {
-  return Win[w].SpectrumHeader.PointCount == kTransmissionPoints &&
-         TransmissionReference[w].Upper() >= kTransmissionPoints;
 }
 
 void CopyToRestorePoint(int w, int last) {
@@ -166,7 +160,7 @@ void EditTransmissionFunction(int w) {
     reference.Resize(kTransmissionPoints);
     for (int i = 1; i <= kTransmissionPoints; ++i) reference[i] = WorkPeak[i];
   }
-  if (!ReferenceUsable(w)) {
+  if (!HoldsTransmissionReference(w)) {
     ShowMessageNoted(MessageUnexpectedData, w);
     return;
   }
@@ -211,7 +205,7 @@ void EditTransmissionFunction(int w) {
 }
 
 void EvaluateTransmissionModel(int w) {
-  if (!ReferenceUsable(w) || G.FitVector.Upper() < kFormulaCoefficients) return;
+  if (!HoldsTransmissionReference(w) || G.FitVector.Upper() < kFormulaCoefficients) return;
   if (G.FitVector[7] > 0.0) G.FitVector[7] = 0.0;
   ModelIntoWorkVectors(w, G.FitVector.begin());
 }
@@ -224,7 +218,7 @@ void FitTransmissionFunction(int w) {
   RegionOnGrid(w, first, last);
   // One peak's worth of degrees is taken off the statistics: the region must
   // leave some over.
-  if (!ReferenceUsable(w) || last - first + 1 <= DegreesUsedByPeaks(1, false, 0)) {
+  if (!HoldsTransmissionReference(w) || last - first + 1 <= DegreesUsedByPeaks(1, false, 0)) {
     ShowMessageNoted(MessageInconsistent, w);
     return;
   }
@@ -303,6 +297,39 @@ void FitTransmissionFunction(int w) {
   FitTransmissionCoefficients(TransmissionReference[w].begin(), target.data(), sigma.data(), first,
                               last, p.data(), held, settings, hooks);
   finish();
+}
+
+void ShowStoredTransmissionFit(int w, double trials) {
+  if (!IsSpectrumWindow(w) || !HoldsTransmissionReference(w)) return;
+  WindowRecord& win = Win[w];
+  const int points = win.SpectrumHeader.PointCount;
+  // The fit arrays of the one peak row the function is drawn into, and its
+  // curve, the reference times the function, with the sum it makes over
+  // the region: neither needs the source.
+  AllocFitArraysDoniachSunjic(w);
+  DimWorkFitSum(w);
+  ModelIntoWorkVectors(w, win.TransmissionCoef.begin());
+  StoreWorkPeak(w, 1);
+  std::copy(WorkFitSum.begin(), WorkFitSum.begin() + points + 1, WorkPeak.begin());
+  StoreWorkPeak(w, win.PeakCount + 1);
+  // The residuals and the statistics of the fit's closing evaluation compare
+  // it with the spectrum, weighed by the source's counts, as the fit did.
+  if (!ReloadSourceData(w)) return;
+  if (!LoadWindowSource(w)) {
+    ShowMessageNoted(MessageUnexpectedData, w);
+    return;
+  }
+  WeighByRawCounts(w);
+  DimWorkFitTarget(w);
+  LoadWorkFitTarget(w, 1, 1, points);
+  if (G.FitVector.Upper() < kCoefficients) G.FitVector.Resize(kCoefficients);
+  for (int c = 1; c <= kCoefficients; ++c) G.FitVector[c] = win.TransmissionCoef[c];
+  G.FitDisplayPass = 1;
+  FitResidualValues(w);
+  ChiSquareFromCurve(w);
+  StoreTransmissionFit(w);
+  G.FitDisplayPass = 0;
+  ShowFitStatistics(w, trials);
 }
 
 void RunTransmissionReferenceCommand(int command) {

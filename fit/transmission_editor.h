@@ -26,6 +26,16 @@ void EvaluateTransmissionModel(int w);
 // and the statistics of the closing evaluation stored into the window.
 void FitTransmissionFunction(int w);
 
+// A window of a project load that shows the fit of its transmission
+// function (its coefficients and reference curve restored): the curve, the
+// sum and the residual columns and the statistics of the fit's closing
+// evaluation computed again, as the fit left them, with the trial count of
+// the fit that was saved at the head of its caption. A source that cannot
+// be read again (message 8, or 3 when it no longer holds the window's
+// points) leaves the curve and the sum without residuals and statistics.
+// Nothing is drawn: the load draws every window once it has made them all.
+void ShowStoredTransmissionFit(int w, double trials);
+
 // Commands CmdTransmissionGold, CmdTransmissionSilver, CmdTransmissionCopper:
 // the reference of gold, silver or copper loaded
 // for the current window, then the editor.

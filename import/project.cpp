@@ -94,10 +94,7 @@ Lines ProjectFileLines(const std::vector<NewSource>& sources) {
   for (int w = 1; w <= kMaxWindows; ++w) {
     const WindowRecord& win = Win[w];
     if (!win.WindowOpen) continue;
-    const bool single = win.WindowKind == SingleSpectrum;
-    const int version = single && win.HasFit != 0            ? kTrialsVersion
-                        : single && win.BackgroundRecipe.Kind != 0 ? kRecipeVersion
-                                                                   : kVersion;
+    const int version = win.WindowKind == SingleSpectrum ? SingleSpectrumVersion(w) : kVersion;
     out.Text(Whole(win.WindowKind) + Whole(version));
     if (win.WindowKind == SingleSpectrum)
       WriteSingleSpectrum(out, w, sources[w].copied ? sources[w].path : win.SourcePath);
@@ -334,6 +331,7 @@ bool LoadProjectFrom(const std::string& path) {
   }
 
   G.ProjectPath = path;
+  TakeSavedEnergyOffset(windows);
   // Batch use ends with the load, however the load ends.
   struct BatchEnd {
     ~BatchEnd() { G.BatchMode = BatchInteractive; }
@@ -355,7 +353,7 @@ bool LoadProjectFrom(const std::string& path) {
     } else if (e.kind == ChemicalStatePlot) {
       RecreateChemicalStatePlot(w, e.chemical);
     } else {
-      RecreateMultiSpectrum(w, e.kind, e.multi);
+      RecreateMultiSpectrum(w, e.kind, e.multi, lastSingle);
     }
     made.push_back(w);
     last = w;

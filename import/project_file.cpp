@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model.h"
 #include "core/model_codes.h"
 #include "platform/text.h"
 
@@ -23,14 +24,15 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
     const double version = plat::TextToNumber(plat::Mid(kindLine, 3, 5));
     if (kind != std::floor(kind) || kind < int{SingleSpectrum} || kind > int{MirroredWaterfall})
       throw Damaged{};
-    const bool trials = version == kTrialsVersion;
+    const bool state = version == kWindowStateVersion;
+    const bool trials = version == kTrialsVersion || state;
     const bool recipe = version == kRecipeVersion || trials;
     const bool titles = version == kVersion || recipe;
     if (recipe && kind != int{SingleSpectrum}) throw Damaged{};
     WindowEntry e;
     e.kind = static_cast<int>(kind);
     if (e.kind == SingleSpectrum) {
-      e.single = ReadSingleSpectrum(in, titles, recipe, trials);
+      e.single = ReadSingleSpectrum(in, titles, recipe, trials, state);
     } else if (e.kind == ChemicalStatePlot) {
       e.chemical = ReadChemicalStatePlot(in, titles);
     } else {
@@ -40,6 +42,16 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
   }
   if (!in.AtEnd()) throw Damaged{};
   return windows;
+}
+
+void TakeSavedEnergyOffset(const std::vector<WindowEntry>& windows) {
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (Win[w].WindowOpen) return;
+  for (const WindowEntry& e : windows)
+    if (e.kind == SingleSpectrum && e.single.hasSavedOffset) {
+      G.GlobalEnergyOffset = e.single.savedOffset;
+      return;
+    }
 }
 
 }  // namespace sorvan::project_records

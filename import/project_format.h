@@ -23,6 +23,13 @@ constexpr int kRecipeVersion = 2007;
 // and then the trial count of its fit, as its caption shows it, follow its
 // rows. A window without a fit is written as before.
 constexpr int kTrialsVersion = 2008;
+// A single spectrum that keeps more of its state: the rows of
+// kTrialsVersion (the recipe and the trial count written always), then the
+// global energy offset of the save, and the transmission function of a
+// window that shows its fit (a mark, then the coefficients with their fix
+// marks and the reference curve). Written only for a window that needs it,
+// so older readers keep reading the others.
+constexpr int kWindowStateVersion = 2009;
 constexpr int kMaxLabels = 100;
 constexpr int kMaxEntries = 100;
 

@@ -15,6 +15,9 @@ struct ProjectLoadSteps {
   // the fit that was saved (fit: ShowFitStatistics).
   void (*runFitSequence)(int w) = nullptr;
   void (*showFitStatistics)(int w, double trials) = nullptr;
+  // The fit of the transmission function that w keeps, evaluated once with
+  // the statistics of the fit that was saved (fit: ShowStoredTransmissionFit).
+  void (*showTransmissionFit)(int w, double trials) = nullptr;
   // Builds w's error table from its stored errors (fiterrors: BuildErrorTable).
   void (*buildErrorTable)(int w) = nullptr;
   // Reads the source of w, the last single spectrum made, into the store

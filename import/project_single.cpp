@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "import/project_load_steps.h"
 #include "import/project_sources.h"
+#include "import/transmission_files.h"
 
 namespace sorvan::project_records {
 
@@ -68,21 +69,38 @@ void WriteErrorRows(Lines& out, int w) {
     for (int l = 1; l <= P + 6; ++l) out.Num(Cell(win.HessianMatrix, k, l));
 }
 
-// The background recipe (a window with one is written as kRecipeVersion,
-// a fitted window as kTrialsVersion, with or without one).
-void WriteRecipeRows(Lines& out, int w) {
+// Whether window w shows the fit of its transmission function, which its
+// record then keeps.
+bool ShowsTransmissionFit(int w) {
+  return Win[w].TransmissionActive == 1 && Win[w].HasFit != 0 && HoldsTransmissionReference(w);
+}
+
+// The rows after the errors that the window's version holds: the background
+// recipe (kind 0 when it has none), the trial count of its fit (0 when it
+// has none), the global energy offset and its transmission function.
+void WriteVersionRows(Lines& out, int w) {
   const WindowRecord& win = Win[w];
+  const int version = SingleSpectrumVersion(w);
+  if (version == kVersion) return;
   const BackgroundRecipeRecord& b = win.BackgroundRecipe;
-  const bool trials = win.HasFit != 0;
-  if (b.Kind != 0 || trials) {
-    out.Int(b.Kind);
-    out.Int(b.Start);
-    out.Int(b.End);
-    out.Int(b.ShirleyPasses);
-    out.Num(b.TougaardC);
-    out.Int(b.SmoothBefore);
+  out.Int(b.Kind);
+  out.Int(b.Start);
+  out.Int(b.End);
+  out.Int(b.ShirleyPasses);
+  out.Num(b.TougaardC);
+  out.Int(b.SmoothBefore);
+  if (version == kRecipeVersion) return;
+  out.Num(win.HasFit != 0 ? win.FitTrialCount : 0);
+  if (version == kTrialsVersion) return;
+  out.Num(G.GlobalEnergyOffset);
+  const bool transmission = ShowsTransmissionFit(w);
+  out.Int(transmission ? 1 : 0);
+  if (!transmission) return;
+  for (int c = 1; c <= kTransmissionCoefficients; ++c) {
+    out.Num(win.TransmissionCoef[c]);
+    out.Num(win.TransmissionCoefFixed[c]);
   }
-  if (trials) out.Num(win.FitTrialCount);
+  for (int i = 1; i <= kTransmissionPoints; ++i) out.Num(TransmissionReference[w][i]);
 }
 
 void ReadFitRows(Rows& in, SingleRecord& r) {
@@ -140,6 +158,29 @@ void ReadTrialRow(Rows& in, SingleRecord& r) {
   if (!(count >= 0) || !std::isfinite(count)) throw Damaged{};
   r.trials = count;
   r.hasTrials = true;
+}
+
+// The global energy offset of the save and the transmission function of a
+// spectrum of N points. A function belongs to a fit over the grid's points;
+// its coefficients give a finite function there and its reference holds
+// the numbers a spectrum may.
+void ReadWindowStateRows(Rows& in, SingleRecord& r, int N) {
+  r.savedOffset = in.Num();
+  if (!UsableSpectrumNumber(r.savedOffset)) throw Damaged{};
+  r.hasSavedOffset = true;
+  r.transmission = in.Int(0, 1) == 1;
+  if (!r.transmission) return;
+  if (r.hasFit == 0 || N != kTransmissionPoints) throw Damaged{};
+  for (int c = 1; c <= kTransmissionCoefficients; ++c) {
+    r.transmissionCoef[static_cast<std::size_t>(c)] = in.Num();
+    r.transmissionFixed[static_cast<std::size_t>(c)] = in.Num();
+  }
+  if (!TransmissionFunctionFinite(r.transmissionCoef.data())) throw Damaged{};
+  r.transmissionReference.reserve(static_cast<std::size_t>(N));
+  for (int i = 1; i <= N; ++i) {
+    r.transmissionReference.push_back(in.Num());
+    if (!UsableSpectrumNumber(r.transmissionReference.back())) throw Damaged{};
+  }
 }
 
 // The window's state, header and labels from its record.
@@ -254,14 +295,33 @@ void StoreFit(int w, const SingleRecord& r) {
   }
 }
 
+// The transmission function the window shows, with its reference curve.
+void StoreTransmissionFunction(int w, const SingleRecord& r) {
+  WindowRecord& win = Win[w];
+  win.TransmissionActive = 1;
+  for (int c = 1; c <= kTransmissionCoefficients; ++c) {
+    win.TransmissionCoef[c] = r.transmissionCoef[static_cast<std::size_t>(c)];
+    win.TransmissionCoefFixed[c] = r.transmissionFixed[static_cast<std::size_t>(c)];
+  }
+  CheckedVector<double>& reference = TransmissionReference[w];
+  reference.Resize(kTransmissionPoints);
+  reference[0] = 0;
+  for (int i = 1; i <= kTransmissionPoints; ++i) reference[i] = r.transmissionReference[static_cast<std::size_t>(i - 1)];
+}
+
 // The stored peaks are evaluated once: curves, sum, residuals and
-// statistics, without iterating and without pages.
+// statistics, without iterating and without pages. A window that shows the
+// fit of its transmission function shows that fit instead.
 void EvaluateStoredFit(int w, const SingleRecord& r) {
   WindowRecord& win = Win[w];
   G.FitPeakCount = win.PeakCount;
   G.FitTypeName = win.PeakType;
   const ProjectLoadSteps& steps = ProjectLoadHooks();
   G.BatchMode = BatchEvaluateOnly;
+  if (r.transmission) {
+    if (steps.showTransmissionFit) steps.showTransmissionFit(w, r.trials);
+    return;
+  }
   if (steps.runFitSequence) steps.runFitSequence(w);
   G.FitRunState = FitIdle;
   G.BatchMode = BatchEvaluateOnly;
@@ -355,10 +415,17 @@ void WriteSingleSpectrum(Lines& out, int w, const std::string& source) {
   if (win.HasFit != 0) WriteFitRows(out, w);
   if (win.BackgroundState == BackgroundFitted) WriteBackgroundTermRows(out, w);
   if (errors) WriteErrorRows(out, w);
-  WriteRecipeRows(out, w);
+  WriteVersionRows(out, w);
 }
 
-SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials) {
+int SingleSpectrumVersion(int w) {
+  const WindowRecord& win = Win[w];
+  if (G.GlobalEnergyOffset != 0 || ShowsTransmissionFit(w)) return kWindowStateVersion;
+  if (win.HasFit != 0) return kTrialsVersion;
+  return win.BackgroundRecipe.Kind != 0 ? kRecipeVersion : kVersion;
+}
+
+SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState) {
   SingleRecord r;
   r.labels = ReadLabels(in, titles);
   r.sourceIndex = static_cast<int>(in.Int(0, kMaxHeaderIndex));
@@ -421,6 +488,7 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials)
   if (r.errorsValid) ReadErrorRows(in, r);
   if (recipe) ReadRecipeRows(in, r, N);
   if (trials) ReadTrialRow(in, r);
+  if (windowState) ReadWindowStateRows(in, r, N);
   return r;
 }
 
@@ -429,6 +497,7 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   StoreWindowState(w, r, copyFolder);
   ReadColumns(w, r, file);
   StoreFit(w, r);
+  if (r.transmission) StoreTransmissionFunction(w, r);
   WindowRecord& win = Win[w];
   if (ProjectLoadHooks().openRestoredSpectrum) ProjectLoadHooks().openRestoredSpectrum(w);
 

@@ -46,10 +46,21 @@ struct SingleRecord {
   // The trial count of the fit (files that hold it).
   bool hasTrials = false;
   double trials = 0;
+  // The global energy offset of the save (files of kWindowStateVersion).
+  bool hasSavedOffset = false;
+  double savedOffset = 0;
+  // The transmission function whose fit the window shows: coefficients and
+  // fix marks 1..10, the reference curve over the grid's points.
+  bool transmission = false;
+  std::array<double, 11> transmissionCoef{}, transmissionFixed{};
+  std::vector<double> transmissionReference;
 };
 
+// The record version window w is written in: the lowest that holds all it
+// keeps (kVersion, kRecipeVersion, kTrialsVersion, kWindowStateVersion).
+int SingleSpectrumVersion(int w);
 void WriteSingleSpectrum(Lines& out, int w, const std::string& source);
-SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials);
+SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState);
 void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
                             plat::LineReader& file);
 

@@ -197,7 +197,7 @@ void RecreateChemicalStatePlot(int w, const ChemicalRecord& r) {
   G.CurrentWindow = static_cast<Byte>(w);
 }
 
-void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
+void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r, int singleBefore) {
   WindowRecord& win = Win[w];
   Kept()[static_cast<std::size_t>(w)] = KeptAxis{};
   win.WindowKind = static_cast<Byte>(kind);
@@ -260,7 +260,13 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r) {
     StoreWorkPeak(w, k);
   }
   TransposeComponents(w);
-  OpenSpectrumWindow(w, plat::ShownPath(G.FileDialogResult));
+  // A view is captioned with the file read last before it was built. Made
+  // again from a project, it names the source copy of the single spectrum
+  // the load made last before it (the file a load that reads each window's
+  // source in turn reads last), never a file picked before the load; a view
+  // made before any single spectrum names the file its first member was
+  // read from.
+  OpenSpectrumWindow(w, plat::ShownPath(singleBefore != 0 ? Win[singleBefore].SourcePath : r.sourcePath));
   G.CurrentWindow = static_cast<Byte>(w);
 }
 

@@ -37,7 +37,9 @@ void WriteMultiSpectrum(Lines& out, int w, const std::string& source);
 ChemicalRecord ReadChemicalStatePlot(Rows& in, bool titles);
 MultiRecord ReadMultiSpectrum(Rows& in, bool titles);
 void RecreateChemicalStatePlot(int w, const ChemicalRecord& r);
-void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r);
+// `singleBefore` is the single spectrum this load made last before view w,
+// 0 when none: the view takes its source copy as its caption.
+void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r, int singleBefore);
 // After the load has drawn view w: its axis ends are those of the scale
 // shown, computed again by the drawing. The file's are kept with what the
 // window holds now, and the save writes the file's again while the window

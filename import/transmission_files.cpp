@@ -157,4 +157,8 @@ void LoadTransmissionReference(int command) {
   Win[w].TransmissionActive = 1;
 }
 
+bool HoldsTransmissionReference(int w) {
+  return WindowPointCount(w) == kTransmissionPoints && TransmissionReference[w].Upper() >= kTransmissionPoints;
+}
+
 }  // namespace sorvan

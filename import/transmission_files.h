@@ -15,6 +15,9 @@ namespace sorvan {
 
 // Points of the transmission grid: point i (1..1361) lies at 199 + i eV.
 inline constexpr int kTransmissionPoints = 1361;
+// Coefficients of a transmission function with their fix flags: a0..a4, b1,
+// b2 and three carried along unused.
+inline constexpr int kTransmissionCoefficients = 10;
 
 
 // w = 0 with ImportFormat[0] = 26 asks for a "*.trm" file (starting where the
@@ -41,5 +44,9 @@ void LoadTransmissionReference(int command);
 
 // The program path of the reference file of a command; "" for another command.
 std::string TransmissionReferencePath(int command);
+
+// Whether window w can show a transmission function: it holds the grid's
+// points and its reference curve (TransmissionReference) over them.
+bool HoldsTransmissionReference(int w);
 
 }  // namespace sorvan

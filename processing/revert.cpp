@@ -41,7 +41,11 @@ bool ReloadSourceData(int w) {
     ok = !win.SourcePath.empty() && plat::FileExists(win.SourcePath);
     if (ok) {
       // The reader reads the file named here; the store counts as holding
-      // it only when the read succeeded.
+      // it only when the read succeeded. A reader that refuses the file
+      // before it changes the store (a parameter file no longer of its
+      // form) would leave another file's spectra there to be taken for
+      // this one's: they go first.
+      EraseImportedSpectra();
       G.SourceFilePath = win.SourcePath;
       G.ChosenBlockList = win.SourceBlockList;
       Win[0].ImportFormat = static_cast<Byte>(code);

@@ -155,4 +155,36 @@ TEST_F(Revert, OtherWindowKindsAreNotChanged) {
   EXPECT_EQ(Win[kW].AnnotationCount, 2);
 }
 
+// Two transmission-parameter files imported through the menu, the first
+// changed meanwhile into one that no longer reads: File > Revert of its
+// window says so (the reader's message 3, then message 8) and keeps the
+// window as it is. The store held the second file; its values are not taken
+// for the first one's.
+class RevertOfAChangedFile : public shelltest::ShellTest {};
+
+TEST_F(RevertOfAChangedFile, AFileThatNoLongerReadsLeavesTheWindowAsItIs) {
+  int windows[2] = {};
+  const char* files[2] = {"FAT E-0.5.trm", "Unity.trm"};
+  for (int k = 0; k < 2; ++k) {
+    folder_->Write(std::string("data/") + files[k], folder_->Read(std::string("XPS-transfct/") + files[k]));
+    plat::script::AnswerFile(plat::ProgramPath(folder_->Path(std::string("data/") + files[k])));
+    plat::script::Click("cmd23");
+    plat::driver::ChooseMenu(CmdImportTransmissionFunction);
+    windows[k] = G.CurrentWindow;
+  }
+  const int w = windows[0];
+  ASSERT_EQ(w, 1);
+  ASSERT_EQ(windows[1], 2);
+  const double before = SlotData[w](1, 1);
+  ASSERT_NE(before, SlotData[windows[1]](1, 1));
+  folder_->Write("data/FAT E-0.5.trm", "no longer a parameter file");
+  plat::script::AnswerMessage(1, "Unexpected data format");
+  plat::script::AnswerMessage(1);
+  plat::driver::FocusWindow(w);
+  plat::driver::ChooseMenu(CmdRevertSpectrum);
+  EXPECT_EQ(G.CommandId, 8);
+  EXPECT_EQ(SlotData[w](1, 1), before);
+  EXPECT_TRUE(G.SourceFilePath.empty());
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "core/menu_commands.h"
 #include "shell_fixture.h"
+#include "support/test_support.h"
 #include "tests/import/vamas_fixture.h"
 
 namespace projecttest {
@@ -103,6 +104,24 @@ class ProjectTest : public shelltest::ShellTest {
     for (std::size_t i = 0; i < count && i < lines.size(); ++i) text += lines[i] + "\r\n";
     folder_->Write(relative, text);
   }
+};
+
+// The same with the real sample of five VAMAS regions at hand (wide, Ni 2p,
+// O 1s, C 1s, W 4f); a test is skipped where the samples are not found.
+class ProjectSampleTest : public ProjectTest {
+ protected:
+  void SetUp() override {
+    ProjectTest::SetUp();
+    sample_ = testsupport::SamplesDir() + "/vamas/five-regions.vms";
+    if (!plat::FileExists(plat::ProgramPath(sample_)))
+      GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
+  }
+
+  // File > Import > VAMAS, region `block` (0 the first) of the sample into
+  // a new window; returns the window.
+  int ImportRegion(int block) { return ImportVamasBlock(plat::ProgramPath(sample_), block); }
+
+  std::string sample_;  // native path
 };
 
 }  // namespace projecttest

@@ -50,13 +50,11 @@ struct Saved {
   std::string labelControls;
 };
 
-class ProjectRoundTrip : public ProjectTest {
+class ProjectRoundTrip : public ProjectSampleTest {
  protected:
   void SetUp() override {
-    ProjectTest::SetUp();
-    sample_ = testsupport::SamplesDir() + "/vamas/five-regions.vms";
-    if (!plat::FileExists(plat::ProgramPath(sample_)))
-      GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
+    ProjectSampleTest::SetUp();
+    if (IsSkipped()) return;
     G.CpsMode = 1;
     G.EnergyAxisMode = 0;
     for (int w = 1; w <= kWindows; ++w) plat::SetRecordingCanvas(w, &canvas_[w]);
@@ -66,19 +64,17 @@ class ProjectRoundTrip : public ProjectTest {
     ProjectTest::TearDown();
   }
 
-  // File > Import > VAMAS, block `block` of the sample into a new window.
-  int ImportBlock(int block) { return ImportVamasBlock(plat::ProgramPath(sample_), block); }
 
   void BuildSession() {
-    ASSERT_EQ(ImportBlock(3), 1);  // C 1s
+    ASSERT_EQ(ImportRegion(3), 1);  // C 1s
     shelltest::FitThreePeaksWithErrors();
     ASSERT_EQ(Win[1].HasFit, 1);
     ASSERT_EQ(Win[1].ErrorTableValid, 1);
     shelltest::AddLabel(1, CmdEditTitleLabels, "Sample A", 80, 30);
     shelltest::AddLabel(1, CmdEditAnnotations, "C-C", 200, 60);
     shelltest::AddLabel(1, CmdEditAnnotations, "C-O", 300, 90);
-    ASSERT_EQ(ImportBlock(2), 2);  // O 1s, twice
-    ASSERT_EQ(ImportBlock(2), 3);
+    ASSERT_EQ(ImportRegion(2), 2);  // O 1s, twice
+    ASSERT_EQ(ImportRegion(2), 3);
     shelltest::AddLabel(3, CmdEditAnnotations, "O 1s, again", 150, 50);
     script::Click("chk201", 2);
     script::Click("chk201", 3);
@@ -294,7 +290,6 @@ class ProjectRoundTrip : public ProjectTest {
 #undef CLOSE
   }
 
-  std::string sample_;
   plat::RecordingCanvas canvas_[kWindows + 1];
 };
 

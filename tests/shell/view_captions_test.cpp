@@ -56,12 +56,14 @@ TEST_F(ViewCaptions, ShowThePathAsTheSystemWritesIt) {
   Save("projects/session.svr");
   CloseAllWindows();
   Open("projects/session.svr");
-  // A restored view is named, as a new one, after the last file the open
-  // dialog gave (the project dialog leaves it alone); the plot after its list.
+  // A restored view is named after the file the load read last before it,
+  // the source copy of the spectrum made before it (not the last file a
+  // dialog gave); the plot after its list.
+  const std::string copy = folder_->Path("projects/session/c1s.vms");
   const Case restored[] = {
-      {"restored stacked view", stacked, list},
+      {"restored stacked view", stacked, copy},
       {"restored plot", plot, "copper"},
-      {"restored colour map", map, list},
+      {"restored colour map", map, copy},
   };
   for (const Case& c : restored) {
     ASSERT_TRUE(Win[c.window].WindowOpen) << c.what;

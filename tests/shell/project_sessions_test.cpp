@@ -257,7 +257,7 @@ TEST_F(ProjectSessions, AProjectOpenedInPartIsNeverCutDown) {
   openFiveInPart();
   EXPECT_EQ(G.ProjectPath, Program("projects/many.svr")) << "the project loaded in part is not current";
   driver::ChooseMenu(CmdSaveProject);
-  EXPECT_TRUE(folder_->Read("projects/five.svr") == five) << "the project of five is written";
+  EXPECT_TRUE(folder_->Read("projects/five.svr") == five) << "the project of five is not written";
   EXPECT_EQ(FolderEntries(folder_->Path("projects/five")), copies);
   EXPECT_EQ(Lines("projects/many.svr").front(), " 100");
 
@@ -269,7 +269,7 @@ TEST_F(ProjectSessions, AProjectOpenedInPartIsNeverCutDown) {
   EXPECT_TRUE(G.ProjectPath.empty());
   script::CancelFile();
   driver::ChooseMenu(CmdSaveProject);
-  EXPECT_TRUE(folder_->Read("projects/five.svr") == five) << "the project of five is written";
+  EXPECT_TRUE(folder_->Read("projects/five.svr") == five) << "the project of five is not written";
   EXPECT_EQ(FolderEntries(folder_->Path("projects/five")), copies);
 
   CloseAllWindows();

@@ -418,6 +418,39 @@ void ShowProjectNotSavedMessage(const plat::FileError& error) {
   }
 }
 
+namespace {
+
+// A box of the program's own words about a project file, naming it.
+void ShowProjectWords(const char* german, const char* spanish, const char* english, const std::string& path) {
+  const char* words = G.LanguageIndex == 0 ? german : G.LanguageIndex == 2 ? spanish : english;
+  Ask(BoxContent{true, std::string(words) + kLineBreak + plat::ShownPath(path), std::string(), false});
+}
+
+}  // namespace
+
+void ShowProjectNameRefusedMessage(const std::string& path) {
+  ShowProjectWords("Der Name eines Projekts muss vor seiner Endung mehr als Punkte enthalten.",
+                   "El nombre de un proyecto debe contener algo m\u00E1s que puntos antes de su extensi\u00F3n.",
+                   "A project's name must hold more than points before its extension.", path);
+}
+
+void ShowProjectBusyMessage(const std::string& path) {
+  ShowProjectWords("Ein anderes Programm speichert gerade dieses Projekt. Versuchen Sie es erneut, wenn es fertig ist.",
+                   "Otro programa est\u00E1 guardando este proyecto. Vuelva a intentarlo cuando haya terminado.",
+                   "Another program is saving this project. Try again when it has finished.", path);
+}
+
+void ShowProjectChangedElsewhereMessage(const std::string& path) {
+  ShowProjectWords(
+      "Ein anderes Programm hatte dieses Projekt ge\u00E4ndert, seit es hier ge\u00F6ffnet oder gespeichert wurde. "
+      "Das Projekt h\u00E4lt jetzt die Fenster dieses Programms; die Kopien des anderen blieben erhalten.",
+      "Otro programa hab\u00EDa modificado este proyecto desde que se abri\u00F3 o guard\u00F3 aqu\u00ED. "
+      "El proyecto contiene ahora las ventanas de este programa; las copias del otro se conservaron.",
+      "Another program had changed this project since it was opened or saved here. The project now holds "
+      "the windows of this program; the copies the other program saved were kept.",
+      path);
+}
+
 void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
   const std::string br(1, kLineBreak);
   const std::string left = std::to_string(leftOut);

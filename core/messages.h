@@ -79,6 +79,17 @@ void ShowFileNotWrittenMessage(const plat::FileError& error);
 // project, not an export (the words of message 2's own text), in the
 // language of `LanguageIndex`.
 void ShowProjectNotSavedMessage(const plat::FileError& error);
+// A project name whose part before its last point is empty, "." or "..":
+// its copy folder would be no folder of its own (the folder above, or its
+// own). Names the project file; in the language of `LanguageIndex`.
+void ShowProjectNameRefusedMessage(const std::string& path);
+// Another program holds the project's copy folder locked (it saves the
+// project) longer than a save or an open waits: nothing was saved or opened.
+void ShowProjectBusyMessage(const std::string& path);
+// A save found the project file changed by another program since this one
+// opened or saved it: the project now holds this program's windows, and the
+// copies that the other program's file named were kept.
+void ShowProjectChangedElsewhereMessage(const std::string& path);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);

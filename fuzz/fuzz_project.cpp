@@ -1,8 +1,9 @@
 // A project opened through File > Open project, then saved under another name
 // through File > Save project as, every window closed and the saved project
-// opened again: it must open without a message and give the windows that
-// were saved, each with every text and number its record keeps: header,
-// columns, labels, peak table, background terms, members and entries.
+// opened again: it must open without a message (but one naming a source its
+// copy folder lacks) and give the windows that were saved, each with every
+// text and number its record keeps: header, columns, labels, peak table,
+// background terms, members and entries.
 //
 // The input is the project file; lines "@@file <name>" start the files of
 // its copy folder.
@@ -166,6 +167,15 @@ std::string FirstChange(const std::vector<Shown>& loaded, const std::vector<Show
   return "";
 }
 
+// The first message that says more than that a source is missing (message
+// 8): a project whose copy folder lacks a copy opens every window and names
+// the copy; its saves name it again. "" when there is none.
+std::string OtherThanMissingSources(const std::vector<std::string>& messages) {
+  for (const std::string& m : messages)
+    if (m.rfind(sorvan::G.LabelTexts[72], 0) != 0) return m;
+  return "";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -186,23 +196,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sorvan::G.SourceFilePath.clear();
   sorvan::G.ChosenBlockList.clear();
   fuzz::RunCommand(sorvan::CmdOpenProject, {fuzz::ProgramPath(folder + "/p.svr")});
-  if (fuzz::OpenWindowCount() > 0 && fuzz::Messages().empty()) {
+  if (fuzz::OpenWindowCount() > 0 && OtherThanMissingSources(fuzz::Messages()).empty()) {
     const std::vector<Shown> loaded = Windows();
+    fuzz::ForgetMessages();
     fuzz::RunCommand(sorvan::CmdSaveProjectAs, {fuzz::ProgramPath(folder + "/q.svr")});
-    const std::vector<std::string> saving = fuzz::Messages();
-    if (!saving.empty()) fuzz::Finding("a loaded project is not saved: " + saving.front());
+    const std::string saving = OtherThanMissingSources(fuzz::Messages());
+    if (!saving.empty()) fuzz::Finding("a loaded project is not saved: " + saving);
     fuzz::CloseAllWindows();
     fuzz::ForgetMessages();
     fuzz::RunCommand(sorvan::CmdOpenProject, {fuzz::ProgramPath(folder + "/q.svr")});
-    const std::vector<std::string> reopening = fuzz::Messages();
-    if (!reopening.empty()) fuzz::Finding("a saved project does not open: " + reopening.front());
+    const std::string reopening = OtherThanMissingSources(fuzz::Messages());
+    if (!reopening.empty()) fuzz::Finding("a saved project does not open: " + reopening);
     const std::string change = FirstChange(loaded, Windows());
     if (!change.empty()) fuzz::Finding("the saved project gives other windows: " + change);
     // A project this program wrote, opened and saved again, is the same
     // file byte for byte.
     const std::string written = fuzz::ReadFile(folder + "/q.svr");
+    fuzz::ForgetMessages();
     fuzz::RunCommand(sorvan::CmdSaveProject);
-    if (!fuzz::Messages().empty()) fuzz::Finding("a saved project is not saved again: " + fuzz::Messages().front());
+    const std::string resaving = OtherThanMissingSources(fuzz::Messages());
+    if (!resaving.empty()) fuzz::Finding("a saved project is not saved again: " + resaving);
     const std::string again = fuzz::ReadFile(folder + "/q.svr");
     if (again != written)
       fuzz::Finding("a saved project opened and saved again changes: " + fuzz::FirstDifference(written, again));

@@ -2,7 +2,9 @@
 // of the sources, and re-creating the windows from it (see project.h).
 #include "import/project.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,7 +99,7 @@ Lines ProjectFileLines(const std::vector<NewSource>& sources) {
     const int version = win.WindowKind == SingleSpectrum ? SingleSpectrumVersion(w) : kVersion;
     out.Text(Whole(win.WindowKind) + Whole(version));
     if (win.WindowKind == SingleSpectrum)
-      WriteSingleSpectrum(out, w, sources[w].copied ? sources[w].path : win.SourcePath);
+      WriteSingleSpectrum(out, w, sources[w].path.empty() ? win.SourcePath : sources[w].path);
     else if (win.WindowKind == ChemicalStatePlot)
       WriteChemicalStatePlot(out, w);
     else
@@ -119,13 +121,7 @@ struct SaveList {
 // (plat::FileError, rethrown) removes the copies already placed and leaves
 // the old project as it was.
 SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
-                    const Lines& out, const std::set<std::string>& unused, bool namedKnown) {
-  const bool folderMade = !plat::FolderExists(copyFolder);
-  if (folderMade) {
-    int error = 0;
-    if (!plat::CreateFolder(copyFolder, &error))
-      throw plat::FileError("the project folder could not be made", copyFolder, error);
-  }
+                    const Lines& out, const std::set<std::string>& unused, bool namedKnown, bool folderMade) {
   const std::string record = copyFolder + "\\" + kUnfinishedSave;
   std::vector<std::string> placed;
   SaveList list;
@@ -150,7 +146,7 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     // leaves the save without its list: a kill then leaves the names unused
     // until the folder goes, but the save does not fail.
     if (!list.listed.empty() && plat::KindOfEntry(record) != plat::EntryKind::Folder) {
-      plat::ReplaceFileWithLines(record, std::vector<std::string>(list.listed.begin(), list.listed.end()));
+      plat::ReplaceFileWithLines(record, UnfinishedSaveLines(copyFolder, list.listed));
       list.recorded = true;
     }
     // The new copies under names of their own, then the file that names them.
@@ -188,7 +184,106 @@ void PointWindowsAtCopies(const std::vector<NewSource>& sources) {
   }
 }
 
+// The version of each project file that this program opened or saved last
+// (its identity on the disk). A file there that differs was saved by
+// another program meanwhile.
+std::map<std::string, plat::FileIdentity>& KnownVersions() {
+  static std::map<std::string, plat::FileIdentity> versions;
+  return versions;
+}
+
+// Whether the project file at `path` is no longer the one this program
+// opened or saved there last. A file this program never had counts as its
+// own: saving over it was confirmed in the dialog.
+bool ChangedElsewhere(const std::string& path) {
+  const auto known = KnownVersions().find(path);
+  const plat::FileIdentity now = plat::IdentityOfFile(path);
+  return known != KnownVersions().end() && now.exists && now != known->second;
+}
+
+// What a save has to say once it is done.
+struct SaveOutcome {
+  int missing = 0;                // the first window whose source went away
+  bool changedElsewhere = false;  // the file replaced was another program's
+};
+
+// The save, once it holds the copy folder's lock (see SaveProjectTo).
+SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& copyFolder, bool folderMade) {
+  SaveOutcome outcome;
+  outcome.changedElsewhere = ChangedElsewhere(path);
+  // The copies the project file there names now (read when a file of the
+  // copy folder may be one that only it names, or one a killed save left),
+  // and what a save that was killed left.
+  OldProjectCopies named;
+  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None || HoldsTemporaries(copyFolder))
+    named.Read(path, copyFolder);
+  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known);
+
+  CopyPlan plan(copyFolder);
+  std::vector<NewSource> sources(kMaxWindows + 1);
+  outcome.missing = PlanCopies(plan, sources);
+  const Lines out = ProjectFileLines(sources);
+
+  // The copies that only the old project file names go once the new one is
+  // in place (see kUnfinishedSave). A file another program saved names the
+  // copies its windows read: none of them goes.
+  const std::set<std::string> used = plan.Names();
+  std::set<std::string> unused;
+  if (!outcome.changedElsewhere) {
+    if (!named.read) {
+      // A copy folder that holds nothing but what the new project uses (a
+      // project saved again) has nothing the old file alone could name.
+      for (const std::string& name : plat::FolderEntries(copyFolder))
+        if (used.count(name) == 0 && name != kUnfinishedSave) {
+          named.Read(path, copyFolder);
+          break;
+        }
+    }
+    for (const std::string& name : named.names)
+      if (used.count(name) == 0) unused.insert(name);
+  }
+
+  const SaveList list = CommitSave(path, copyFolder, plan, out, unused, named.known, folderMade);
+  KnownVersions()[path] = plat::IdentityOfFile(path);
+  // The new project file is in place: what it does not use goes.
+  std::set<std::string> left;
+  for (const std::string& name : list.listed)
+    if (used.count(name) == 0) left.insert(name);
+  RemoveCopies(copyFolder, left);
+  if (list.recorded) RemoveCopies(copyFolder, {kUnfinishedSave});
+
+  plat::ReadWithoutLinksIn(copyFolder);
+  PointWindowsAtCopies(sources);
+  G.ProjectPath = path;
+  return outcome;
+}
+
+// The copy folder of the project file at `path`; "" when the project is
+// refused, the message shown: a name that leaves it no folder of its own,
+// or something other than a plain folder in its place. Nothing is read or
+// written then.
+std::string UsableCopyFolder(const std::string& path) {
+  if (!ProjectNameUsable(path)) {
+    ShowProjectNameRefusedMessage(path);
+    return {};
+  }
+  const std::string copyFolder = ProjectCopyFolder(path);
+  if (!CopyFolderUsable(copyFolder)) {
+    ShowCopyFolderRefused(copyFolder);
+    return {};
+  }
+  return copyFolder;
+}
+
 }  // namespace
+
+bool ProjectNameUsable(const std::string& projectPath) {
+  const std::string name = FileNameOfPath(projectPath);
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos) return !name.empty();
+  const std::string project = name.substr(0, dot);
+  return !project.empty() && project != "." && project != "..";
+}
 
 std::string ProjectCopyFolder(const std::string& projectPath) {
   const std::string folder = FolderOfPath(projectPath);
@@ -201,11 +296,8 @@ std::string ProjectCopyFolder(const std::string& projectPath) {
 }
 
 bool SaveProjectTo(const std::string& path) {
-  const std::string copyFolder = ProjectCopyFolder(path);
-  if (!CopyFolderUsable(copyFolder)) {
-    ShowCopyFolderRefused(copyFolder);
-    return false;
-  }
+  const std::string copyFolder = UsableCopyFolder(path);
+  if (copyFolder.empty()) return false;
   for (int w = 1; w <= kMaxWindows; ++w) {
     if (!Win[w].WindowOpen) continue;
     const std::string link = LinkASaveWouldTake(w, copyFolder);
@@ -213,48 +305,29 @@ bool SaveProjectTo(const std::string& path) {
     ShowMessageNamingNoted(MessageUnexpectedData, w, link);
     return false;
   }
-  // The copies the project file there names now (read when a file of the
-  // copy folder may be one that only it names, or one a killed save left),
-  // and what a save that was killed left.
-  OldProjectCopies named;
-  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None || HoldsTemporaries(copyFolder))
-    named.Read(path, copyFolder);
-  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known);
-
-  CopyPlan plan(copyFolder);
-  std::vector<NewSource> sources(kMaxWindows + 1);
-  const int missing = PlanCopies(plan, sources);
-  const Lines out = ProjectFileLines(sources);
-
-  // The copies that only the old project file names go once the new one is
-  // in place (see kUnfinishedSave).
-  const std::set<std::string> used = plan.Names();
-  if (!named.read) {
-    // A copy folder that holds nothing but what the new project uses (a
-    // project saved again) has nothing the old file alone could name.
-    for (const std::string& name : plat::FolderEntries(copyFolder))
-      if (used.count(name) == 0 && name != kUnfinishedSave) {
-        named.Read(path, copyFolder);
-        break;
-      }
+  // The copy folder bears the lock that keeps two programs' saves of the
+  // project apart: it is made first.
+  const bool folderMade = !plat::FolderExists(copyFolder);
+  if (folderMade) {
+    int error = 0;
+    if (!plat::CreateFolder(copyFolder, &error))
+      throw plat::FileError("the project folder could not be made", copyFolder, error);
   }
-  std::set<std::string> unused;
-  for (const std::string& name : named.names)
-    if (used.count(name) == 0) unused.insert(name);
-
-  const SaveList list = CommitSave(path, copyFolder, plan, out, unused, named.known);
-  // The new project file is in place: what it does not use goes.
-  std::set<std::string> left;
-  for (const std::string& name : list.listed)
-    if (used.count(name) == 0) left.insert(name);
-  RemoveCopies(copyFolder, left);
-  if (list.recorded) RemoveCopies(copyFolder, {kUnfinishedSave});
-
-  PointWindowsAtCopies(sources);
-  G.ProjectPath = path;
-  if (missing != 0) {
-    ShowMessageNamingNoted(MessageFileMissing, missing, Win[missing].SourcePath);
+  SaveOutcome outcome;
+  {
+    plat::FolderLock lock(copyFolder, plat::FolderLock::Kind::Exclusive);
+    if (!lock.Held()) {
+      if (folderMade) plat::RemoveEmptyFolder(copyFolder);
+      ShowProjectBusyMessage(path);
+      return false;
+    }
+    outcome = SaveHoldingTheFolder(path, copyFolder, folderMade);
   }
+  // Said once the lock is given up: a box left open keeps no other program
+  // waiting.
+  if (outcome.missing != 0)
+    ShowMessageNamingNoted(MessageFileMissing, outcome.missing, Win[outcome.missing].SourcePath);
+  if (outcome.changedElsewhere) ShowProjectChangedElsewhereMessage(path);
   return true;
 }
 
@@ -279,12 +352,27 @@ void SaveProject() {
 
 bool LoadProjectFrom(const std::string& path) {
   const std::string previousProject = G.ProjectPath;
-  const std::string copyFolder = ProjectCopyFolder(path);
-  if (!CopyFolderUsable(copyFolder)) {
-    G.ProjectPath = previousProject;
-    ShowCopyFolderRefused(copyFolder);
+  const std::string copyFolder = UsableCopyFolder(path);
+  if (copyFolder.empty()) return false;
+  // No other program's save changes the project while it is read and its
+  // windows are made.
+  std::optional<plat::FolderLock> lock(std::in_place, copyFolder, plat::FolderLock::Kind::Shared);
+  if (!lock->Held()) {
+    lock.reset();
+    ShowProjectBusyMessage(path);
     return false;
   }
+  // Every refusal loads nothing and leaves the current project current; its
+  // message is shown once the lock is given up.
+  auto refuse = [&](int code, const std::string& named) {
+    lock.reset();
+    G.ProjectPath = previousProject;
+    if (named.empty())
+      ShowMessageNoted(code, G.CurrentWindow);
+    else
+      ShowMessageNamingNoted(code, G.CurrentWindow, named);
+    return false;
+  };
   std::vector<WindowEntry> windows;
   // Read twice: once through to check it, then each window's columns where
   // that reading found them, as the window is made.
@@ -293,21 +381,20 @@ bool LoadProjectFrom(const std::string& path) {
     file = std::make_unique<plat::LineReader>(path);
     windows = ReadProjectFile(*file);
   } catch (const Damaged&) {
-    G.ProjectPath = previousProject;
-    ShowMessageNoted(MessageUnexpectedData, G.CurrentWindow);
-    return false;
+    return refuse(MessageUnexpectedData, "");
   } catch (const plat::FileError&) {
-    G.ProjectPath = previousProject;
-    ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, path);
-    return false;
+    return refuse(MessageFileMissing, path);
   }
-  // Every single spectrum must find its source in the copy folder before
-  // anything is made: a fit and a revert read it again. Nothing outside the
-  // copy folder is read: a file the window reads (its source, an INF value
-  // file, the files of a numbered set) that is a link, or a name that
-  // reaches out of the folder, is refused as a damaged project, naming it;
-  // so is an INF value file that is a named pipe or a device, which no
-  // read could take.
+  const plat::FileIdentity version = plat::IdentityOfFile(path);
+  // Nothing outside the copy folder is read: a file a window reads (its
+  // source, an INF value file, the files of a numbered set) that is a link,
+  // or a name that reaches out of the folder, is refused as a damaged
+  // project, naming it; so is an INF value file that is a named pipe or a
+  // device, which no read could take. A source that is not there (a copy
+  // removed, a source that was gone when the project was saved) is no
+  // reason to lose the other windows, nor its own: the file holds what the
+  // window shows, and the window is made without it; the first such file
+  // is named once the load is done.
   for (const WindowEntry& e : windows) {
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
@@ -317,18 +404,13 @@ bool LoadProjectFrom(const std::string& path) {
       if (format == InfAsc) files.push_back(InfCompanionPath(source));
       for (const std::string& file : files)
         if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder) ||
-            plat::IsSpecialFile(file)) {
-          G.ProjectPath = previousProject;
-          ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, file);
-          return false;
-        }
-    }
-    if (source.empty() || !plat::FileExists(source)) {
-      G.ProjectPath = previousProject;
-      ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, source.empty() ? copyFolder : source);
-      return false;
+            plat::IsSpecialFile(file))
+          return refuse(MessageUnexpectedData, file);
     }
   }
+  // Whatever the windows read of the copy folder from now on is a copy: a
+  // link put in the place of one later is not followed.
+  plat::ReadWithoutLinksIn(copyFolder);
 
   G.ProjectPath = path;
   TakeSavedEnergyOffset(windows);
@@ -338,6 +420,7 @@ bool LoadProjectFrom(const std::string& path) {
   } batchEnd;
   int last = G.CurrentWindow;
   int lastSingle = 0;
+  std::string missing;
   bool noFreeWindow = false;
   std::vector<int> made;
   for (const WindowEntry& e : windows) {
@@ -349,7 +432,10 @@ bool LoadProjectFrom(const std::string& path) {
     }
     if (e.kind == SingleSpectrum) {
       RecreateSingleSpectrum(w, e.single, copyFolder, *file);
-      lastSingle = w;
+      if (plat::FileExists(Win[w].SourcePath))
+        lastSingle = w;
+      else if (missing.empty())
+        missing = Win[w].SourcePath.empty() ? copyFolder : Win[w].SourcePath;
     } else if (e.kind == ChemicalStatePlot) {
       RecreateChemicalStatePlot(w, e.chemical);
     } else {
@@ -359,8 +445,8 @@ bool LoadProjectFrom(const std::string& path) {
     last = w;
   }
   // Each window is drawn once, now that all are made. The store holds one
-  // source at a time: the last single spectrum's is read into it (a fit or
-  // a revert of another window reads its own again).
+  // source at a time: the last single spectrum's that is there is read into
+  // it (a fit or a revert of another window reads its own again).
   for (int w : made)
     if (Win[w].WindowOpen) RedrawWindow(w);
   // A view's drawing has made its axis ends those of the scale shown.
@@ -370,9 +456,15 @@ bool LoadProjectFrom(const std::string& path) {
   if (lastSingle != 0 && Win[lastSingle].WindowOpen && ProjectLoadHooks().reloadSourceData)
     ProjectLoadHooks().reloadSourceData(lastSingle);
   G.CurrentWindow = static_cast<Byte>(last);
-  if (noFreeWindow) {
-    ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
-  }
+  // A project loaded in part does not become the current project: a save
+  // would write the windows open now in its place and lose the rest.
+  if (noFreeWindow)
+    G.ProjectPath = previousProject;
+  else
+    KnownVersions()[path] = version;
+  lock.reset();
+  if (!missing.empty()) ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, missing);
+  if (noFreeWindow) ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
   if (!windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(last);
   G.BatchMode = BatchInteractive;

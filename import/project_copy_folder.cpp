@@ -43,11 +43,18 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
 }  // namespace
 
 // Plans the copy of window w's source (with its companion, or the rest of a
-// numbered set). False when the window has no source file to copy.
+// numbered set). False when the window has no source file to copy: a
+// source that went away keeps a name in the copy folder, which the project
+// file names (a load then finds it missing and says so), and the window its
+// path.
 bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
   const WindowRecord& win = Win[w];
   const std::string& source = win.SourcePath;
-  if (CopyNameOf(source).empty() || !plat::FileExists(source)) return false;
+  if (CopyNameOf(source).empty()) return false;
+  if (!plat::FileExists(source)) {
+    result.path = plan.Reserve(source);
+    return false;
+  }
   const std::vector<std::string> group = SourceGroup(win);
   const std::vector<std::string> targets = plan.Place(group);
   result.copied = true;
@@ -64,14 +71,18 @@ bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
 // value file or further set file that is a link (the user chose the source,
 // not what lies beside it, which may lead to a private file elsewhere), or
 // any of them that is a link in the copy folder, which the project file
-// would name.
+// would name, or in the copy folder of a project opened or saved before
+// (its files are copies; a link put in the place of one, or of the folder
+// itself, was not chosen by the user).
 std::string LinkASaveWouldTake(int w, const std::string& copyFolder) {
   const WindowRecord& win = Win[w];
   if (win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) return {};
-  for (const std::string& file : SourceGroup(win))
-    if ((file != win.SourcePath || FolderOfPath(file) == copyFolder) &&
-        plat::KindOfEntry(file) == plat::EntryKind::Link)
-      return file;
+  for (const std::string& file : SourceGroup(win)) {
+    const std::string folder = FolderOfPath(file);
+    const bool copies = folder == copyFolder || plat::ReadsWithoutLinksIn(folder);
+    if (copies && plat::KindOfEntry(folder) == plat::EntryKind::Link) return folder;
+    if ((file != win.SourcePath || copies) && plat::KindOfEntry(file) == plat::EntryKind::Link) return file;
+  }
   return {};
 }
 
@@ -116,7 +127,25 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
   return true;
 }
 
-// The names an unfinished save listed (none when it finished).
+namespace {
+
+// The first line of a save's list: the copy folder's place on the disk.
+std::string FolderMark(const std::string& copyFolder) {
+  const plat::FileIdentity folder = plat::IdentityOfFile(copyFolder);
+  return "@folder " + std::to_string(folder.device) + " " + std::to_string(folder.inode);
+}
+
+}  // namespace
+
+// The lines of a save's list of `names` in the copy folder.
+std::vector<std::string> UnfinishedSaveLines(const std::string& copyFolder, const std::set<std::string>& names) {
+  std::vector<std::string> lines{FolderMark(copyFolder)};
+  lines.insert(lines.end(), names.begin(), names.end());
+  return lines;
+}
+
+// The names an unfinished save of this copy folder listed (none when it
+// finished, or when the list was not written in this folder).
 std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder) {
   std::set<std::string> names;
   const std::string record = copyFolder + "\\" + kUnfinishedSave;
@@ -127,13 +156,20 @@ std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder) {
   } catch (const plat::FileError&) {
     return names;
   }
+  bool marked = false;
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    const std::string name = text.substr(start, end - start);
-    if (CopyNameOf(name) == name && name != kUnfinishedSave) names.insert(name);
+    const std::string line = text.substr(start, end - start);
     start = end + 1;
+    if (line.empty()) continue;
+    if (!marked) {
+      if (line != FolderMark(copyFolder)) return names;
+      marked = true;
+    } else if (CopyNameOf(line) == line && line != kUnfinishedSave) {
+      names.insert(line);
+    }
   }
   return names;
 }

@@ -23,7 +23,10 @@ namespace sorvan::project_records {
 // Before the first new copy takes its name, the names that such a kill could
 // leave unused (the new copies, the copies to be removed) are listed in this
 // file in the copy folder; the next save removes those that its project file
-// does not name, and the temporary files the killed save left.
+// does not name, and the temporary files the killed save left. The list's
+// first line marks the copy folder it was written in (its place on the
+// disk): a list received with a folder from elsewhere, or one of an older
+// form, names the sender's files, and none of them is removed.
 constexpr const char* kUnfinishedSave = ".unfinished-save";
 
 // Which source goes to which name in the copy folder. Two windows read from
@@ -85,12 +88,20 @@ class CopyPlan {
     }
   }
 
+  // A name for a source that is not there to copy: the project file names
+  // it, so that no other copy takes that name and the window never reads
+  // another window's copy for its own. Nothing is copied to it.
+  std::string Reserve(const std::string& path) {
+    absent_.insert(path);
+    return Place({path})[0];
+  }
+
   // Copies every planned file that does not lie there yet into a temporary
   // file beside its place; `files` puts them in place. Returns their places.
   std::vector<std::string> StageCopies(plat::FileReplacement& files) const {
     std::vector<std::string> placed;
     for (const auto& [from, to] : target_)
-      if (from != to) {
+      if (from != to && absent_.count(from) == 0) {
         files.Copy(from, to);
         placed.push_back(to);
       }
@@ -108,10 +119,13 @@ class CopyPlan {
   std::string folder_;
   std::map<std::string, std::string> taken_;   // lower-case name -> source
   std::map<std::string, std::string> target_;  // source -> copy
+  std::set<std::string> absent_;               // sources with a name but no copy
 };
 
-// What saving does to a window's source: its new path, and for a numbered
-// set the new path of the file the set was chosen by.
+// What saving does to a window's source: the path the project file names
+// (its copy, or the name kept for a source that is missing), whether the
+// window reads the copy from now on, and for a numbered set the new path of
+// the file the set was chosen by.
 struct NewSource {
   bool copied = false;
   std::string path;
@@ -124,6 +138,7 @@ bool CopyFolderUsable(const std::string& copyFolder);
 void ShowCopyFolderRefused(const std::string& copyFolder);
 bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names);
 std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder);
+std::vector<std::string> UnfinishedSaveLines(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
                                const std::set<std::string>& named, bool namedKnown);

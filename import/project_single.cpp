@@ -508,7 +508,13 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   const auto values = win.ParameterValue;
   const auto lower = win.ParameterLower;
   const auto upper = win.ParameterUpper;
-  if (win.HasFit != 0) EvaluateStoredFit(w, r);
+  // The evaluation weighs by the measured counts of the source: without the
+  // source the stored peaks are kept but not drawn, and the load says once
+  // which file is missing.
+  if (win.HasFit != 0 && plat::FileExists(win.SourcePath))
+    EvaluateStoredFit(w, r);
+  else if (win.HasFit != 0)
+    SlotComponents[w].Clear();
   G.CurrentWindow = static_cast<Byte>(w);
 
   if (r.errorsValid) StoreErrors(w, r);

@@ -131,10 +131,18 @@ std::string NumberedPredecessor(const std::string& path) {
 
 // The source a loaded window reads: in the copy folder beside the project
 // file where that now lies; "" for a stored path that names no plain file
-// (see StoredCopyNameOf).
+// (see StoredCopyNameOf). A copy folder unpacked from an archive made on
+// Windows holds the name in its Windows-1252 bytes, as the project file's
+// row does: the copy of that name is the one the row means.
 std::string RepointedSource(const std::string& saved, const std::string& copyFolder) {
   const std::string name = StoredCopyNameOf(saved);
-  return name.empty() ? std::string() : copyFolder + "\\" + name;
+  if (name.empty()) return {};
+  const std::string path = copyFolder + "\\" + name;
+  const std::string bytes = plat::FileBytesOfLine(name);
+  if (bytes != name && plat::KindOfEntry(path) == plat::EntryKind::None &&
+      plat::KindOfEntry(copyFolder + "\\" + bytes) != plat::EntryKind::None)
+    return copyFolder + "\\" + bytes;
+  return path;
 }
 
 // The first file of the numbered set that `path` belongs to, as far as the

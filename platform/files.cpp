@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,12 +16,14 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "platform/text.h"
 
@@ -226,26 +229,82 @@ bool IsSpecialFile(const std::string& path) {
   return ::stat(Native(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+// The folders of ReadWithoutLinksIn, as this system names them.
+std::set<std::string>& FoldersReadWithoutLinks() {
+  static std::set<std::string> folders;
+  return folders;
+}
+
+std::string FolderKey(const fs::path& folder) {
+  fs::path normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path()) normal = normal.parent_path();
+  return normal.string();
+}
+
+// Opens a file of a folder read without links: the folder and the file
+// each without following a link, the file looked at before it is opened
+// (a pipe would make the open wait) and opened without waiting. The file
+// descriptor, or -1 with `failure` saying why.
+int OpenWithoutLinks(const fs::path& native, const char*& failure) {
+  const char* const isLink = "cannot open file for reading: it is a link";
+  const int folder = ::open(native.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) {
+    failure = errno == ELOOP || errno == ENOTDIR ? "cannot open file for reading: its folder is a link" : nullptr;
+    return -1;
+  }
+  struct stat status {};
+  int fd = -1;
+  if (::fstatat(folder, native.filename().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    failure = nullptr;
+  } else if (S_ISLNK(status.st_mode)) {
+    failure = isLink;
+  } else if (!S_ISREG(status.st_mode)) {
+    failure = "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
+  } else {
+    fd = ::openat(folder, native.filename().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) failure = errno == ELOOP ? isLink : nullptr;
+  }
+  const int code = errno;
+  ::close(folder);
+  errno = code;
+  return fd;
+}
+
+}  // namespace
+
 ReadFile OpenPlainFileForReading(const std::string& path) {
   const fs::path native = Native(path);
   const char* const cannotOpen = "cannot open file for reading";
   const char* const notPlain = "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
-  // Looked at before it is opened: opening a pipe for reading waits for a
-  // writer, and opening some devices does something.
+  int fd = -1;
+  if (FoldersReadWithoutLinks().count(FolderKey(native.parent_path())) != 0) {
+    const char* failure = nullptr;
+    fd = OpenWithoutLinks(native, failure);
+    if (fd < 0) {
+      const int code = errno;
+      throw FileError(failure ? std::string(failure) : Reason(cannotOpen), path, failure ? 0 : code);
+    }
+  } else {
+    // Looked at before it is opened: opening a pipe for reading waits for a
+    // writer, and opening some devices does something.
+    struct stat status {};
+    errno = 0;
+    if (::stat(native.c_str(), &status) != 0) {
+      const int code = errno;
+      throw FileError(Reason(cannotOpen), path, code);
+    }
+    if (!S_ISREG(status.st_mode)) throw FileError(notPlain, path);
+    // Opened without waiting, and looked at again: the name may have been
+    // given to a pipe in between.
+    fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+      const int code = errno;
+      throw FileError(Reason(cannotOpen), path, code);
+    }
+  }
   struct stat status {};
-  errno = 0;
-  if (::stat(native.c_str(), &status) != 0) {
-    const int code = errno;
-    throw FileError(Reason(cannotOpen), path, code);
-  }
-  if (!S_ISREG(status.st_mode)) throw FileError(notPlain, path);
-  // Opened without waiting, and looked at again: the name may have been
-  // given to a pipe in between.
-  const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    const int code = errno;
-    throw FileError(Reason(cannotOpen), path, code);
-  }
   const int flags = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
       ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -813,6 +872,54 @@ double FreeDiskSpace(const std::string& path) {
 void SetFreeDiskSpaceOverride(double bytes) { g_freeSpaceOverride = bytes; }
 
 void SetFileStepHook(FileStepHook hook) { g_stepHook = std::move(hook); }
+
+void ReadWithoutLinksIn(const std::string& folder) { FoldersReadWithoutLinks().insert(FolderKey(Native(folder))); }
+
+bool ReadsWithoutLinksIn(const std::string& folder) {
+  return FoldersReadWithoutLinks().count(FolderKey(Native(folder))) != 0;
+}
+
+FileIdentity IdentityOfFile(const std::string& path) {
+  FileIdentity identity;
+  struct stat status {};
+  if (::lstat(Native(path).c_str(), &status) != 0) return identity;
+  identity.exists = true;
+  identity.device = static_cast<std::uint64_t>(status.st_dev);
+  identity.inode = static_cast<std::uint64_t>(status.st_ino);
+  identity.size = static_cast<std::uint64_t>(status.st_size);
+  identity.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return identity;
+}
+
+namespace {
+std::function<bool(const std::string&)> g_lockWaitHook;
+}  // namespace
+
+void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook) { g_lockWaitHook = std::move(hook); }
+
+FolderLock::FolderLock(const std::string& folder, Kind kind) {
+  const std::string native = Native(folder).string();
+  fd_ = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  held_ = true;
+  if (fd_ < 0) return;  // no folder there: nothing to keep apart
+  const int operation = kind == Kind::Exclusive ? LOCK_EX : LOCK_SH;
+  auto tryLock = [&] { return ::flock(fd_, operation | LOCK_NB) == 0 || errno != EWOULDBLOCK; };
+  if (tryLock()) return;
+  held_ = false;
+  if (g_lockWaitHook && !g_lockWaitHook(native)) return;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kFolderLockWaitSeconds);
+  while (std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (tryLock()) {
+      held_ = true;
+      return;
+    }
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 const char* FileStepName(FileStep step) {
   switch (step) {

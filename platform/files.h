@@ -244,4 +244,55 @@ using FileStepHook = std::function<int(FileStep step, const std::string& nativeP
 void SetFileStepHook(FileStepHook hook);
 const char* FileStepName(FileStep step);
 
+// ---------------------------------------------------------------------------
+// Files that several programs share, and folders read without links
+
+// What tells one version of a file at a path from another: a save puts a
+// new file in place, so a file that another program saved meanwhile
+// differs in its place on the disk, its size or its time. Of the entry
+// itself (a link's own); `exists` is false when nothing is there.
+struct FileIdentity {
+  bool exists = false;
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified = 0;  // nanoseconds
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOfFile(const std::string& path);
+
+// A lock that the programs sharing a folder hold while one of them changes
+// what the folder holds (exclusive) or reads it (shared): the system's
+// advisory lock on the folder itself, so that nothing is added to it, and a
+// program that ends or is killed gives it up. Taking it waits while another
+// program holds it, at most kFolderLockWaitSeconds; `Held` is false when it
+// could not be had in that time. A folder that is not there, and a file
+// system without such locks, count as held. Given up when it goes.
+constexpr int kFolderLockWaitSeconds = 30;
+class FolderLock {
+ public:
+  enum class Kind { Shared, Exclusive };
+  FolderLock(const std::string& folder, Kind kind);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+// Test hook: called with the folder (native path) when a FolderLock finds
+// it held by another program, before it waits; false gives up at once. An
+// empty hook removes it.
+void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook);
+
+// Folders whose files are never read through a link: a file opened for
+// reading directly in such a folder (OpenPlainFileForReading, and so by
+// every reader) is opened without following a link, and so is the folder
+// itself; a link is refused with FileError naming it. The name is looked at
+// on the file opened, not before. A project's copy folder is one: its files
+// are copies the program made or checked, and a link put in the place of
+// one later could lead to any file of the user's.
+void ReadWithoutLinksIn(const std::string& folder);
+bool ReadsWithoutLinksIn(const std::string& folder);
+
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,38 @@ class FileChannels : public ::testing::Test {
   std::string dir = testsupport::MakeTempFolder("files");
   std::string Program(const std::string& name) { return plat::ProgramPath(dir) + "\\" + name; }
   void TearDown() override { plat::CloseAll(); }
+
+  using Reader = std::pair<const char*, std::function<void(const std::string&)>>;
+  // Every way the program reads a file.
+  std::vector<Reader> EveryReader() {
+    return {
+        {"OpenInput", [](const std::string& p) { plat::OpenInput(2, p); }},
+        {"ReadWholeFile", [](const std::string& p) { plat::ReadWholeFile(p); }},
+        {"ReadWholeTextFile", [](const std::string& p) { plat::ReadWholeTextFile(p); }},
+        {"LineReader", [](const std::string& p) { plat::LineReader reader(p); }},
+        {"OpenPlainFileForReading", [](const std::string& p) { plat::OpenPlainFileForReading(p); }},
+        {"FileReplacement::Copy", [this](const std::string& p) { CopyFile(p, Program("copy.vms")); }},
+    };
+  }
+
+  // Every reader refuses each of `refused` with an error naming it, and reads
+  // each of `read`.
+  void ExpectEveryReader(std::initializer_list<const char*> refused, std::initializer_list<const char*> read) {
+    for (const auto& [what, reader] : EveryReader()) {
+      SCOPED_TRACE(what);
+      for (const char* name : refused) {
+        try {
+          reader(Program(name));
+          ADD_FAILURE() << name << " was read";
+        } catch (const plat::FileError& e) {
+          EXPECT_EQ(e.path(), Program(name));
+        }
+        plat::CloseAll();
+      }
+      for (const char* name : read) EXPECT_NO_THROW(reader(Program(name))) << name;
+      plat::CloseAll();
+    }
+  }
 };
 
 TEST_F(FileChannels, FieldAndLineReadsAcceptBothLineEnds) {
@@ -442,28 +475,30 @@ TEST_F(FileChannels, EveryReaderRefusesWhatIsNoPlainFile) {
   fs::create_directories(dir + "/folder.vms");
   testsupport::WriteFile(dir + "/plain.vms", "1\r\n");
   fs::create_symlink(dir + "/plain.vms", dir + "/to-plain.vms");
-  const std::pair<const char*, std::function<void(const std::string&)>> readers[] = {
-      {"OpenInput", [](const std::string& p) { plat::OpenInput(2, p); }},
-      {"ReadWholeFile", [](const std::string& p) { plat::ReadWholeFile(p); }},
-      {"ReadWholeTextFile", [](const std::string& p) { plat::ReadWholeTextFile(p); }},
-      {"LineReader", [](const std::string& p) { plat::LineReader reader(p); }},
-      {"OpenPlainFileForReading", [](const std::string& p) { plat::OpenPlainFileForReading(p); }},
-      {"FileReplacement::Copy", [this](const std::string& p) { CopyFile(p, Program("copy.vms")); }},
-  };
-  for (const auto& [what, read] : readers) {
-    SCOPED_TRACE(what);
-    for (const char* name : {"pipe.vms", "to-pipe.vms", "device.vms", "folder.vms"}) {
-      try {
-        read(Program(name));
-        ADD_FAILURE() << name << " was read";
-      } catch (const plat::FileError& e) {
-        EXPECT_EQ(e.path(), Program(name));
-      }
-      plat::CloseAll();
-    }
-    EXPECT_NO_THROW(read(Program("to-plain.vms")));
-    plat::CloseAll();
-  }
+  ExpectEveryReader({"pipe.vms", "to-pipe.vms", "device.vms", "folder.vms"}, {"to-plain.vms"});
+  EXPECT_FALSE(pipe.Opened()) << "the pipe was opened for reading";
+}
+
+// In a folder read without links (a project's copy folder) no reader follows
+// a link: not one in the place of a file, nor the folder itself a link. What
+// the link names is never opened (a pipe would make the read wait). Plain
+// files are read as anywhere; a link in another folder is followed.
+TEST_F(FileChannels, NoReaderFollowsALinkInAFolderReadWithoutLinks) {
+  namespace fs = std::filesystem;
+  testsupport::WriteFile(dir + "/private/key.vms", "secret");
+  testsupport::NamedPipe pipe(dir + "/private/pipe.vms", "1\r\n");
+  testsupport::WriteFile(dir + "/copies/plain.vms", "1\r\n");
+  fs::create_symlink("../private/key.vms", dir + "/copies/key.vms");
+  fs::create_symlink("../private/pipe.vms", dir + "/copies/pipe.vms");
+  fs::create_directory_symlink("copies", dir + "/linked");
+  fs::create_directories(dir + "/elsewhere");
+  fs::create_symlink("../private/key.vms", dir + "/elsewhere/key.vms");
+  plat::ReadWithoutLinksIn(Program("copies"));
+  plat::ReadWithoutLinksIn(Program("linked"));
+  EXPECT_TRUE(plat::ReadsWithoutLinksIn(Program("copies")));
+  EXPECT_FALSE(plat::ReadsWithoutLinksIn(Program("elsewhere")));
+  ExpectEveryReader({"copies\\key.vms", "copies\\pipe.vms", "linked\\plain.vms", "copies\\gone.vms"},
+                    {"copies\\plain.vms", "elsewhere\\key.vms"});
   EXPECT_FALSE(pipe.Opened()) << "the pipe was opened for reading";
 }
 

@@ -725,12 +725,20 @@ TEST_F(ProjectLoadFailure, NumbersThatAreOrMakeNoFiniteValueAreRefused) {
   EXPECT_TRUE(Win[3].WindowOpen);
 }
 
-TEST_F(ProjectLoadFailure, SourcesNotFoundBesideTheFileLoadNothing) {
+// A project file moved without its copy folder: the window is made from the
+// file all the same, and message 8 names the copy it looked for.
+TEST_F(ProjectLoadFailure, SourcesNotFoundBesideTheFileAreNamedAndTheWindowsMade) {
   WriteLines("elsewhere/good.svr", lines_, lines_.size());
-  ExpectRefused("elsewhere/good.svr", "");
-  // Message 8 names the file it looked for.
+  script::AnswerFile(Program("elsewhere/good.svr"));
+  script::AnswerMessage(1);
+  driver::ChooseMenu(CmdOpenProject);
+  ASSERT_EQ(plat::MessagesShown().size(), 1u);
   EXPECT_EQ(plat::MessagesShown().back().text,
             G.LabelTexts[72] + "\r" + plat::ShownPath(Program("elsewhere/good/c1s.vms")));
+  ASSERT_TRUE(Win[3].WindowOpen);
+  EXPECT_EQ(Labels[LabelIndex(3, 1)].AnnotationText, "kept");
+  EXPECT_EQ(Win[3].SourcePath, Program("elsewhere/good/c1s.vms"));
+  EXPECT_EQ(G.ProjectPath, Program("elsewhere/good.svr"));
 }
 
 TEST_F(ProjectLoadFailure, ProjectMovedWithItsCopyFolderFindsItsSources) {

@@ -5,15 +5,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/model.h"
 #include "core/store.h"
+#include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "core/menu_commands.h"
+#include "support/test_support.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "tests/import/vamas_fixture.h"
@@ -30,6 +33,43 @@ inline std::set<std::string> FolderEntries(const std::string& native) {
   if (!std::filesystem::exists(native)) return names;
   for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
   return names;
+}
+
+// Everything below a native folder as it stands: each entry with what it
+// holds (a file's bytes, a link's target, "folder" or "other"), links not
+// followed, leaving out the entries below `except` (relative paths).
+inline std::map<std::string, std::string> Contents(const std::string& native,
+                                                   const std::set<std::string>& except = {}) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> contents;
+  for (auto it = fs::recursive_directory_iterator(native); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string relative = it->path().lexically_relative(native).string();
+    bool skipped = false;
+    for (const std::string& e : except) skipped = skipped || relative == e || relative.rfind(e + "/", 0) == 0;
+    if (skipped) continue;
+    const fs::file_status status = it->symlink_status();
+    if (fs::is_symlink(status))
+      contents[relative] = "link to " + fs::read_symlink(it->path()).string();
+    else if (fs::is_regular_file(status))
+      contents[relative] = testsupport::ReadFile(it->path().string());
+    else
+      contents[relative] = fs::is_directory(status) ? "folder" : "other";
+  }
+  return contents;
+}
+
+// What changed between two readings of Contents, one line per entry.
+inline std::string Changes(const std::map<std::string, std::string>& before,
+                           const std::map<std::string, std::string>& after) {
+  std::string changes;
+  for (const auto& [name, held] : before) {
+    const auto now = after.find(name);
+    if (now == after.end()) changes += "removed " + name + "\n";
+    else if (now->second != held) changes += "changed " + name + "\n";
+  }
+  for (const auto& [name, held] : after)
+    if (before.count(name) == 0) changes += "added " + name + "\n";
+  return changes;
 }
 
 class ProjectTest : public shelltest::ShellTest {
@@ -78,6 +118,21 @@ class ProjectTest : public shelltest::ShellTest {
   static void CloseAllWindows() {
     for (int w = 1; w <= kMaxWindows; ++w)
       if (Win[w].WindowOpen) driver::CloseWindow(w);
+  }
+  // Every window closed, then Open project of `relative`, which must open
+  // without a message (one that failed in the driver is reported and the
+  // driver reset).
+  void OpenAfreshWithoutAMessage(const std::string& relative) {
+    CloseAllWindows();
+    const std::size_t shown = plat::MessagesShown().size();
+    try {
+      Open(relative);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "the project does not open: " << e.what();
+      driver::Reset();
+    }
+    for (std::size_t k = shown; k < plat::MessagesShown().size(); ++k)
+      ADD_FAILURE() << "the project opens with a message: " << plat::MessagesShown()[k].text;
   }
   static int OpenWindowCount() {
     int n = 0;

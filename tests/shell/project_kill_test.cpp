@@ -57,15 +57,7 @@ class ProjectKill : public ProjectTest {
 
   // Opens projects/run.svr through the menu and reads what it shows.
   Version OpenedVersion() {
-    CloseAllWindows();
-    const std::size_t shown = plat::MessagesShown().size();
-    try {
-      Open("projects/run.svr");
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << "the project does not open: " << e.what();
-      plat::driver::Reset();
-    }
-    EXPECT_EQ(plat::MessagesShown().size(), shown) << "the project opens without a message";
+    OpenAfreshWithoutAMessage("projects/run.svr");
     Version v;
     for (int w = 1; w <= kMaxWindows; ++w) {
       if (!Win[w].WindowOpen) continue;

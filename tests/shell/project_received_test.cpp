@@ -3,7 +3,10 @@
 // elsewhere, a companion beside a format that has none, a file name holding
 // a backslash, and source names that a project file or a save's own
 // clean-up could take for something else (a line break, the form of a
-// save's temporary file, a folder where a save keeps its list).
+// save's temporary file, a folder where a save keeps its list); project
+// names that leave no copy folder of their own, a link swapped in after
+// Open, a received list of a save's leftovers, and names in Windows-1252
+// bytes.
 #include <sys/types.h>
 
 #include <algorithm>
@@ -452,6 +455,196 @@ TEST_F(ProjectReceived, AFolderWhereASaveKeepsItsListDoesNotStopTheSave) {
   Open("projects/p.svr");
   EXPECT_EQ(OpenWindowCount(), 2);
   EXPECT_TRUE(plat::MessagesShown().empty());
+}
+
+// ---- Names whose copy folder is no folder of its own ----
+
+// A project's copy folder is named like the project up to its last point.
+// A name whose part before that point is empty, "." or ".." ("...svr" would
+// take the folder above its own, "..svr" and ".svr" its own folder) is
+// refused by Save project as and by Open project, naming it: nothing beside
+// the project is read, copied or removed.
+TEST_F(ProjectReceived, NamesThatLeaveNoCopyFolderOfTheirOwnAreRefused) {
+  folder_->Write("downloads/thesis.docx", "my thesis");
+  WriteSpectrumFile("downloads/c1s.vms", "Au");
+  folder_->Write("downloads/inbox/notes.txt", "my notes");
+  WriteSpectrumFile("data/c1s.vms", "C");
+  Import("data/c1s.vms");
+  // A project as a sender would craft it: the row of its source names a
+  // file that the folder above, or its own folder, holds.
+  Save("sent/x.svr");
+  const std::vector<std::string> lines = Lines("sent/x.svr");
+  const std::string source = Program("sent/x/c1s.vms");
+  const std::string refusal = "A project's name must hold more than points before its extension.";
+  struct Case {
+    const char* name;
+    const char* row;  // the crafted source row
+  } cases[] = {{"...svr", "thesis.docx"}, {"...svr", "c1s.vms"}, {"..svr", "notes.txt"}, {".svr", "notes.txt"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " naming " + c.row);
+    const std::string project = std::string("downloads/inbox/") + c.name;
+    const auto before = Contents(folder_->Root());
+    const std::string current = G.ProjectPath;
+    // Save project as under that name.
+    script::AnswerFile(Program(project));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(CmdSaveProjectAs);
+    ASSERT_FALSE(plat::MessagesShown().empty());
+    EXPECT_EQ(plat::MessagesShown().back().text, refusal + "\r" + plat::ShownPath(Program(project)));
+    EXPECT_EQ(Changes(before, Contents(folder_->Root())), "") << "nothing is written";
+    EXPECT_EQ(G.ProjectPath, current);
+    EXPECT_EQ(Win[1].SourcePath, source);
+
+    // A received project of that name.
+    std::vector<std::string> crafted = lines;
+    for (std::string& line : crafted)
+      if (line == source) line = c.row;
+    WriteLines(project, crafted, crafted.size());
+    const auto received = Contents(folder_->Root(), {"sent"});
+    const std::string store = G.SourceFilePath;
+    script::AnswerFile(Program(project));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(CmdOpenProject);
+    EXPECT_EQ(plat::MessagesShown().back().text, refusal + "\r" + plat::ShownPath(Program(project)));
+    EXPECT_EQ(OpenWindowCount(), 1);
+    EXPECT_EQ(G.SourceFilePath, store) << "nothing is read";
+    EXPECT_EQ(G.ProjectPath, current);
+    // Saved again, the project that is open copies and removes nothing there.
+    driver::ChooseMenu(CmdSaveProject);
+    EXPECT_EQ(Changes(received, Contents(folder_->Root(), {"sent"})), "");
+    folder_->Remove(project);
+  }
+  EXPECT_EQ(folder_->Read("downloads/thesis.docx"), "my thesis");
+  EXPECT_EQ(folder_->Read("downloads/inbox/notes.txt"), "my notes");
+}
+
+// ---- A link swapped in after Open ----
+
+// The copy a window reads, or its whole copy folder, is swapped for a link
+// to a private file or folder after the project was opened (by a folder
+// synchronised from elsewhere, or by someone who may write into the
+// folder): Revert refuses it naming the copy and keeps the window, and Save
+// project as refuses it with message 3 naming the link; nothing private is
+// read or copied.
+TEST_F(ProjectReceived, ALinkSwappedInAfterOpenIsNeitherReadNorCopied) {
+  WriteSpectrumFile("data/c1s.vms", "C");
+  WriteSpectrumFile("data/o1s.vms", "O");
+  // A private spectrum of the same form, with other counts.
+  importtest::FileSpec secret;
+  secret.blocks[0].species = "C";
+  secret.blocks[0].start = 1190;
+  secret.blocks[0].increment = 0.25;
+  secret.blocks[0].values.assign(41, 5000);
+  folder_->Write("private/c1s.vms", importtest::MakeVamas(secret));
+  Import("data/c1s.vms");
+  Import("data/o1s.vms");
+  Save("projects/p.svr");
+  CloseAllWindows();
+  // Opened, the store holds the second window's source: Revert of the
+  // first reads its copy again.
+  Open("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 2);
+  const SpectrumHeaderRecord header = Win[1].SpectrumHeader;
+  const double count = SlotData[1](20, 1);
+  struct Case {
+    const char* what;
+    const char* link;    // what is swapped for a link
+    const char* target;  // what it names, from its folder
+  } cases[] = {
+      {"the copy", "projects/p/c1s.vms", "../../private/c1s.vms"},
+      {"the copy folder", "projects/p", "../private"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::rename(folder_->Path(c.link), folder_->Path(std::string(c.link) + ".kept"));
+    fs::create_symlink(c.target, folder_->Path(c.link));
+    const auto before = Contents(folder_->Root());
+    // The reader refuses the copy, naming it (message 3); Revert then says
+    // the measured values cannot be had (message 8).
+    driver::FocusWindow(1);
+    driver::ClearRecords();
+    script::AnswerMessage(1, G.CaptionTexts[12]);
+    script::AnswerMessage(1, G.LabelTexts[72]);
+    driver::ChooseMenu(CmdRevertSpectrum);
+    ASSERT_EQ(plat::MessagesShown().size(), 2u);
+    const std::string& refused = plat::MessagesShown()[0].text;
+    EXPECT_EQ(refused.substr(refused.rfind('\r') + 1), plat::ShownPath(Program("projects/p/c1s.vms")));
+    EXPECT_EQ(Win[1].SpectrumHeader, header);
+    EXPECT_EQ(SlotData[1](20, 1), count);
+
+    script::AnswerFile(Program("shared/out.svr"));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(CmdSaveProjectAs);
+    EXPECT_EQ(plat::MessagesShown().back().text,
+              G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + plat::ShownPath(Program(c.link)));
+    EXPECT_EQ(Changes(before, Contents(folder_->Root())), "") << "nothing is copied";
+    EXPECT_EQ(G.ProjectPath, Program("projects/p.svr"));
+    fs::remove(folder_->Path(c.link));
+    fs::rename(folder_->Path(std::string(c.link) + ".kept"), folder_->Path(c.link));
+  }
+  // The copy back in its place: read and copied as before.
+  driver::ClearRecords();
+  driver::FocusWindow(1);
+  driver::ChooseMenu(CmdRevertSpectrum);
+  EXPECT_EQ(SlotData[1](20, 1), count);
+  Save("shared/out.svr");
+  EXPECT_EQ(folder_->Read("shared/out/c1s.vms"), folder_->Read("data/c1s.vms"));
+  EXPECT_TRUE(plat::MessagesShown().empty());
+}
+
+// ---- A received list of a save's leftovers ----
+
+// A copy folder received with a list where a save notes its leftovers: the
+// first save removes none of the files it names, which are the sender's.
+TEST_F(ProjectReceived, AReceivedListOfLeftoversRemovesNothing) {
+  WriteSpectrumFile("data/c1s.vms", "C");
+  Import("data/c1s.vms");
+  Save("received/p.svr");
+  CloseAllWindows();
+  folder_->Write("received/p/readme.txt", "read me first");
+  WriteSpectrumFile("received/p/c1s_2.vms", "O");
+  folder_->Write("received/p/.unfinished-save", "readme.txt\r\nc1s_2.vms\r\n");
+  const std::string spectrum = folder_->Read("received/p/c1s_2.vms");
+  Open("received/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  EXPECT_EQ(folder_->Read("received/p/readme.txt"), "read me first");
+  EXPECT_TRUE(folder_->Read("received/p/c1s_2.vms") == spectrum) << "c1s_2.vms is kept";
+  CloseAllWindows();
+  Open("received/p.svr");
+  EXPECT_EQ(OpenWindowCount(), 1);
+}
+
+// ---- A name in Windows-1252 bytes ----
+
+// A project unpacked from an archive made on Windows: its source row holds
+// "métal.vms" in Windows-1252 bytes, as every save writes it, and so does
+// the name of its copy on the disk. The project opens, its window reads
+// the copy, and saved again it opens as before.
+TEST_F(ProjectReceived, ACopyNamedInWindows1252BytesOpens) {
+  WriteSpectrumFile("data/m\u00E9tal.vms", "Cu");
+  Import("data/m\u00E9tal.vms");
+  const SpectrumHeaderRecord header = Win[1].SpectrumHeader;
+  Save("projects/p.svr");
+  ASSERT_NE(folder_->Read("projects/p.svr").find("\\p\\m\xE9tal.vms\r\n"), std::string::npos)
+      << "the row is written in Windows-1252";
+  CloseAllWindows();
+  fs::rename(folder_->Path("projects/p/m\u00E9tal.vms"), folder_->Path("projects/p/m\xE9tal.vms"));
+  Open("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  ASSERT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(Win[1].SpectrumHeader, header);
+  EXPECT_TRUE(plat::FileExists(Win[1].SourcePath));
+  driver::ChooseMenu(CmdRevertSpectrum);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  EXPECT_EQ(Win[1].SpectrumHeader, header);
+  driver::ChooseMenu(CmdSaveProject);
+  CloseAllWindows();
+  Open("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  ASSERT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(Win[1].SpectrumHeader, header);
 }
 
 }  // namespace

@@ -38,41 +38,6 @@ std::set<std::string> Entries(const std::string& native) {
   return names;
 }
 
-// Everything below a native folder as it stands: each entry with what it
-// holds (a file's bytes, a link's target, "folder" or "other"), links not
-// followed, leaving out the entries below `except` (relative paths).
-std::map<std::string, std::string> Contents(const std::string& native, const std::set<std::string>& except = {}) {
-  std::map<std::string, std::string> contents;
-  for (auto it = fs::recursive_directory_iterator(native); it != fs::recursive_directory_iterator(); ++it) {
-    const std::string relative = it->path().lexically_relative(native).string();
-    bool skipped = false;
-    for (const std::string& e : except) skipped = skipped || relative == e || relative.rfind(e + "/", 0) == 0;
-    if (skipped) continue;
-    const fs::file_status status = it->symlink_status();
-    if (fs::is_symlink(status))
-      contents[relative] = "link to " + fs::read_symlink(it->path()).string();
-    else if (fs::is_regular_file(status))
-      contents[relative] = testsupport::ReadFile(it->path().string());
-    else
-      contents[relative] = fs::is_directory(status) ? "folder" : "other";
-  }
-  return contents;
-}
-
-// What changed between two readings of Contents, one line per entry.
-std::string Changes(const std::map<std::string, std::string>& before,
-                    const std::map<std::string, std::string>& after) {
-  std::string changes;
-  for (const auto& [name, held] : before) {
-    const auto now = after.find(name);
-    if (now == after.end()) changes += "removed " + name + "\n";
-    else if (now->second != held) changes += "changed " + name + "\n";
-  }
-  for (const auto& [name, held] : after)
-    if (before.count(name) == 0) changes += "added " + name + "\n";
-  return changes;
-}
-
 class ProjectSafety : public ProjectTest {
  protected:
   // The index of the only line of the file that equals `text`.

@@ -30,17 +30,17 @@ struct ChildResult {
   std::string output;   // its standard output and error
 };
 
-// Runs `test` (a full name "Suite.Name") of this program with `variables`
-// added to the environment; `prefix` goes before the program (a command
-// such as "unshare" with its options), and its output is collected in
-// `outputPath`.
-inline ChildResult RunTestInChild(const std::string& test,
-                                  const std::vector<std::pair<std::string, std::string>>& variables,
-                                  const std::string& outputPath, const std::vector<std::string>& prefix = {}) {
+// Starts `test` (a full name "Suite.Name") of this program with `variables`
+// added to the environment, without waiting for it; `prefix` goes before
+// the program (a command such as "unshare" with its options), and its
+// output is collected in `outputPath`. Returns the child's process number,
+// 0 when it could not be started.
+inline pid_t StartTestInChild(const std::string& test,
+                              const std::vector<std::pair<std::string, std::string>>& variables,
+                              const std::string& outputPath, const std::vector<std::string>& prefix = {}) {
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  ChildResult result;
-  if (n <= 0) return result;
+  if (n <= 0) return 0;
   self[n] = '\0';
   std::vector<std::string> args = prefix;
   args.push_back(self);
@@ -69,7 +69,14 @@ inline ChildResult RunTestInChild(const std::string& test,
   const int spawned = prefix.empty() ? posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data())
                                      : posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
+  return spawned == 0 ? pid : 0;
+}
+
+// Waits for a child that StartTestInChild started and collects what it left
+// in `outputPath`.
+inline ChildResult WaitForChild(pid_t pid, const std::string& outputPath) {
+  ChildResult result;
+  if (pid <= 0) return result;
   result.started = true;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -85,6 +92,13 @@ inline ChildResult RunTestInChild(const std::string& test,
   text << in.rdbuf();
   result.output = text.str();
   return result;
+}
+
+// Runs `test` in a child as StartTestInChild starts it and waits for it.
+inline ChildResult RunTestInChild(const std::string& test,
+                                  const std::vector<std::pair<std::string, std::string>>& variables,
+                                  const std::string& outputPath, const std::vector<std::string>& prefix = {}) {
+  return WaitForChild(StartTestInChild(test, variables, outputPath, prefix), outputPath);
 }
 
 // True when the child ran its test to the end and the test passed.

@@ -35,6 +35,7 @@ class Canvas : public QWidget {
   void paintEvent(QPaintEvent*) override {
     // Qt paints only the windows that show on the screen: the picture of a
     // window that no one has seen is drawn now.
+    if (SpectrumWindow* sw = FindSpectrumWindow(window_)) ++sw->paints;
     const QImage* picture = detail::BackingImage(window_);
     QPainter p(this);
     if (picture && !picture->isNull()) p.drawImage(0, 0, *picture);

@@ -50,6 +50,7 @@
 #include "bench/buffered_file.h"
 #include "bench/cpu_seconds.h"
 #include "bench/drawing_styles.h"
+#include "core/count_rate.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "display/windows.h"
@@ -311,21 +312,26 @@ void BM_ProjectMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The numbers of the two columns of every open window, formatted as a
-// project file writes them and written through a buffer of 1 MB into a file
-// beside the project, synced to the disk; the file is removed again.
+// The numbers of the two columns of every open window, as counts (the
+// numbers a project file holds), formatted as the file writes them and
+// written through a buffer of 1 MB into a file beside the project, synced
+// to the disk; the file is removed again.
 Seconds WritingColumnsSeconds(const std::string& folder) {
   const Stopwatch watch;
   benchsupport::WriteThroughBuffer(folder + "/columns.txt", [](std::string& buffer, const auto& flush) {
     for (int w = 1; w <= sorvan::kMaxWindows; ++w) {
-      if (!sorvan::Win[w].WindowOpen) continue;
-      const int n = sorvan::Win[w].SpectrumHeader.PointCount;
-      for (int c = 1; c <= 2; ++c)
-        for (int i = 1; i <= n; ++i) {
-          sorvan::project_records::AppendNumber(buffer, sorvan::SlotData[w](i, c));
+      const sorvan::WindowRecord& win = sorvan::Win[w];
+      if (!win.WindowOpen) continue;
+      const double toCounts = sorvan::G.CpsMode == 1 ? sorvan::CountsPerSecondDivisor(win.SpectrumHeader) : 1.0;
+      const sorvan::ColumnMatrix<double>& columns = sorvan::SlotData[w];
+      for (int c = 1; c <= 2; ++c) {
+        const double* column = columns.WrittenColumn(c);
+        for (int i = 1; i <= win.SpectrumHeader.PointCount; ++i) {
+          sorvan::project_records::AppendNumber(buffer, column != nullptr ? column[i] * toCounts : 0.0);
           buffer += "\r\n";
           flush();
         }
+      }
     }
   });
   return watch.Elapsed();

@@ -10,10 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "bench/buffered_file.h"
 #include "bench/cpu_seconds.h"
@@ -29,7 +26,6 @@
 namespace {
 
 using namespace sorvan;
-namespace fs = std::filesystem;
 
 constexpr int kPoints = 32767;
 
@@ -124,13 +120,7 @@ int main(int argc, char** argv) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   plat::InitApplication(argc, argv);
   plat::driver::Reset();
-  const fs::path folder = fs::temp_directory_path() / ("sorvan-export-all-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  g_folder = folder.string();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  return 0;
+  const benchsupport::TemporaryFolder folder("sorvan-export-all");
+  g_folder = folder.path;
+  return benchsupport::RunBenchmarks(argc, argv);
 }

@@ -17,43 +17,34 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "bench/buffered_file.h"
 #include "bench/cpu_seconds.h"
-#include "core/events.h"
-#include "core/language.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
-#include "core/presetting.h"
-#include "core/settings_paths.h"
 #include "display/windows.h"
 #include "platform/app.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/loop.h"
-#include "shell/menu_bar.h"
-#include "shell/menu_state.h"
-#include "shell/toolbar.h"
+#include "shell/startup.h"
 #include "support/program_folder.h"
 
 namespace {
 
 using namespace sorvan;
-namespace fs = std::filesystem;
 namespace script = plat::script;
 
 constexpr int kLevels = 99;
 constexpr int kPoints = 1000;
-constexpr int kImportVamas = 1160;
 
 // A depth profile (experiment mode SDP) of one region of kLevels depth
 // levels of kPoints points each: a peak on a sloping background.
@@ -90,47 +81,8 @@ std::string DepthProfile() {
   return t;
 }
 
-// The program as start-up makes it, with the presetting of the program folder.
-void StartProgram() {
-  BuildEventRegistry();
-  InitialiseModel();
-  ReadStartupFile();
-  plat::OpenMainWindow("Sorvan");
-  SetPresettingPath();
-  ReadPresetting();
-  SetLanguagePaths();
-  ReadLanguageFile();
-  SetParameterSetAndSatellitePaths();
-  InitMenuCommandIds();
-  InitMenuItemFlags();
-  BuildMenuBar();
-  G.ScreenWidth = static_cast<Int16>(plat::ScreenWidth());
-  G.ScreenHeight = plat::ScreenHeight();
-  G.WorkAreaHeight = static_cast<Int16>(0.999 * G.ScreenHeight);
-  ApplyGlobalStartupValues();
-  ApplyWindowStartupValues();
-  SyncOptionChecks();
-  BuildToolbarActionTexts();
-  BuildToolbar();
-  plat::DoEvents();
-}
-
-struct Seconds {
-  double wall = 0, cpu = 0;
-};
-
-class Stopwatch {
- public:
-  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(benchsupport::ProcessCpuSeconds()) {}
-  Seconds Elapsed() const {
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(),
-            benchsupport::ProcessCpuSeconds() - cpu_};
-  }
-
- private:
-  std::chrono::steady_clock::time_point wall_;
-  double cpu_;
-};
+using benchsupport::Seconds;
+using benchsupport::Stopwatch;
 
 // One run in this process, started afresh: "take_all", "read" or "bare".
 // Prints the wall-clock and CPU seconds, then the most paints a window had.
@@ -138,7 +90,8 @@ int RunOnce(const std::string& what, const std::string& file) {
   plat::driver::Reset();
   plat::driver::UseRealClock();
   auto folder = std::make_unique<testsupport::ProgramFolder>();
-  StartProgram();
+  if (!PrepareProgram()) return 1;
+  plat::DoEvents();
   Seconds once;
   if (what == "bare") {
     const Stopwatch watch;
@@ -150,7 +103,7 @@ int RunOnce(const std::string& what, const std::string& file) {
     script::Click("cmd313");
     script::Click(what == "take_all" ? "cmd23" : "cmdCancel22");
     const Stopwatch watch;
-    plat::driver::ChooseMenu(kImportVamas);
+    plat::driver::ChooseMenu(CmdImportVamas);
     plat::DoEvents();
     once = watch.Elapsed();
     if (what == "take_all" && !(Win[kLevels].WindowOpen && !Win[kLevels + 1].WindowOpen)) return 1;
@@ -174,13 +127,10 @@ struct Run {
 Run Measure(const std::string& what, const std::string& file, int times) {
   Run run;
   for (int k = 0; k < times; ++k) {
-    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --run=" + what + " '" + file + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
+    const std::string output = benchsupport::OutputOfThisProgramWith("--run=" + what + " '" + file + "'");
     Seconds once;
     int most = 0;
-    const bool read = pipe && std::fscanf(pipe, "%lf %lf %d", &once.wall, &once.cpu, &most) == 3;
-    if (pipe) ::pclose(pipe);
-    if (!read) {
+    if (std::sscanf(output.c_str(), "%lf %lf %d", &once.wall, &once.cpu, &most) != 3) {
       run.failed = true;
       return run;
     }
@@ -225,14 +175,8 @@ int main(int argc, char** argv) {
   const std::string runOption = "--run=";
   if (argc == 3 && std::string(argv[1]).rfind(runOption, 0) == 0)
     return RunOnce(std::string(argv[1]).substr(runOption.size()), argv[2]);
-  const fs::path folder = fs::temp_directory_path() / ("sorvan-many-blocks-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  g_file = (folder / "profile.vms").string();
+  const benchsupport::TemporaryFolder folder("sorvan-many-blocks");
+  g_file = folder.path + "/profile.vms";
   std::ofstream(g_file, std::ios::binary) << DepthProfile();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  return 0;
+  return benchsupport::RunBenchmarks(argc, argv);
 }

@@ -144,25 +144,8 @@ const Setup& Prepared() {
   return setup;
 }
 
-// Wall-clock and process CPU seconds. On a machine shared with other work
-// the wall clock also counts the time other processes ran; the CPU time
-// counts this program's own work alone, so both ratios are reported.
-struct Seconds {
-  double wall = 0, cpu = 0;
-};
-
-class Stopwatch {
- public:
-  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(benchsupport::ProcessCpuSeconds()) {}
-  Seconds Elapsed() const {
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(),
-            benchsupport::ProcessCpuSeconds() - cpu_};
-  }
-
- private:
-  std::chrono::steady_clock::time_point wall_;
-  double cpu_;
-};
+using benchsupport::Seconds;
+using benchsupport::Stopwatch;
 
 Seconds ReadingSeconds() {
   const Setup& s = Prepared();
@@ -214,34 +197,21 @@ void BM_LoadProject(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first open in a freshly started program: this program run again with
-// --first_open (see main), which loads the project once, waits for its
-// pending events and prints the wall-clock and CPU seconds it took.
-Seconds FirstOpenSeconds() {
+// This program run again with `option` and the project (see main), which
+// prints the wall-clock and CPU seconds of its run.
+Seconds SecondsOfARunWith(const std::string& option) {
   const Setup& s = Prepared();
-  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --first_open '" +
-                              plat::NativePath(s.project) + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {};
+  const std::string output = benchsupport::OutputOfThisProgramWith(option + " '" + plat::NativePath(s.project) + "'");
   Seconds once;
-  const bool read = std::fscanf(pipe, "%lf %lf", &once.wall, &once.cpu) == 2;
-  ::pclose(pipe);
-  return read ? once : Seconds{};
+  return std::sscanf(output.c_str(), "%lf %lf", &once.wall, &once.cpu) == 2 ? once : Seconds{};
 }
 
-// The bound of the first open (see the top), in a program of its own: this
-// program run again with --first_open_bound.
-Seconds FirstOpenBoundSeconds() {
-  const Setup& s = Prepared();
-  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --first_open_bound '" +
-                              plat::NativePath(s.project) + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return {};
-  Seconds once;
-  const bool read = std::fscanf(pipe, "%lf %lf", &once.wall, &once.cpu) == 2;
-  ::pclose(pipe);
-  return read ? once : Seconds{};
-}
+// The first open in a freshly started program: --first_open loads the
+// project once and waits for its pending events.
+Seconds FirstOpenSeconds() { return SecondsOfARunWith("--first_open"); }
+
+// The bound of the first open (see the top), in a program of its own.
+Seconds FirstOpenBoundSeconds() { return SecondsOfARunWith("--first_open_bound"); }
 
 void BM_FirstLoadProject(benchmark::State& state) {
   Prepared();
@@ -289,14 +259,10 @@ double PeakMegabytes() {
 // (see main), one-pixel pens or the shipped ones.
 double LoadingPeakMegabytes(bool onePixel) {
   const Setup& s = Prepared();
-  std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --load_project_peak=" +
-                        (onePixel ? "one_pixel " : "shipped ") + "'" + plat::NativePath(s.project) + "'";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return 0;
-  char buffer[64] = {};
-  const bool read = std::fgets(buffer, sizeof buffer, pipe) != nullptr;
-  ::pclose(pipe);
-  return read ? std::atof(buffer) : 0;
+  const std::string output = benchsupport::OutputOfThisProgramWith(
+      std::string("--load_project_peak=") + (onePixel ? "one_pixel " : "shipped ") + "'" +
+      plat::NativePath(s.project) + "'");
+  return output.empty() ? 0 : std::atof(output.c_str());
 }
 
 void BM_ProjectMemory(benchmark::State& state) {
@@ -389,12 +355,9 @@ void BM_SaveProjectMemory(benchmark::State& state) {
   const Setup& s = Prepared();
   double afterOpen = 0, duringSave = 0;
   for (auto _ : state) {
-    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --save_peak '" +
-                                plat::NativePath(s.project) + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    const bool read = pipe && std::fscanf(pipe, "%lf %lf", &afterOpen, &duringSave) == 2;
-    if (pipe) ::pclose(pipe);
-    if (!read) {
+    const std::string output =
+        benchsupport::OutputOfThisProgramWith("--save_peak '" + plat::NativePath(s.project) + "'");
+    if (std::sscanf(output.c_str(), "%lf %lf", &afterOpen, &duringSave) != 2) {
       state.SkipWithError("the saving program gave no figure");
       return;
     }

@@ -245,14 +245,18 @@ void BM_FirstLoadProject(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstLoadProject)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The peak resident size of this process, in megabytes (VmHWM).
-double PeakMegabytes() {
+// A size this process's status gives in kilobytes ("VmHWM:", "VmRSS:"), in
+// megabytes.
+double StatusMegabytes(const std::string& key) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
   return 0;
 }
+
+// The peak resident size of this process, in megabytes.
+double PeakMegabytes() { return StatusMegabytes("VmHWM:"); }
 
 // The peak memory of a program that starts, loads the project and holds its
 // 100 windows open: this program run again with --load_project_peak
@@ -339,14 +343,8 @@ void BM_SaveProject(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The resident size of this process now, in megabytes (VmRSS).
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
+// The resident size of this process now, in megabytes.
+double ResidentMegabytes() { return StatusMegabytes("VmRSS:"); }
 
 // A program of its own (this one again, with --save_peak) loads the project,
 // shows it and saves it again; it prints the resident size after the open

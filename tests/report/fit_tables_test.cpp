@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/channel_energy.h"
 #include "dialogs/fit_table_columns_page.h"
 #include "fit/fit_format.h"
 #include "platform/controls.h"
@@ -18,7 +19,6 @@
 #include "report/fit_tables.h"
 #include "report_fixture.h"
 #include "shell/toolbar.h"
-#include "core/channel_energy.h"
 #include "support/full_disk.h"
 #include "support/trial_number_text.h"
 

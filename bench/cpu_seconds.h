@@ -4,7 +4,9 @@
 // ran, the CPU time only this program's own work.
 #pragma once
 #include <time.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -32,6 +34,40 @@ inline double ReferenceScriptSeconds(const char* script, int n) {
   double seconds = 0;
   if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = 0;
   return ::pclose(pipe) == 0 ? seconds : 0;
+}
+
+// Wall-clock and process CPU seconds. On a machine shared with other work
+// the wall clock also counts the time other processes ran; the CPU time
+// counts this program's own work alone, so both ratios are reported.
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+
+class Stopwatch {
+ public:
+  Stopwatch() : wall_(std::chrono::steady_clock::now()), cpu_(ProcessCpuSeconds()) {}
+  Seconds Elapsed() const {
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_).count(),
+            ProcessCpuSeconds() - cpu_};
+  }
+
+ private:
+  std::chrono::steady_clock::time_point wall_;
+  double cpu_;
+};
+
+// What this benchmark program prints when it is run again, in a process of
+// its own, with `arguments` (a run that must start afresh: a first open,
+// a peak of memory); "" when it could not run.
+inline std::string OutputOfThisProgramWith(const std::string& arguments) {
+  const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe " + arguments;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  std::string output;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  ::pclose(pipe);
+  return output;
 }
 
 }  // namespace benchsupport

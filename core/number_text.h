@@ -17,7 +17,8 @@ void StripActionMnemonic();
 // A number in at most `width` characters (width >= 6), in the program's
 // number form (blank or '-' in front): as many significant digits as fit,
 // switching to the exponent form when the plain form cannot fit, so that no
-// digit before the point and no exponent is ever cut away.
+// digit before the point and no exponent is ever cut away (and a finite
+// number is never written as infinity, however large).
 std::string NumberTextInWidth(double value, int width);
 
 }  // namespace sorvan

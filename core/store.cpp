@@ -67,7 +67,7 @@ bool StoreColumn(const CheckedVector<double>& vector, ColumnMatrix<double>& matr
   if (matrix.WrittenColumn(c) == nullptr &&
       std::all_of(from + 1, from + to + 1, [](double v) { return v == 0.0 && !std::signbit(v); }))
     return true;
-  std::copy(from + 1, from + to + 1, matrix.ColumnData(c) + 1);
+  matrix.WriteColumn(c, 1, from + 1, to);
   return true;
 }
 

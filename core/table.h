@@ -244,6 +244,24 @@ class ColumnMatrix {
     if (column.empty()) column.assign(static_cast<std::size_t>(rows_), T{});
     return column.data();
   }
+  // Copies `count` values into rows first..first + count - 1 of column col
+  // (as far as the column reaches). A column that had no memory takes it
+  // now and each of its rows is written once: the rows not copied become 0,
+  // the copied ones are not cleared first (a column of a long spectrum is
+  // large, and its memory new).
+  void WriteColumn(long long col, long long first, const T* values, long long count) {
+    if (col < 0 || col > ColUpper() || first < 0 || first >= rows_ || count <= 0) return;
+    count = std::min(count, rows_ - first);
+    std::vector<T>& column = columns_[static_cast<std::size_t>(col)];
+    if (!column.empty()) {
+      std::copy(values, values + count, column.begin() + first);
+      return;
+    }
+    column.reserve(static_cast<std::size_t>(rows_));
+    column.resize(static_cast<std::size_t>(first));
+    column.insert(column.end(), values, values + count);
+    column.resize(static_cast<std::size_t>(rows_));
+  }
   // Column col when something was ever written into it; nullptr for a column
   // that holds only zeros it never took memory for, or one outside.
   const T* WrittenColumn(long long col) const {

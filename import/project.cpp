@@ -2,6 +2,7 @@
 // of the sources, and re-creating the windows from it (see project.h).
 #include "import/project.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,18 +81,9 @@ int PlanCopies(CopyPlan& plan, std::vector<NewSource>& sources) {
 
 // The project file's rows: every open window, single spectra naming the
 // copies they will read.
-Lines ProjectFileLines(const std::vector<NewSource>& sources) {
-  // Room for the number rows of the spectra's two columns (about ten bytes
-  // each), which make up most of the file.
+void WriteProjectRows(Lines& out, const std::vector<NewSource>& sources) {
   int count = 0;
-  std::size_t rows = 0;
-  for (int w = 1; w <= kMaxWindows; ++w) {
-    if (!Win[w].WindowOpen) continue;
-    ++count;
-    rows += 2 * static_cast<std::size_t>(WindowPointCount(w)) + 1000;
-  }
-  Lines out;
-  out.Reserve(10 * rows);
+  for (int w = 1; w <= kMaxWindows; ++w) count += Win[w].WindowOpen ? 1 : 0;
   out.Int(count);
   for (int w = 1; w <= kMaxWindows; ++w) {
     const WindowRecord& win = Win[w];
@@ -105,7 +97,6 @@ Lines ProjectFileLines(const std::vector<NewSource>& sources) {
     else
       WriteMultiSpectrum(out, w, win.SourcePath);
   }
-  return out;
 }
 
 // What a committed save listed in kUnfinishedSave: the names a kill could
@@ -121,7 +112,8 @@ struct SaveList {
 // (plat::FileError, rethrown) removes the copies already placed and leaves
 // the old project as it was.
 SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
-                    const Lines& out, const std::set<std::string>& unused, bool namedKnown, bool folderMade) {
+                    const std::function<void(plat::FileBuffer&)>& projectRows,
+                    const std::set<std::string>& unused, bool namedKnown, bool folderMade) {
   const std::string record = copyFolder + "\\" + kUnfinishedSave;
   std::vector<std::string> placed;
   SaveList list;
@@ -136,7 +128,7 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     plat::FileReplacement copies;
     const std::vector<std::string> targets = plan.StageCopies(copies);
     plat::FileReplacement projectFile;
-    projectFile.Bytes(path, out.Bytes());
+    projectFile.Stream(path, projectRows);
     for (const std::string& target : targets) list.listed.insert(FileNameOfPath(target));
     if (!namedKnown) {
       const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
@@ -222,7 +214,11 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
   outcome.missing = PlanCopies(plan, sources);
-  const Lines out = ProjectFileLines(sources);
+  // The rows are made as the file is written.
+  const auto projectRows = [&sources](plat::FileBuffer& file) {
+    Lines out(file);
+    WriteProjectRows(out, sources);
+  };
 
   // The copies that only the old project file names go once the new one is
   // in place (see kUnfinishedSave). A file another program saved names the
@@ -243,7 +239,7 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
       if (used.count(name) == 0) unused.insert(name);
   }
 
-  const SaveList list = CommitSave(path, copyFolder, plan, out, unused, named.known, folderMade);
+  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, unused, named.known, folderMade);
   KnownVersions()[path] = plat::IdentityOfFile(path);
   // The new project file is in place: what it does not use goes.
   std::set<std::string> left;

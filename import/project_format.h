@@ -89,29 +89,28 @@ double Cell(const Matrix& m, long long r, long long c) {
 // A row that does not fit its record: the file is damaged (message 3).
 struct Damaged {};
 
-// The bytes of the project file, built up line by line. Text rows take the
+// The rows of the project file, handed to the file as they are made (the
+// file of a hundred long spectra is never held whole). Text rows take the
 // file form of their line (Windows-1252 where it reads back unchanged, else
 // UTF-8); number rows are ASCII.
 class Lines {
  public:
-  void Text(const std::string& t) {
-    text_ += plat::FileBytesOfLine(TextLine(t));
-    text_ += "\r\n";
-  }
+  explicit Lines(plat::FileBuffer& file) : file_(file), bytes_(file.Bytes()) {}
+  void Text(const std::string& t) { file_.Line(TextLine(t)); }
   void Num(double v) {
-    AppendNumber(text_, v);
-    text_ += "\r\n";
+    AppendNumber(bytes_, v);
+    bytes_ += "\r\n";
+    file_.Flush();
   }
   void Int(long long v) {
-    text_ += Whole(v);
-    text_ += "\r\n";
+    bytes_ += Whole(v);
+    bytes_ += "\r\n";
+    file_.Flush();
   }
-  // Room for `bytes` more, so that a long file is not copied as it grows.
-  void Reserve(std::size_t bytes) { text_.reserve(text_.size() + bytes); }
-  const std::string& Bytes() const { return text_; }
 
  private:
-  std::string text_;
+  plat::FileBuffer& file_;
+  std::string& bytes_;
 };
 
 // The rows of a project file, one line each.

@@ -595,6 +595,11 @@ int PixelsNotShown(int w) {
   return differing;
 }
 
+int PaintCount(int w) {
+  ui::SpectrumWindow* sw = ui::FindSpectrumWindow(w);
+  return sw ? sw->paints : -1;
+}
+
 int MainWindowPixelsStale() {
   QMainWindow* main = ui::MainWindow();
   if (!main) Fail("the main window is not open");

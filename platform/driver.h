@@ -140,6 +140,9 @@ std::string DescribeWindows();
 // where they differ (0 when the screen shows the whole picture; parts
 // covered by other windows, and the window's labels, differ).
 int PixelsNotShown(int w);
+// How often the screen painted spectrum window w's picture since the window
+// was opened (-1 when it is not open). Pending events are not taken.
+int PaintCount(int w);
 // What the screen shows of the main window, once pending events are taken,
 // against a fresh rendering of it: the number of pixels where they differ
 // (0 when nothing stale is left on the screen, such as a window's old title

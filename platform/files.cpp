@@ -572,6 +572,31 @@ void ReplaceFileWithBytes(const std::string& path, const std::string& bytes) {
   file.Commit();
 }
 
+void ReplaceFileWithStream(const std::string& path, const std::function<void(FileBuffer&)>& make) {
+  FileReplacement file;
+  file.Stream(path, make);
+  file.Commit();
+}
+
+// ---------------------------------------------------------------------------
+// Bytes written as they are made
+
+FileBuffer::FileBuffer(std::function<void(const std::string&)> write) : write_(std::move(write)) {
+  // Room for a block and the row that passes its end.
+  bytes_.reserve(kBlock + (kBlock >> 4));
+}
+
+void FileBuffer::Line(const std::string& text) {
+  bytes_ += FileBytesOfLine(text);
+  bytes_ += kLineEnd;
+  Flush();
+}
+
+void FileBuffer::WriteOut() {
+  write_(bytes_);
+  bytes_.clear();
+}
+
 // ---------------------------------------------------------------------------
 // Several files replaced together
 
@@ -602,18 +627,18 @@ void FileReplacement::Copy(const std::string& from, const std::string& to) {
 }
 
 void FileReplacement::Lines(const std::string& path, const std::vector<std::string>& lines) {
+  Stream(path, [&lines](FileBuffer& out) {
+    for (const std::string& line : lines) out.Line(line);
+  });
+}
+
+void FileReplacement::Stream(const std::string& path, const std::function<void(FileBuffer&)>& make) {
   auto staged = std::make_unique<Staged>(path);
-  std::string block;
-  for (const std::string& line : lines) {
-    block += FileBytesOfLine(line);
-    block += kLineEnd;
-    if (block.size() >= (1u << 16)) {
-      staged->file.Write(block);
-      block.clear();
-    }
-  }
-  staged->file.Write(block);
-  staged->file.Finish();
+  StagedFile& file = staged->file;
+  FileBuffer out([&file](const std::string& bytes) { file.Write(bytes); });
+  make(out);
+  out.WriteOut();
+  file.Finish();
   staged_.push_back(std::move(staged));
 }
 

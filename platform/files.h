@@ -127,10 +127,37 @@ bool RemoveEmptyFolder(const std::string& path);  // false when it holds anythin
 // also when the program is killed. A target that is a link is replaced by
 // the new file; what the link names is never written.
 
+// The bytes of a file as they are made, written out a block at a time: a
+// maker appends to Bytes() (or gives Line a program text) and calls Flush
+// now and then, which writes the bytes held once they fill a block. A file
+// far larger than a block (a project of many long spectra, a table of all
+// of them) so never takes more memory than one. A failed write throws
+// FileError as the writer below throws it.
+class FileBuffer {
+ public:
+  static constexpr std::size_t kBlock = 1 << 20;
+  std::string& Bytes() { return bytes_; }
+  void Flush() {
+    if (bytes_.size() >= kBlock) WriteOut();
+  }
+  // `text` in its file form (FileBytesOfLine), ended by CRLF.
+  void Line(const std::string& text);
+
+ private:
+  friend class FileReplacement;
+  explicit FileBuffer(std::function<void(const std::string&)> write);
+  void WriteOut();
+  std::function<void(const std::string&)> write_;
+  std::string bytes_;
+};
+
 // Writes `lines` (each in its file form, FileBytesOfLine, ended by CRLF)
 // into a temporary file beside `path`, then renames it over `path`. A failure at any step throws FileError and
 // leaves `path` as it was: a failed save never truncates the old file.
 void ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines);
+// The same for the bytes `make` puts into the buffer it is given, written
+// out as they are made.
+void ReplaceFileWithStream(const std::string& path, const std::function<void(FileBuffer&)>& make);
 // The same for a file of bytes written as they are (a picture, or text the
 // caller put into file form itself).
 void ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
@@ -158,6 +185,9 @@ class FileReplacement {
   void Lines(const std::string& path, const std::vector<std::string>& lines);
   // `path` will hold `bytes` as they are.
   void Bytes(const std::string& path, const std::string& bytes);
+  // `path` will hold what `make` puts into the buffer it is given, written
+  // out a block at a time as it is made (FileBuffer).
+  void Stream(const std::string& path, const std::function<void(FileBuffer&)>& make);
   void Commit();
 
  private:

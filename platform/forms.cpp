@@ -35,6 +35,7 @@ class Canvas : public QWidget {
   void paintEvent(QPaintEvent*) override {
     // Qt paints only the windows that show on the screen: the picture of a
     // window that no one has seen is drawn now.
+    if (SpectrumWindow* sw = FindSpectrumWindow(window_)) ++sw->paints;
     const QImage* picture = detail::BackingImage(window_);
     QPainter p(this);
     if (picture && !picture->isNull()) p.drawImage(0, 0, *picture);
@@ -253,7 +254,12 @@ void FlushWindow(int window) {
   // While windows are being resized or moved, a synchronous repaint would
   // copy the screen's old pixels about (title bars, pieces of pictures) as
   // Qt moves the windows after it; the repaint waits until they stand still.
-  if (ui::GeometryChanging()) sw->canvas->update();
+  // A window the screen has not painted since it was opened is painted once,
+  // when Qt shows it, with all that was drawn into it by then: a synchronous
+  // repaint of a window just opened also repaints every window beneath it,
+  // again for each window a command opens (an import of many blocks, a
+  // project).
+  if (ui::GeometryChanging() || sw->paints == 0) sw->canvas->update();
   else sw->canvas->repaint();
 }
 }  // namespace detail

@@ -16,7 +16,10 @@ namespace plat::detail {
 QImage* BackingImage(int window);
 // The same image as it is, for the canvas that draws on it.
 QImage* DrawingImage(int window);
-// Shows what was drawn into window w's backing image now (synchronous repaint).
+// Shows what was drawn into window w's backing image now (synchronous
+// repaint); a window the screen has not painted since it was opened, and
+// any window while windows are resized or arranged, is painted when Qt
+// next paints (forms.cpp).
 void FlushWindow(int window);
 // Drawing side (surfaces): closes the painter window w's canvas keeps open
 // during a redraw and forgets the primitives it holds for the image; called

@@ -35,7 +35,9 @@ int SurfaceKind();
 // own drawing state and font).
 Canvas& WindowCanvas(int window);
 
-// Shows now what was drawn into the current window (synchronous repaint).
+// Shows now what was drawn into the current window (synchronous repaint);
+// a window not shown yet since it was opened shows it when it is first
+// painted.
 void FlushSurface();
 
 // Drawing a window again at four times its size into a picture file:

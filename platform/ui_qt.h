@@ -79,6 +79,8 @@ struct SpectrumWindow {
   QPointer<QWidget> canvas;  // a Canvas (forms.cpp)
   QImage image;
   PointerShape pointer = PointerShape::Standard;
+  // How often the canvas was painted since the window was opened.
+  int paints = 0;
 };
 SpectrumWindow* FindSpectrumWindow(int w);  // nullptr when not open
 // Held while spectrum windows are resized or arranged: drawing into a window

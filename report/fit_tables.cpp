@@ -147,33 +147,35 @@ bool SameEnergyGrid(const std::vector<int>& windows) {
   return true;
 }
 
-std::vector<std::string> AllSpectraLines(const std::vector<int>& windows) {
-  std::vector<std::string> lines;
-  if (windows.empty()) return lines;
+void WriteAllSpectraLines(const std::vector<int>& windows, plat::FileBuffer& out) {
+  if (windows.empty()) return;
   const std::string& sep = G.ColumnSeparator;
   const int count = std::max<int>(Win[windows.front()].SpectrumHeader.PointCount, 0);
-  std::string header = plat::Left(Win[windows.front()].XAxisTitle, 6);
-  std::vector<std::vector<double>> values;
+  std::string line = plat::Left(Win[windows.front()].XAxisTitle, 6);
+  // Column 1 of each window over points 1..count (0 where the window holds
+  // no value).
+  std::vector<const double*> columns;
+  std::vector<long long> held;
   for (int w : windows) {
-    header += sep + TableRowName(w);
-    LoadWorkData(w, 1, 1, count);
-    std::vector<double> column(count + 1, 0.0);
-    for (int i = 1; i <= count; ++i)
-      if (WorkData.Contains(i)) column[i] = WorkData[i];
-    values.push_back(std::move(column));
+    line += sep + TableRowName(w);
+    columns.push_back(SlotData[w].WrittenColumn(1));
+    held.push_back(std::min<long long>(count, SlotData[w].RowUpper()));
   }
-  lines.push_back(header);
+  out.Line(line);
   // The energies and the region are those of the last window.
   const WindowRecord& last = Win[windows.back()];
   const int first = std::max<int>(last.RegionStart, 1);
   const int end = std::min<int>(last.RegionEnd, count);
   for (int i = first; i <= end; ++i) {
     const double e = ShownEnergyOfChannel(last, i);
-    std::string line = NumericField(NumberTextInWidth(std::floor(e * 1000 + 0.5) / 1000, 10));
-    for (const std::vector<double>& column : values) line += sep + NumericField(NumberTextInWidth(column[i], 10));
-    lines.push_back(std::move(line));
+    line = NumericField(NumberTextInWidth(std::floor(e * 1000 + 0.5) / 1000, 10));
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+      const double v = columns[k] != nullptr && i <= held[k] ? columns[k][i] : 0.0;
+      line += sep;
+      line += NumericField(NumberTextInWidth(v, 10));
+    }
+    out.Line(line);
   }
-  return lines;
 }
 
 void ExportAllSpectra() {
@@ -189,7 +191,13 @@ void ExportAllSpectra() {
   }
   const double count = std::max<double>(Win[windows.front()].SpectrumHeader.PointCount, 0);
   if (!FreeSpaceFor(path, 300.0 * count, G.CurrentWindow)) return;
-  WriteTable(path, AllSpectraLines(windows));
+  // Written as the rows are made: the table of a hundred long spectra is
+  // never held whole.
+  try {
+    plat::ReplaceFileWithStream(path, [&windows](plat::FileBuffer& out) { WriteAllSpectraLines(windows, out); });
+  } catch (const plat::FileError& e) {
+    ShowFileNotWrittenMessage(e);
+  }
 }
 
 // ---- The error matrix ----

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace sorvan {
 
 // ---- Fit and error tables (ChosenWindows 1..ChosenWindowCount) ----
@@ -40,9 +42,9 @@ std::vector<int> AllSpectraWindows();
 // True when every window of `windows` has the points, start energy, step
 // and energy shift of the first one.
 bool SameEnergyGrid(const std::vector<int>& windows);
-// The header and one line per region point of the last window; empty when
-// `windows` is empty.
-std::vector<std::string> AllSpectraLines(const std::vector<int>& windows);
+// The header and one line per region point of the last window (nothing
+// when `windows` is empty), each handed to `out` as it is made.
+void WriteAllSpectraLines(const std::vector<int>& windows, plat::FileBuffer& out);
 void ExportAllSpectra();
 
 // ---- The error matrix of window w ----

@@ -191,6 +191,10 @@ TEST_F(StoreTest, CopiesStayInsideTheSizedRanges) {
   EXPECT_TRUE(StoreWorkData(1, 1));
   EXPECT_EQ(SlotData[1](4, 1), -4.0);
   EXPECT_EQ(SlotData[1](5, 1), 50.0);
+  // Into a column never written: its point 0 and the points past the
+  // vector are 0.
+  EXPECT_TRUE(StoreWorkData(1, 2));
+  for (int i = 0; i <= 10; ++i) EXPECT_EQ(SlotData[1](i, 2), i >= 1 && i <= 4 ? -i : 0.0) << i;
 
   EXPECT_FALSE(StoreWorkData(1, 4));
   EXPECT_FALSE(StoreWorkData(1, -1));

@@ -3,9 +3,14 @@
 // laid out, and each command from the menu and the toolbar.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/channel_energy.h"
 #include "dialogs/fit_table_columns_page.h"
 #include "fit/fit_format.h"
 #include "platform/controls.h"
@@ -14,6 +19,8 @@
 #include "report/fit_tables.h"
 #include "report_fixture.h"
 #include "shell/toolbar.h"
+#include "support/full_disk.h"
+#include "support/trial_number_text.h"
 
 namespace {
 
@@ -303,6 +310,82 @@ TEST_F(AllSpectra, TooLittleFreeSpaceOrCancelLeavesTheFile) {
   plat::driver::ChooseMenu(3118);
   EXPECT_EQ(FileLines(path_), std::vector<std::string>{"old content"});
   EXPECT_EQ(plat::MessagesShown().size(), 1u);
+}
+
+TEST_F(AllSpectra, NumbersOfManyDigitsAreCutToTheFieldAsBefore) {
+  // Counts per second of many digits, negatives, tiny and huge values,
+  // ties and carries, each cut to ten characters as the former routine cut
+  // them; with the decimal point and the decimal comma.
+  const double values[3][11] = {
+      {1234.5666666666667, -0.000123456789, 1.5e-7, 123456789012.0, -98765432109876.0, 99999.99999,
+       9.9999999999999995, 0.125, -0.0, 4e-320, 3333.3333333333335},
+      {1e-300, 2.5, 0.15, 999999999999999.5, -1.2300000000001, 12345678.9, 1e22, 7.0 / 3, -7.0 / 3,
+       1e150, -1e-150},
+      {0.0001, 0.000099999999999999999, 1e15, 999.99999995, 1.0 / 0.3, 2.0 / 0.3, -5.0 / 0.3, 41.47,
+       1e-5, 6.02214076e23, 1.602176634e-19}};
+  for (int k = 0; k < 3; ++k)
+    for (int i = 1; i <= 11; ++i) SlotData[k + 1](i, 1) = values[k][i - 1];
+  Win[3].RegionStart = 1;
+  Win[3].RegionEnd = 11;
+  for (const int comma : {0, 1}) {
+    SCOPED_TRACE(comma == 1 ? "decimal comma" : "decimal point");
+    G.DecimalComma = static_cast<Byte>(comma);
+    script::AnswerFile(path_);
+    plat::driver::ChooseMenu(3118);
+    auto field = [comma](double v) {
+      std::string text = testsupport::TrialNumberTextInWidth(v, 10);
+      const std::size_t at = text.find('.');
+      if (comma == 1 && at != std::string::npos) text[at] = ',';
+      return text;
+    };
+    std::vector<std::string> expected = {"Kineti;C1s;O1s;N1s"};
+    for (int i = 1; i <= 11; ++i) {
+      std::string line = field(std::floor(ShownEnergyOfChannel(Win[3], i) * 1000 + 0.5) / 1000);
+      for (int k = 0; k < 3; ++k) line += ";" + field(values[k][i - 1]);
+      expected.push_back(line);
+    }
+    EXPECT_EQ(FileLines(path_), expected);
+  }
+}
+
+TEST_F(AllSpectra, AFailedWriteSaysSoAndKeepsTheOldFile) {
+  // The disk refuses the sync of the file, or fills up at the end of a
+  // short table, or on the way through a table of several blocks (three
+  // spectra of 32767 points): message 2 in the words of what failed, the old
+  // file whole and no temporary file beside it.
+  const std::string native = plat::NativePath(path_);
+  const std::string folder = std::filesystem::path(native).parent_path().string();
+  const std::size_t entries = std::distance(std::filesystem::directory_iterator(folder), {});
+  struct Case {
+    const char* what;
+    int points;
+    int syncError;      // the sync fails with this error
+    rlim_t room;        // bytes a file may take
+    const char* words;  // of message 2
+  };
+  const Case cases[] = {{"the sync fails", 11, EIO, RLIM_INFINITY, G.LabelTexts[69].c_str()},
+                        {"a short table fills the disk", 11, 0, 100, G.CaptionTexts[11].c_str()},
+                        {"a long table fills the disk", 32767, 0, 200000, G.CaptionTexts[11].c_str()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int w = 1; w <= 3; ++w) {
+      MakeSpectrumWindow(w, c.points, 1200.0, 1000.0 * w, "W" + std::to_string(w));
+      for (int i = 1; i <= c.points; ++i) SlotData[w](i, 1) = (1000.0 * w + i) / 0.3;
+    }
+    plat::SetFileStepHook([&c](plat::FileStep step, const std::string&) {
+      return step == plat::FileStep::SyncFile ? c.syncError : 0;
+    });
+    script::AnswerFile(path_);
+    script::AnswerMessage(1, c.words);
+    {
+      testsupport::FullDisk full(c.room);
+      plat::driver::ChooseMenu(3118);
+    }
+    plat::SetFileStepHook({});
+    EXPECT_EQ(G.CommandId, 2);
+    EXPECT_EQ(FileLines(path_), std::vector<std::string>{"old content"});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), entries) << "no temporary file left";
+  }
 }
 
 // ---- The error matrix ----

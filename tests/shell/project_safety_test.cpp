@@ -414,6 +414,42 @@ TEST_F(ProjectSafety, FullDiskDuringASaveOverAProjectLeavesItAsItWas) {
   EXPECT_NE(folder_->Read("projects/run.svr"), svr);
 }
 
+// A project file of several of the buffer's blocks (seven spectra of 32767
+// points, about 2.3 MB) is written as its rows are made: a disk that fills
+// up on the way leaves the old project as it was; with room, the file is
+// the one a load gives back byte for byte.
+TEST_F(ProjectSafety, AProjectOfManyBlocksIsWrittenWholeOrNotAtAll) {
+  for (const char* name : {"a", "b", "c", "d", "e", "f", "g"}) {
+    WriteSpectrumFile(std::string("data/") + name + ".vms", "C", 32767);
+    Import(std::string("data/") + name + ".vms");
+  }
+  Save("projects/big.svr");
+  const std::string saved = folder_->Read("projects/big.svr");
+  ASSERT_GT(saved.size(), 2u * plat::FileBuffer::kBlock);
+  const std::set<std::string> entries = Entries(folder_->Path("projects"));
+  Win[2].SpectrumHeader.Comment = "changed";
+  script::AnswerFile(Program("projects/big.svr"));
+  script::AnswerMessage(1, "Not enough free disk space for the project.");
+  {
+    testsupport::FullDisk full(saved.size() / 2);
+    driver::ChooseMenu(CmdSaveProjectAs);
+  }
+  EXPECT_TRUE(folder_->Read("projects/big.svr") == saved);
+  EXPECT_EQ(Entries(folder_->Path("projects")), entries) << "no temporary file is left";
+  // Opened and saved as another project: the same bytes.
+  Win[2].SpectrumHeader.Comment = "survey";
+  CloseAllWindows();
+  Open("projects/big.svr");
+  ASSERT_EQ(OpenWindowCount(), 7);
+  Save("projects/again.svr");
+  const std::string again = folder_->Read("projects/again.svr");
+  std::string expected = saved;
+  for (std::size_t at = expected.find("big\\"); at != std::string::npos; at = expected.find("big\\", at + 7))
+    expected.replace(at, 4, "again\\");
+  EXPECT_EQ(again.size(), expected.size());
+  EXPECT_TRUE(again == expected);
+}
+
 TEST_F(ProjectSafety, CopyFolderThatCannotBeMadeIsNamedInTheChosenLanguage) {
   WriteSpectrumFile("data/c1s.vms");
   Import("data/c1s.vms");

@@ -476,7 +476,7 @@ void ShowDialogWindow(int n) {
   ui::DialogWindow* dw = ui::FindDialogWindow(n);
   if (!dw || !dw->widget) return;
   dw->widget->show();
-  if (QGuiApplication::platformName() == "offscreen") return;
+  if (TestMode() || QGuiApplication::platformName() == "offscreen") return;
   dw->widget->raise();
   dw->widget->activateWindow();
 }

@@ -38,9 +38,10 @@ void WindowResize(int n) {
   if (IsSpectrumWindow(n)) RedrawWindow(n);
 }
 
+// A click makes its window current, unless a page waits for another one.
 void WindowMouseDown(int n) {
   if (!IsSpectrumWindow(n)) return;
-  G.CurrentWindow = static_cast<Byte>(n);
+  if (!WindowStandsAside(n)) G.CurrentWindow = static_cast<Byte>(n);
   HandleWindowMouse(n);
 }
 

@@ -18,6 +18,7 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/window_labels.h"
+#include "display/windows.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/loop.h"
@@ -224,7 +225,7 @@ double IntensityAtRow(int w, double y) {
   return win.YAxisTop - (y - F3 / 2) * (win.YAxisTop - win.YAxisBottom) / win.WindowPlotHeight;
 }
 
-void HandleSpectrumMouse(int w) {
+void HandleSpectrumMouse(int w, bool act) {
   WindowRecord& win = Win[w];
   const double step = win.SpectrumHeader.EnergyStep;
   if (!(win.XAxisSpan > 0) || step == 0 || !std::isfinite(step)) return;
@@ -240,10 +241,10 @@ void HandleSpectrumMouse(int w) {
   G.CursorChannel = channel;
   const bool inRegion = channel >= win.RegionStart && channel <= win.RegionEnd;
 
-  if (EditPointsTicked() && G.MouseButtons == plat::kLeftButton && inRegion) {
+  if (act && EditPointsTicked() && G.MouseButtons == plat::kLeftButton && inRegion) {
     EditPoint(w, static_cast<int>(channel));
   }
-  if (!EditPointsTicked() && win.HasFit == 0 && !PagePicking() && inRegion) {
+  if (act && !EditPointsTicked() && win.HasFit == 0 && !PagePicking() && inRegion) {
     PickRegion(w, channel);
   }
 
@@ -259,9 +260,25 @@ void HandleSpectrumMouse(int w) {
 
 void HandleWindowMouse(int w) {
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
+  // While a page waits for another window this one takes part only in the
+  // line identification, which marks the lines at the energy under the
+  // pointer of any window.
+  const bool aside = WindowStandsAside(w);
+  if (aside) {
+    const int kind = Win[w].WindowKind;
+    if (G.LinePickActive != 1 || (kind != SingleSpectrum && kind != ChemicalStatePlot)) return;
+    if (kind == SingleSpectrum) {
+      HandleSpectrumMouse(w, false);
+      SingleSpectrumReadout(w);
+    } else {
+      ChemicalStateReadout(w);
+    }
+    PickIntoDialogPages(w);
+    return;
+  }
   switch (Win[w].WindowKind) {
     case SingleSpectrum:
-      HandleSpectrumMouse(w);
+      HandleSpectrumMouse(w, true);
       SingleSpectrumReadout(w);
       PlacePendingLabels(w);
       PickIntoDialogPages(w);

@@ -11,12 +11,15 @@ namespace sorvan {
 // values (CursorChannel, CursorEnergy, CursorIntensity, MouseIntensity,
 // PickedHeight) and the region pick (RegionPickState, CursorStart,
 // CursorEnd), writes the readout into the window's caption, places a
-// waiting label and fills open dialog pages from the cursor.
+// waiting label and fills open dialog pages from the cursor. A window that
+// stands aside while a page waits for another (WindowStandsAside) only
+// gives the open line identification page its readout.
 void HandleWindowMouse(int w);
 
 // The single-spectrum part: layout, the point under the pointer, point
-// editing and region picking, then the cursor energy and intensity.
-void HandleSpectrumMouse(int w);
+// editing and region picking (when `act`), then the cursor energy and
+// intensity.
+void HandleSpectrumMouse(int w, bool act = true);
 
 // The pointer row y turned into an intensity on window w's intensity axis;
 // 0 for a window that was never drawn.

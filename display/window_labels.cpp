@@ -9,6 +9,7 @@
 #include "display/draw_support.h"
 #include "display/mouse.h"
 #include "display/redraw.h"
+#include "display/windows.h"
 #include "platform/canvas.h"
 #include "platform/forms.h"
 #include "platform/labels.h"
@@ -108,7 +109,7 @@ void DragLabel(bool title, int L) {
   // need not be those of the current window or of the plot drawn last.
   const int w = (L - 1) / 100 + 1;
   WindowRecord& win = Win[w];
-  if (!win.WindowOpen) return;
+  if (!win.WindowOpen || WindowStandsAside(w)) return;
   const int kind = win.WindowKind;
   if (kind == SingleSpectrum) {
     LayOutSingleSpectrum(w);

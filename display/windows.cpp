@@ -37,6 +37,11 @@ void MakeCurrentWindow(int n) {
   G.CurrentWindow = static_cast<Byte>(n);
 }
 
+bool WindowStandsAside(int w) {
+  const int held = plat::HeldActiveWindow();
+  return held != 0 && held != w;
+}
+
 void OpenSpectrumWindow(int w, const std::string& title) {
   if (!IsSpectrumWindow(w)) return;
   MakeCurrentWindow(w);

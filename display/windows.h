@@ -16,6 +16,12 @@ void OpenSpectrumWindow(int w, const std::string& title);
 // without it. A new window so starts without the pick of another.
 void MakeCurrentWindow(int n);
 
+// Whether window w stands aside because a page waits for another window
+// (plat::HeldActiveWindow): a click there makes it neither current nor
+// starts anything in it (a pick, a point edit, a label drag); only the line
+// identification page still marks the lines at the energy under the pointer.
+bool WindowStandsAside(int w);
+
 // Brings the data model in line with a window the user has closed: stops a
 // running fit or error analysis, clears the open bit, resets the window,
 // loads the default peak table of its line shape, empties its labels and

@@ -156,8 +156,14 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
     if (place) plat::MovePointer(G.DialogLeft + CellsToPixelsX(a), G.DialogTop + CellsToPixelsY(b));
   }
 
-  if (spec.wait) plat::WaitWhileOpen(n, G.DialogLeft, G.DialogTop);
-  else scope.Release();  // the page outlives its show procedure; ClosePage ends it
+  if (spec.wait) {
+    // A page is modal: while it waits, the window it acts on stays the one
+    // drawn active and current, whatever window the user clicks.
+    plat::ActiveWindowHold hold(spec.spectrumWindow);
+    plat::WaitWhileOpen(n, G.DialogLeft, G.DialogTop);
+  } else {
+    scope.Release();  // the page outlives its show procedure; ClosePage ends it
+  }
   return true;
 }
 

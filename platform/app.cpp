@@ -169,6 +169,13 @@ void OpenMainWindow(const std::string& caption) {
       if (!sub) return;
       int w = ui::WindowOfSubWindow(sub);
       if (w == 0 || ui::QtEventsSuppressed()) return;
+      // While a page waits for a window, the user's click on another one
+      // (its title bar, a box of its frame, its plot) leaves the page's
+      // window active and current: the page's buttons act on it.
+      if (ui::ActivationHeldElsewhere(w)) {
+        ui::ActivateHeldWindow();
+        return;
+      }
       // A press on the close box of a window behind the active one asks to
       // close that window, not to work on it: the window active before
       // stays active and current (none, when none was), and the release

@@ -262,6 +262,10 @@ QWidget* MakeControlWidget(int n, ui::DialogWindow* dw, QWidget* parent, const s
     case ControlKind::ListBox: {
       auto* l = new QListWidget(parent);
       l->setSelectionMode(QAbstractItemView::SingleSelection);
+      // No item is current until the program or the user makes one so: Qt
+      // would make the first current as the list takes the focus and frame
+      // it, which reads as chosen while nothing is.
+      l->setCurrentIndex(QModelIndex());
       widget = l;
       break;
     }

@@ -207,7 +207,9 @@ int WindowOfSubWindow(const QMdiSubWindow* sub) {
   return 0;
 }
 
-QRect CloseBoxRect(const QMdiSubWindow* sub) {
+QRect CloseBoxRect(const QMdiSubWindow* sub) { return TitleBarBoxRect(sub, QStyle::SC_TitleBarCloseButton); }
+
+QRect TitleBarBoxRect(const QMdiSubWindow* sub, int box) {
   if (!sub || !sub->mdiArea() || (sub->windowFlags() & Qt::FramelessWindowHint) || sub->isMaximized())
     return {};
   // The title bar as the frame paints and hit-tests it: inside its border
@@ -221,7 +223,7 @@ QRect CloseBoxRect(const QMdiSubWindow* sub) {
   const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &option, sub) ? 0 : 4;
   const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &option, sub);
   option.rect = QRect(border, border, sub->width() - 2 * border, height);
-  return style->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarCloseButton, sub);
+  return style->subControlRect(QStyle::CC_TitleBar, &option, static_cast<QStyle::SubControl>(box), sub);
 }
 
 void ForgetSpectrumWindow(int w) {
@@ -284,7 +286,6 @@ void OpenSpectrumWindow(int w, double left, double top, double width, double hei
     if (sub && sub->widget()) {
       canvas = static_cast<ui::Canvas*>(sub->widget());
       sub->closingFromCode = false;
-      sub->setWindowState(Qt::WindowNoState);
       canvas->unsetCursor();
     } else {
       delete sub;
@@ -331,6 +332,11 @@ void DestroySpectrumWindow(int w) {
   if (sub) {
     static_cast<ui::SubWindow*>(sub.data())->closingFromCode = true;
     const bool wasActive = ui::MdiArea() && ui::MdiArea()->activeSubWindow() == sub;
+    // The frame is kept in the normal state, put back while it is still in
+    // the area: only there does Qt undo a minimized or maximized state in
+    // full (a minimized frame's plot is hidden, and a frame restored outside
+    // the area would open the next window of its number without it).
+    if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) sub->setWindowState(Qt::WindowNoState);
     if (ui::MdiArea()) ui::MdiArea()->removeSubWindow(sub);
     // Qt would draw another window active, one the program has not made
     // current (its closed window stays current): none is, until the user
@@ -368,9 +374,38 @@ WindowRect SpectrumWindowRect(int w) {
   return {r.x(), r.y(), r.width(), r.height()};
 }
 
+namespace {
+// The windows the holds of the waiting pages keep active, innermost last.
+std::vector<int> g_heldWindows;
+}  // namespace
+
+ActiveWindowHold::ActiveWindowHold(int w) : held_(w != 0) {
+  if (held_) g_heldWindows.push_back(w);
+}
+
+ActiveWindowHold::~ActiveWindowHold() {
+  if (held_) g_heldWindows.pop_back();
+}
+
+int HeldActiveWindow() { return g_heldWindows.empty() ? 0 : g_heldWindows.back(); }
+
+namespace ui {
+bool ActivationHeldElsewhere(int w) {
+  const int held = HeldActiveWindow();
+  return held != 0 && w != held;
+}
+
+void ActivateHeldWindow() {
+  if (!MdiArea()) return;
+  SuppressQtEvents quiet;
+  SpectrumWindow* sw = FindSpectrumWindow(HeldActiveWindow());
+  MdiArea()->setActiveSubWindow(sw && sw->sub && sw->sub->isVisible() ? sw->sub.data() : nullptr);
+}
+}  // namespace ui
+
 void ActivateSpectrumWindow(int w) {
   ui::SpectrumWindow* sw = ui::FindSpectrumWindow(w);
-  if (!sw || !sw->sub) return;
+  if (!sw || !sw->sub || ui::ActivationHeldElsewhere(w)) return;
   {
     ui::SuppressQtEvents quiet;
     ui::MdiArea()->setActiveSubWindow(sw->sub);

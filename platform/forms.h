@@ -32,12 +32,34 @@ int ClientWidth(int w);
 int ClientHeight(int w);
 // Outer frame geometry in main window client pixels.
 WindowRect SpectrumWindowRect(int w);
-// Makes w the active spectrum window (raises its GotFocus event once).
+// Makes w the active spectrum window (raises its GotFocus event once), as
+// the user's click on it does: nothing while a hold keeps another window
+// active (see ActiveWindowHold).
 void ActivateSpectrumWindow(int w);
 // The active spectrum window, 0 when none.
 int ActiveSpectrumWindow();
 // Open spectrum windows, ascending.
 std::vector<int> OpenSpectrumWindows();
+
+// Held while a page waits for spectrum window w: w stays the window drawn
+// active. The user's activation of another spectrum window (a click on its
+// title bar, its frame or into it) is given back to w at once without an
+// event, so no other window becomes current; none is drawn active while w is
+// closed. Holds nest and the innermost applies; a hold of 0 (a page for no
+// window) leaves an outer one in force. The windows' own events (a close
+// box, a resize, the mouse) still arrive.
+class ActiveWindowHold {
+ public:
+  explicit ActiveWindowHold(int w);
+  ~ActiveWindowHold();
+  ActiveWindowHold(const ActiveWindowHold&) = delete;
+  ActiveWindowHold& operator=(const ActiveWindowHold&) = delete;
+
+ private:
+  bool held_;
+};
+// The window the innermost hold keeps active (0 when none holds).
+int HeldActiveWindow();
 
 // ---- Captions of spectrum windows 1..100 and the main window 101 ----
 void SetCaption(int window, const std::string& caption);

@@ -93,13 +93,21 @@ struct GeometryChange {
 };
 bool GeometryChanging();
 int WindowOfSubWindow(const QMdiSubWindow* sub);
-// Where the frame of `sub` shows its close box, in the frame's own
-// coordinates, as the frame's style lays out its title bar (the rectangle Qt
-// tests a click against); empty when the frame shows no title bar.
+// Where the frame of `sub` shows a box of its title bar (its close box:
+// QStyle::SC_TitleBarCloseButton; its minimize, maximize and restore boxes),
+// in the frame's own coordinates, as the frame's style lays out its title
+// bar (the rectangle Qt tests a click against); empty when the frame shows
+// no title bar.
+QRect TitleBarBoxRect(const QMdiSubWindow* sub, int box);
 QRect CloseBoxRect(const QMdiSubWindow* sub);
 void ForgetSpectrumWindow(int w);  // removes labels and the table entry
 // Deletes the kept frames of closed spectrum windows (forms.cpp).
 void DeleteSpareFrames();
+// Whether a hold keeps a window other than w active (ActiveWindowHold), and
+// the quiet activation that gives the activation back to that window (to
+// none while it is closed).
+bool ActivationHeldElsewhere(int w);
+void ActivateHeldWindow();
 
 // ---- Dialog windows and their controls ----
 struct Control {

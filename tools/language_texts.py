@@ -22,6 +22,8 @@ Rules the texts must keep (checked by check() below and by the tests):
   (background kinds, scale and arithmetic operations, peak types) read the
   same in every slot, so that a language switch keeps them matching; the
   doublet type begins with "D", the single-peak type does not;
+- the visible buttons of the start pages (ButtonTexts 2, 1, 9, 10 and
+  LabelTexts 122) read differently in every slot;
 - menu texts whose first character the program drops in captions begin with
   "&";
 - only characters of Windows-1252 (no Greek letters: "Ka3" not "K alpha 3").
@@ -156,7 +158,9 @@ BUTTON = {
     6: ("Neues Segment", "New segment", "Nuevo tramo"),
     7: ("Weiterer Lauf", "Another pass", "Otra pasada"),
     8: UNUSED,
-    9: ("Übernehmen", "Apply", "Aplicar"),
+    # 9 stores the typed start values and stays open; it stands on the start
+    # pages beside LabelTexts 122, which there draws the peaks (preview)
+    9: ("Übernehmen", "Accept", "Adoptar"),
     10: ("Drucken", "Print", "Imprimir"),
     11: ("Erneut fitten", "Fit again", "Ajustar de nuevo"),
     12: ("Fertig", "Finish", "Terminar"),
@@ -718,6 +722,10 @@ def check() -> list[str]:
             problems.append(f"slot {slot}: arithmetic names not distinct")
         if not m(52).startswith("D") or m(47).startswith("D") or m(47) == m(52):
             problems.append(f"slot {slot}: peak type names break the D rule")
+        # The visible buttons of the start pages 14x and 15x.
+        b = lambda i: BUTTON[i][slot]
+        if len({b(2), b(1), b(9), b(10), lab(122)}) != 5:
+            problems.append(f"slot {slot}: two buttons of the start pages read alike")
         fit_modes = {m(87), lab(46), lab(120), lab(121)}
         if lab(33) in fit_modes or m(78) in fit_modes:
             problems.append(f"slot {slot}: window-choice mode texts collide")

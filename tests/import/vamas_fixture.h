@@ -164,4 +164,41 @@ class ImportTest : public ::testing::Test {
   std::string folder_;
 };
 
+// An SDP file of `regions` regions with `levels` depth levels each, written
+// region by region; level c of region r is at depth 10 c and holds the values
+// 100 r + c and 100 r + c + 1.
+inline std::string MakeDepthProfile(const std::vector<std::string>& species, int levels) {
+  const int regions = static_cast<int>(species.size());
+  std::vector<std::string> L = {"VAMAS Surface Chemical Analysis Standard Data Transfer Format 1988 May 4",
+                                "institution", "model", "operator", "experiment", "0", "SDP",
+                                "REGULAR", std::to_string(regions), "1", "depth", "nm", "0", "0",
+                                "0", "0", std::to_string(regions * levels)};
+  for (int r = 1; r <= regions; ++r) {
+    for (int c = 1; c <= levels; ++c) {
+      for (const char* s : {"block", "S1", "2006", "3", "12", "10", "11", "12", "0", "0", "XPS"})
+        L.push_back(s);
+      L.push_back(std::to_string(10 * c));  // the depth
+      L.push_back("Al");
+      for (const char* s : {"Ar+", "3000", "1"}) L.push_back(s);  // sputtering ion
+      for (const char* s : {"1486.6", "300", "1E37", "1E37", "1E37", "1E37", "FAT", "20", "1",
+                            "4.5", "0", "1E37", "1E37", "1E37", "1E37"})
+        L.push_back(s);
+      L.push_back(species[static_cast<std::size_t>(r - 1)]);
+      L.push_back(species[static_cast<std::size_t>(r - 1)]);
+      L.push_back("-1");
+      for (const char* s : {"Kinetic Energy", "eV", "500", "0.5", "1", "Intensity", "d",
+                            "pulse counting", "0.2", "10", "0"})
+        L.push_back(s);
+      for (int j = 0; j < 7; ++j) L.push_back("1");  // sputtering source
+      for (const char* s : {"1E37", "1E37", "1E37", "0", "2", "0", "1000"}) L.push_back(s);
+      L.push_back(std::to_string(100 * r + c));
+      L.push_back(std::to_string(100 * r + c + 1));
+    }
+  }
+  L.push_back("end of experiment");
+  std::string text;
+  for (const std::string& l : L) text += l + "\r\n";
+  return text;
+}
+
 }  // namespace importtest

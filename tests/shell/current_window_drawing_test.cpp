@@ -160,7 +160,8 @@ TEST_F(CurrentWindowDrawing, RevertingAllWindowsLeavesTheCurrentWindowsMenusAndC
 }
 
 // Processing > Correct energy shows the window it corrected drawn anew, also
-// when the user made another window current while its page waited; the
+// when the user clicked another window while its page waited (which leaves
+// the page's window current: a page keeps its window while it waits); the
 // shared offset (Series) shows every window drawn anew. Afterwards every
 // window shows exactly a fresh drawing of itself, keeps its caption, and the
 // menus, toolbar and cursor pair describe the current window.
@@ -168,13 +169,13 @@ TEST_F(CurrentWindowDrawing, EnergyCorrectionShowsEveryCorrectedWindowDrawnAnew)
   struct Case {
     const char* what;
     int command;
-    int currentWhenAnswered;  // the window the user made current while the page waited
+    int clickedWhileWaiting;  // the window the user clicked while the page waited
     std::vector<int> corrected;
   };
   const Case cases[] = {
-      {"window 1, answered with window 1 current", CmdCorrectEnergy, 1, {1}},
-      {"window 1, answered with window 2 current", CmdCorrectEnergy, 2, {1}},
-      {"shared offset, answered with window 2 current", CmdCorrectEnergyAll, 2, {1, 2}},
+      {"window 1, window 1 clicked", CmdCorrectEnergy, 1, {1}},
+      {"window 1, window 2 clicked", CmdCorrectEnergy, 2, {1}},
+      {"shared offset, window 2 clicked", CmdCorrectEnergyAll, 2, {1, 2}},
   };
   double typed = 0;
   for (const Case& c : cases) {
@@ -186,12 +187,12 @@ TEST_F(CurrentWindowDrawing, EnergyCorrectionShowsEveryCorrectedWindowDrawnAnew)
       captions.push_back(Caption(w));
     }
     typed += 2.5;
-    const int answeredWith = c.currentWhenAnswered;
-    script::Run([answeredWith] { driver::FocusWindow(answeredWith); }, "a click on another window");
+    const int clicked = c.clickedWhileWaiting;
+    script::Run([clicked] { driver::FocusWindow(clicked); }, "a click on a window");
     script::SetText("ed131", -1, plat::NumberToText(typed));
     script::Click("cmdOK131");
     driver::ChooseMenu(c.command);
-    ASSERT_EQ(G.CurrentWindow, answeredWith);
+    ASSERT_EQ(G.CurrentWindow, 1);
 
     const std::vector<std::string> shown = WindowsShown();
     const CurrentState state = StateNow();

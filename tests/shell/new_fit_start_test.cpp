@@ -4,8 +4,10 @@
 // its line (the doublet table's ratio and splitting).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/menu_commands.h"
+#include "core/language.h"
 #include "core/model.h"
 #include "core/reference_files.h"
 #include "core/settings_paths.h"
@@ -167,6 +169,52 @@ TEST_F(NewFitStart, DoubletsFromTheDefaultsStartAsPairsOfTheirLine) {
   EXPECT_NEAR(win.ParameterValue[1][5], 706.8, 0.1);
   EXPECT_NEAR(win.ParameterValue[2][5], 710.8, 0.1);
   EXPECT_LT(win.FitReducedChi2, 1);
+}
+
+// The start pages of a new fit show their five buttons (OK, Cancel, the one
+// that takes the typed values, Print and the one that draws the peaks)
+// under five different words in every language: in English the two middle
+// ones both read "Apply" once.
+TEST_F(NewFitStart, TheButtonsOfTheStartPagesReadDifferentlyInEveryLanguage) {
+  struct Page {
+    int command;
+    int dialog;
+    std::vector<std::string> buttons;
+    const char* cancel;
+  };
+  const Page pages[] = {
+      {CmdNewFitSinglets, 14, {"cmdOk141", "cmdCancel142", "cmd143", "cmd144", "cmd147"}, "cmdCancel142"},
+      {CmdNewFitDoublets, 15, {"cmdOk151", "cmdCancel152", "cmd153", "cmd154", "cmd157"}, "cmdCancel152"},
+  };
+  for (int language : {0, 1, 2}) {
+    // German and English through the Options menu; the third slot has no
+    // menu item and comes from the presetting, read as start-up reads it.
+    if (language < 2) {
+      driver::ChooseMenu(CmdLanguageGerman + language);
+    } else {
+      G.LanguageIndex = 2;
+      ReadLanguageFile();
+    }
+    ASSERT_EQ(G.LanguageIndex, language);
+    ImportBlock(3);  // C 1s
+    for (const Page& page : pages) {
+      script::SetText("ed111", -1, "1");
+      script::Click("cmdOk111");
+      script::Click("cmdOk121");
+      std::vector<std::string> captions;
+      script::Run([&] {
+        for (const std::string& b : page.buttons) captions.push_back(plat::Text(page.dialog, b));
+      }, "the captions of the buttons");
+      script::Click(page.cancel);
+      driver::ChooseMenu(page.command);
+      ASSERT_EQ(captions.size(), 5u);
+      for (size_t a = 0; a < captions.size(); ++a)
+        for (size_t b = a + 1; b < captions.size(); ++b)
+          EXPECT_NE(captions[a], captions[b]) << "language " << language << ", page " << page.dialog << ": "
+                                              << page.buttons[a] << " and " << page.buttons[b];
+    }
+    driver::ChooseMenu(CmdCloseAllWindows);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <chrono>
@@ -20,6 +22,8 @@
 
 #include "core/menu_commands.h"
 #include "display/redraw.h"
+#include "platform/events.h"
+#include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/loop.h"
 #include "platform/text.h"
@@ -39,15 +43,24 @@ namespace driver = plat::driver;
 // only makes a wait longer, and ctest ends a test that would hang.
 constexpr double kLimitSeconds = 300;
 
+// Takes events as the program's main loop would. Outside a page's wait that
+// includes the windows closed and left for deletion (a closed page among
+// them, which the window system counts as the active window until it is
+// gone): the test body stands where the program's main loop runs.
+void TakeEvents() {
+  plat::DoEvents();
+  if (!plat::PageWaiting()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Takes events until `condition` holds; false when the limit passed first.
 bool WaitFor(const std::function<bool()>& condition) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLimitSeconds);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    plat::DoEvents();
+    TakeEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  plat::DoEvents();
+  TakeEvents();
   return true;
 }
 
@@ -66,9 +79,16 @@ int RunTool(const std::vector<std::string>& args) {
 }
 
 // A left click of the real pointer at screen pixel p: the X server takes
-// the move and the button in this order.
+// the move and the button in this order. What the program left to do goes
+// first, as it would before a person's next click.
 void ClickOnScreen(QPoint p) {
+  TakeEvents();
   ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "1"}), 0);
+}
+
+// The real pointer moved to screen pixel p, with no button.
+void MoveOnScreen(QPoint p) {
+  ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(p.x()), std::to_string(p.y())}), 0);
 }
 
 QMdiSubWindow* Frame(int w) {
@@ -84,12 +104,13 @@ QPoint TitleBarPoint(int w, double fraction) {
   return sub->mapToGlobal(QPoint(static_cast<int>(sub->width() * fraction), height / 2));
 }
 
-// The middle of window w's close box on the screen, where the style of its
-// frame lays it out.
-QPoint CloseBoxPoint(int w) {
+// The middle of a box of window w's title bar on the screen (its close box
+// unless another is named), where the style of its frame lays it out.
+QPoint BoxPoint(int w, QStyle::SubControl box) {
   QMdiSubWindow* sub = Frame(w);
-  return sub->mapToGlobal(plat::ui::CloseBoxRect(sub).center());
+  return sub->mapToGlobal(plat::ui::TitleBarBoxRect(sub, box).center());
 }
+QPoint CloseBoxPoint(int w) { return BoxPoint(w, QStyle::SC_TitleBarCloseButton); }
 
 // Whether the screen shows `widget` (or a part of it) at screen pixel p.
 bool ShowsAt(QPoint p, const QWidget* widget) {
@@ -130,9 +151,31 @@ std::string SpectraFile(int blocks, double first) {
   return importtest::MakeVamas(file);
 }
 
+// Counts the moves of the pointer and the releases of a mouse button the
+// program takes, so that a test knows when Qt has had a move or the whole
+// of a click of the real pointer.
+class ReleaseCounter : public QObject {
+ public:
+  int releases = 0;
+  int moves = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease) ++releases;
+    if (event->type() == QEvent::MouseMove) ++moves;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 class WindowFocus : public shelltest::ShellTest {
  protected:
+  void TearDown() override {
+    qApp->removeEventFilter(&releases_);
+    ShellTest::TearDown();
+  }
+
   void SetUp() override {
+    qApp->installEventFilter(&releases_);
     ShellTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run by tests/xcb/run_on_x.sh";
     QWidget* main = plat::ui::MainWindow();
@@ -155,6 +198,20 @@ class WindowFocus : public shelltest::ShellTest {
     driver::ChooseMenu(CmdImportVamas);
   }
 
+  // A left click of the real pointer at screen pixel p, and the events taken
+  // until the program has had its release. The pointer comes from a pixel
+  // beside p, as a hand brings it, and the program takes that move first: a
+  // box of a title bar takes a press only where it has seen the pointer
+  // come over it (Qt passes on no move to where it saw the pointer last).
+  void ClickAndTake(QPoint p) {
+    const int moves = releases_.moves;
+    MoveOnScreen(p - QPoint(2, 0));
+    ASSERT_TRUE(WaitFor([&] { return releases_.moves > moves; })) << "the program never had the move";
+    const int before = releases_.releases;
+    ClickOnScreen(p);
+    ASSERT_TRUE(WaitFor([&] { return releases_.releases > before; })) << "the program never had the click";
+  }
+
   // The window commands act on is the one drawn active.
   static void ExpectCurrentDrawnActive(const std::string& when) {
     EXPECT_EQ(G.CurrentWindow, plat::ActiveSpectrumWindow()) << when;
@@ -170,6 +227,46 @@ class WindowFocus : public shelltest::ShellTest {
     ASSERT_TRUE(WaitFor([w] { return plat::ActiveSpectrumWindow() == w; }))
         << "the click on window " << w << "'s title bar never activated it";
   }
+
+  // A step of the page that waits for window w: a real click on the title
+  // bar of another window, and one into its plot, where the screen shows
+  // them beside the page, leave w drawn active and current, the menus as
+  // they were, and start no pick in the other window.
+  void HoldStep(int w, const std::string& page) {
+    script::Run([this, w, page] {
+      int other = 0;
+      for (int k = 1; k <= 7 && other == 0; ++k)
+        if (k != w && plat::SpectrumWindowOpen(k) && ShowsAt(TitleBarPoint(k, 0.3), Frame(k)) &&
+            ShowsAt(PlotPoint(k), plat::ui::FindSpectrumWindow(k)->canvas))
+          other = k;
+      ASSERT_NE(other, 0) << "no other window shows beside page " << page;
+      ASSERT_EQ(G.CurrentWindow, w) << "page " << page << " opened for another window";
+      ExpectCurrentDrawnActive("as page " + page + " opens");
+      const std::string menus = driver::DescribeMenu();
+      const int pick = G.RegionPickState;
+      ClickAndTake(TitleBarPoint(other, 0.3));
+      EXPECT_EQ(plat::ActiveSpectrumWindow(), w) << "a click on window " << other << "'s title bar while page "
+                                                 << page << " waits";
+      EXPECT_EQ(G.CurrentWindow, w) << "page " << page;
+      ClickAndTake(PlotPoint(other));
+      EXPECT_EQ(plat::ActiveSpectrumWindow(), w) << "a click into window " << other << "'s plot while page "
+                                                 << page << " waits";
+      EXPECT_EQ(G.CurrentWindow, w) << "page " << page;
+      EXPECT_EQ(G.RegionPickState, pick) << "page " << page;
+      EXPECT_EQ(driver::DescribeMenu(), menus) << "page " << page;
+    }, "clicks on another window while page " + page + " waits");
+  }
+
+  // A real click on the title bar the window manager draws over page n,
+  // as a person makes the page the active window.
+  void TakeFocus(int n) {
+    QWidget* page = plat::ui::FindDialogWindow(n)->widget;
+    const QRect frame = page->frameGeometry();
+    ClickOnScreen(QPoint(frame.center().x(), (frame.top() + page->geometry().top()) / 2));
+    ASSERT_TRUE(WaitFor([page] { return page->isActiveWindow(); })) << "the click never made page " << n << " active";
+  }
+
+  ReleaseCounter releases_;
 };
 
 TEST_F(WindowFocus, ATitleBarClickChoosesTheWindowCommandsActOnAfterAnImport) {
@@ -308,6 +405,232 @@ TEST_F(WindowFocus, NewWindowsStartWithoutThePickOfAClosedWindow) {
     RedrawWindow(k);
     EXPECT_EQ(shown, PictureShown(k)) << "window " << k;
   }
+}
+
+// While a page waits, the window it acts on stays the one drawn active and
+// current: a real click on another window's title bar or into its plot
+// moves neither, so what the page's OK changes is the window the user sees
+// active, and Information > Extremes afterwards speaks of it. Every kind of
+// page that acts on a window, through the real menus, one after the other
+// on the states the commands before leave.
+TEST_F(WindowFocus, APageKeepsItsWindowDrawnActiveWhileItWaits) {
+  SetElementTablePaths();  // the line table of the line identification
+  Import("data/seven.vms", true);
+  driver::ChooseMenu(CmdArrangeWindowsB);
+  const int w = 3;
+  ClickTitleBar(w, 0.25);
+  ASSERT_EQ(G.CurrentWindow, w);
+
+  auto othersUnchanged = [w](const char* what, auto field) {
+    for (int k = 1; k <= 7; ++k) {
+      if (k != w) {
+        EXPECT_EQ(static_cast<double>(field(Win[k])), 0) << what << " of window " << k;
+      }
+    }
+  };
+
+  struct Row {
+    const char* what;
+    int command;
+    std::function<void()> answers;
+    std::function<void()> after;
+  };
+  const std::vector<Row> rows = {
+      {"Processing > Correct energy (13x)", CmdCorrectEnergy,
+       [&] {
+         HoldStep(w, "13x");
+         script::SetText("ed131", -1, "1.0");
+         script::Click("cmdOK131");
+       },
+       [&] {
+         EXPECT_DOUBLE_EQ(Win[w].EnergyShift + G.GlobalEnergyOffset, 1.0);
+         othersUnchanged("energy shift", [](const WindowRecord& r) { return r.EnergyShift; });
+         script::AnswerMessage(1, plat::NumberToText(Win[w].MaxBindingEnergy));
+         driver::ChooseMenu(CmdShowExtremes);
+       }},
+      {"Processing > Smooth (3x)", CmdSmooth,
+       [&] {
+         HoldStep(w, "3x");
+         script::Click("cmdOk31");
+       },
+       [&] {
+         EXPECT_EQ(Win[w].SmoothCount, 1);
+         othersUnchanged("smoothings", [](const WindowRecord& r) { return r.SmoothCount; });
+       }},
+      {"Processing > Shirley, Keep (1x)", CmdBackgroundShirley,
+       [&] {
+         HoldStep(w, "1x");
+         script::Click("cmd13");
+       },
+       [&] {
+         EXPECT_EQ(Win[w].BackgroundState, BackgroundDefined);
+         othersUnchanged("background", [](const WindowRecord& r) { return r.BackgroundState; });
+       }},
+      {"Fit > New fit, singlets (11x, 12x, 14x, 16x, 24x)", CmdNewFitSinglets,
+       [&] {
+         HoldStep(w, "11x");
+         script::SetText("ed111", -1, "1");
+         script::Click("cmdOk111");
+         HoldStep(w, "12x");
+         script::Click("cmdOk121");
+         HoldStep(w, "14x");
+         script::Click("cmdOk141");
+         HoldStep(w, "16x");
+         script::SetText("ed161", -1, "20");
+         script::SetText("ed162", -1, "1");
+         script::Click("cmdOk161");
+         HoldStep(w, "24x");
+         script::Click("cmdCancel242");
+       },
+       [&] {
+         EXPECT_EQ(Win[w].HasFit, 1);
+         othersUnchanged("fit", [](const WindowRecord& r) { return r.HasFit; });
+       }},
+      {"Fit > Errors (32x)", CmdEstimateErrors,
+       [&] {
+         HoldStep(w, "32x");
+         script::Click("cmdOk321");
+       },
+       {}},
+      {"Processing > Normalise (7x)", CmdNormaliseSpectrum,
+       [&] {
+         HoldStep(w, "7x");
+         script::Key(script::KeyCode::Esc);
+       },
+       {}},
+      {"Processing > Add a window (8x)", CmdAddWindow,
+       [&] {
+         HoldStep(w, "8x");
+         script::Key(script::KeyCode::Esc);
+       },
+       {}},
+      {"Labels > Identify lines (23x)", CmdIdentifyLines,
+       [&] {
+         HoldStep(w, "23x");
+         script::Click("cmdCancel232");
+       },
+       {}},
+      {"File > Print (9x)", CmdPrintWindow,
+       [&] {
+         HoldStep(w, "9x");
+         script::Key(script::KeyCode::Esc);
+       },
+       {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.answers();
+    driver::ChooseMenu(row.command);
+    EXPECT_EQ(G.CurrentWindow, w);
+    ExpectCurrentDrawnActive(std::string("after ") + row.what);
+    if (row.after) row.after();
+    plat::driver::Finish();
+  }
+}
+
+// A window closed while its frame was minimized or maximized (by the boxes
+// of its title bar) opens again showing its spectrum, whether it was closed
+// by Windows > Close all or by the close box of its minimized bar, and goes
+// on showing it after Tile and a resize: the frame kept for its number
+// comes back in the normal state with its plot shown.
+TEST_F(WindowFocus, AWindowOpensWithItsSpectrumWhateverStateItsFrameWasClosedIn) {
+  struct Case {
+    const char* what;
+    QStyle::SubControl box;  // the box that leaves the frame in its state
+    bool closeBox;           // closed by its own close box, else Close all
+  };
+  const Case cases[] = {
+      {"minimized, Close all", QStyle::SC_TitleBarMinButton, false},
+      {"minimized, its close box", QStyle::SC_TitleBarMinButton, true},
+      {"maximized, Close all", QStyle::SC_TitleBarMaxButton, false},
+      {"normal, Close all", QStyle::SC_None, false},
+  };
+  const int w = 7;
+  auto shown = [w](const std::string& when) {
+    plat::ui::SpectrumWindow* sw = plat::ui::FindSpectrumWindow(w);
+    ASSERT_TRUE(sw && sw->canvas) << when;
+    EXPECT_FALSE(Frame(w)->isMinimized() || Frame(w)->isMaximized()) << when;
+    ASSERT_TRUE(sw->canvas->isVisible()) << "window " << w << " shows no plot " << when;
+    EXPECT_TRUE(WaitFor([w] { return driver::PixelsNotShown(w) == 0; }))
+        << "the screen does not show window " << w << "'s picture " << when;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Import("data/seven.vms", true);
+    ASSERT_EQ(G.CurrentWindow, w);
+    if (c.box != QStyle::SC_None) {
+      ASSERT_TRUE(ShowsAt(BoxPoint(w, c.box), Frame(w))) << "the box of window " << w << " is covered";
+      ClickAndTake(BoxPoint(w, c.box));
+      ASSERT_TRUE(WaitFor([&] {
+        return c.box == QStyle::SC_TitleBarMinButton ? Frame(w)->isMinimized() : Frame(w)->isMaximized();
+      })) << "the box left window " << w << " as it was";
+    }
+    if (c.closeBox) {
+      ClickAndTake(CloseBoxPoint(w));
+      ASSERT_TRUE(WaitFor([w] { return !plat::SpectrumWindowOpen(w); })) << "the close box left the window open";
+    }
+    driver::ChooseMenu(CmdCloseAllWindows);
+    Import("data/seven.vms", true);
+    ASSERT_EQ(G.CurrentWindow, w);
+    shown("after the import");
+    driver::ChooseMenu(CmdArrangeWindowsB);
+    shown("after Tile");
+    driver::ResizeWindow(w, 400, 300);
+    shown("after a resize");
+    script::AnswerMessage(1, plat::NumberToText(Win[w].MaxBindingEnergy));
+    driver::ChooseMenu(CmdShowExtremes);
+    driver::ChooseMenu(CmdCloseAllWindows);
+  }
+}
+
+// The widget of control `name` on dialog window n, and whether the page on
+// n is the active window with that control holding the keyboard focus.
+QWidget* ControlWidget(int n, const std::string& name) {
+  plat::ui::Control* c = plat::ui::FindControl(n, name, plat::kNoIndex);
+  return c ? c->widget.data() : nullptr;
+}
+bool PageHasKeyboardFocus(int n, const std::string& name) {
+  QWidget* w = ControlWidget(n, name);
+  return w && w->window()->isActiveWindow() && w->hasFocus();
+}
+
+// The block choice page of a depth profile, opened by File > Load > VAMAS,
+// takes the keyboard focus into its list when the user makes it active and
+// draws no block as chosen while none is: no entry is current (framed) or selected, and OK then takes
+// nothing, as the page shows. A block the user clicks is drawn chosen and is
+// the one OK takes.
+TEST_F(WindowFocus, TheBlockListShowsAsChosenWhatOkTakes) {
+  folder_->Write("data/profile.vms", importtest::MakeDepthProfile({"C1s", "O1s", "Si2p"}, 2));
+  const std::string profile = plat::ProgramPath(folder_->Path("data/profile.vms"));
+  script::AnswerFile(profile);
+  script::Run([this] {
+    TakeFocus(31);
+    ASSERT_TRUE(WaitFor([] { return PageHasKeyboardFocus(31, "lib311"); })) << "the block list never took the keyboard focus";
+    EXPECT_EQ(plat::ListIndex(31, "lib311"), -1) << "an entry is drawn as the one chosen";
+    for (int i = 0; i < plat::ListCount(31, "lib311"); ++i) EXPECT_FALSE(plat::ItemSelected(31, "lib311", -1, i));
+  }, "the list as the page opens");
+  script::Click("cmdOk311");
+  script::Run([] { EXPECT_EQ(plat::ListCount(2, "lib21"), 0) << "spectra of no block chosen are offered"; },
+              "the spectra offered");
+  script::Key(script::KeyCode::Esc);
+  driver::ChooseMenu(CmdImportVamas);
+  EXPECT_TRUE(plat::OpenSpectrumWindows().empty());
+
+  script::AnswerFile(profile);
+  script::Run([this] {
+    TakeFocus(31);
+    ASSERT_TRUE(WaitFor([] { return PageHasKeyboardFocus(31, "lib311"); })) << "the block list never took the keyboard focus";
+    auto* list = static_cast<QListWidget*>(ControlWidget(31, "lib311"));
+    ClickAndTake(list->viewport()->mapToGlobal(list->visualItemRect(list->item(2)).center()));
+    EXPECT_EQ(plat::ListIndex(31, "lib311"), 2);
+    for (int i = 0; i < plat::ListCount(31, "lib311"); ++i) EXPECT_EQ(plat::ItemSelected(31, "lib311", -1, i), i == 2);
+  }, "a click on the third block");
+  script::Click("cmdOk311");
+  script::Click("cmd23");
+  driver::ChooseMenu(CmdImportVamas);
+  ASSERT_EQ(plat::OpenSpectrumWindows(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(Win[1].SpectrumHeader.Name, "Si2p_10");
+  EXPECT_EQ(Win[2].SpectrumHeader.Name, "Si2p_20");
 }
 
 }  // namespace

@@ -36,9 +36,7 @@ bool RisingLayout(const std::string& id) {
          StartsWith(id, "aesrew");
 }
 
-double Column(const std::string& line, int first, int count) {
-  return plat::TextToNumber(plat::Mid(line, first, count));
-}
+double Column(const std::string& line, int first, int count) { return NumberInColumns(line, first, count); }
 
 enum class ReadResult { Complete, Refused, CutShort };
 

@@ -128,10 +128,13 @@ bool ReadHeader(TextItems& file, Header& h) {
   return true;
 }
 
-// The intensity of a value item: the number in the 12 characters after its
-// first blank (from its start when it has none).
+// The intensity of a value item: the number in the 12 characters after the
+// first blank that follows its energy (from its start when it has none).
+// Blanks before the energy, as right-aligned columns have them, are passed
+// over, as every text reader passes them over before a number.
 double Intensity(const std::string& item) {
-  const std::size_t blank = item.find_first_of(" \t");
+  const std::size_t energy = item.find_first_not_of(" \t");
+  const std::size_t blank = energy == std::string::npos ? std::string::npos : item.find_first_of(" \t", energy);
   const long long from = blank == std::string::npos ? 1 : static_cast<long long>(blank) + 2;
   return NumberInColumns(item, from, 12);
 }

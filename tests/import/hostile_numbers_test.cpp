@@ -184,6 +184,13 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
       // Files joined from several marked files carry the mark on later lines.
       {"two-column file joined from marked files", CmdImportTwoColumnKinetic,
        std::string(kMark) + "100 5\r\n" + kMark + "101 6\r\n102 7\r\n", 3},
+      // A file marked twice over (a marked file saved again by a program
+      // that marks what it writes) loses no line either.
+      {"two-column file marked twice", CmdImportTwoColumnKinetic,
+       std::string(kMark) + kMark + "100 5\r\n101 6\r\n102 7\r\n", 3},
+      {"VAMAS file marked twice", CmdImportVamas, std::string(kMark) + kMark + Vamas({"7", "8", "9"}), 3},
+      {"two-column file with a line marked twice", CmdImportTwoColumnKinetic,
+       "100 5\r\n" + std::string(kMark) + kMark + "101 6\r\n102 7\r\n", 3},
   };
   // The settings and list files are read through the same channels: an
   // Auger-parameter list keeps its first entry, and a later one that a

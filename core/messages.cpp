@@ -418,6 +418,30 @@ void ShowProjectNotSavedMessage(const plat::FileError& error) {
   }
 }
 
+std::string UnusableFileText(plat::UnusableName why) {
+  const bool backslash = why == plat::UnusableName::BackslashInName;
+  switch (G.LanguageIndex) {
+    case 0:
+      return backslash ? "Eine Datei, deren Name \"\\\" enth\u00E4lt, kann nicht verwendet werden: das Programm liest "
+                         "\"\\\" als Trennzeichen von Ordnern. Bitte benennen Sie die Datei um."
+                       : "Dies ist keine gew\u00F6hnliche Datei (eine benannte Pipe oder ein Ger\u00E4t) und kann nicht "
+                         "gelesen werden.";
+    case 2:
+      return backslash ? "No se puede usar un archivo cuyo nombre contiene \"\\\": el programa lee \"\\\" como "
+                         "separador de carpetas. Cambie el nombre del archivo."
+                       : "No es un archivo normal (una tuber\u00EDa con nombre o un dispositivo) y no se puede leer.";
+    default:
+      return backslash ? "A file whose name holds \"\\\" cannot be used: the program reads \"\\\" as a folder "
+                         "separator. Please rename the file."
+                       : "This is no plain file (a named pipe or a device) and cannot be read.";
+  }
+}
+
+void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName) {
+  G.CommandId = MessageFileMissing;
+  Ask(BoxContent{true, UnusableFileText(why) + kLineBreak + nativeName, std::string(), false});
+}
+
 void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
   const std::string br(1, kLineBreak);
   const std::string left = std::to_string(leftOut);

@@ -9,6 +9,7 @@
 
 namespace plat {
 class FileError;
+enum class UnusableName : int;
 }
 
 namespace sorvan {
@@ -79,6 +80,14 @@ void ShowFileNotWrittenMessage(const plat::FileError& error);
 // project, not an export (the words of message 2's own text), in the
 // language of `LanguageIndex`.
 void ShowProjectNotSavedMessage(const plat::FileError& error);
+// A file chosen in a file dialog that cannot be used, named as this system
+// writes it, with why in the language of `LanguageIndex`: its name holds a
+// backslash, which the program's paths take for a folder separator, or it
+// is no plain file (a named pipe, a device) that could be read. CommandId
+// becomes 8, as for a chosen file that is not there.
+void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName);
+// The words of that message before the file's name.
+std::string UnusableFileText(plat::UnusableName why);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "import/project.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -138,7 +139,8 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
 
 // A named pipe or a device where a received folder should hold a file,
 // named like a spectrum or a project. Chosen in the file dialog, it is
-// refused with message 8 naming it; in the copy folder of a received
+// refused naming it, with words that say it is no plain file (not that it
+// does not exist, as message 8 said); in the copy folder of a received
 // project (the value file of an INF header), the project is refused with
 // message 3 naming it. Nothing is read from it, and the
 // program does not wait for a writer that never comes.
@@ -160,7 +162,8 @@ TEST_F(ProjectReceived, PipesAndDevicesAreRefusedNamingThem) {
     script::AnswerMessage(1);
     driver::ChooseMenu(c.command);
     ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
-    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path(c.name));
+    EXPECT_EQ(plat::MessagesShown().back().text,
+              UnusableFileText(plat::UnusableName::NoPlainFile) + "\r" + folder_->Path(c.name));
     EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
     EXPECT_TRUE(G.ProjectPath.empty());
@@ -212,18 +215,30 @@ TEST_F(ProjectReceived, OnlyAnInfHeaderTakesAValueFileAlong) {
 }
 
 // A file whose name on this system holds a backslash (an archive made on
-// Windows gives such names) is refused by the file dialog with message 8
-// naming it as this system writes it: the program's paths take "\" for a
-// folder separator, so the name would lead to another file.
+// Windows gives such names) is refused by the file dialog naming it as this
+// system writes it, with words that say why: the program's paths take "\"
+// for a folder separator, so the name would lead to another file. (Message
+// 8 said that the file did not exist.)
 TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
   WriteSpectrumFile("victim/secret.vms", "Au");
   WriteSpectrumFile("inbox/..\\victim\\secret.vms", "C");
   const std::string named = folder_->Path("inbox/..\\victim\\secret.vms");
   ASSERT_TRUE(fs::is_regular_file(named));
   const std::string victim = folder_->Read("victim/secret.vms");
+  // The words name the backslash in every language, and are not those of
+  // a file that does not exist.
+  const int language = G.LanguageIndex;
+  for (int l : {0, 1, 2}) {
+    G.LanguageIndex = static_cast<decltype(G.LanguageIndex)>(l);
+    const std::string words = UnusableFileText(plat::UnusableName::BackslashInName);
+    EXPECT_NE(words.find("\"\\\""), std::string::npos) << words;
+    EXPECT_NE(words, UnusableFileText(plat::UnusableName::NoPlainFile));
+    EXPECT_EQ(words.find(G.LabelTexts[72]), std::string::npos);
+  }
+  G.LanguageIndex = language;
   auto expectRefused = [&](const std::string& name) {
     ASSERT_FALSE(plat::MessagesShown().empty());
-    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + name);
+    EXPECT_EQ(plat::MessagesShown().back().text, UnusableFileText(plat::UnusableName::BackslashInName) + "\r" + name);
     EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
   };
@@ -246,7 +261,8 @@ TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
   script::AnswerMessage(1);
   driver::ChooseMenu(CmdSaveProjectAs);
   ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
-  EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path("out/..\\share\\p.svr"));
+  EXPECT_EQ(plat::MessagesShown().back().text,
+            UnusableFileText(plat::UnusableName::BackslashInName) + "\r" + folder_->Path("out/..\\share\\p.svr"));
   EXPECT_FALSE(folder_->Exists("share"));
   EXPECT_FALSE(folder_->Exists("out"));
   EXPECT_TRUE(G.ProjectPath.empty());

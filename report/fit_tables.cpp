@@ -34,14 +34,6 @@ std::string NumericField(std::string text) {
   return text;
 }
 
-// Writes the file whole; a refused write shows message 2 saying what failed.
-void WriteTable(const std::string& path, const std::vector<std::string>& lines) {
-  try {
-    plat::ReplaceFileWithLines(path, lines);
-  } catch (const plat::FileError& e) {
-    ShowFileNotWrittenMessage(e);
-  }
-}
 
 }  // namespace
 
@@ -107,7 +99,7 @@ namespace {
 void ExportTable(bool errors) {
   const std::string path = AskTableFile(G.LabelTexts[49], "*.DAT", "DAT");
   if (path.empty()) return;
-  WriteTable(path, FitTableLines(errors));
+  WriteTableFile(path, FitTableLines(errors));
 }
 
 }  // namespace
@@ -189,7 +181,7 @@ void ExportAllSpectra() {
   }
   const double count = std::max<double>(Win[windows.front()].SpectrumHeader.PointCount, 0);
   if (!FreeSpaceFor(path, 300.0 * count, G.CurrentWindow)) return;
-  WriteTable(path, AllSpectraLines(windows));
+  WriteTableFile(path, AllSpectraLines(windows));
 }
 
 // ---- The error matrix ----
@@ -245,7 +237,7 @@ void ExportErrorMatrix(int w) {
   // About 25 characters per element.
   const double size = static_cast<double>(ErrorMatrixIndices(w).size());
   if (!FreeSpaceFor(path, 25.0 * size * size, w)) return;
-  WriteTable(path, ErrorMatrixLines(w));
+  WriteTableFile(path, ErrorMatrixLines(w));
 }
 
 // ---- The commands ----

@@ -465,11 +465,35 @@ void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
   Ask(BoxContent{true, text, std::string(), false});
 }
 
-void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions) {
+void ShowBlocksLeftOutMessage(int read, int inFile) {
+  const std::string br(1, kLineBreak);
+  const std::string all = std::to_string(inFile);
+  const std::string first = std::to_string(read);
+  const std::string left = std::to_string(inFile - read);
+  std::string text;
+  switch (G.LanguageIndex) {
+    case 0:
+      text = "Die Datei enth\u00E4lt " + all + " Bl\u00F6cke; ein Import liest die ersten " + first + "." + br + left +
+             " Bl\u00F6cke am Ende der Datei wurden nicht gelesen.";
+      break;
+    case 2:
+      text = "El archivo contiene " + all + " bloques; una importaci\u00F3n lee los primeros " + first + "." + br +
+             "No se leyeron " + left + " bloques del final del archivo.";
+      break;
+    default:
+      text = "The file holds " + all + " blocks; an import reads the first " + first + "." + br + left +
+             " blocks at the end of the file were not read.";
+      break;
+  }
+  Ask(BoxContent{true, text, std::string(), false});
+}
+
+void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions, const std::string& path) {
   constexpr std::size_t kMostNamed = 20;
   const std::string br(1, kLineBreak);
   G.CommandId = MessageUnexpectedData;
   BoxContent box = ComposeMessage(MessageUnexpectedData, window);
+  if (!path.empty()) box.text += br + plat::ShownPath(path);
   box.text += br + Caption(17);
   for (std::size_t i = 0; i < regions.size() && i < kMostNamed; ++i) box.text += br + regions[i];
   if (regions.size() > kMostNamed) box.text += br + "...";

@@ -91,11 +91,18 @@ std::string UnusableFileText(plat::UnusableName why);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);
+// A file held more blocks than one import reads: the first `read` of its
+// `inFile` blocks were read, the others left out. Worded in the language of
+// `LanguageIndex`.
+void ShowBlocksLeftOutMessage(int read, int inFile);
 // Regions of a file that could not be read were left out and the others
-// read: message 3 for window w, the line "These regions of the file were
-// left out:" (CaptionTexts 17) and one line per region as `regions` names
-// them (at most 20, then "..."). CommandId becomes 3.
-void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions);
+// read: message 3 for window w, the file named when `path` is given (a file
+// the user did not just choose, such as a project's source read again), the
+// line "These regions of the file were left out:" (CaptionTexts 17) and one
+// line per region as `regions` names them (at most 20, then "...").
+// CommandId becomes 3.
+void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions,
+                               const std::string& path = std::string());
 // A step that failed, with the line that says what failed (`detail`, may be
 // empty): message `code` shows at once with the detail below it, except in
 // the automatic steps (BatchMode 1) of a run that collects its failures

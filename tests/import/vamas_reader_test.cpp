@@ -4,6 +4,7 @@
 
 #include "import/reader_support.h"
 #include "import/vamas.h"
+#include "platform/dialogs.h"
 #include "tests/import/vamas_fixture.h"
 
 using namespace sorvan;
@@ -265,7 +266,13 @@ TEST_F(VamasReaderTest, StoreHoldsTheFirstHundredBlocks) {
   Import(importtest::MakeVamas(f));
   EXPECT_EQ(G.SpectraReadCount, 100);
   EXPECT_EQ(ImportedHeader[110].Name, "last kept1s");
-  EXPECT_EQ(G.CommandId, 3);  // the user learns that not all blocks were taken
+  // The user learns that not all blocks were taken, and how many: no
+  // message 3 for a well-formed file.
+  EXPECT_NE(G.CommandId, 3);
+  ASSERT_FALSE(plat::MessagesShown().empty());
+  const std::string& text = plat::MessagesShown().back().text;
+  EXPECT_NE(text.find("101"), std::string::npos) << text;
+  EXPECT_NE(text.find("100"), std::string::npos) << text;
   EndMessageScript();
 }
 

@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -35,40 +34,6 @@ std::set<std::string> Entries(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
   return names;
-}
-
-// A writing command: the name of the file it writes and the answers to what
-// it asks, the file given in program form.
-struct Writer {
-  const char* file;
-  int command;
-  std::function<void(const std::string& program)> answers;
-};
-
-std::vector<Writer> Writers() {
-  return {
-      {"table.dat", CmdExportSpectrumTable,
-       [](const std::string& program) {
-         for (int k = 1; k <= 7; ++k) G.ExportColumns[k] = k == 2 ? 1 : 0;
-         script::Click("cmdOk191");
-         script::Click("cmdOk181");
-         script::AnswerFile(program);
-       }},
-      {"all.dat", CmdExportAllSpectra, [](const std::string& program) { script::AnswerFile(program); }},
-      {"window.bmp", CmdExportBitmap, [](const std::string& program) { script::AnswerFile(program); }},
-      {"page.pdf", CmdPrintWindow,
-       [](const std::string& program) {
-         plat::SetPrintToPdf(plat::NativePath(program));
-         script::Click("cmdOk91");
-       }},
-      {"report.pdf", CmdPrintFitReport,
-       [](const std::string& program) {
-         plat::SetPrintToPdf(plat::NativePath(program));
-         script::Click("cmd203");
-         script::Click("cmdOk201");
-       }},
-      {"temp.tmp", CmdCopySpectrum, [](const std::string& program) { G.SnapshotFilePath = program; }},
-  };
 }
 
 class WriterMessages : public ReportTest {

@@ -1,8 +1,7 @@
 // A numbered set of more than a thousand files through the File menu: the
 // project's check of the files a window reads walks the set as far as the
-// reader reads it, so a link or a named pipe far down a received set refuses
-// the project before anything is read, and a save copies every file the
-// reader reads.
+// reader reads it, so a link far down a received set refuses the project
+// before anything is read, and a save copies every file the reader reads.
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,20 +11,11 @@
 #include "platform/dialogs.h"
 #include "project_fixture.h"
 #include "support/named_pipe.h"
-#include "tests/import/text_reader_fixture.h"
 
 namespace projecttest {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A file of a numbered set: one region of three points with these counts.
-std::string NumberedFile(const std::string& region, int a, int b, int c) {
-  using importtest::Field;
-  return "XPS\r\n" + Field(280, 12) + Field(0, 12) + Field(0.5, 12) + Field(10, 12, 0) + Field(0.2, 12) +
-         "     3" + Field(20, 8, 2) + "\r\n" + region + "\r\n" + Field(a, 10, 1) + "\r\n" + Field(b, 10, 1) +
-         "\r\n" + Field(c, 10, 1) + "\r\n";
-}
 
 class ProjectNumberedSet : public ProjectTest {
  protected:
@@ -34,14 +24,6 @@ class ProjectNumberedSet : public ProjectTest {
   // fuzz corpora).
   void WriteEmptyMembers(const std::string& stem, int from, int to) const {
     for (int n = from; n <= to; ++n) std::ofstream(folder_->Path(stem + "." + std::to_string(n))) << "XPS\r\n";
-  }
-  // File > Import > numbered region files from `relative`, every region.
-  void ImportNumbered(const std::string& relative) {
-    script::AnswerFile(Program(relative));
-    script::SetText("ed251", -1, "1486.6");
-    script::Click("cmdOK251");
-    script::Click("cmd23");
-    driver::ChooseMenu(CmdImportNumberedFiles);
   }
 };
 

@@ -34,14 +34,6 @@ std::string InfValues(int a, int b, int c) {
          std::to_string(c) + "\r\n";
 }
 
-// A file of a numbered set: one region of three points with these counts.
-std::string NumberedFile(const std::string& region, int a, int b, int c) {
-  using importtest::Field;
-  return "XPS\r\n" + Field(280, 12) + Field(0, 12) + Field(0.5, 12) + Field(10, 12, 0) + Field(0.2, 12) +
-         "     3" + Field(20, 8, 2) + "\r\n" + region + "\r\n" + Field(a, 10, 1) + "\r\n" + Field(b, 10, 1) +
-         "\r\n" + Field(c, 10, 1) + "\r\n";
-}
-
 class ProjectReceived : public ProjectTest {
  protected:
   // File > Import > INF of `relative`, its one region into a window.
@@ -50,14 +42,6 @@ class ProjectReceived : public ProjectTest {
     script::Click("cmd23");
     driver::ChooseMenu(CmdImportInfAsc);
     return G.CurrentWindow;
-  }
-  // File > Import > numbered region files from `relative`, every region.
-  void ImportNumbered(const std::string& relative) {
-    script::AnswerFile(Program(relative));
-    script::SetText("ed251", -1, "1486.6");
-    script::Click("cmdOK251");
-    script::Click("cmd23");
-    driver::ChooseMenu(CmdImportNumberedFiles);
   }
   // Open project expecting message `code` naming `named` (program form);
   // nothing is read and no window changes.

@@ -442,50 +442,43 @@ void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeNa
   Ask(BoxContent{true, UnusableFileText(why) + kLineBreak + nativeName, std::string(), false});
 }
 
-void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
-  const std::string br(1, kLineBreak);
-  const std::string left = std::to_string(leftOut);
-  const std::string all = std::to_string(inFile);
-  const std::string read = std::to_string(inFile - leftOut);
-  std::string text;
-  switch (G.LanguageIndex) {
-    case 0:
-      text = "Die Datei enth\u00E4lt " + all + " Bereiche; die freien Fenster fassen " + read + "." + br +
-             left + " Bereiche am Ende der Datei wurden nicht gelesen.";
-      break;
-    case 2:
-      text = "El archivo contiene " + all + " regiones; las ventanas libres admiten " + read + "." + br +
-             "No se leyeron " + left + " regiones del final del archivo.";
-      break;
-    default:
-      text = "The file holds " + all + " regions; the free windows take " + read + "." + br + left +
-             " regions at the end of the file were not read.";
-      break;
+namespace {
+
+// A file held more regions or blocks than one import read: the words in
+// German, English and Spanish, with "%1" for how many the file holds, "%2"
+// for how many were read and "%3" for how many at its end were left out,
+// shown in the language of `LanguageIndex`.
+void ShowLeftAtTheEnd(const char* const (&words)[3], int read, int inFile) {
+  std::string text = words[G.LanguageIndex == 0 ? 0 : G.LanguageIndex == 2 ? 2 : 1];
+  const int numbers[3] = {inFile, read, inFile - read};
+  for (int k = 0; k < 3; ++k) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    const std::size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), std::to_string(numbers[k]));
   }
   Ask(BoxContent{true, text, std::string(), false});
 }
 
+}  // namespace
+
+void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
+  static const char* const kWords[3] = {
+      "Die Datei enth\u00E4lt %1 Bereiche; die freien Fenster fassen %2.\r%3 Bereiche am Ende der Datei wurden "
+      "nicht gelesen.",
+      "The file holds %1 regions; the free windows take %2.\r%3 regions at the end of the file were not read.",
+      "El archivo contiene %1 regiones; las ventanas libres admiten %2.\rNo se leyeron %3 regiones del final del "
+      "archivo."};
+  ShowLeftAtTheEnd(kWords, inFile - leftOut, inFile);
+}
+
 void ShowBlocksLeftOutMessage(int read, int inFile) {
-  const std::string br(1, kLineBreak);
-  const std::string all = std::to_string(inFile);
-  const std::string first = std::to_string(read);
-  const std::string left = std::to_string(inFile - read);
-  std::string text;
-  switch (G.LanguageIndex) {
-    case 0:
-      text = "Die Datei enth\u00E4lt " + all + " Bl\u00F6cke; ein Import liest die ersten " + first + "." + br + left +
-             " Bl\u00F6cke am Ende der Datei wurden nicht gelesen.";
-      break;
-    case 2:
-      text = "El archivo contiene " + all + " bloques; una importaci\u00F3n lee los primeros " + first + "." + br +
-             "No se leyeron " + left + " bloques del final del archivo.";
-      break;
-    default:
-      text = "The file holds " + all + " blocks; an import reads the first " + first + "." + br + left +
-             " blocks at the end of the file were not read.";
-      break;
-  }
-  Ask(BoxContent{true, text, std::string(), false});
+  static const char* const kWords[3] = {
+      "Die Datei enth\u00E4lt %1 Bl\u00F6cke; ein Import liest die ersten %2.\r%3 Bl\u00F6cke am Ende der Datei "
+      "wurden nicht gelesen.",
+      "The file holds %1 blocks; an import reads the first %2.\r%3 blocks at the end of the file were not read.",
+      "El archivo contiene %1 bloques; una importaci\u00F3n lee los primeros %2.\rNo se leyeron %3 bloques del "
+      "final del archivo."};
+  ShowLeftAtTheEnd(kWords, read, inFile);
 }
 
 void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions, const std::string& path) {

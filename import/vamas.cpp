@@ -479,11 +479,12 @@ void ImportVamas(int w, int command) {
   const std::string mode(plat::Trim(file.Mode));
   G.ImportMode = mode == "SDP" ? std::string("SDP_VAM") : mode;
   G.SpectraReadCount = 0;
-  bool tellUser = false;
   // Blocks of a NORM or MAP file that were not taken: those from the first
   // one a fault kept from being read, or those beyond the store's spectra.
   long long stored = 0;
   const bool cutShort = file.Status == VamasStatus::Malformed;
+  // A file cut short before its mode was read holds no block: message 3.
+  bool tellUser = cutShort;
   bool tooMany = false;
 
   if (mode == "NORM" || mode == "MAP") {

@@ -220,6 +220,7 @@ TEST_F(VamasReaderTest, DamagedFilesAreReportedAndNothingBrokenIsKept) {
   countNotANumber.blockCount = "two";
   const BadFile cases[] = {
       {"cut in the header", good.substr(0, 200), 0},
+      {"cut before the experiment mode", good.substr(0, good.find("NORM")), 0},
       {"cut inside the first block", cut("FAT", 1), 0},
       {"cut inside the second block's values", good.substr(0, good.size() - 40), 1},
       {"ordinate count not a number", importtest::MakeVamas(notANumber), 0},

@@ -9,12 +9,9 @@
 namespace sorvan {
 
 void RegisterCoreEvents() {
-  // A file whose name holds a backslash: message 8, naming it as this
-  // system writes it.
-  plat::SetUnusableNameHook([](const std::string& nativeName) {
-    G.CommandId = MessageFileMissing;
-    ShowStepFailure(MessageFileMissing, G.CurrentWindow, nativeName);
-  });
+  // A file whose name holds a backslash, or that is no plain file: the
+  // message says why, naming it as this system writes it.
+  plat::SetUnusableNameHook(ShowUnusableFileMessage);
 }
 
 }  // namespace sorvan

@@ -451,34 +451,75 @@ void ShowProjectChangedElsewhereMessage(const std::string& path) {
       path);
 }
 
-void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
-  const std::string br(1, kLineBreak);
-  const std::string left = std::to_string(leftOut);
-  const std::string all = std::to_string(inFile);
-  const std::string read = std::to_string(inFile - leftOut);
-  std::string text;
+std::string UnusableFileText(plat::UnusableName why) {
+  const bool backslash = why == plat::UnusableName::BackslashInName;
   switch (G.LanguageIndex) {
     case 0:
-      text = "Die Datei enth\u00E4lt " + all + " Bereiche; die freien Fenster fassen " + read + "." + br +
-             left + " Bereiche am Ende der Datei wurden nicht gelesen.";
-      break;
+      return backslash ? "Eine Datei, deren Name \"\\\" enth\u00E4lt, kann nicht verwendet werden: das Programm liest "
+                         "\"\\\" als Trennzeichen von Ordnern. Bitte benennen Sie die Datei um."
+                       : "Dies ist keine gew\u00F6hnliche Datei (eine benannte Pipe oder ein Ger\u00E4t) und kann nicht "
+                         "gelesen werden.";
     case 2:
-      text = "El archivo contiene " + all + " regiones; las ventanas libres admiten " + read + "." + br +
-             "No se leyeron " + left + " regiones del final del archivo.";
-      break;
+      return backslash ? "No se puede usar un archivo cuyo nombre contiene \"\\\": el programa lee \"\\\" como "
+                         "separador de carpetas. Cambie el nombre del archivo."
+                       : "No es un archivo normal (una tuber\u00EDa con nombre o un dispositivo) y no se puede leer.";
     default:
-      text = "The file holds " + all + " regions; the free windows take " + read + "." + br + left +
-             " regions at the end of the file were not read.";
-      break;
+      return backslash ? "A file whose name holds \"\\\" cannot be used: the program reads \"\\\" as a folder "
+                         "separator. Please rename the file."
+                       : "This is no plain file (a named pipe or a device) and cannot be read.";
+  }
+}
+
+void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName) {
+  G.CommandId = MessageFileMissing;
+  Ask(BoxContent{true, UnusableFileText(why) + kLineBreak + nativeName, std::string(), false});
+}
+
+namespace {
+
+// A file held more regions or blocks than one import read: the words in
+// German, English and Spanish, with "%1" for how many the file holds, "%2"
+// for how many were read and "%3" for how many at its end were left out,
+// shown in the language of `LanguageIndex`.
+void ShowLeftAtTheEnd(const char* const (&words)[3], int read, int inFile) {
+  std::string text = words[G.LanguageIndex == 0 ? 0 : G.LanguageIndex == 2 ? 2 : 1];
+  const int numbers[3] = {inFile, read, inFile - read};
+  for (int k = 0; k < 3; ++k) {
+    const std::string mark = "%" + std::to_string(k + 1);
+    const std::size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), std::to_string(numbers[k]));
   }
   Ask(BoxContent{true, text, std::string(), false});
 }
 
-void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions) {
+}  // namespace
+
+void ShowRegionsLeftOutMessage(int leftOut, int inFile) {
+  static const char* const kWords[3] = {
+      "Die Datei enth\u00E4lt %1 Bereiche; die freien Fenster fassen %2.\r%3 Bereiche am Ende der Datei wurden "
+      "nicht gelesen.",
+      "The file holds %1 regions; the free windows take %2.\r%3 regions at the end of the file were not read.",
+      "El archivo contiene %1 regiones; las ventanas libres admiten %2.\rNo se leyeron %3 regiones del final del "
+      "archivo."};
+  ShowLeftAtTheEnd(kWords, inFile - leftOut, inFile);
+}
+
+void ShowBlocksLeftOutMessage(int read, int inFile) {
+  static const char* const kWords[3] = {
+      "Die Datei enth\u00E4lt %1 Bl\u00F6cke; ein Import liest die ersten %2.\r%3 Bl\u00F6cke am Ende der Datei "
+      "wurden nicht gelesen.",
+      "The file holds %1 blocks; an import reads the first %2.\r%3 blocks at the end of the file were not read.",
+      "El archivo contiene %1 bloques; una importaci\u00F3n lee los primeros %2.\rNo se leyeron %3 bloques del "
+      "final del archivo."};
+  ShowLeftAtTheEnd(kWords, read, inFile);
+}
+
+void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions, const std::string& path) {
   constexpr std::size_t kMostNamed = 20;
   const std::string br(1, kLineBreak);
   G.CommandId = MessageUnexpectedData;
   BoxContent box = ComposeMessage(MessageUnexpectedData, window);
+  if (!path.empty()) box.text += br + plat::ShownPath(path);
   box.text += br + Caption(17);
   for (std::size_t i = 0; i < regions.size() && i < kMostNamed; ++i) box.text += br + regions[i];
   if (regions.size() > kMostNamed) box.text += br + "...";

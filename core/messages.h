@@ -9,6 +9,7 @@
 
 namespace plat {
 class FileError;
+enum class UnusableName : int;
 }
 
 namespace sorvan {
@@ -90,14 +91,29 @@ void ShowProjectBusyMessage(const std::string& path);
 // opened or saved it: the project now holds this program's windows, and the
 // copies that the other program's file named were kept.
 void ShowProjectChangedElsewhereMessage(const std::string& path);
+// A file chosen in a file dialog that cannot be used, named as this system
+// writes it, with why in the language of `LanguageIndex`: its name holds a
+// backslash, which the program's paths take for a folder separator, or it
+// is no plain file (a named pipe, a device) that could be read. CommandId
+// becomes 8, as for a chosen file that is not there.
+void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName);
+// The words of that message before the file's name.
+std::string UnusableFileText(plat::UnusableName why);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);
+// A file held more blocks than one import reads: the first `read` of its
+// `inFile` blocks were read, the others left out. Worded in the language of
+// `LanguageIndex`.
+void ShowBlocksLeftOutMessage(int read, int inFile);
 // Regions of a file that could not be read were left out and the others
-// read: message 3 for window w, the line "These regions of the file were
-// left out:" (CaptionTexts 17) and one line per region as `regions` names
-// them (at most 20, then "..."). CommandId becomes 3.
-void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions);
+// read: message 3 for window w, the file named when `path` is given (a file
+// the user did not just choose, such as a project's source read again), the
+// line "These regions of the file were left out:" (CaptionTexts 17) and one
+// line per region as `regions` names them (at most 20, then "...").
+// CommandId becomes 3.
+void ShowRegionsNotReadMessage(int window, const std::vector<std::string>& regions,
+                               const std::string& path = std::string());
 // A step that failed, with the line that says what failed (`detail`, may be
 // empty): message `code` shows at once with the detail below it, except in
 // the automatic steps (BatchMode 1) of a run that collects its failures

@@ -11,8 +11,10 @@ std::string InProgramFolder(const std::string& literal) { return G.ProgramFolder
 
 std::string ProgramFolderFromField(const std::string& field) {
   // The first ten characters are a key ("Program = "); the folder may be
-  // padded with blanks on both sides, blanks inside its name stay.
-  return plat::Trim(plat::Mid(field, 11, 100));
+  // padded with blanks on both sides, blanks inside its name stay. The rest
+  // of the field is the folder however long it is: an install path cut
+  // short names no folder.
+  return plat::Trim(plat::Mid(field, 11));
 }
 
 void ReadStartupFile() {

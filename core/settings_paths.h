@@ -27,8 +27,8 @@ inline constexpr const char* kAugerFolder = "\\auger parameters";
 // `ProgramFolder` + literal.
 std::string InProgramFolder(const std::string& literal);
 
-// The program folder held in the second field of the start-up file:
-// characters 11 to 110 of the field, blanks removed at both ends.
+// The program folder held in the second field of the start-up file: the
+// field from character 11 on, however long, blanks removed at both ends.
 std::string ProgramFolderFromField(const std::string& field);
 
 // Sets `IniFilePath` (Windows directory + start-up file name) and reads

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/count_rate.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -21,8 +22,10 @@ constexpr int kMaxRegions = 10;
 
 struct Problem {};
 
+// The number in the first `count` characters of an item; not a number for
+// one written as not finite (ValueOfText).
 double LeadingNumber(const std::string& item, int count) {
-  return plat::TextToNumber(plat::Left(item, count));
+  return ValueOfText(plat::Left(item, count));
 }
 
 bool AtColumns(const std::string& item, int first, const char* keyword) {
@@ -86,12 +89,15 @@ bool ReadHeader(TextItems& file, Header& h) {
   const std::string esca =
       Search(file, [](const std::string& s) { return AtColumns(s, 33, "ESCA"); });
   h.hv = RoundUpwardTo(LeadingNumber(esca, 7), 10);
+  // The excitation energy becomes the default of later imports: one that a
+  // spectrum could not hold refuses the file before it goes there.
+  if (!UsableSpectrumNumber(h.hv)) throw Problem{};
   const std::string count = Search(
       file, [](const std::string& s) { return AtColumns(s, 33, "Number of acquisition"); });
   const long long n = plat::RoundHalfEven(LeadingNumber(count, 3));
   if (n < 1 || n > kMaxRegions) throw Problem{};
   h.regions.resize(static_cast<std::size_t>(n));
-  for (Region& r : h.regions) r.minutes = plat::TextToNumber(NextItem(file));
+  for (Region& r : h.regions) r.minutes = ValueOfText(NextItem(file));
   Search(file, [](const std::string& s) { return AtColumns(s, 1, "REGION INFORMATION:"); });
   NextItem(file);
   NextItem(file);
@@ -122,12 +128,15 @@ bool ReadHeader(TextItems& file, Header& h) {
   return true;
 }
 
-// The intensity of a value item: the number in the 12 characters after its
-// first blank (from its start when it has none).
+// The intensity of a value item: the number in the 12 characters after the
+// first blank that follows its energy (from its start when it has none).
+// Blanks before the energy, as right-aligned columns have them, are passed
+// over, as every text reader passes them over before a number.
 double Intensity(const std::string& item) {
-  const std::size_t blank = item.find_first_of(" \t");
+  const std::size_t energy = item.find_first_not_of(" \t");
+  const std::size_t blank = energy == std::string::npos ? std::string::npos : item.find_first_of(" \t", energy);
   const long long from = blank == std::string::npos ? 1 : static_cast<long long>(blank) + 2;
-  return ValueInColumns(item, from, 12);
+  return NumberInColumns(item, from, 12);
 }
 
 void WriteRegion(const Header& h, int k) {

@@ -29,7 +29,7 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 double NumberAfterBlank(const std::string& item, int count) {
   const std::size_t blank = item.find_first_of(" \t");
   const long long from = blank == std::string::npos ? 1 : static_cast<long long>(blank) + 2;
-  return plat::TextToNumber(plat::Mid(item, from, count));
+  return NumberInColumns(item, from, count);
 }
 
 // Item 1 of a file: the first item, or the second when the first is empty.
@@ -200,8 +200,8 @@ bool ReadXstart(int w, TextItems& file, const std::string& item1, bool newImport
   const std::string item2 = file.Item();
   if (file.AtEnd()) return false;
   const std::string item3 = file.Item();
-  H.StartEnergy = RoundUpwardTo(plat::TextToNumber(plat::Mid(item1, 7, 8)), 1000);
-  H.EnergyStep = RoundUpwardTo(plat::TextToNumber(plat::Mid(item2, 7, 7)), 10000);
+  H.StartEnergy = RoundUpwardTo(NumberInColumns(item1, 7, 8), 1000);
+  H.EnergyStep = RoundUpwardTo(NumberInColumns(item2, 7, 7), 10000);
   const long long n = plat::RoundHalfEven(plat::TextToNumber(plat::Mid(item3, 4, 4)));
   if (!ValidPointCount(n)) return false;
   H.PointCount = static_cast<Int16>(n);
@@ -272,10 +272,10 @@ bool ReadKeywordLayout(int w, KeywordLayout layout, TextItems& file, const std::
 double XyweNumber(const std::string& item, int searchFrom) {
   const std::size_t from = searchFrom > 1 ? static_cast<std::size_t>(searchFrom - 1) : 0;
   const std::size_t e = item.find('e', from);
-  if (e == std::string::npos) return plat::TextToNumber(plat::Mid(item, 5));
+  if (e == std::string::npos) return ValueOfText(plat::Mid(item, 5));
   // Column of the "e", counted in characters as Mid counts them.
   const long long p = static_cast<long long>(plat::CharacterCount(std::string_view(item).substr(0, e))) + 1;
-  const double mantissa = plat::TextToNumber(plat::Mid(item, 5, p - 5));
+  const double mantissa = NumberInColumns(item, 5, p - 5);
   const std::string sign = plat::Mid(item, p + 1, 1);
   double exponent = plat::TextToNumber(plat::Mid(item, p + 2, 2));
   if (sign == "-") exponent = -exponent;

@@ -11,6 +11,7 @@
 #include "core/store.h"
 #include "import/formats.h"
 #include "import/reader_support.h"
+#include "import/text_reading.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -23,11 +24,12 @@ constexpr double kAluminium = 1486.6;
 constexpr double kMagnesium = 1253.6;
 
 // The value of characters start.. (count of them) of a field; false when
-// they do not begin with a number.
+// they do not begin with a number. One written as not finite is a number
+// that the import refuses (ValueOfText).
 bool NumberAt(const std::string& field, int start, int count, double& value) {
   const std::string part = plat::Mid(field, start, count);
-  value = plat::TextToNumber(part);
-  return BeginsWithNumber(part);
+  value = ValueOfText(part);
+  return BeginsWithAnyNumber(part);
 }
 
 bool PointCountInRange(long long n, int least) { return n >= least && n <= kMaxPoints; }
@@ -64,10 +66,10 @@ bool ReadNplSpectrum(int k) {
   H.EndEnergy = end;
   H.EnergyStep = step;
   H.Technique = plat::Mid(f[9], 1, 3);
-  H.PassEnergy = plat::TextToNumber(plat::Mid(f[9], 6, 4));
-  H.ScanCount = plat::TextToNumber(plat::Mid(f[11], 1, 2));
+  H.PassEnergy = NumberInColumns(f[9], 6, 4);
+  H.ScanCount = NumberInColumns(f[11], 1, 2);
   // The file gives the dwell time in milliseconds.
-  H.DwellTime = plat::TextToNumber(plat::Mid(f[12], 13, 4)) / 1000;
+  H.DwellTime = NumberInColumns(f[12], 13, 4) / 1000;
   H.ExcitationEnergy = plat::UpperCase(plat::Left(f[13], 2)) == "AL" ? kAluminium : kMagnesium;
   return ReadValues(k);
 }
@@ -157,7 +159,7 @@ void ImportPcf(int w) {
     const std::string comment = ReadImportLine();
     SkipImportLines(5);
     const std::string technique = ReadImportLine();
-    const double scans = plat::TextToNumber(ReadImportLine());
+    const double scans = ValueOfText(ReadImportLine());
     ReadImportLine();
     const double excitation = plat::TextToNumber(ReadImportLine()) == 1 ? kMagnesium : kAluminium;
     SkipImportLines(3);
@@ -171,12 +173,12 @@ void ImportPcf(int w) {
       if (j > usable) continue;
       PcfParameters& p = parameters[static_cast<std::size_t>(j)];
       p.points = plat::RoundHalfEven(plat::TextToNumber(f[1]));
-      p.start = plat::TextToNumber(f[2]);
-      p.end = plat::TextToNumber(f[3]);
-      p.pass = plat::TextToNumber(f[4]);
-      p.dwell = plat::TextToNumber(f[6]);
+      p.start = ValueOfText(f[2]);
+      p.end = ValueOfText(f[3]);
+      p.pass = ValueOfText(f[4]);
+      p.dwell = ValueOfText(f[6]);
       // The step is derived from the two energies over n - 1 intervals.
-      if (!BeginsWithNumber(f[1]) || !BeginsWithNumber(f[2]) || !BeginsWithNumber(f[3]) ||
+      if (!BeginsWithNumber(f[1]) || !BeginsWithAnyNumber(f[2]) || !BeginsWithAnyNumber(f[3]) ||
           !PointCountInRange(p.points, 2)) {
         usable = static_cast<int>(j) - 1;
         whole = false;

@@ -36,9 +36,7 @@ bool RisingLayout(const std::string& id) {
          StartsWith(id, "aesrew");
 }
 
-double Column(const std::string& line, int first, int count) {
-  return plat::TextToNumber(plat::Mid(line, first, count));
-}
+double Column(const std::string& line, int first, int count) { return NumberInColumns(line, first, count); }
 
 enum class ReadResult { Complete, Refused, CutShort };
 
@@ -159,6 +157,13 @@ std::string NumberedFilePredecessor(const std::string& path) {
   return path.substr(0, digits) + number;
 }
 
+std::vector<std::string> NumberedSetFrom(const std::string& first) {
+  std::vector<std::string> set;
+  for (std::string path = first; !path.empty() && plat::FileExists(path); path = NumberedFileSuccessor(path))
+    set.push_back(path);
+  return set;
+}
+
 std::string NumberedFileShortName(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -182,16 +187,20 @@ void ImportNumberedFiles(int w) {
   if (!chosen.empty() && chosen.find('*') == std::string::npos) {
     EraseImportedSpectra();
     G.NumberedFilePath = chosen;
-    std::string path = chosen;
-    bool first = true;
-    while (!path.empty()) {
+    std::vector<std::string> set = NumberedSetFrom(chosen);
+    // A chosen file that is gone is read all the same, so that the refusal
+    // names it.
+    if (set.empty()) set.push_back(chosen);
+    const bool several = set.size() > 1;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      const std::string& path = set[i];
       G.SourceFilePath = path;
       std::string text;
       if (!ReadImportText(path, text)) {
         RefuseImportFile(w);
         return;
       }
-      if (newImport && first) {
+      if (newImport && i == 0) {
         // A foreign file is refused before anything is asked.
         TextItems probe(text);
         if (probe.AtEnd() || !KnownIdentification(probe.Item())) {
@@ -200,10 +209,8 @@ void ImportNumberedFiles(int w) {
         }
         if (ImportPageHooks().excitationEnergyPage) ImportPageHooks().excitationEnergyPage();
       }
-      const std::string next = NumberedFileSuccessor(path);
-      const bool nextExists = !next.empty() && plat::FileExists(next);
       TextItems file(text);
-      const ReadResult result = ReadFile(file, path, !first || nextExists, m);
+      const ReadResult result = ReadFile(file, path, several, m);
       if (result == ReadResult::Refused) {
         // A foreign file anywhere in the set refuses the set: nothing of it
         // stays in the store.
@@ -215,8 +222,6 @@ void ImportNumberedFiles(int w) {
         ReportPartialImport(w);
         break;
       }
-      first = false;
-      path = nextExists ? next : std::string();
     }
     G.SourceFilePath = G.NumberedFilePath;
     G.FileDialogResult = G.NumberedFilePath;

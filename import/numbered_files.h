@@ -4,6 +4,7 @@
 // imported store in one pass.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace sorvan {
 
@@ -15,6 +16,13 @@ std::string NumberedFileSuccessor(const std::string& path);
 // number lowered by one with its leading zeros (x.002 -> x.001, x.10 ->
 // x.09); "" when the path does not end in a number or the number is 0.
 std::string NumberedFilePredecessor(const std::string& path);
+
+// The files of a numbered set as the reader reads them: `first`, then each
+// successor while it exists (links followed), however many there are; none
+// when `first` does not exist. Whatever checks the files a set's window
+// reads walks the set through here, so that it sees every file the reader
+// takes.
+std::vector<std::string> NumberedSetFrom(const std::string& first);
 
 // The short name of a file of a set: the extension of its file name ("2" for
 // x.2), whatever the folders above it are called.

@@ -103,7 +103,7 @@ void ParsePercent(TextItems& items, PrefixedTextFile& file) {
   file.values.resize(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     const std::string item = items.Item("a value line");
-    file.values[static_cast<std::size_t>(i)] = std::floor(ValueInColumns(item, 7, 10) + 0.5);
+    file.values[static_cast<std::size_t>(i)] = std::floor(NumberInColumns(item, 7, 10) + 0.5);
     // Each value is followed by a line the reader passes over; the file may
     // end without the last one.
     if (i + 1 < n || !items.AtEnd()) items.Item("a value line");
@@ -127,10 +127,10 @@ void ParseXps2(TextItems& items, PrefixedTextFile& file) {
         h.Technique = plat::Left(item, 3);
         h.PassEnergy = NumberInColumns(item, 5, 3);
         break;
-      case 3: h.ScanCount = plat::TextToNumber(item); break;
-      case 4: h.DwellTime = plat::TextToNumber(item) / 1000; break;
-      case 20: h.EndEnergy = hv - plat::TextToNumber(item); break;
-      case 22: h.StartEnergy = hv - plat::TextToNumber(item); break;
+      case 3: h.ScanCount = ValueOfText(item); break;
+      case 4: h.DwellTime = ValueOfText(item) / 1000; break;
+      case 20: h.EndEnergy = hv - ValueOfText(item); break;
+      case 22: h.StartEnergy = hv - ValueOfText(item); break;
       case 24: n = PointCountOf(plat::TextToNumber(item)); break;
       default: break;
     }

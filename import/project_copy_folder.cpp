@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/reference_files.h"
+#include "import/numbered_files.h"
 #include "import/project_file.h"
 #include "import/project_format.h"
 #include "platform/files.h"
@@ -35,7 +36,7 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
   if (format != NumberedRegionFiles) return FilesReadWith(source, format);
   std::vector<std::string> group{source};
   if (!win.SourceDialogName.empty())
-    for (const std::string& member : NumberedSet(win.SourceDialogName))
+    for (const std::string& member : NumberedSetFrom(win.SourceDialogName))
       if (member != source) group.push_back(member);
   return group;
 }

@@ -84,17 +84,6 @@ std::string CompanionOf(const std::string& source) {
   return companion != source && plat::FileExists(companion) ? companion : std::string();
 }
 
-// The files of a numbered set from `first` onward, while they exist.
-std::vector<std::string> NumberedSet(const std::string& first) {
-  std::vector<std::string> set;
-  std::string path = first;
-  while (!path.empty() && plat::FileExists(path) && set.size() < 1000) {
-    set.push_back(path);
-    path = NumberedFileSuccessor(path);
-  }
-  return set;
-}
-
 // The files a window of `format` (a format code without the re-reading
 // mark) reads from `source` in the copy folder: the source, an INF header's
 // value file (no other format has one), or the whole numbered set that the
@@ -103,7 +92,7 @@ std::vector<std::string> NumberedSet(const std::string& first) {
 std::vector<std::string> FilesReadWith(const std::string& source, int format) {
   std::vector<std::string> files{source};
   if (format == NumberedRegionFiles) {
-    for (const std::string& member : NumberedSet(FirstOfNumberedSet(source)))
+    for (const std::string& member : NumberedSetFrom(FirstOfNumberedSet(source)))
       if (member != source) files.push_back(member);
   } else if (format == InfAsc) {
     const std::string companion = CompanionOf(source);

@@ -12,7 +12,6 @@ std::string NameWithSuffix(const std::string& name, int n, std::size_t extension
 std::string CopyNameOf(const std::string& path);
 std::string StoredCopyNameOf(const std::string& path);
 std::string CompanionOf(const std::string& source);
-std::vector<std::string> NumberedSet(const std::string& first);
 std::vector<std::string> FilesReadWith(const std::string& source, int format);
 std::string StorableCopyName(const std::string& name);
 std::string NumberedPredecessor(const std::string& path);

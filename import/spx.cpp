@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "import/formats.h"
 #include "import/reader_support.h"
+#include "import/text_reading.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -38,11 +39,16 @@ std::string WithoutLastCharacter(const std::string& text) {
 }
 
 // The number that starts at or after `pos` (blanks skipped), by the
-// leading-number rule; `pos` moves to the end of its text.
+// leading-number rule; `pos` moves to the end of its text. A number written
+// as not finite is not a number (ValueOfText), its word passed over.
 double NextNumber(const std::string& text, std::size_t& pos) {
   const std::size_t n = text.size();
   while (pos < n && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
   const std::size_t start = pos;
+  if (BeginsWithNonFiniteNumber(text.substr(start))) {
+    while (pos < n && text[pos] != ' ' && text[pos] != '\t') ++pos;
+    return ValueOfText(text.substr(start));
+  }
   auto digits = [&](std::size_t& i) {
     std::size_t count = 0;
     while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++count;
@@ -110,8 +116,8 @@ SpxRegion ReadRegionItems() {
   r.start = NextNumber(energies, pos);
   r.end = NextNumber(energies, pos);
   r.step = NextNumber(energies, pos);
-  r.scans = plat::TextToNumber(plat::Mid(ReadImportField(), 7));
-  r.dwell = plat::TextToNumber(plat::Mid(ReadImportField(), 7));
+  r.scans = ValueOfText(plat::Mid(ReadImportField(), 7));
+  r.dwell = ValueOfText(plat::Mid(ReadImportField(), 7));
 
   std::string anode;
   for (int j = 0; j < kShortSearch; ++j) {
@@ -135,7 +141,7 @@ SpxRegion ReadRegionItems() {
     r.technique = "CRR";
   }
   SkipImportFields(2);
-  r.pass = plat::TextToNumber(plat::Mid(plat::Trim(ReadImportField()), 11));
+  r.pass = ValueOfText(plat::Mid(plat::Trim(ReadImportField()), 11));
   SkipImportFields(4);
   r.source = WithoutLastCharacter(plat::Trim(ReadImportField()));
   for (int j = 0; j < kSearch; ++j)

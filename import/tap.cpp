@@ -209,7 +209,7 @@ TapFile ParseTapBlocks(std::string_view text, const std::string& fileDate) {
       for (int first = 0; first < n; first += 10) {
         const std::string row = items.Item("a value row");
         for (int c = 1; c <= 10 && first + c <= n; ++c)
-          s.values[static_cast<std::size_t>(n - (first + c))] = ValueInColumns(row, 15LL * c - 14, 7);
+          s.values[static_cast<std::size_t>(n - (first + c))] = NumberInColumns(row, 15LL * c - 14, 7);
       }
       file.spectra.push_back(std::move(s));
     }

@@ -64,16 +64,16 @@ std::string TextItems::ValueItem(int spectrum, const char* what) {
   return spectrum <= 4 ? Line(what) : Item(what);
 }
 
-double NumberInColumns(const std::string& text, long long start, long long count) {
-  return plat::TextToNumber(plat::Mid(text, start, count));
-}
-
 double ValueOfText(const std::string& text) {
   return BeginsWithNonFiniteNumber(text) ? std::nan("") : plat::TextToNumber(text);
 }
 
-double ValueInColumns(const std::string& text, long long start, long long count) {
+double NumberInColumns(const std::string& text, long long start, long long count) {
   return ValueOfText(plat::Mid(text, start, count));
+}
+
+bool BeginsWithAnyNumber(const std::string& text) {
+  return BeginsWithNumber(text) || BeginsWithNonFiniteNumber(text);
 }
 
 double RoundUpwardTo(double value, double scale) {

@@ -41,17 +41,21 @@ class TextItems {
   bool trailingEmptyField_ = false;
 };
 
-// The number in characters start..start+count-1 (1-based, clipped) of `text`.
-double NumberInColumns(const std::string& text, long long start, long long count);
-
-// A value of a spectrum written as text: the leading number, or not a
-// number when the text writes one that is not finite ("NaN", "inf",
+// A number of the file written as text, a header field (an energy, the
+// step, a time, a count) or a value of a spectrum: the leading number, or
+// not a number when the text writes one that is not finite ("NaN", "inf",
 // "1.#INF"; BeginsWithNonFiniteNumber), which the leading-number rule would
 // read as 0 or 1. The import then refuses the file
-// (RefuseUnusableImportedNumbers) rather than show such a value as 0.
+// (RefuseUnusableImportedNumbers) rather than take such a field or value as
+// 0: a step of 0 would put every point at one energy.
 double ValueOfText(const std::string& text);
-// The same for the characters start..start+count-1 of `text`.
-double ValueInColumns(const std::string& text, long long start, long long count);
+// The same for the characters start..start+count-1 (1-based, clipped) of
+// `text`.
+double NumberInColumns(const std::string& text, long long start, long long count);
+// True when the text begins with a number, finite or not (BeginsWithNumber,
+// BeginsWithNonFiniteNumber): a field that holds one, which ValueOfText
+// reads, rather than text where a number should stand.
+bool BeginsWithAnyNumber(const std::string& text);
 
 // Rounds to a multiple of 1/scale, halves upward: Int(x * scale + 0.5) / scale.
 double RoundUpwardTo(double value, double scale);

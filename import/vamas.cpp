@@ -431,6 +431,14 @@ bool KeptForDepthLevels(const VamasFile& file, long long index) {
   return before + index % levels < kMaxWindows;
 }
 
+// How a message names the blocks first..last of a file (counted from 1); a
+// file whose block count was not read names them from `first` on.
+std::string BlocksText(long long first, long long last) {
+  if (last < first) return std::to_string(first) + " - ...";
+  if (last == first) return std::to_string(first);
+  return std::to_string(first) + " - " + std::to_string(last);
+}
+
 }  // namespace
 
 void ImportVamas(int w, int command) {
@@ -471,14 +479,22 @@ void ImportVamas(int w, int command) {
   const std::string mode(plat::Trim(file.Mode));
   G.ImportMode = mode == "SDP" ? std::string("SDP_VAM") : mode;
   G.SpectraReadCount = 0;
-  bool tellUser = file.Status == VamasStatus::Malformed;
+  // Blocks of a NORM or MAP file that were not taken: those from the first
+  // one a fault kept from being read, or those beyond the store's spectra.
+  long long stored = 0;
+  const bool cutShort = file.Status == VamasStatus::Malformed;
+  // A file cut short before its mode was read holds no block: message 3.
+  bool tellUser = cutShort;
+  bool tooMany = false;
 
   if (mode == "NORM" || mode == "MAP") {
-    const std::size_t stored = std::min<std::size_t>(file.Blocks.size(), kMaxWindows);
-    if (file.BlocksRead > static_cast<long long>(stored)) tellUser = true;
-    for (std::size_t i = 0; i < stored; ++i) StoreBlock(file.Blocks[i], static_cast<int>(i + 1));
+    stored = std::min<long long>(static_cast<long long>(file.Blocks.size()), kMaxWindows);
+    for (int k = 1; k <= stored; ++k) StoreBlock(file.Blocks[static_cast<std::size_t>(k - 1)], k);
     G.SpectraReadCount = static_cast<Int16>(stored);
     G.BlockCount = static_cast<Int16>(std::min<long long>(file.BlockCount, 32767));
+    // Reading a window's source again says nothing of a well-formed file's
+    // further blocks: the window's block is among those read.
+    tooMany = !cutShort && format == Vamas && file.BlocksRead > stored;
   } else if (mode == "SDP") {
     int regions = 0, levels = 0;
     DepthProfileShape(file, regions, levels);
@@ -498,9 +514,15 @@ void ImportVamas(int w, int command) {
   }
   G.VamasBlockCount = G.BlockCount;
   VamasVariableCount = 0;
-  if (tellUser) {
-    // Blocks read completely stay in the store; the user learns that the
-    // file was not taken whole.
+  // Blocks read completely stay in the store; the user learns that the file
+  // was not taken whole, and what was left out.
+  if ((mode == "NORM" || mode == "MAP") && cutShort) {
+    // The file is named: a project's source read again is no file the user
+    // just chose.
+    ShowRegionsNotReadMessage(w, {BlocksText(stored + 1, file.BlockCount)}, G.FileDialogResult);
+  } else if (tooMany) {
+    ShowBlocksLeftOutMessage(static_cast<int>(stored), static_cast<int>(file.BlocksRead));
+  } else if (tellUser) {
     ShowMessageNoted(MessageUnexpectedData, w);
   }
 }

@@ -60,7 +60,7 @@ UnusableNameHook g_unusableName;
 std::string ProgramPathOfChoice(const std::string& native) {
   if (native.find('\\') == std::string::npos) return ProgramPath(native);
   if (g_unusableName)
-    g_unusableName(native);
+    g_unusableName(UnusableName::BackslashInName, native);
   else
     MessageBox("A file name holding \"\\\" cannot be used:\r" + native, 0, "");
   return "";
@@ -73,7 +73,7 @@ std::string ProgramPathOfChoice(const std::string& native) {
 bool RefusedSpecialFile(const std::string& path, bool save) {
   if (save || !IsSpecialFile(path)) return false;
   if (g_unusableName)
-    g_unusableName(NativePath(path));
+    g_unusableName(UnusableName::NoPlainFile, NativePath(path));
   else
     MessageBox("This is no file that can be read:\r" + ShownPath(path), 0, "");
   return true;

@@ -41,10 +41,15 @@ std::string CurrentFolder();
 // backslash (archives made on Windows give such names) cannot be used: the
 // program form takes "\" for the folder separator, so the name would lead
 // to another file. The dialog gives "" as on Cancel and calls this hook with
-// the name as this system writes it, so that the program says why in its
-// own words; without a hook a box says so. A file chosen to be opened that
-// is no plain file (a named pipe, a device) is refused the same way.
-using UnusableNameHook = std::function<void(const std::string& nativeName)>;
+// why and the name as this system writes it, so that the program says why
+// in its own words; without a hook a box says so. A file chosen to be
+// opened that is no plain file (a named pipe, a device) is refused the same
+// way.
+enum class UnusableName : int {
+  BackslashInName,  // the name holds a backslash
+  NoPlainFile,      // a named pipe, a device or a socket
+};
+using UnusableNameHook = std::function<void(UnusableName why, const std::string& nativeName)>;
 void SetUnusableNameHook(UnusableNameHook hook);
 
 // Font dialog: starts from `font`; on OK writes the choice back. The colour

@@ -205,7 +205,9 @@ namespace {
 // the start of later lines too; it goes there as well, so that a line reads
 // the same wherever it stands (a table that sorts its lines and saves them
 // reads back what it wrote). A line starts after a line feed or after a
-// carriage return, as the line readers take either for a line's end.
+// carriage return, as the line readers take either for a line's end. A
+// file marked twice over (a marked file saved again by a program that marks
+// what it writes) loses every mark before its first line.
 void DropByteOrderMark(std::string& bytes) {
   static const std::string kMark = "\xEF\xBB\xBF";
   if (bytes.find(kMark) == std::string::npos) return;
@@ -215,7 +217,8 @@ void DropByteOrderMark(std::string& bytes) {
   while (line < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", line);
     end = end == std::string::npos ? bytes.size() : end + 1;
-    const std::size_t from = bytes.compare(line, kMark.size(), kMark) == 0 ? line + kMark.size() : line;
+    std::size_t from = line;
+    while (bytes.compare(from, kMark.size(), kMark) == 0) from += kMark.size();
     kept.append(bytes, from, end - from);
     line = end;
   }

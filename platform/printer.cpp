@@ -11,6 +11,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
@@ -92,6 +96,17 @@ bool Scripted(const std::string& kind, bool& accepted) {
   return true;
 }
 
+// The printer's PDF writer reports no write error. What made a PDF file come
+// out cut short shows when one more byte is written to it: a full disk
+// refuses that too. The system's error number, 0 when the byte goes in.
+int WriteErrorOf(const QString& file) {
+  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int code = ::write(fd, "\n", 1) == 1 ? 0 : errno;
+  ::close(fd);
+  return code;
+}
+
 }  // namespace
 
 void SetPrintToPdf(const std::string& nativePath) {
@@ -155,7 +170,13 @@ bool StartDocument(const std::string& name) {
     const QFileInfo file(printer.outputFileName());
     auto temporary =
         std::make_unique<QTemporaryFile>(file.absolutePath() + "/." + file.fileName() + ".XXXXXX.tmp");
-    if (!temporary->open()) return false;
+    if (!temporary->open()) {
+      // The open leaves the system's error number of its failure (a
+      // write-protected folder, a full disk).
+      const int code = errno;
+      throw FileError("cannot make a temporary file beside the PDF file",
+                      ProgramPath(printer.outputFileName().toStdString()), code);
+    }
     temporary->close();
     g_pdfTarget = printer.outputFileName().toStdString();
     g_pdfTemporary = std::move(temporary);
@@ -206,7 +227,8 @@ void EndDocument() {
     // document gets a printer of its own.
     g_printer.reset();
     g_pdfApplied.clear();
-    throw FileError("the PDF file could not be written completely", ProgramPath(target));
+    throw FileError("the PDF file could not be written completely", ProgramPath(target),
+                    WriteErrorOf(temporary->fileName()));
   }
   ReplaceFileWithBytes(ProgramPath(target), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

@@ -29,11 +29,12 @@ bool ShowPrintDialog();
 // Starts a document with the given name and its first page; the printer
 // canvas draws on it until EndDocument(). Starting a document while one is
 // open ends the old one first.
-// Returns false when the printer cannot start (e.g. the PDF file cannot be
-// written); nothing is drawn then.
-// A document printed into a PDF file is written into a temporary file first;
-// EndDocument puts it in place once it is complete, and throws FileError
-// (the old PDF file then stays as it was) when it is not.
+// Returns false when the printer cannot start; nothing is drawn then.
+// A document printed into a PDF file is written into a temporary file first:
+// one that cannot be made beside the PDF file throws FileError naming the
+// PDF file with the system's error number. EndDocument puts it in place
+// once it is complete, and throws FileError (the old PDF file then stays as
+// it was, and the error number says what failed) when it is not.
 bool StartDocument(const std::string& name);
 void NewPage();
 void EndDocument();

@@ -368,11 +368,7 @@ bool SaveBitmap(const std::string& path) {
   const int dotsPerMetre = picture.dotsPerMeterX();
   std::string bytes = EncodeRle8Bmp(picture, dotsPerMetre);
   if (bytes.empty()) bytes = Encode24Bmp(picture, dotsPerMetre);
-  try {
-    ReplaceFileWithBytes(path, bytes);
-  } catch (const FileError&) {
-    return false;
-  }
+  ReplaceFileWithBytes(path, bytes);
   return true;
 }
 

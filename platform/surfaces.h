@@ -43,7 +43,7 @@ void FlushSurface();
 // Drawing a window again at four times its size into a picture file:
 //   plat::BeginBitmap(4 * plat::ClientWidth(w), 4 * plat::ClientHeight(w), w);
 //   RedrawWindow(w);                 // draws through SetDrawingWindow(w)
-//   bool saved = plat::SaveBitmap(path);
+//   bool saved = plat::SaveBitmap(path);   // throws FileError when not written
 //   plat::EndBitmap();
 // The window on the screen is neither resized nor drawn on meanwhile.
 //
@@ -59,7 +59,8 @@ bool BitmapActive();
 // file, with every colour as drawn: a picture of at most 256 colours as 8-bit
 // palette entries of exactly those colours, run-length encoded (RLE8), one of
 // more colours with 24 bits a pixel, uncompressed; false when the bitmap is
-// not active or the file cannot be written, and an old file of that name is
+// not active. A file that cannot be written throws FileError (files.h)
+// naming it with the system's error number, and an old file of that name is
 // then as it was.
 bool SaveBitmap(const std::string& path);
 // Drops the bitmap; the surface returns to the main window if it was current.

@@ -9,8 +9,10 @@
 #include "core/messages.h"
 #include "core/model.h"
 #include "display/redraw.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/surfaces.h"
+#include "report/export_table.h"
 
 namespace sorvan {
 
@@ -193,9 +195,13 @@ void ExportWindowBitmap() {
   if (!path.empty()) {
     const std::size_t slash = path.find_last_of('\\');
     if (slash != std::string::npos) LastBitmapFolder() = path.substr(0, slash);
-    const bool saved = SaveWindowBitmap(w, path);
+    RemoveWhatAKilledExportLeft(path);
     G.CommandId = kNoCommand;
-    if (!saved) ShowMessageNaming(MessageNotWritten, w, path);
+    try {
+      SaveWindowBitmap(w, path);
+    } catch (const plat::FileError& e) {
+      ShowFileNotWrittenMessage(e);
+    }
   }
   // The window on the screen is as it was: the export put back every value
   // its drawing changed.

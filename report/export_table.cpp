@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/number_text.h"
+#include "core/reference_files.h"
 #include "core/store.h"
 #include "display/redraw.h"
 #include "fit/chi_square.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kScalingPage = 19;
 constexpr int kColumnsPage = 18;
-constexpr int kTableChannel = 5;
 
 int PageTarget(int n) {
   const int w = PageWindow(n);
@@ -257,15 +257,24 @@ void ExportSpectrumTable(int& w) {
   const double estimate =
       1000.0 * PeaksOf(win) + 30.0 * win.SpectrumHeader.PointCount * (1 + (win.HasFit == 1 ? 1 : 0));
   if (!FreeSpaceFor(path, estimate, w)) return;
-  const std::vector<std::string> lines = SpectrumTableLines(w);
+  WriteTableFile(path, SpectrumTableLines(w));
+}
+
+void RemoveWhatAKilledExportLeft(const std::string& path) {
+  std::string folder = FolderOfPath(path);
+  if (folder.empty()) folder = path.rfind('\\', 0) == 0 ? "\\" : ".";  // the root, or the current folder
+  plat::RemoveLeftoverTemporaries(folder, FileNameOfPath(path));
+}
+
+bool WriteTableFile(const std::string& path, const std::vector<std::string>& lines) {
+  RemoveWhatAKilledExportLeft(path);
   try {
     // Through a temporary file: a failed write leaves an old table whole.
-    plat::OpenOutput(kTableChannel, path);
-    for (const std::string& line : lines) plat::WriteLine(kTableChannel, line);
-    plat::Close(kTableChannel);
+    plat::ReplaceFileWithLines(path, lines);
+    return true;
   } catch (const plat::FileError& e) {
-    plat::Discard(kTableChannel);
     ShowFileNotWrittenMessage(e);
+    return false;
   }
 }
 

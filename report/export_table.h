@@ -23,6 +23,16 @@ std::string AskTableFile(const std::string& title, const std::string& mask, cons
 // True when the drive of `path` has `bytes` free; else message 2 for window w.
 bool FreeSpaceFor(const std::string& path, double bytes, int w);
 
+// Removes what an export of `path` that was killed before it ended left
+// beside it: the hidden temporary files of writers of that file whose
+// process no longer runs. The next export of a file clears them.
+void RemoveWhatAKilledExportLeft(const std::string& path);
+// Writes a table file whole through a temporary file, after what a killed
+// export of it left is removed; a file that cannot be written shows message
+// 2 in the words of what failed, naming it, and leaves the old file. True
+// when written.
+bool WriteTableFile(const std::string& path, const std::vector<std::string>& lines);
+
 // Asks for the file and writes window w's table into it.
 void ExportSpectrumTable(int& w);
 

@@ -105,7 +105,7 @@ void PrintBlock(plat::Canvas& page, const ReportMetrics& m, int w, double Y, boo
 }
 
 void PrintReport(bool errors) {
-  const PrintOutcome outcome = PrintDocument("Sorvan", [&](plat::Canvas& page) {
+  PrintDocument("Sorvan", [&](plat::Canvas& page) {
     const ReportMetrics m = MeasureReportPage(plat::PageWidth(), plat::PageHeight());
     page.SetFont(PrintTextFont());
     page.SetDrawMode(plat::kDrawModeCopy);
@@ -122,9 +122,6 @@ void PrintReport(bool errors) {
       PrintBlock(page, m, place.window, place.top, errors);
     }
   });
-  if (outcome == PrintOutcome::Failed) {
-    ShowMessageNoted(MessageNotWritten, G.CurrentWindow);
-  }
 }
 
 }  // namespace

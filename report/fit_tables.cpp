@@ -34,14 +34,6 @@ std::string NumericField(std::string text) {
   return text;
 }
 
-// Writes the file whole; a refused write shows message 2 saying what failed.
-void WriteTable(const std::string& path, const std::vector<std::string>& lines) {
-  try {
-    plat::ReplaceFileWithLines(path, lines);
-  } catch (const plat::FileError& e) {
-    ShowFileNotWrittenMessage(e);
-  }
-}
 
 }  // namespace
 
@@ -107,7 +99,7 @@ namespace {
 void ExportTable(bool errors) {
   const std::string path = AskTableFile(G.LabelTexts[49], "*.DAT", "DAT");
   if (path.empty()) return;
-  WriteTable(path, FitTableLines(errors));
+  WriteTableFile(path, FitTableLines(errors));
 }
 
 }  // namespace
@@ -193,6 +185,7 @@ void ExportAllSpectra() {
   if (!FreeSpaceFor(path, 300.0 * count, G.CurrentWindow)) return;
   // Written as the rows are made: the table of a hundred long spectra is
   // never held whole.
+  RemoveWhatAKilledExportLeft(path);
   try {
     plat::ReplaceFileWithStream(path, [&windows](plat::FileBuffer& out) { WriteAllSpectraLines(windows, out); });
   } catch (const plat::FileError& e) {
@@ -253,7 +246,7 @@ void ExportErrorMatrix(int w) {
   // About 25 characters per element.
   const double size = static_cast<double>(ErrorMatrixIndices(w).size());
   if (!FreeSpaceFor(path, 25.0 * size * size, w)) return;
-  WriteTable(path, ErrorMatrixLines(w));
+  WriteTableFile(path, ErrorMatrixLines(w));
 }
 
 // ---- The commands ----

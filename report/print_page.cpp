@@ -939,20 +939,40 @@ void PrintZoneOf(plat::Canvas& page, const PrintMetrics& m, int w, int k) {
 
 PrintOutcome PrintDocument(const std::string& name, const std::function<void(plat::Canvas&)>& draw) {
   if (!plat::ShowPrintDialog()) return PrintOutcome::Cancelled;
-  if (!plat::StartDocument(name)) return PrintOutcome::Failed;
+  // A failure shows message 2: for a PDF file that could not be written, in
+  // the words of what failed (FileError, naming the file); for the printer,
+  // in the message's own.
+  auto failed = [](const plat::FileError* error) {
+    plat::SetDrawingMainWindow();
+    if (error != nullptr)
+      ShowFileNotWrittenMessage(*error);
+    else
+      ShowMessageNoted(MessageNotWritten, G.CurrentWindow);
+    return PrintOutcome::Failed;
+  };
+  try {
+    if (!plat::StartDocument(name)) return failed(nullptr);
+  } catch (const plat::FileError& e) {
+    return failed(&e);
+  }
   plat::SetDrawingPrinter();
   try {
     draw(plat::PrinterCanvas());
-    plat::EndDocument();
   } catch (const std::exception&) {
-    // The printer refused an operation, or the PDF file could not be
-    // written: end the document (a PDF file keeps its old contents).
+    // The printer refused an operation: end the document (a PDF file keeps
+    // its old contents).
     try {
       if (plat::DocumentOpen()) plat::EndDocument();
     } catch (const plat::FileError&) {
     }
-    plat::SetDrawingMainWindow();
-    return PrintOutcome::Failed;
+    return failed(nullptr);
+  }
+  try {
+    plat::EndDocument();
+  } catch (const plat::FileError& e) {
+    return failed(&e);
+  } catch (const std::exception&) {
+    return failed(nullptr);
   }
   plat::SetDrawingMainWindow();
   return PrintOutcome::Printed;
@@ -976,7 +996,6 @@ void PrintWindowPage(int& w) {
     }
     if (second == 0 && Win[0].PrintHeaderBlock == 1) PrintQuantificationTable(page, m);
   });
-  if (outcome == PrintOutcome::Failed) ShowMessage(MessageNotWritten, w);
   if (outcome == PrintOutcome::Printed) G.PrintSecondWindow = 0;
 }
 

@@ -77,7 +77,8 @@ std::string FittedPath(plat::Canvas& page, const std::string& label, const std::
 // A printed document: the print dialog, then the document `name` drawn by
 // `draw` on the printer canvas, and drawing back on the main window. An
 // operation the printer refuses ends the document (Failed); so does a
-// document that cannot start.
+// document that cannot start. A failure shows message 2, for a PDF file that
+// could not be written in the words of what failed, naming it.
 enum class PrintOutcome { Cancelled, Failed, Printed };
 PrintOutcome PrintDocument(const std::string& name, const std::function<void(plat::Canvas&)>& draw);
 

@@ -30,9 +30,11 @@ TEST(StartupPaths, FolderIsTakenFromCharacterElevenAndTrimmed) {
   for (const auto& c : cases) EXPECT_EQ(ProgramFolderFromField(c.field), c.folder) << c.field;
 }
 
-TEST(StartupPaths, FolderIsCutAfterCharacter110) {
-  const std::string folder(120, 'a');
-  EXPECT_EQ(ProgramFolderFromField("Program = " + folder), std::string(100, 'a'));
+// A long install path is the program folder whole: it used to be cut
+// after character 110, which left the program without its settings.
+TEST(StartupPaths, ALongFolderIsTakenWhole) {
+  const std::string folder = "/" + std::string(300, 'a') + "/sorvan";
+  EXPECT_EQ(ProgramFolderFromField("Program = " + folder + "  "), folder);
 }
 
 class StartupFileTest : public ::testing::Test {

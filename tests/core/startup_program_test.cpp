@@ -3,10 +3,12 @@
 // the files each writes, and start-up with missing or refused files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/events.h"
+#include "core/menu_commands.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/presetting.h"
@@ -116,6 +118,32 @@ TEST_F(StartupTest, MessagesAppearInTheChosenLanguage) {
     EXPECT_EQ(LastMessageText(), G.LabelTexts[126] + "\r" + G.LabelTexts[127]);
   }
   EXPECT_NE(shown[0], shown[1]);
+}
+
+// A program folder installed under a long path: start-up takes the whole
+// path from the start-up file, reads its settings without a message, and
+// the test spectrum opens from it through the File menu. (The folder used
+// to be cut after 100 characters, so no settings file was found and every
+// import failed.)
+TEST_F(StartupTest, AProgramFolderOfALongPathIsTakenWhole) {
+  namespace fs = std::filesystem;
+  std::string name;
+  while (name.size() < 160) name += "a folder of a long name ";
+  const std::string folder = (fs::path(folder_.Root()).parent_path() / name / "sorvan program").string();
+  ASSERT_GT(folder.size(), 200u);
+  fs::create_directories(fs::path(folder).parent_path());
+  fs::rename(folder_.Root(), folder);
+  folder_.WriteStartupFile("Sorvan\r\nProgram = " + folder + "\r\n");
+  Start();
+  EXPECT_TRUE(plat::MessagesShown().empty()) << LastMessageText();
+  EXPECT_EQ(plat::NativePath(G.ProgramFolder), folder);
+  EXPECT_EQ(plat::NativePath(G.LanguageFilePath), folder + "/settings/language 2006.set");
+  EXPECT_FALSE(G.LabelTexts[72].empty()) << "the language file was read";
+  plat::script::AnswerFile(plat::ProgramPath(folder + "/test spectra/Simulated C1s Au4f.vms"));
+  plat::script::Click("cmd23");
+  plat::driver::ChooseMenu(CmdImportTestSpectrum);
+  EXPECT_TRUE(plat::MessagesShown().empty()) << LastMessageText();
+  EXPECT_TRUE(Win[1].WindowOpen);
 }
 
 TEST_F(StartupTest, QuestionsKeepTheirAnswersAndOtherMessagesLeaveThem) {

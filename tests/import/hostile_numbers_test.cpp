@@ -4,6 +4,7 @@
 // the mark is no part of the first line.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "tests/import/started_program_fixture.h"
+#include "tests/import/text_import_fixture.h"
+#include "tests/import/text_reader_fixture.h"
 
 using namespace sorvan;
 
@@ -64,10 +67,17 @@ class HostileNumbersTest : public importtest::StartedProgramTest {
       else if (kind == "page" && window == 25) script::Click("cmdOK251");
       else if (kind == "page" && window == 26) script::Click("cmdOk261");
       else if (kind == "page" && window == 2) script::Click("cmd23");
+      else if (kind == "page" && window == 6) script::Click("cmdOK61");
     });
     driver::ChooseMenu(command);
     driver::SetScriptRefill(nullptr);
     driver::Finish();
+  }
+
+  static void CloseAllWindows() {
+    for (int w = 1; w <= kMaxWindows; ++w)
+      if (Win[w].WindowOpen) driver::CloseWindow(w);
+    driver::ClearRecords();
   }
 
   static std::vector<std::string> Messages() {
@@ -174,6 +184,13 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
       // Files joined from several marked files carry the mark on later lines.
       {"two-column file joined from marked files", CmdImportTwoColumnKinetic,
        std::string(kMark) + "100 5\r\n" + kMark + "101 6\r\n102 7\r\n", 3},
+      // A file marked twice over (a marked file saved again by a program
+      // that marks what it writes) loses no line either.
+      {"two-column file marked twice", CmdImportTwoColumnKinetic,
+       std::string(kMark) + kMark + "100 5\r\n101 6\r\n102 7\r\n", 3},
+      {"VAMAS file marked twice", CmdImportVamas, std::string(kMark) + kMark + Vamas({"7", "8", "9"}), 3},
+      {"two-column file with a line marked twice", CmdImportTwoColumnKinetic,
+       "100 5\r\n" + std::string(kMark) + kMark + "101 6\r\n102 7\r\n", 3},
   };
   // The settings and list files are read through the same channels: an
   // Auger-parameter list keeps its first entry, and a later one that a
@@ -198,6 +215,131 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
     EXPECT_EQ(SlotData[w](1, 1), c.command == CmdImportVamas ? 7 : 5);
   }
   EXPECT_DOUBLE_EQ(Win[2].SpectrumHeader.StartEnergy, 100);
+}
+
+// A header field written as a number that is not finite (the step, an
+// energy, the pass energy, the dwell time or the scan count) is refused as
+// such a value is, with message 3 and no window, in every reader that takes
+// its header from the file; the leading-number rule used to read it as 0,
+// which put all points at one energy or made the counts per second the
+// counts. The same files with plain numbers open.
+TEST_F(HostileNumbersTest, HeaderFieldsWrittenAsNumbersThatAreNotFiniteAreRefused) {
+  using importtest::AtColumn;
+  using importtest::Field;
+  auto lines = [](const std::vector<std::string>& l) {
+    std::string text;
+    for (const std::string& line : l) text += line + "\r\n";
+    return text;
+  };
+  // An INF header of one region of three points; `field` replaces item
+  // `item` of the region block (6 the binding energy, 10 the step).
+  auto inf = [](int item, const std::string& field) {
+    std::string text = importtest::OneRegionInfHeader();
+    const std::string was = item == 6 ? "\r\n368\r\n" : "\r\n0.5\r\n";
+    text.replace(text.find(was), was.size(), "\r\n" + field + "\r\n");
+    return text;
+  };
+  // A numbered region file of one region; `step` fills columns 25-36.
+  auto numbered = [](const std::string& step) {
+    return "XPS\r\n" + Field(280, 12) + Field(0, 12) + step + Field(10, 12, 0) + Field(0.2, 12) + "     3" +
+           Field(20, 8, 2) + "\r\nC 1s\r\n10\r\n20\r\n30\r\n";
+  };
+  // An xstart keyword file: the start energy in columns 7-14, the step in
+  // columns 7-13.
+  auto xstart = [&](const std::string& start, const std::string& step) {
+    return lines({"xstart" + start, "xstep " + step, "np   3", "a", "b", "10", "20", "30"});
+  };
+  // An NPL file of one spectrum: the pass energy in characters 6-9 of its
+  // ninth header field, the dwell time (ms) in characters 13-16 of its
+  // twelfth.
+  auto npl = [&](const std::string& pass, const std::string& dwell) {
+    return lines({"--- NPL export", "instrument", " 1 spectra", "field 4", "field 5", "spectrum",
+                  "Region name: C1s", "   3 points", "Start: 280.0000", "End  : 282.0000", "Step :   1.0000",
+                  "field 7", "field 8", "FAT  " + pass, "field 10", " 5 scans", "Dwell time: " + dwell + " ms",
+                  "Al Ka", "field 14", "10", "20", "30"});
+  };
+  // A PCF file of one spectrum: the shared scan count, then the spectrum's
+  // point count, energies, pass energy and dwell time.
+  auto pcf = [&](const std::string& scans, const std::string& parameters) {
+    return lines({"PCF", "unused", "12.03.2006", "unused", "unused", "1", "C 1s", "unused", "sample comment", "h",
+                  "h", "h", "h", "h", "FRR", scans, "unused", "2", "h", "h", "h", parameters, "10", "20",
+                  "end of spectrum"});
+  };
+  // A prefixed-text file of the "komm_" layout: the step in columns 17-24.
+  auto komm = [&](const std::string& step) {
+    return lines({"komm_ measurement", "operator: x", AtColumn(15, "10.03.2006"), "beamline",
+                  AtColumn(15, "BESSY"), AtColumn(15, "FAT"), AtColumn(15, "400.7"), AtColumn(15, "400.5"),
+                  AtColumn(16, "20"), AtColumn(17, step), AtColumn(18, "5"), AtColumn(16, "200"),
+                  AtColumn(14, "3"), "data:", "1;10       ;1     ;end", "1;20       ;1     ;end",
+                  "1;30       ;1     ;end"});
+  };
+  // The same of the "XPS 2" layout: the binding energies in items 20 and 22.
+  auto xps2 = [&](const std::string& low) {
+    std::vector<std::string> l = {"XPS 2 spectrum", "10.03.2006", "first", "second", "ALUMINIUM", "lens", "Cu 2p"};
+    for (int j = 1; j <= 26; ++j)
+      l.push_back(j == 2 ? "FAT 50 eV" : j == 3 ? "4" : j == 4 ? "100" : j == 20 ? low : j == 22 ? "290" : j == 24 ? "3" : "0");
+    for (const char* v : {"10", "20", "30"}) l.push_back(std::string("285.0,") + v);
+    return lines(l);
+  };
+  // An SPX experiment of one region: its energy item and its dwell time.
+  auto spx = [&](const std::string& energies, const std::string& dwell) {
+    std::vector<std::string> l = {"#SPX experiment", "# name = sample 1;", "region C1s", "region_id = 1;", "lens = 2;",
+                                  "ekin = " + energies + ";", "scan = 10;", "dwel = " + dwell + ";"};
+    for (int j = 1; j < 6; ++j) l.push_back("setting = 0;");
+    l.push_back("xrs_anode =  Al;");
+    for (int j = 0; j < 5; ++j) l.push_back("ea_setting = 0;");
+    for (const char* line : {"ea_mode =  esca_c_ep;", "ea_lens = 0;", "ea_iris = 0;", " ea_epass = 50; "})
+      l.push_back(line);
+    for (int j = 0; j < 4; ++j) l.push_back("source_setting = 0;");
+    for (const char* line : {" source = Al mono; ", "detector = 1;", "flood_gun = off;", "name= C1s;",
+                             "operator = ab;", "measure_date= 2006-03-12", "stage = 0;", "tilt = 0;", "depth=1;",
+                             "original=3", "10", "20", "30", "endoriginal", ""})
+      l.push_back(line);
+    return lines(l);
+  };
+  // A tap block file of one block: the step in columns 25-32 of its
+  // parameter item.
+  auto tapBlock = [&](const std::string& step) {
+    return lines({"**C1s", "       3   282.0comment " + step + "    50.0  1486.6       5     0.1",
+                  "10             20             30"});
+  };
+  const std::string infValues = "1118.6 10\r\n1119.1 20\r\n1119.6 30\r\n";
+  const struct {
+    const char* what;
+    int command;
+    const char* name;
+    std::string spoilt, plain;
+  } cases[] = {
+      {"INF step", CmdImportInfAsc, "x.INF", inf(10, "nan"), inf(10, "0.5")},
+      {"INF binding energy", CmdImportInfAsc, "x.INF", inf(6, "-inf"), inf(6, "368")},
+      {"numbered files step", CmdImportNumberedFiles, "run.1", numbered("         NaN"), numbered(Field(0.5, 12))},
+      {"keyword xstart", CmdImportKeywordText, "x.txt", xstart("     nan", "0.50000"), xstart("1100.000", "0.50000")},
+      {"keyword xstep", CmdImportKeywordText, "x.txt", xstart("1100.000", "    inf"), xstart("1100.000", "0.50000")},
+      {"NPL pass energy", CmdImportNpl, "x.npl", npl(" nan", " 100"), npl("50.0", " 100")},
+      {"NPL dwell time", CmdImportNpl, "x.npl", npl("50.0", " NaN"), npl("50.0", " 100")},
+      {"PCF scan count", CmdImportPcf, "x.dat", pcf("nan", "2,200,201,20,x,0.05,x"), pcf("8", "2,200,201,20,x,0.05,x")},
+      {"PCF start energy", CmdImportPcf, "x.dat", pcf("8", "2,inf,201,20,x,0.05,x"), pcf("8", "2,200,201,20,x,0.05,x")},
+      {"PCF dwell time", CmdImportPcf, "x.dat", pcf("8", "2,200,201,20,x,1.#INF,x"), pcf("8", "2,200,201,20,x,0.05,x")},
+      {"prefixed komm_ step", CmdImportPrefixedText, "x.txt", komm("nan"), komm("0.1")},
+      {"prefixed XPS 2 binding energy", CmdImportPrefixedText, "x.txt", xps2("Infinity"), xps2("280")},
+      {"tap block step", CmdImportTapBlocks, "x.tap", tapBlock("     nan"), tapBlock("     0.5")},
+      {"SPX energies", CmdImportSpxExperiment, "x.exp", spx("280 nan 0.5", "0.1"), spx("280 281 0.5", "0.1")},
+      {"SPX dwell time", CmdImportSpxExperiment, "x.exp", spx("280 281 0.5", "inf"), spx("280 281 0.5", "0.1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteVamas(infValues, "x.ASC");
+    ImportFromMenu(c.command, WriteVamas(c.spoilt, c.name));
+    EXPECT_EQ(Messages(), Refused());
+    EXPECT_EQ(G.CommandId, 3);
+    EXPECT_EQ(OpenWindows(), 0);
+    CloseAllWindows();
+    ImportFromMenu(c.command, WriteVamas(c.plain, c.name));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_TRUE(std::isfinite(Win[1].SpectrumHeader.EnergyStep));
+    CloseAllWindows();
+  }
 }
 
 }  // namespace

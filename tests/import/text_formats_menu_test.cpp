@@ -9,6 +9,7 @@
 #include "tests/import/text_reader_fixture.h"
 #include "tests/shell/shell_fixture.h"
 #include "support/program_folder.h"
+#include "platform/dialogs.h"
 #include "platform/text.h"
 
 using namespace sorvan;
@@ -100,6 +101,42 @@ TEST_F(TextFormatsMenuTest, InfFileOpensItsRegionsWithoutAPage) {
   EXPECT_EQ(Win[1].ImportFormat, 10);
   EXPECT_NEAR(Win[1].SpectrumHeader.StartEnergy, 1118.6, 1e-9);
   EXPECT_EQ(SlotData[1](3, 1), 30);
+}
+
+// The value file of an INF header in the layouts programs write it: the
+// intensity follows the energy after a blank, a tab or several, also when
+// the columns are right-aligned with blanks before the energy (the first
+// blank used to be taken for the one after the energy, so the energy was
+// stored as the intensity). Revert reads the values again alike.
+TEST_F(TextFormatsMenuTest, InfValueFilesOfEveryColumnLayout) {
+  const struct {
+    const char* what;
+    std::string values;
+  } cases[] = {
+      {"one blank", "1118.6 10\r\n1119.1 20\r\n1119.6 30\r\n"},
+      {"right-aligned columns", "    1118.6        10\r\n    1119.1        20\r\n    1119.6        30\r\n"},
+      {"a tab before each column", "\t1118.6\t10\r\n\t1119.1\t20\r\n\t1119.6\t30\r\n"},
+      {"no energy", "10\r\n20\r\n30\r\n"},
+  };
+  int w = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Write("ag.INF", importtest::OneRegionInfHeader());
+    Write("ag.ASC", c.values);
+    plat::script::AnswerFile(path);
+    plat::script::Click("cmd23");
+    plat::driver::ChooseMenu(1140);
+    plat::driver::Finish();
+    ++w;
+    ASSERT_TRUE(Win[w].WindowOpen);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(SlotData[w](i, 1), 10 * i) << i;
+    for (int i = 1; i <= 3; ++i) SlotData[w](i, 1) = -1;
+    G.SourceFilePath.clear();  // read again from the file
+    plat::driver::ChooseMenu(1900);
+    plat::driver::Finish();
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(SlotData[w](i, 1), 10 * i) << "reverted, " << i;
+  }
+  EXPECT_TRUE(plat::MessagesShown().empty());
 }
 
 TEST_F(TextFormatsMenuTest, KeywordListFileTakesTheTypedHeader) {

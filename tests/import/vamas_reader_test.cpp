@@ -4,6 +4,7 @@
 
 #include "import/reader_support.h"
 #include "import/vamas.h"
+#include "platform/dialogs.h"
 #include "tests/import/vamas_fixture.h"
 
 using namespace sorvan;
@@ -219,6 +220,7 @@ TEST_F(VamasReaderTest, DamagedFilesAreReportedAndNothingBrokenIsKept) {
   countNotANumber.blockCount = "two";
   const BadFile cases[] = {
       {"cut in the header", good.substr(0, 200), 0},
+      {"cut before the experiment mode", good.substr(0, good.find("NORM")), 0},
       {"cut inside the first block", cut("FAT", 1), 0},
       {"cut inside the second block's values", good.substr(0, good.size() - 40), 1},
       {"ordinate count not a number", importtest::MakeVamas(notANumber), 0},
@@ -265,7 +267,13 @@ TEST_F(VamasReaderTest, StoreHoldsTheFirstHundredBlocks) {
   Import(importtest::MakeVamas(f));
   EXPECT_EQ(G.SpectraReadCount, 100);
   EXPECT_EQ(ImportedHeader[110].Name, "last kept1s");
-  EXPECT_EQ(G.CommandId, 3);  // the user learns that not all blocks were taken
+  // The user learns that not all blocks were taken, and how many: no
+  // message 3 for a well-formed file.
+  EXPECT_NE(G.CommandId, 3);
+  ASSERT_FALSE(plat::MessagesShown().empty());
+  const std::string& text = plat::MessagesShown().back().text;
+  EXPECT_NE(text.find("101"), std::string::npos) << text;
+  EXPECT_NE(text.find("100"), std::string::npos) << text;
   EndMessageScript();
 }
 

@@ -476,7 +476,7 @@ TEST(BitmapSurface, RedirectsOneWindowAndSavesRunLengthEncodedBmp) {
   plat::Surface().FilledBox(0, 0, 39, 29);
   std::string folder = testsupport::MakeTempFolder("bitmap_bmp");
   ASSERT_TRUE(plat::SaveBitmap(plat::ProgramPath(folder + "/w5.bmp")));
-  EXPECT_FALSE(plat::SaveBitmap(plat::ProgramPath(folder + "/no such folder/w5.bmp")));
+  EXPECT_THROW(plat::SaveBitmap(plat::ProgramPath(folder + "/no such folder/w5.bmp")), plat::FileError);
   plat::EndBitmap();
   EXPECT_FALSE(plat::BitmapActive());
   EXPECT_FALSE(plat::SaveBitmap(plat::ProgramPath(folder + "/again.bmp")));

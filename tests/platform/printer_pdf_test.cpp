@@ -2,6 +2,8 @@
 // page size, and measurement on the printer's own device.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -123,9 +125,18 @@ TEST_F(PdfPrinter, TheRecordingPrinterAtSixHundredDotsMeasuresAsThePrinter) {
   }
 }
 
+// A PDF file that cannot be written starts no document: the refusal names
+// the file with the system's error number.
 TEST_F(PdfPrinter, AnUnwritableFileStartsNoDocument) {
-  plat::SetPrintToPdf(folder_ + "/missing folder/x.pdf");
-  EXPECT_FALSE(plat::StartDocument("Sorvan"));
+  const std::string pdf = folder_ + "/missing folder/x.pdf";
+  plat::SetPrintToPdf(pdf);
+  try {
+    plat::StartDocument("Sorvan");
+    ADD_FAILURE() << "a document was started";
+  } catch (const plat::FileError& e) {
+    EXPECT_EQ(e.path(), plat::ProgramPath(pdf));
+    EXPECT_EQ(e.code(), ENOENT);
+  }
   EXPECT_FALSE(plat::DocumentOpen());
 }
 

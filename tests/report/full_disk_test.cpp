@@ -1,11 +1,11 @@
-// A disk that fills up while a command rewrites a file: the spectrum table,
-// the window picture, the printout into a PDF file and the snapshot of the
-// copy command. Each shows message 2 naming the file, and the old file stays
-// byte for byte, with no temporary file left beside it.
+// A disk that fills up while a command rewrites a file: the tables, the
+// window picture, the printouts into a PDF file and the snapshot of the copy
+// command. Each shows message 2 saying that the disk is full, naming the
+// file, and the old file stays byte for byte, with no temporary file left
+// beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <string>
 
@@ -32,29 +32,7 @@ class FullDiskWriters : public ReportTest {};
 TEST_F(FullDiskWriters, EveryRewritingCommandKeepsTheOldFile) {
   GiveFit(1, 2);
   UpdateMenuState(1);
-  G.SnapshotFilePath = plat::ProgramPath(TempNative("temp.tmp"));
-  struct Case {
-    const char* file;
-    int command;
-    std::function<void(const std::string& program)> answers;
-  };
-  const Case cases[] = {
-      {"table.dat", CmdExportSpectrumTable,
-       [](const std::string& program) {
-         for (int k = 1; k <= 7; ++k) G.ExportColumns[k] = k == 2 ? 1 : 0;
-         script::Click("cmdOk191");
-         script::Click("cmdOk181");
-         script::AnswerFile(program);
-       }},
-      {"window.bmp", CmdExportBitmap, [](const std::string& program) { script::AnswerFile(program); }},
-      {"page.pdf", CmdPrintWindow,
-       [](const std::string& program) {
-         plat::SetPrintToPdf(plat::NativePath(program));
-         script::Click("cmdOk91");
-       }},
-      {"temp.tmp", CmdCopySpectrum, [](const std::string&) {}},
-  };
-  for (const Case& c : cases) {
+  for (const Writer& c : Writers()) {
     SCOPED_TRACE(c.file);
     const std::string native = TempNative(c.file);
     const std::string old = std::string("the old ") + c.file + "\r\n";
@@ -69,11 +47,9 @@ TEST_F(FullDiskWriters, EveryRewritingCommandKeepsTheOldFile) {
     }
     plat::SetPrintToPdf("");
     ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
-    if (c.command != CmdPrintWindow) {
-      EXPECT_NE(plat::MessagesShown().back().text.find(plat::ShownPath(plat::ProgramPath(native))),
-                std::string::npos)
-          << "the message names the file";
-    }
+    EXPECT_EQ(plat::MessagesShown().back().text,
+              G.CaptionTexts[11] + "\r" + plat::ShownPath(plat::ProgramPath(native)))
+        << "the message says that the disk is full and names the file";
     EXPECT_EQ(testsupport::ReadFile(native), old);
     EXPECT_EQ(Entries(fs::path(native).parent_path().string()), entries) << "no temporary file left";
 

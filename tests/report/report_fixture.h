@@ -1,12 +1,16 @@
 // The started program with one open single-spectrum window of a few points,
 // for the printout and export tests.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -75,6 +79,42 @@ inline void GiveFit(int w, int peaks) {
   win.FitReducedChi2 = 1.23456;
   win.FitChi2 = 98.765;
   win.FitSerialCorrelation = 0.4321;
+}
+
+// A command that writes a file: the name of the file and the answers to
+// what the command asks, the file given in program form. Writers() lists
+// the exports, the printouts into a PDF file and the snapshot of the copy
+// command, for a window 1 with a fit.
+struct Writer {
+  const char* file;
+  int command;
+  std::function<void(const std::string& program)> answers;
+};
+
+inline std::vector<Writer> Writers() {
+  return {
+      {"table.dat", CmdExportSpectrumTable,
+       [](const std::string& program) {
+         for (int k = 1; k <= 7; ++k) G.ExportColumns[k] = k == 2 ? 1 : 0;
+         plat::script::Click("cmdOk191");
+         plat::script::Click("cmdOk181");
+         plat::script::AnswerFile(program);
+       }},
+      {"all.dat", CmdExportAllSpectra, [](const std::string& program) { plat::script::AnswerFile(program); }},
+      {"window.bmp", CmdExportBitmap, [](const std::string& program) { plat::script::AnswerFile(program); }},
+      {"page.pdf", CmdPrintWindow,
+       [](const std::string& program) {
+         plat::SetPrintToPdf(plat::NativePath(program));
+         plat::script::Click("cmdOk91");
+       }},
+      {"report.pdf", CmdPrintFitReport,
+       [](const std::string& program) {
+         plat::SetPrintToPdf(plat::NativePath(program));
+         plat::script::Click("cmd203");
+         plat::script::Click("cmdOk201");
+       }},
+      {"temp.tmp", CmdCopySpectrum, [](const std::string& program) { G.SnapshotFilePath = program; }},
+  };
 }
 
 class ReportTest : public shelltest::ShellTest {

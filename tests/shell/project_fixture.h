@@ -18,7 +18,7 @@
 #include "core/menu_commands.h"
 #include "support/test_support.h"
 #include "shell_fixture.h"
-#include "support/test_support.h"
+#include "tests/import/text_reader_fixture.h"
 #include "tests/import/vamas_fixture.h"
 
 namespace projecttest {
@@ -70,6 +70,12 @@ inline std::string Changes(const std::map<std::string, std::string>& before,
   for (const auto& [name, held] : after)
     if (before.count(name) == 0) changes += "added " + name + "\n";
   return changes;
+// A file of a numbered set: one region of three points with these counts.
+inline std::string NumberedFile(const std::string& region, int a, int b, int c) {
+  using importtest::Field;
+  return "XPS\r\n" + Field(280, 12) + Field(0, 12) + Field(0.5, 12) + Field(10, 12, 0) + Field(0.2, 12) +
+         "     3" + Field(20, 8, 2) + "\r\n" + region + "\r\n" + Field(a, 10, 1) + "\r\n" + Field(b, 10, 1) +
+         "\r\n" + Field(c, 10, 1) + "\r\n";
 }
 
 class ProjectTest : public shelltest::ShellTest {
@@ -104,6 +110,15 @@ class ProjectTest : public shelltest::ShellTest {
   // File > Import > VAMAS of the file at `relative` into the lowest free
   // window; returns the window.
   int Import(const std::string& relative) { return ImportVamasBlock(Program(relative), 0); }
+
+  // File > Import > numbered region files from `relative`, every region.
+  void ImportNumbered(const std::string& relative) {
+    script::AnswerFile(Program(relative));
+    script::SetText("ed251", -1, "1486.6");
+    script::Click("cmdOK251");
+    script::Click("cmd23");
+    driver::ChooseMenu(CmdImportNumberedFiles);
+  }
 
   // The save command with its dialog answered by `relative` (1340 asks only
   // when no project is current).

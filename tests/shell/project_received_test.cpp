@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "import/project.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -36,14 +37,6 @@ std::string InfValues(int a, int b, int c) {
          std::to_string(c) + "\r\n";
 }
 
-// A file of a numbered set: one region of three points with these counts.
-std::string NumberedFile(const std::string& region, int a, int b, int c) {
-  using importtest::Field;
-  return "XPS\r\n" + Field(280, 12) + Field(0, 12) + Field(0.5, 12) + Field(10, 12, 0) + Field(0.2, 12) +
-         "     3" + Field(20, 8, 2) + "\r\n" + region + "\r\n" + Field(a, 10, 1) + "\r\n" + Field(b, 10, 1) +
-         "\r\n" + Field(c, 10, 1) + "\r\n";
-}
-
 class ProjectReceived : public ProjectTest {
  protected:
   // File > Import > INF of `relative`, its one region into a window.
@@ -52,14 +45,6 @@ class ProjectReceived : public ProjectTest {
     script::Click("cmd23");
     driver::ChooseMenu(CmdImportInfAsc);
     return G.CurrentWindow;
-  }
-  // File > Import > numbered region files from `relative`, every region.
-  void ImportNumbered(const std::string& relative) {
-    script::AnswerFile(Program(relative));
-    script::SetText("ed251", -1, "1486.6");
-    script::Click("cmdOK251");
-    script::Click("cmd23");
-    driver::ChooseMenu(CmdImportNumberedFiles);
   }
   // Open project expecting message `code` naming `named` (program form);
   // nothing is read and no window changes.
@@ -141,7 +126,8 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
 
 // A named pipe or a device where a received folder should hold a file,
 // named like a spectrum or a project. Chosen in the file dialog, it is
-// refused with message 8 naming it; in the copy folder of a received
+// refused naming it, with words that say it is no plain file (not that it
+// does not exist, as message 8 said); in the copy folder of a received
 // project (the value file of an INF header), the project is refused with
 // message 3 naming it. Nothing is read from it, and the
 // program does not wait for a writer that never comes.
@@ -163,7 +149,8 @@ TEST_F(ProjectReceived, PipesAndDevicesAreRefusedNamingThem) {
     script::AnswerMessage(1);
     driver::ChooseMenu(c.command);
     ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
-    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path(c.name));
+    EXPECT_EQ(plat::MessagesShown().back().text,
+              UnusableFileText(plat::UnusableName::NoPlainFile) + "\r" + folder_->Path(c.name));
     EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
     EXPECT_TRUE(G.ProjectPath.empty());
@@ -215,18 +202,30 @@ TEST_F(ProjectReceived, OnlyAnInfHeaderTakesAValueFileAlong) {
 }
 
 // A file whose name on this system holds a backslash (an archive made on
-// Windows gives such names) is refused by the file dialog with message 8
-// naming it as this system writes it: the program's paths take "\" for a
-// folder separator, so the name would lead to another file.
+// Windows gives such names) is refused by the file dialog naming it as this
+// system writes it, with words that say why: the program's paths take "\"
+// for a folder separator, so the name would lead to another file. (Message
+// 8 said that the file did not exist.)
 TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
   WriteSpectrumFile("victim/secret.vms", "Au");
   WriteSpectrumFile("inbox/..\\victim\\secret.vms", "C");
   const std::string named = folder_->Path("inbox/..\\victim\\secret.vms");
   ASSERT_TRUE(fs::is_regular_file(named));
   const std::string victim = folder_->Read("victim/secret.vms");
+  // The words name the backslash in every language, and are not those of
+  // a file that does not exist.
+  const int language = G.LanguageIndex;
+  for (int l : {0, 1, 2}) {
+    G.LanguageIndex = static_cast<decltype(G.LanguageIndex)>(l);
+    const std::string words = UnusableFileText(plat::UnusableName::BackslashInName);
+    EXPECT_NE(words.find("\"\\\""), std::string::npos) << words;
+    EXPECT_NE(words, UnusableFileText(plat::UnusableName::NoPlainFile));
+    EXPECT_EQ(words.find(G.LabelTexts[72]), std::string::npos);
+  }
+  G.LanguageIndex = language;
   auto expectRefused = [&](const std::string& name) {
     ASSERT_FALSE(plat::MessagesShown().empty());
-    EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + name);
+    EXPECT_EQ(plat::MessagesShown().back().text, UnusableFileText(plat::UnusableName::BackslashInName) + "\r" + name);
     EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_TRUE(G.SourceFilePath.empty()) << "nothing was read";
   };
@@ -249,7 +248,8 @@ TEST_F(ProjectReceived, AFileNameHoldingABackslashIsRefused) {
   script::AnswerMessage(1);
   driver::ChooseMenu(CmdSaveProjectAs);
   ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
-  EXPECT_EQ(plat::MessagesShown().back().text, G.LabelTexts[72] + "\r" + folder_->Path("out/..\\share\\p.svr"));
+  EXPECT_EQ(plat::MessagesShown().back().text,
+            UnusableFileText(plat::UnusableName::BackslashInName) + "\r" + folder_->Path("out/..\\share\\p.svr"));
   EXPECT_FALSE(folder_->Exists("share"));
   EXPECT_FALSE(folder_->Exists("out"));
   EXPECT_TRUE(G.ProjectPath.empty());

@@ -47,10 +47,12 @@ class SlotReader {
   bool complete_ = true;
 };
 
+// A group is a separator and then as many texts as its table holds from 1
+// (core/language_sizes.h gives each table its size).
 template <class Group>
-void TakeGroup(SlotReader& reader, Group& group, int size) {
+void TakeGroup(SlotReader& reader, Group& group) {
   reader.Skip();
-  for (int i = 1; i <= size; ++i) reader.Take(group[i]);
+  for (int i = 1; i <= group.upper(); ++i) reader.Take(group[i]);
 }
 
 }  // namespace
@@ -66,11 +68,11 @@ void ReadLanguageFile() {
   reader.Take(G.CountsTitle);
   reader.Take(G.CpsTitle);
   reader.Take(G.ReadoutPrefix);
-  TakeGroup(reader, G.MenuTexts, 89);
-  TakeGroup(reader, G.ButtonTexts, 17);
-  TakeGroup(reader, G.MessageTexts, 129);
-  TakeGroup(reader, G.CaptionTexts, 20);
-  TakeGroup(reader, G.LabelTexts, 220);
+  TakeGroup(reader, G.MenuTexts);
+  TakeGroup(reader, G.ButtonTexts);
+  TakeGroup(reader, G.MessageTexts);
+  TakeGroup(reader, G.CaptionTexts);
+  TakeGroup(reader, G.LabelTexts);
 
   if (!reader.complete())
     throw plat::FileError("the language file ends early; the texts after its end are missing",

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/language_sizes.h"
 #include "core/model_codes.h"
 #include "core/page_answers.h"
 #include "core/table.h"
@@ -574,12 +575,13 @@ struct GlobalRecord : FontTableSet {
   Table<std::string, 100> ToolbarActionText;
   Table<std::string, 100> ToolbarTooltip;
 
-  // === Language texts (used from 1)
-  Table<std::string, 90> MenuTexts;
-  Table<std::string, 20> ButtonTexts;
-  Table<std::string, 129> MessageTexts;
-  Table<std::string, 20> CaptionTexts;
-  Table<std::string, 220> LabelTexts;
+  // === Language texts (used from 1; each table ends at the last text of its
+  // group in the language file, core/language_sizes.h)
+  Table<std::string, kMenuTextCount> MenuTexts;
+  Table<std::string, kButtonTextCount> ButtonTexts;
+  Table<std::string, kMessageTextCount> MessageTexts;
+  Table<std::string, kCaptionTextCount> CaptionTexts;
+  Table<std::string, kLabelTextCount> LabelTexts;
   std::string BindingEnergyTitle;
   std::string KineticEnergyTitle;
   std::string CountsTitle;

@@ -63,6 +63,15 @@ enum RelativeModeCode {
   PeaksRelative = 1,
 };
 
+// The peak types of a fit, known to the rest of the program by their names
+// MessageTexts[type] kept in WindowRecord::PeakType and FitTypeName;
+// `PeakTypeOf` (core/peak_type.h) tells which type a name is.
+enum PeakTypeCode {
+  PeakTypeNeither = 0,   // a name of neither type: no start or error page
+  PeakTypeSinglet = 47,  // single peaks
+  PeakTypeDoublet = 52,  // doublets: each peak with its partner
+};
+
 // ProgramState::BatchMode: who answers while a procedure or a fit runs.
 enum BatchModeCode {
   BatchInteractive = 0,   // the user, on the pages

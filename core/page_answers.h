@@ -51,10 +51,17 @@ enum PageAnswer : int {
   AnswerWindowTextsDefaults = 1,
 
   // The transmission coefficient page (35x): compute the function again, fit
-  // it, or leave the editor.
+  // it, or leave the editor. Shown by the search of the coefficients from
+  // reference lines, its first two buttons go back to the reference-line
+  // page and search again.
   AnswerTransmissionRecompute = 352,
   AnswerTransmissionFit = 353,
   AnswerTransmissionCancelled = 354,
+
+  // The reference-line page (38x): its OK starts the search of the
+  // coefficients, which shows page 35x with this answer standing, so that
+  // the page leaves the window's reference curve unscaled.
+  AnswerReferenceLineSearch = 383,
 };
 
 }  // namespace sorvan

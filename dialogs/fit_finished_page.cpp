@@ -6,6 +6,7 @@
 
 #include "core/events.h"
 #include "core/model.h"
+#include "core/peak_type.h"
 #include "fit/chi_square.h"
 #include "fit/fit_background.h"
 #include "fit/fit_vector.h"
@@ -98,10 +99,10 @@ void cmd243_Click() {
   G.DialogResult = AnswerBackToStartValues;
   const int w = PageTargetWindow(kPage);
   if (!IsSpectrumWindow(w)) return;
-  if (G.FitTypeName == G.MessageTexts[47]) {
-    ShowPeakStartPage(w);
-  } else if (G.FitTypeName == G.MessageTexts[52]) {
-    ShowDoubletStartPage(w);
+  switch (PeakTypeOf(G.FitTypeName)) {
+    case PeakTypeSinglet: ShowPeakStartPage(w); break;
+    case PeakTypeDoublet: ShowDoubletStartPage(w); break;
+    case PeakTypeNeither: break;
   }
   ReloadFitVector(w);
 }

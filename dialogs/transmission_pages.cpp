@@ -23,7 +23,6 @@ namespace sorvan {
 namespace {
 
 constexpr int kPage = 28;
-constexpr int kSearchMode = 383;
 
 constexpr const char* kCoefficientLabels[8] = {"",      "a0 = ", "a1 = ", "a2 = ",
                                                "a3 = ", "a4 = ", "b1 = ", "b2 = "};
@@ -56,7 +55,7 @@ void NormaliseAt1000eV(int w) {
     return;
   }
   for (int c = 1; c <= 6; ++c) win.TransmissionCoef[c] /= n;
-  if (G.DialogResult == kSearchMode || !IsSpectrumWindow(w)) return;
+  if (G.DialogResult == AnswerReferenceLineSearch || !IsSpectrumWindow(w)) return;
   CheckedVector<double>& reference = TransmissionReference[w];
   for (long long i = 1; i <= reference.Upper(); ++i) reference[i] *= n;
   // The set the page's Cancel returns to must give the same curve with the

@@ -6,6 +6,7 @@
 
 #include "core/model.h"
 #include "core/paramset.h"
+#include "core/peak_type.h"
 #include "core/store.h"
 #include "display/curves.h"
 #include "display/redraw.h"
@@ -212,7 +213,8 @@ void RefreshWindowsForLanguage() {
     WindowRecord& win = Win[w];
     if (!win.WindowOpen) continue;
     RedrawWindow(w);
-    if (win.HasFit == 1 && win.PeakType != G.MessageTexts[47]) win.PeakType = G.MessageTexts[52];
+    if (win.HasFit == 1 && PeakTypeOf(win.PeakType) != PeakTypeSinglet)
+      win.PeakType = G.MessageTexts[PeakTypeDoublet];
   }
 }
 

@@ -128,9 +128,9 @@ void SetUpFitBackground(int w) {
                           G.ParameterSetVersion <= kNoBackgroundTermsVersion;
   if (win.BackgroundState == BackgroundNone) {
     BackgroundPrelude(w);
-    AverageRegionEnds();
+    const EndLevels ends = AverageRegionEnds();
     if (startTerms) {
-      SetTerm(w, 1, G.Scratch2, false);
+      SetTerm(w, 1, ends.right, false);
       SetTerm(w, 2, 0, true);
       SetTerm(w, 3, 0, true);
       SetTerm(w, 4, 0, true);

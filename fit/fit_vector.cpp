@@ -7,6 +7,7 @@
 
 #include "core/line_shapes.h"
 #include "core/model.h"
+#include "core/peak_type.h"
 #include "core/store.h"
 #include "fit/peak_models.h"
 
@@ -224,7 +225,7 @@ void CompleteCommonPasses(int w) {
 
 }  // namespace
 
-bool IsDoubletWindow(int w) { return Win[w].PeakType == G.MessageTexts[52]; }
+bool IsDoubletWindow(int w) { return PeakTypeOf(Win[w].PeakType) == PeakTypeDoublet; }
 
 void AllocFitArraysGaussLorentz(int w) { SizeCommonArrays(w, 0); }
 

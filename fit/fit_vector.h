@@ -10,7 +10,7 @@
 
 namespace sorvan {
 
-// True when the window's peak type is the doublet text of the language.
+// True when the window's peak type is the doublet type (`PeakTypeOf`).
 bool IsDoubletWindow(int w);
 
 // Size the fit arrays (and the window's component matrix) for window w.

@@ -3,6 +3,7 @@
 
 #include "core/model.h"
 #include "core/model_codes.h"
+#include "core/peak_type.h"
 #include "fit/fit_vector.h"
 #include "fit/window_fit.h"
 #include "fiterrors/hessian_errors.h"
@@ -28,11 +29,10 @@ void EstimateErrorsOfWindow(int w) {
   const bool showPages =
       G.ProgressKey != ProgressCancelled && G.FitRunState != FitStopRequested && G.ErrorRunState != ErrorsFailed && win.WindowOpen;
   if (showPages) {
-    const bool singlet = win.PeakType == G.MessageTexts[47];
-    const bool doublet = win.PeakType == G.MessageTexts[52];
-    if (singlet || doublet) {
+    const PeakTypeCode type = PeakTypeOf(win.PeakType);
+    if (type != PeakTypeNeither) {
       if (win.BackgroundState == BackgroundFitted) ShowBackgroundErrorPage(w);
-      singlet ? ShowPeakErrorPage(w) : ShowDoubletErrorPage(w);
+      type == PeakTypeSinglet ? ShowPeakErrorPage(w) : ShowDoubletErrorPage(w);
     }
   }
   G.ErrorRunState = ErrorsIdle;

@@ -198,8 +198,8 @@ void ComputeLinearBackground(int w) {
   } else {
     BackgroundPrelude(w);
   }
-  AverageRegionEnds();
-  LinearBackground(Span(WorkBackground), G.CursorStart, G.CursorEnd, G.Scratch1, G.Scratch2);
+  const EndLevels ends = AverageRegionEnds();
+  LinearBackground(Span(WorkBackground), G.CursorStart, G.CursorEnd, ends.left, ends.right);
   DrawBackgroundCurve(w);
   G.BackgroundName = G.MessageTexts[BackgroundKindLinear];
   OfferBackground(w);
@@ -219,10 +219,10 @@ void ComputeShirleyBackground(int w) {
     BackgroundPrelude(w);
   }
   DimWorkSigma(w);
-  AverageRegionEnds();
+  EndLevels ends = AverageRegionEnds();
   for (;;) {
     ShirleyPass(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma), G.CursorStart,
-                G.CursorEnd, G.Scratch1, G.Scratch2);
+                G.CursorEnd, ends.left, ends.right);
     DrawBackgroundCurve(w);
     if (G.BatchMode != BatchInteractive) SetBatchShirleyAnswer();
     G.BackgroundName = G.MessageTexts[BackgroundKindShirley];
@@ -237,7 +237,7 @@ void ComputeShirleyBackground(int w) {
       G.CursorStart = G.DialogCursorStart;
       G.CursorEnd = G.DialogCursorEnd;
       LoadWorkingSpectrum(w);
-      AverageRegionEnds();
+      ends = AverageRegionEnds();
     } else {
       return;
     }
@@ -257,9 +257,9 @@ void ComputeTougaardBackground(int w) {
   DimWorkSigma(w);
   if (G.BatchMode == BatchInteractive) G.TougaardC = kDefaultTougaardC;
   for (;;) {
-    AverageRegionEnds();
+    const EndLevels ends = AverageRegionEnds();
     G.TougaardB = TougaardBackground(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma),
-                                     G.CursorStart, G.CursorEnd, step, G.TougaardC, G.Scratch2);
+                                     G.CursorStart, G.CursorEnd, step, G.TougaardC, ends.right);
     DrawBackgroundCurve(w);
     G.BackgroundName = G.MessageTexts[BackgroundKindTougaard];
     if (!OfferBackground(w)) return;

@@ -91,10 +91,10 @@ void ComputePolyShirleyBackground(int w) {
   G.ShirleyPassCount = 0;
   if (G.BatchMode == BatchInteractive) G.ShirleyPassTarget = 0;
   BackgroundPrelude(w);
-  AverageRegionEnds();
-  const double left = G.Scratch1;
+  const EndLevels ends = AverageRegionEnds();
+  const double left = ends.left;
   if (!batch) {
-    Win[w].BackgroundTermValue[1] = G.Scratch2;
+    Win[w].BackgroundTermValue[1] = ends.right;
     for (int k = 2; k <= 5; ++k) Win[w].BackgroundTermValue[k] = 1;
   }
   DimWorkSigma(w);

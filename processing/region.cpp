@@ -46,15 +46,13 @@ void SetRegionFull(int w) {
   win.RegionPartial = 0;
 }
 
-void AverageRegionEnds() {
-  G.Scratch1 = G.Scratch2 = G.Scratch3 = G.Scratch4 = 0;
+EndLevels AverageRegionEnds() {
   const int points = std::max<int>(1, G.AveragePoints);
   const EndLevels levels = AverageEnds(std::span<const double>(WorkData.data(), WorkData.size()),
                                        G.CursorStart, G.CursorEnd, points);
-  G.Scratch1 = levels.left;
-  G.Scratch2 = levels.right;
   FillFlat(std::span<double>(WorkBackground.data(), WorkBackground.size()), G.CursorStart,
            G.CursorEnd, levels.right);
+  return levels;
 }
 
 }  // namespace sorvan

@@ -3,6 +3,8 @@
 // start from.
 #pragma once
 
+#include "processing/kernels/backgrounds.h"
+
 namespace sorvan {
 
 // Makes the cursor pair window w's region, clears user-fixed axis ranges,
@@ -12,10 +14,9 @@ void SetRegionFromCursors(int w);
 // Gives window w's region the whole spectrum and clears the partial mark.
 void SetRegionFull(int w);
 
-// End levels of the cursor pair from WorkData: L into Scratch1, R into
-// Scratch2 (Scratch3 and Scratch4 cleared), each the mean of AveragePoints
-// points at its end, held to the spectrum and the pair; then WorkBackground
-// := R over the pair.
-void AverageRegionEnds();
+// End levels L and R of the cursor pair from WorkData, each the mean of
+// AveragePoints points at its end, held to the spectrum and the pair; also
+// WorkBackground := R over the pair.
+EndLevels AverageRegionEnds();
 
 }  // namespace sorvan

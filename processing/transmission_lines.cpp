@@ -60,9 +60,6 @@ constexpr double kStep[kPasses] = {1, 0.1, 0.01, 0.001};
 constexpr double kStart[kPasses] = {6, 0.6, 0.06, 0.006};
 constexpr double kStepExponent[kPasses] = {0.2, 0.02, 0.002, 0.0002};
 constexpr double kStartExponent[kPasses] = {0.2, 0.12, 0.012, 0.0012};
-constexpr int kToLinesPage = 352;
-constexpr int kSearchAgain = 353;
-constexpr int kSearchMode = 383;
 
 double Weight(double mark) { return std::fabs(mark - 1.0); }
 
@@ -278,7 +275,7 @@ void ResetForSearch(int w) {
 // cancelled: the window's coefficients are then those it had before.
 bool SearchOnce(int w) {
   WindowRecord& win = Win[w];
-  G.DialogResult = kSearchMode;
+  G.DialogResult = AnswerReferenceLineSearch;
   double before[8];
   for (int c = 1; c <= 7; ++c) before[c] = win.TransmissionCoef[c];
   GridSearchState state;
@@ -315,36 +312,38 @@ bool SearchOnce(int w) {
   }
   for (int c = 1; c <= 7; ++c) win.TransmissionCoef[c] = state.best[c];
   G.ReducedChiSquare = state.bestGoal;
-  G.DialogResult = kSearchMode;
+  G.DialogResult = AnswerReferenceLineSearch;
   ShowTransmissionCoefficients(w);
   return true;
 }
 
 }  // namespace
 
+// On the coefficient page the search shows, Recompute goes back to the
+// reference-line page and Fit searches again.
 void DetermineTransmissionFromLines(int w) {
   if (w < 0 || w > kMaxWindows) return;
   bool search = false;
   if (!CheckReferenceLineGroups(G.ReferenceLinePercent.begin())) {
     ShowMessageNoted(MessageInconsistent, w);
-    G.DialogResult = kToLinesPage;
+    G.DialogResult = AnswerTransmissionRecompute;
   } else {
     ResetForSearch(w);
-    G.DialogResult = kSearchMode;
+    G.DialogResult = AnswerReferenceLineSearch;
     ShowTransmissionCoefficients(w);
-    if (G.DialogResult != kToLinesPage && G.DialogResult != kSearchAgain) return;
+    if (G.DialogResult != AnswerTransmissionRecompute && G.DialogResult != AnswerTransmissionFit) return;
     search = true;
   }
   while (true) {
     if (search && !SearchOnce(w)) return;
     search = false;
-    if (G.DialogResult == kToLinesPage) {
-      G.DialogResult = kSearchMode;
+    if (G.DialogResult == AnswerTransmissionRecompute) {
+      G.DialogResult = AnswerReferenceLineSearch;
       if (TransmissionPageHooks().referenceIntensityPage) {
         TransmissionPageHooks().referenceIntensityPage(w);
       }
     }
-    if (G.DialogResult != kSearchAgain) return;
+    if (G.DialogResult != AnswerTransmissionFit) return;
     search = true;
   }
 }

@@ -6,6 +6,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/parameter_set.h"
+#include "core/peak_type.h"
 #include "fit/fit_background.h"
 #include "fit/window_fit.h"
 #include "fiterrors/error_analysis.h"
@@ -22,15 +23,12 @@ namespace sorvan {
 
 namespace {
 
-bool IsSingletType(int w) { return Win[w].PeakType == G.MessageTexts[47]; }
-bool IsDoubletType(int w) { return Win[w].PeakType == G.MessageTexts[52]; }
-
 // The start page of w's peak type; a type that is neither shows none.
 void ShowStartPageOfType(int w) {
-  if (IsSingletType(w)) {
-    ShowPeakStartPage(w);
-  } else if (IsDoubletType(w)) {
-    ShowDoubletStartPage(w);
+  switch (PeakTypeOf(Win[w].PeakType)) {
+    case PeakTypeSinglet: ShowPeakStartPage(w); break;
+    case PeakTypeDoublet: ShowDoubletStartPage(w); break;
+    case PeakTypeNeither: break;
   }
 }
 
@@ -59,9 +57,9 @@ void NewFit(const std::string& typeText) {
 
 void RunNewFit(const std::string& typeText) { NewFit(typeText); }
 
-void OnNewFitSinglets(int) { RunNewFit(G.MessageTexts[47]); }
+void OnNewFitSinglets(int) { RunNewFit(G.MessageTexts[PeakTypeSinglet]); }
 
-void OnNewFitDoublets(int) { RunNewFit(G.MessageTexts[52]); }
+void OnNewFitDoublets(int) { RunNewFit(G.MessageTexts[PeakTypeDoublet]); }
 
 void OnFitFromParameterFile(int) {
   const int w = G.CurrentWindow;
@@ -120,8 +118,7 @@ void OnExportErrorMatrix(int) { RunErrorMatrixCommand(); }
 // text and nothing happens: no page, and no fit started by an earlier page's
 // answer.
 void OnNewFitOfLastType(int) {
-  if (G.FitTypeName == G.MessageTexts[47] || G.FitTypeName == G.MessageTexts[52])
-    RunNewFit(G.FitTypeName);
+  if (PeakTypeOf(G.FitTypeName) != PeakTypeNeither) RunNewFit(G.FitTypeName);
 }
 
 }  // namespace sorvan

@@ -2,15 +2,19 @@
 """Every text of the user interface in German, English and Spanish.
 
 Running this script writes data/settings/language 2006.set, the file from which
-the program takes nearly all words it shows. Edit the tables below and run it
-again; the output is committed so that neither a build nor a user needs Python.
+the program takes nearly all words it shows, and core/language_sizes.h, the
+number of texts in each group, with which the program sizes its tables and
+reads the file. A group holds the texts its table below holds, numbered 1..n
+without a gap: a new text is one more entry, and running the script again
+gives the file and the program the new size. Both outputs are committed so
+that neither a build nor a user needs Python.
 
 File layout (read field by field; a field ends at a comma or a line end):
-header, the five single texts, a separator, MenuTexts 1..89, a separator,
-ButtonTexts 1..17, a separator, MessageTexts 1..129, a separator,
-CaptionTexts 1..20, a separator, LabelTexts 1..220. Every text is five fields,
-one per language slot: 0 German, 1 English, 2 Spanish, 3 and 4 copies of the
-English text. 2406 fields in all, one per line, Windows-1252, CRLF.
+header, the five single texts, then each group after a separator field that
+names it and its size: MenuTexts, ButtonTexts, MessageTexts, CaptionTexts,
+LabelTexts. Every text is five fields, one per language slot: 0 German,
+1 English, 2 Spanish, 3 and 4 copies of the English text. One field a line,
+Windows-1252, CRLF.
 
 Rules the texts must keep (checked by check() below and by the tests):
 - no comma anywhere (a comma would end the field and shift every later text);
@@ -644,12 +648,13 @@ LABEL = {
     220: ("Projekt speichern &unter", "Save project &as", "Guardar proyecto &como"),
 }
 
+# The groups in the order of the file; each holds as many texts as its table.
 GROUPS = [
-    ("MenuTexts", MENU, 89),
-    ("ButtonTexts", BUTTON, 17),
-    ("MessageTexts", MESSAGE, 129),
-    ("CaptionTexts", CAPTION, 20),
-    ("LabelTexts", LABEL, 220),
+    ("MenuTexts", MENU),
+    ("ButtonTexts", BUTTON),
+    ("MessageTexts", MESSAGE),
+    ("CaptionTexts", CAPTION),
+    ("LabelTexts", LABEL),
 ]
 
 # Toolbar action texts (action order does not matter for the check).
@@ -673,11 +678,33 @@ def fields() -> list[str]:
     out = [HEADER]
     for texts in SINGLE:
         out += slots(texts)
-    for name, table, size in GROUPS:
-        out.append(f"----- {name} 1 to {size} -----")
-        for i in range(1, size + 1):
+    for name, table in GROUPS:
+        out.append(f"----- {name} 1 to {len(table)} -----")
+        for i in range(1, len(table) + 1):
             out += slots(table[i])
     return out
+
+
+def size_constant(name: str) -> str:
+    """kMenuTextCount for MenuTexts."""
+    return "k" + name.removesuffix("Texts") + "TextCount"
+
+
+def sizes_header() -> str:
+    lines = [
+        "// The number of texts in each group of the language file, in the order of",
+        "// the file. Written by tools/language_texts.py together with",
+        "// data/settings/language 2006.set, from the same tables: change the texts",
+        "// there and run it, never this file. The tables of core/model.h hold",
+        "// exactly these texts (from 1), and ReadLanguageFile reads as many.",
+        "#pragma once",
+        "",
+        "namespace sorvan {",
+        "",
+    ]
+    lines += [f"inline constexpr int {size_constant(name)} = {len(table)};" for name, table in GROUPS]
+    lines += ["", "}  // namespace sorvan", ""]
+    return "\n".join(lines)
 
 
 def strip_first_ampersand(text: str) -> str:
@@ -687,12 +714,10 @@ def strip_first_ampersand(text: str) -> str:
 
 def check() -> list[str]:
     problems = []
-    for name, table, size in GROUPS:
-        if sorted(table) != list(range(1, size + 1)):
-            problems.append(f"{name}: indices are not exactly 1..{size}")
+    for name, table in GROUPS:
+        if sorted(table) != list(range(1, len(table) + 1)):
+            problems.append(f"{name}: indices are not 1..{len(table)} without a gap")
     all_fields = fields()
-    if len(all_fields) != 2406:
-        problems.append(f"{len(all_fields)} fields instead of 2406")
     for n, f in enumerate(all_fields, 1):
         if "," in f or "\n" in f or "\r" in f:
             problems.append(f"field {n} holds a comma or line break: {f!r}")
@@ -742,18 +767,31 @@ def check() -> list[str]:
     return problems
 
 
+def write_replacing(path: str, data: bytes) -> None:
+    """Writes through a temporary file renamed over the old one, so that an
+    interrupted run leaves the old file or the new one whole."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    temporary = path + ".new"
+    with open(temporary, "wb") as f:
+        f.write(data)
+        f.flush()
+        os.fsync(f.fileno())
+    os.replace(temporary, path)
+
+
 def main() -> int:
     problems = check()
     if problems:
         for p in problems:
             print("language texts:", p, file=sys.stderr)
         return 1
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    root = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     path = os.path.join(root, "data", "settings", "language 2006.set")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write("".join(x + "\r\n" for x in fields()).encode("cp1252"))
+    write_replacing(path, "".join(x + "\r\n" for x in fields()).encode("cp1252"))
     print(f"wrote {path}: {len(fields())} fields")
+    header = os.path.join(root, "core", "language_sizes.h")
+    write_replacing(header, sizes_header().encode("ascii"))
+    print(f"wrote {header}: " + ", ".join(f"{name} {len(table)}" for name, table in GROUPS))
     return 0
 
 

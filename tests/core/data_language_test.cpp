@@ -8,39 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "support/language_layout.h"
 #include "tests/core/data_files.h"
 
 namespace {
 
-const char* const kLanguageFile = "settings/language 2006.set";
+using namespace languagelayout;
 
-enum Group { kMenu, kButton, kMessage, kCaption, kLabel };
-const int kGroupSize[] = {89, 17, 129, 20, 220};
+const char* const kLanguageFile = "settings/language 2006.set";
 
 // The language file split into its texts, as the program assigns them.
 class LanguageFile {
  public:
-  LanguageFile() : fields_(datafiles::ReadFields(kLanguageFile)) {
-    int position = 1 + 25;  // header, five single texts
-    for (int g = 0; g < 5; ++g) {
-      ++position;  // separator
-      start_[g] = position;
-      position += 5 * kGroupSize[g];
-    }
-    end_ = position;
-  }
+  LanguageFile() : fields_(datafiles::ReadFields(kLanguageFile)) {}
   size_t FieldCount() const { return fields_.size(); }
-  int LayoutFieldCount() const { return end_; }
-  const std::string& Text(Group g, int index, int slot) const {
-    return fields_.at(start_[g] + 5 * (index - 1) + slot);
-  }
+  const std::string& Text(Group g, int index, int slot) const { return fields_.at(TextField(g, index, slot)); }
+  const std::string& Separator(Group g) const { return fields_.at(SeparatorField(g)); }
   const std::string& Single(int which, int slot) const { return fields_.at(1 + 5 * which + slot); }
   const std::vector<std::string>& Fields() const { return fields_; }
 
  private:
   std::vector<std::string> fields_;
-  int start_[5] = {};
-  int end_ = 0;
 };
 
 std::string StripFirstAmpersand(std::string text) {
@@ -51,11 +39,21 @@ std::string StripFirstAmpersand(std::string text) {
 
 TEST(DataLanguage, HasTheFieldsOfTheLayoutAndNoComma) {
   LanguageFile file;
-  EXPECT_EQ(file.LayoutFieldCount(), 2406);
-  EXPECT_EQ(file.FieldCount(), 2406u);
+  EXPECT_EQ(file.FieldCount(), static_cast<size_t>(FieldCount()));
   const std::string bytes = datafiles::ReadBytes(kLanguageFile);
   EXPECT_EQ(bytes.find(','), std::string::npos) << "a comma would shift every later text";
   EXPECT_TRUE(datafiles::AllLinesEndCrLf(bytes));
+}
+
+// The script writes the sizes the program reads with together with the file;
+// each separator names its group's size as the file was written.
+TEST(DataLanguage, SeparatorsNameTheSizesTheProgramReadsWith) {
+  const char* const names[kGroupCount] = {"MenuTexts", "ButtonTexts", "MessageTexts", "CaptionTexts",
+                                          "LabelTexts"};
+  LanguageFile file;
+  for (int g = 0; g < kGroupCount; ++g)
+    EXPECT_EQ(file.Separator(Group(g)),
+              "----- " + std::string(names[g]) + " 1 to " + std::to_string(kGroupSize[g]) + " -----");
 }
 
 TEST(DataLanguage, IsSingleByteWindows1252) {
@@ -71,7 +69,7 @@ TEST(DataLanguage, IsSingleByteWindows1252) {
 
 TEST(DataLanguage, SlotsThreeAndFourCopyEnglishAndNoTextIsEmpty) {
   LanguageFile file;
-  for (int g = 0; g < 5; ++g)
+  for (int g = 0; g < kGroupCount; ++g)
     for (int i = 1; i <= kGroupSize[g]; ++i)
       for (int slot = 0; slot < 5; ++slot) {
         const std::string& text = file.Text(Group(g), i, slot);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "support/language_layout.h"
 #include "tests/core/data_files.h"
 
 namespace {
@@ -74,9 +75,8 @@ TEST_F(DataPresetting, ToolbarFlagsAreZeroOrOneAndSomeButtonsShow) {
 
 TEST_F(DataPresetting, StoredNamesAreTextsOfTheLanguageFile) {
   const std::vector<std::string> language = datafiles::ReadFields("settings/language 2006.set");
-  // MessageTexts i, English slot: after the header, the singles, three separators
-  // and the menu and button texts.
-  auto message = [&](int i) { return language.at(1 + 25 + 1 + 445 + 1 + 85 + 1 + 5 * (i - 1) + 1); };
+  // MessageTexts i, English slot.
+  auto message = [&](int i) { return language.at(languagelayout::TextField(languagelayout::kMessage, i, 1)); };
   EXPECT_EQ(Line(373), message(3));
   EXPECT_EQ(Line(457), Line(373));
   EXPECT_EQ(Line(374), message(17));

@@ -5,17 +5,17 @@
 
 #include "core/language.h"
 #include "files_fixture.h"
+#include "support/language_layout.h"
 
 namespace sorvan::testing_files {
 namespace {
 
 constexpr const char* kFile = "\\settings\\language 2006.set";
 
-struct Group {
-  const char* name;
-  int size;
-};
-const Group kGroups[] = {{"M", 89}, {"B", 17}, {"Msg", 129}, {"C", 20}, {"L", 220}};
+using languagelayout::kGroupSize;
+
+// The name each group's texts carry in the file below, in the order of the file.
+const char* const kGroupNames[languagelayout::kGroupCount] = {"M", "B", "Msg", "C", "L"};
 
 // A language file in which field "<slot>:<group><index>" names itself.
 std::vector<std::string> LanguageFields() {
@@ -24,9 +24,9 @@ std::vector<std::string> LanguageFields() {
     for (int slot = 0; slot < 5; ++slot) fields.push_back(std::to_string(slot) + ":" + name);
   };
   for (const char* single : {"BE", "KE", "Counts", "Cps", "Readout"}) text(single);
-  for (const Group& g : kGroups) {
+  for (int g = 0; g < languagelayout::kGroupCount; ++g) {
     fields.push_back("--- separator: any text ---");
-    for (int i = 1; i <= g.size; ++i) text(std::string(g.name) + std::to_string(i));
+    for (int i = 1; i <= kGroupSize[g]; ++i) text(std::string(kGroupNames[g]) + std::to_string(i));
   }
   return fields;
 }
@@ -45,7 +45,9 @@ class LanguageTest : public FilesTest {
   }
 };
 
-TEST_F(LanguageTest, FileHasTheDocumentedFieldCount) { EXPECT_EQ(LanguageFields().size(), 2406u); }
+TEST_F(LanguageTest, FileHasTheDocumentedFieldCount) {
+  EXPECT_EQ(LanguageFields().size(), static_cast<std::size_t>(languagelayout::FieldCount()));
+}
 
 TEST_F(LanguageTest, EveryTextTakesTheFieldOfItsSlot) {
   Write(kFile, Joined(LanguageFields()));
@@ -58,31 +60,30 @@ TEST_F(LanguageTest, EveryTextTakesTheFieldOfItsSlot) {
     EXPECT_EQ(G.CountsTitle, p + "Counts");
     EXPECT_EQ(G.CpsTitle, p + "Cps");
     EXPECT_EQ(G.ReadoutPrefix, p + "Readout");
-    for (int i = 1; i <= 89; ++i) EXPECT_EQ(G.MenuTexts[i], p + "M" + std::to_string(i));
-    for (int i = 1; i <= 17; ++i) EXPECT_EQ(G.ButtonTexts[i], p + "B" + std::to_string(i));
-    for (int i = 1; i <= 129; ++i) EXPECT_EQ(G.MessageTexts[i], p + "Msg" + std::to_string(i));
-    for (int i = 1; i <= 20; ++i) EXPECT_EQ(G.CaptionTexts[i], p + "C" + std::to_string(i));
-    for (int i = 1; i <= 220; ++i) EXPECT_EQ(G.LabelTexts[i], p + "L" + std::to_string(i));
+    for (int i = 1; i <= kMenuTextCount; ++i) EXPECT_EQ(G.MenuTexts[i], p + "M" + std::to_string(i));
+    for (int i = 1; i <= kButtonTextCount; ++i) EXPECT_EQ(G.ButtonTexts[i], p + "B" + std::to_string(i));
+    for (int i = 1; i <= kMessageTextCount; ++i) EXPECT_EQ(G.MessageTexts[i], p + "Msg" + std::to_string(i));
+    for (int i = 1; i <= kCaptionTextCount; ++i) EXPECT_EQ(G.CaptionTexts[i], p + "C" + std::to_string(i));
+    for (int i = 1; i <= kLabelTextCount; ++i) EXPECT_EQ(G.LabelTexts[i], p + "L" + std::to_string(i));
   }
 }
 
 TEST_F(LanguageTest, IndexBeyondTheSlotsChangesNothing) {
   Write(kFile, Joined(LanguageFields()));
   G.MenuTexts[1] = "old menu";
-  G.LabelTexts[220] = "old label";
+  G.LabelTexts[kLabelTextCount] = "old label";
   G.ReadoutPrefix = "old prefix";
   G.LanguageIndex = 5;
   ReadLanguageFile();
   EXPECT_EQ(G.MenuTexts[1], "old menu");
-  EXPECT_EQ(G.LabelTexts[220], "old label");
+  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "old label");
   EXPECT_EQ(G.ReadoutPrefix, "old prefix");
 }
 
 TEST_F(LanguageTest, FileEndingEarlyKeepsTheTextsItReached) {
   std::vector<std::string> fields = LanguageFields();
   // Cut inside the message texts: after the field of slot 1 of text 10.
-  const std::size_t cut = 1 + 25 + 1 + 445 + 1 + 85 + 1 + 9 * 5 + 2;
-  fields.resize(cut);
+  fields.resize(languagelayout::TextField(languagelayout::kMessage, 10, 1) + 1);
   Write(kFile, Joined(fields));
   G.LanguageIndex = 1;
   G.MessageTexts[11] = "kept";
@@ -93,7 +94,7 @@ TEST_F(LanguageTest, FileEndingEarlyKeepsTheTextsItReached) {
   } catch (const plat::FileError& e) {
     EXPECT_EQ(e.path(), Path(kFile));
   }
-  EXPECT_EQ(G.MenuTexts[89], "1:M89");
+  EXPECT_EQ(G.MenuTexts[kMenuTextCount], "1:M" + std::to_string(kMenuTextCount));
   EXPECT_EQ(G.MessageTexts[10], "1:Msg10");
   EXPECT_EQ(G.MessageTexts[11], "kept");
   EXPECT_EQ(G.LabelTexts[1], "kept too");

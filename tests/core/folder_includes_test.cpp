@@ -9,15 +9,22 @@
 // more of its files reach above it (the pickers redraw the open windows, the
 // Auger-parameter list's window is drawn through the display, and its events
 // set the fit's page hooks); its other files are held like any folder. What
-// lower code has to call above it comes in through hooks.
+// lower code has to call above it comes in through hooks. Every folder below
+// a ruled one, at any depth, needs a rule of its own, and so does every
+// folder CMakeLists.txt builds a library of: a new folder is refused until
+// it says where it stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/test_support.h"
 
 namespace {
 
@@ -74,22 +81,100 @@ std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rul
   return refused;
 }
 
-TEST(FolderIncludes, EachFolderIncludesOnlyWhatItsRuleTakes) {
-  for (const FolderRule& rule : kAllFolders) {
-    const fs::path folder = fs::path(SORVAN_SOURCE_DIR) / rule.folder;
+// The rule of a folder (its path below the source tree, "/" between names),
+// or none: a folder takes no rule from the folder above it.
+const FolderRule* RuleOf(std::span<const FolderRule> rules, const std::string& folder) {
+  for (const FolderRule& rule : rules)
+    if (folder == rule.folder) return &rule;
+  return nullptr;
+}
+
+// What the layering refuses below `root`: every folder below a rule's top
+// folder (at any depth) that has no rule of its own, a rule's folder without
+// a file, and every quoted include a file's folder's rule does not take.
+std::vector<std::string> LayeringProblems(const fs::path& root, std::span<const FolderRule> rules) {
+  std::vector<std::string> problems;
+  std::vector<std::string> folders;
+  for (const FolderRule& rule : rules) {
+    const std::string top = rule.folder;
+    if (top.find('/') != std::string::npos || !fs::is_directory(root / top)) continue;
+    folders.push_back(top);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root / top))
+      if (entry.is_directory()) folders.push_back(fs::relative(entry.path(), root).generic_string());
+  }
+  for (const std::string& folder : folders) {
+    const FolderRule* rule = RuleOf(rules, folder);
+    if (rule == nullptr) {
+      problems.push_back(folder + " has no rule");
+      continue;
+    }
     int files = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / folder)) {
       if (!entry.is_regular_file()) continue;
       ++files;
-      if (std::string(rule.folder) == "shell" && ShellMayClimb(entry.path().filename().string()))
-        continue;
+      const std::string name = entry.path().filename().string();
+      if (folder == "shell" && ShellMayClimb(name)) continue;
       std::ifstream in(entry.path());
-      for (const std::string& inc : IncludesRefused(in, rule))
-        ADD_FAILURE() << rule.folder << "/" << entry.path().filename().string() << " includes \""
-                      << inc << "\"";
+      for (const std::string& inc : IncludesRefused(in, *rule))
+        problems.push_back(folder + "/" + name + " includes \"" + inc + "\"");
     }
-    EXPECT_GT(files, 0) << "no files found in " << folder;
+    if (files == 0) problems.push_back(folder + " holds no file");
   }
+  for (const FolderRule& rule : rules)
+    if (!fs::is_directory(root / rule.folder)) problems.push_back(std::string(rule.folder) + " is missing");
+  return problems;
+}
+
+// The folders CMakeLists.txt builds a library of (`sorvan_library(name ...)`).
+std::vector<std::string> LibraryFolders(const fs::path& cmakeLists) {
+  static const std::regex library(R"(^\s*sorvan_library\(\s*([A-Za-z0-9_]+))");
+  std::ifstream in(cmakeLists);
+  std::vector<std::string> folders;
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, m, library)) folders.push_back(m[1].str());
+  return folders;
+}
+
+TEST(FolderIncludes, EachFolderIncludesOnlyWhatItsRuleTakes) {
+  const fs::path root(SORVAN_SOURCE_DIR);
+  for (const std::string& problem : LayeringProblems(root, kAllFolders)) ADD_FAILURE() << problem;
+  const std::vector<std::string> libraries = LibraryFolders(root / "CMakeLists.txt");
+  EXPECT_FALSE(libraries.empty()) << "no sorvan_library() found in CMakeLists.txt";
+  for (const std::string& folder : libraries)
+    EXPECT_NE(RuleOf(kAllFolders, folder), nullptr) << "the library folder " << folder << " has no rule";
+}
+
+// A folder added below a ruled one, at any depth, is refused until it gets a
+// rule of its own; with its rule its files are held to it.
+TEST(FolderIncludes, AFolderWithoutARuleIsRefused) {
+  const fs::path root = testsupport::MakeTempFolder("layering");
+  auto write = [&](const std::string& file, const std::string& text) {
+    fs::create_directories((root / file).parent_path());
+    std::ofstream(root / file) << text;
+  };
+  write("core/model.h", "#include \"platform/files.h\"\n");
+  write("core/extra/part.h", "#include \"core/model.h\"\n");
+  write("core/extra/deeper/piece.h", "#include \"fit/lm_fit.h\"\n");
+  write("platform/files.h", "");
+  const FolderRule extra = {"core/extra", SORVAN_BELOW("platform|core")};
+  const FolderRule deeper = {"core/extra/deeper", SORVAN_BELOW("platform|core")};
+  const struct {
+    std::vector<FolderRule> rules;
+    std::vector<std::string> problems;
+  } cases[] = {
+      {{kPlatform, kCore}, {"core/extra has no rule", "core/extra/deeper has no rule"}},
+      {{kPlatform, kCore, extra}, {"core/extra/deeper has no rule"}},
+      {{kPlatform, kCore, extra, deeper}, {"core/extra/deeper/piece.h includes \"fit/lm_fit.h\""}},
+      {{kCore, extra, deeper, kFit},
+       {"core/extra/deeper/piece.h includes \"fit/lm_fit.h\"", "fit is missing"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> problems = LayeringProblems(root, c.rules);
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, c.problems) << c.rules.size() << " rules";
+  }
+  fs::remove_all(root);
 }
 
 TEST(FolderIncludes, TheRulesRefuseEveryWayOut) {

@@ -72,9 +72,9 @@ TEST(ModelBounds, LastElementsOfTheDeclaredRangesExist) {
   ImportedHeader[110].Name = "x";
   EXPECT_THROW(ImportedHeader[111], TableIndexError);
   Win[1].ParameterValue[15][10] = 1;
-  G.MessageTexts[129] = "m";
-  G.LabelTexts[220] = "l";
-  EXPECT_THROW(G.MenuTexts[91], TableIndexError);
+  G.MessageTexts[kMessageTextCount] = "m";
+  G.LabelTexts[kLabelTextCount] = "l";
+  EXPECT_THROW(G.MenuTexts[kMenuTextCount + 1], TableIndexError);
 }
 
 // Both initialisations, the second one once the model has been used in the

@@ -22,6 +22,7 @@
 #include "platform/toolbar.h"
 #include "shell/startup.h"
 #include "support/full_disk.h"
+#include "support/language_layout.h"
 #include "support/program_folder.h"
 
 namespace {
@@ -292,8 +293,9 @@ TEST_F(StartupTest, LanguageFileEndingEarlyKeepsTheTextsReadSoFar) {
   // Cut the file after the first captions: the captions are there, the label
   // texts that follow them are not.
   const std::string whole = folder_.Read("settings/language 2006.set");
+  const int lines = languagelayout::TextField(languagelayout::kCaption, sorvan::kCaptionTextCount - 1, 4) + 1;
   size_t cut = 0;
-  for (int line = 0; line < 1300; ++line) cut = whole.find('\n', cut) + 1;
+  for (int line = 0; line < lines; ++line) cut = whole.find('\n', cut) + 1;
   folder_.Write("settings/language 2006.set", whole.substr(0, cut));
   plat::script::AnswerMessage(1, "language 2006.set");
   Start();

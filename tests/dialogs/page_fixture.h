@@ -10,6 +10,7 @@
 #include "platform/controls.h"
 #include "platform/driver.h"
 #include "platform/forms.h"
+#include "support/language_layout.h"
 
 namespace pagetest {
 
@@ -29,9 +30,9 @@ class PageTest : public ::testing::Test {
     G.DialogTop = 80;
     G.DialogFontName = "DejaVu Sans";
     G.DialogFontSize = 8;
-    for (int i = 1; i <= 20; ++i) G.ButtonTexts[i] = "B" + std::to_string(i);
-    for (int i = 1; i <= 129; ++i) G.MessageTexts[i] = "M" + std::to_string(i);
-    for (int i = 1; i <= 220; ++i) G.LabelTexts[i] = "L" + std::to_string(i);
+    languagelayout::NameEachText(G.ButtonTexts, "B");
+    languagelayout::NameEachText(G.MessageTexts, "M");
+    languagelayout::NameEachText(G.LabelTexts, "L");
   }
   void TearDown() override { plat::driver::Finish(); }
 };

@@ -14,6 +14,7 @@
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/language_layout.h"
 #include "support/test_support.h"
 
 namespace importtest {
@@ -29,10 +30,10 @@ class TextReaderTest : public ::testing::Test {
     G.CharHeight = 15;
     G.DialogFontName = "DejaVu Sans";
     G.DialogFontSize = 8;
-    for (int i = 1; i <= 20; ++i) G.ButtonTexts[i] = "B" + std::to_string(i);
-    for (int i = 1; i <= 129; ++i) G.MessageTexts[i] = "M" + std::to_string(i);
-    for (int i = 1; i <= 220; ++i) G.LabelTexts[i] = "L" + std::to_string(i);
-    for (int i = 1; i <= 20; ++i) G.CaptionTexts[i] = "C" + std::to_string(i);
+    languagelayout::NameEachText(G.ButtonTexts, "B");
+    languagelayout::NameEachText(G.MessageTexts, "M");
+    languagelayout::NameEachText(G.LabelTexts, "L");
+    languagelayout::NameEachText(G.CaptionTexts, "C");
     folder_ = testsupport::MakeTempFolder("textimport");
   }
   void TearDown() override {

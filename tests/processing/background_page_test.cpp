@@ -282,9 +282,9 @@ TEST(Region, EndAveragingNearTheSpectrumEndsStaysInside) {
   G.AveragePoints = 5;
   G.CursorStart = 9;
   G.CursorEnd = 10;
-  AverageRegionEnds();
-  EXPECT_DOUBLE_EQ(G.Scratch1, 9.5);
-  EXPECT_DOUBLE_EQ(G.Scratch2, 9.5);
+  const EndLevels ends = AverageRegionEnds();
+  EXPECT_DOUBLE_EQ(ends.left, 9.5);
+  EXPECT_DOUBLE_EQ(ends.right, 9.5);
   EXPECT_DOUBLE_EQ(WorkBackground[9], 9.5);
   EXPECT_DOUBLE_EQ(WorkBackground[10], 9.5);
 }

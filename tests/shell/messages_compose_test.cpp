@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "core/model.h"
+#include "support/language_layout.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ using namespace sorvan;
 
 // Stub language texts that show which text was used: "C7", "L33", "M9".
 void StubLanguageTexts() {
-  for (int i = 1; i <= 20; ++i) G.CaptionTexts[i] = "C" + std::to_string(i);
-  for (int i = 1; i <= 129; ++i) G.MessageTexts[i] = "M" + std::to_string(i);
-  for (int i = 1; i <= 220; ++i) G.LabelTexts[i] = "L" + std::to_string(i);
+  languagelayout::NameEachText(G.CaptionTexts, "C");
+  languagelayout::NameEachText(G.MessageTexts, "M");
+  languagelayout::NameEachText(G.LabelTexts, "L");
 }
 
 class MessageComposeTest : public ::testing::Test {

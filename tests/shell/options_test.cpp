@@ -23,6 +23,7 @@
 #include "shell/menu_options.h"
 #include "shell/toolbar.h"
 #include "shell_fixture.h"
+#include "support/language_layout.h"
 
 namespace shelltest {
 namespace {
@@ -175,10 +176,10 @@ TEST_F(OptionsTest, SwitchingTheLanguageRenamesEveryItemAndEveryAxisTitle) {
     bool found = before[i].second == after[i].second &&
                  (after[i].second == "Al..." || after[i].second == "Mg..." ||
                   after[i].second == "A&u" || after[i].second == "&Ag" || after[i].second == "&Cu");
-    for (int k = 1; k <= 89 && !found; ++k)
+    for (int k = 1; k <= sorvan::kMenuTextCount && !found; ++k)
       for (const char* tail : {"", "..."})
         found = found || (before[i].second == oldMenu[k] + tail && after[i].second == G.MenuTexts[k] + tail);
-    for (int k = 1; k <= 220 && !found; ++k)
+    for (int k = 1; k <= sorvan::kLabelTextCount && !found; ++k)
       for (const char* tail : {"", "..."})
         found = found || (before[i].second == oldLabel[k] + tail && after[i].second == G.LabelTexts[k] + tail);
     EXPECT_TRUE(found) << before[i].first << " '" << before[i].second << "' -> '" << after[i].second << "'";
@@ -217,7 +218,7 @@ class WordedLanguageTest : public ShellTest {
   void PreparePresetting(testsupport::ProgramFolder& folder) override {
     const std::string file = "settings/language 2006.set";
     auto set = [&](int messageIndex, int slot, const std::string& text) {
-      folder.SetLine(559 + (messageIndex - 1) * 5 + slot + 1, text, file);
+      folder.SetLine(languagelayout::TextField(languagelayout::kMessage, messageIndex, slot) + 1, text, file);
     };
     set(3, 0, "Shirley-Untergrund");
     set(47, 0, "Einzelpeak");

@@ -1,0 +1,14 @@
+// The peak type of a stored type name (see core/peak_type.h).
+#include "core/peak_type.h"
+
+#include "core/model.h"
+
+namespace sorvan {
+
+PeakTypeCode PeakTypeOf(const std::string& typeName) {
+  for (PeakTypeCode type : {PeakTypeSinglet, PeakTypeDoublet})
+    if (typeName == G.MessageTexts[type]) return type;
+  return PeakTypeNeither;
+}
+
+}  // namespace sorvan

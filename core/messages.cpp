@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "core/background_kinds.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/program_exit.h"
@@ -113,9 +114,8 @@ std::string ProcessingSummary() {
   // The window's own background, which the series repeats; the name of the
   // background computed last for a window that keeps no recipe.
   if (win.BackgroundState == BackgroundSubtracted || win.BackgroundState == BackgroundDefined)
-    line(win.BackgroundRecipe.Recorded()  ? Message(win.BackgroundRecipe.Kind)
-         : win.BackgroundRecipe.Fitted() ? Message(kFittedBackgroundText)
-                                         : G.BackgroundName);
+    line(BackgroundKindOf(win.BackgroundRecipe.Kind) != nullptr ? BackgroundKindName(win.BackgroundRecipe.Kind)
+                                                                : G.BackgroundName);
   if (win.SatelliteState == SatellitesRemoved) line(Message(10));
   if ((win.BackgroundState == BackgroundNone && win.SatelliteState != SatellitesNone) ||
       (win.BackgroundState == BackgroundFitted && win.SatelliteState == SatellitesRemoved))

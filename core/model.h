@@ -62,7 +62,7 @@ struct SpectrumHeaderRecord {
 };
 
 // How a window's one-shot background was made, so that a series repeats it:
-// the kind (`BackgroundKind` 1..5, 0 none), the cursor pair it was computed
+// the kind (`BackgroundKind`, 0 none), the cursor pair it was computed
 // between, the Shirley passes after the first, the Tougaard constant C and
 // the smoothing passes the spectrum had been through before it.
 struct BackgroundRecipeRecord {
@@ -71,11 +71,12 @@ struct BackgroundRecipeRecord {
   Int16 ShirleyPasses = 0;
   double TougaardC = 0;
   Byte SmoothBefore = 0;
-  // A recipe names one of the five one-shot kinds; any other kind records none.
-  bool Recorded() const { return Kind >= BackgroundKindConstant && Kind <= BackgroundKindPolyShirley; }
+  // A recipe names one of the one-shot kinds; any other kind records none.
+  // Both ask the row of Kind (core/background_kinds.h).
+  bool Recorded() const;
   // The fitted background, subtracted on its page, made from the window's
   // terms A..F.
-  bool Fitted() const { return Kind == BackgroundKindFitted || Kind == BackgroundKindFittedOnPeaksAlone; }
+  bool Fitted() const;
   // Its shapes built on the peaks of a fit made without any background.
   bool OnPeaksFittedAlone() const { return Kind == BackgroundKindFittedOnPeaksAlone; }
   bool operator==(const BackgroundRecipeRecord&) const = default;

@@ -24,8 +24,9 @@ enum BackgroundStateCode {
   BackgroundLoaded = 5,       // terms loaded from a parameter set, curve not yet built
 };
 
-// Background kinds, known to the rest of the program by their names
-// MessageTexts[kind] kept in BackgroundName.
+// Background kinds; each has its row in core/background_kinds.h, which
+// names it (the one-shot kinds are known to the rest of the program by the
+// name kept in BackgroundName).
 enum BackgroundKindCode {
   BackgroundKindConstant = 1,
   BackgroundKindLinear = 2,

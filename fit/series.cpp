@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_kinds.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -46,8 +47,8 @@ bool OnOneGrid(int a, int b) {
 // background: 1 subtract, 13 keep (273 for the polynomial background).
 void SetTemplateBackgroundAnswer(const WindowRecord& templ) {
   if (templ.BackgroundState == BackgroundDefined) {
-    G.DialogResult = G.BackgroundName == G.MessageTexts[BackgroundKindPolyShirley] ? AnswerPolynomialKeep
-                                                                                  : AnswerKeep;
+    const BackgroundKind* kind = BackgroundKindNamed(G.BackgroundName);
+    G.DialogResult = static_cast<Int16>(kind != nullptr ? kind->keepAnswer : AnswerKeep);
   } else if (templ.BackgroundState == BackgroundSubtracted) {
     G.DialogResult = AnswerSubtract;
   }
@@ -132,7 +133,7 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
   const double tougaardC = G.TougaardC;
   const Int16 passTarget = G.ShirleyPassTarget;
   const Int16 start = G.BackgroundStart, end = G.BackgroundEnd;
-  G.BackgroundName = G.MessageTexts[recipe.Kind];
+  G.BackgroundName = BackgroundKindName(recipe.Kind);
   G.TougaardC = recipe.TougaardC;
   G.ShirleyPassTarget = recipe.ShirleyPasses;
   G.CursorStart = recipe.Start;
@@ -200,9 +201,8 @@ class SeriesTarget {
     SetTemplateBackgroundAnswer(templ);
     if (Open() && (background || templ.SatelliteState == SatellitesRemoved)) {
       Now(G.BackgroundName);
-      if (templ.BackgroundRecipe.Recorded())
-        Now(G.MessageTexts[templ.BackgroundRecipe.Kind]);
-      if (templ.BackgroundRecipe.Fitted()) Now(G.MessageTexts[kFittedBackgroundText]);
+      if (BackgroundKindOf(templ.BackgroundRecipe.Kind) != nullptr)
+        Now(BackgroundKindName(templ.BackgroundRecipe.Kind));
       RepeatTemplateBackground(t, templ);
     }
     if (RunFailed()) return Next::Fail;

@@ -1,5 +1,6 @@
 #include "import/formats.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/menu_commands.h"
@@ -52,6 +53,12 @@ const ImportFormatInfo* FindImportFormat(int code) {
   for (const ImportFormatInfo& f : kFormats)
     if (f.code == FormatOfCode(code)) return &f;
   return nullptr;
+}
+
+int HighestImportFormatValue() {
+  int highest = 0;
+  for (const ImportFormatInfo& f : kFormats) highest = std::max(highest, f.code + 1);
+  return highest;
 }
 
 const ImportFormatInfo* FindImportCommand(int command) {

@@ -17,6 +17,9 @@ struct ImportFormatInfo {
 
 // The entry of a format code (even or odd); nullptr for an unknown code.
 const ImportFormatInfo* FindImportFormat(int code);
+// The largest ImportFormat value a window may hold: the re-reading mark of
+// the table's last format.
+int HighestImportFormatValue();
 // The entry whose menu command is `command` (CmdImportTestSpectrum also
 // gives VAMAS).
 const ImportFormatInfo* FindImportCommand(int command);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/background_kinds.h"
 #include "core/count_rate.h"
 #include "core/line_shapes.h"
 #include "core/model.h"
@@ -13,6 +14,7 @@
 #include "core/paramset.h"
 #include "core/reference_files.h"
 #include "core/store.h"
+#include "import/formats.h"
 #include "import/project_load_steps.h"
 #include "import/project_sources.h"
 #include "import/transmission_files.h"
@@ -145,7 +147,7 @@ void ReadErrorRows(Rows& in, SingleRecord& r) {
 // The background recipe of a spectrum of N points.
 void ReadRecipeRows(Rows& in, SingleRecord& r, int N) {
   BackgroundRecipeRecord& b = r.recipe;
-  b.Kind = static_cast<Byte>(in.Int(0, BackgroundKindFittedOnPeaksAlone));
+  b.Kind = static_cast<Byte>(in.Int(0, HighestBackgroundKind()));
   b.Start = static_cast<Int16>(in.Int(0, N));
   b.End = static_cast<Int16>(in.Int(0, N));
   b.ShirleyPasses = static_cast<Int16>(in.Int(0, 32767));
@@ -457,7 +459,7 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials,
   // A source that would be looked for outside the copy folder.
   if (!r.sourcePath.empty() && StoredCopyNameOf(r.sourcePath).empty()) throw Damaged{};
   r.blockList = in.Text();
-  r.importFormat = static_cast<int>(in.Int(0, Pcf + 1));
+  r.importFormat = static_cast<int>(in.Int(0, HighestImportFormatValue()));
   h.Name = in.Text();
   h.ShortName = in.Text();
   const int N = static_cast<int>(in.Int(1, kMaxPoints));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_kinds.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/store.h"
@@ -65,14 +66,16 @@ struct ViewAtStart {
 };
 ViewAtStart g_viewAtStart;
 
-// Shows page 1x or, in a series, acts on the answer the series set. False
-// when the page could not open; the caller then ends its loop.
-bool OfferBackground(int w) {
+// Names the background of kind `kind` in BackgroundName and shows page 1x
+// or, in a series, acts on the answer the series set. False when the page
+// could not open; the caller then ends its loop.
+bool OfferBackground(int w, int kind) {
+  G.BackgroundName = BackgroundKindName(kind);
   if (G.BatchMode != BatchInteractive) {
     AcceptBackground(w);
     return true;
   }
-  return ShowBackgroundAcceptPage(w, G.BackgroundName);
+  return ShowBackgroundAcceptPage(w, *BackgroundKindOf(kind));
 }
 
 // The answer a batch Shirley run gives in place of the user: as many further
@@ -186,8 +189,7 @@ void ComputeConstantBackground(int w) {
   G.CursorEnd = static_cast<Int16>(PointCount(w));
   FillFlat(Span(WorkBackground), win.RegionStart, win.RegionEnd, win.IntensityMin);
   DrawBackgroundCurve(w);
-  G.BackgroundName = G.MessageTexts[BackgroundKindConstant];
-  OfferBackground(w);
+  OfferBackground(w, BackgroundKindConstant);
 }
 
 void ComputeLinearBackground(int w) {
@@ -201,8 +203,7 @@ void ComputeLinearBackground(int w) {
   const EndLevels ends = AverageRegionEnds();
   LinearBackground(Span(WorkBackground), G.CursorStart, G.CursorEnd, ends.left, ends.right);
   DrawBackgroundCurve(w);
-  G.BackgroundName = G.MessageTexts[BackgroundKindLinear];
-  OfferBackground(w);
+  OfferBackground(w, BackgroundKindLinear);
   // Undo has given back the pair the command found.
   if (G.DialogResult == AnswerUndo) return;
   G.CursorStart = 1;
@@ -225,8 +226,7 @@ void ComputeShirleyBackground(int w) {
                 G.CursorEnd, ends.left, ends.right);
     DrawBackgroundCurve(w);
     if (G.BatchMode != BatchInteractive) SetBatchShirleyAnswer();
-    G.BackgroundName = G.MessageTexts[BackgroundKindShirley];
-    if (!OfferBackground(w)) return;
+    if (!OfferBackground(w, BackgroundKindShirley)) return;
     if (G.DialogResult == AnswerAnotherPass) {
       G.CursorStart = G.DialogCursorStart;
       G.CursorEnd = G.DialogCursorEnd;
@@ -261,8 +261,7 @@ void ComputeTougaardBackground(int w) {
     G.TougaardB = TougaardBackground(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma),
                                      G.CursorStart, G.CursorEnd, step, G.TougaardC, ends.right);
     DrawBackgroundCurve(w);
-    G.BackgroundName = G.MessageTexts[BackgroundKindTougaard];
-    if (!OfferBackground(w)) return;
+    if (!OfferBackground(w, BackgroundKindTougaard)) return;
     if (G.DialogResult != AnswerNewTougaardC) return;
     G.CursorStart = G.DialogCursorStart;
     G.CursorEnd = G.DialogCursorEnd;
@@ -290,6 +289,36 @@ void SubtractWorkBackground(int w) {
   LoadWorkData(w, 1, 1, n);
   ComputeIntensityRange(w);
   ComputeEnergyRange(w);
+}
+
+// What a series needs to make this background again on another window.
+void RecordBackgroundRecipe(WindowRecord& win) {
+  BackgroundRecipeRecord& r = win.BackgroundRecipe;
+  r = {};
+  if (const BackgroundKind* kind = BackgroundKindNamed(G.BackgroundName)) r.Kind = static_cast<Byte>(kind->code);
+  r.Start = G.BackgroundStart;
+  r.End = G.BackgroundEnd;
+  r.ShirleyPasses = G.ShirleyPassCount;
+  r.TougaardC = G.TougaardC;
+  r.SmoothBefore = win.SmoothCount;
+}
+
+void AcceptBackground(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  WindowRecord& win = Win[w];
+  LoadWorkingSpectrum(w);
+  if (G.BatchMode == BatchAutomatic) ComputeBackgroundArea(w);
+  if (G.DialogResult == AnswerSubtract) {
+    win.BackgroundState = BackgroundSubtracted;
+    RecordBackgroundRecipe(win);
+    if (G.SegmentMode == AnswerNewSegment) G.CursorEnd = G.SegmentOldEnd;
+    SubtractWorkBackground(w);
+  } else if (G.DialogResult == AnswerKeep) {
+    win.BackgroundState = BackgroundDefined;
+    RecordBackgroundRecipe(win);
+    StoreWorkBackground(w, 2);
+  }
+  RedrawWindow(w);
 }
 
 bool CommitBackground(int w) {
@@ -322,16 +351,27 @@ void NegateSpectrum(int w) {
   Win[w].SpectrumNegated = static_cast<Byte>(1 - Win[w].SpectrumNegated);
 }
 
-BackgroundProcedure BackgroundProcedureNamed(const std::string& name) {
-  const BackgroundProcedure procedures[] = {nullptr,
-                                            ComputeConstantBackground,
-                                            ComputeLinearBackground,
-                                            ComputeShirleyBackground,
-                                            ComputeTougaardBackground,
-                                            ComputePolyShirleyBackground};
-  for (int k = BackgroundKindConstant; k <= BackgroundKindPolyShirley; ++k)
-    if (name == G.MessageTexts[k]) return procedures[k];
+BackgroundProcedure BackgroundProcedureOf(int kind) {
+  // The procedure of each kind that has one.
+  struct KindProcedure {
+    int kind;
+    BackgroundProcedure compute;
+  };
+  static constexpr KindProcedure kProcedures[] = {
+      {BackgroundKindConstant, ComputeConstantBackground},
+      {BackgroundKindLinear, ComputeLinearBackground},
+      {BackgroundKindShirley, ComputeShirleyBackground},
+      {BackgroundKindTougaard, ComputeTougaardBackground},
+      {BackgroundKindPolyShirley, ComputePolyShirleyBackground},
+  };
+  for (const KindProcedure& p : kProcedures)
+    if (p.kind == kind) return p.compute;
   return nullptr;
+}
+
+BackgroundProcedure BackgroundProcedureNamed(const std::string& name) {
+  const BackgroundKind* kind = BackgroundKindNamed(name);
+  return kind != nullptr ? BackgroundProcedureOf(kind->code) : nullptr;
 }
 
 }  // namespace sorvan

@@ -1,12 +1,15 @@
 // The one-shot backgrounds of a window (constant, linear, Shirley, Tougaard),
-// the area between spectrum and background, the commit of a kept or fitted
-// background and the negation of a spectrum. The numbers come from
+// the area between spectrum and background, the carrying out of page 1x's
+// answer, the commit of a kept or fitted background and the negation of a
+// spectrum. The numbers come from
 // processing/kernels/backgrounds.h; these procedures move them between the
 // store, the work vectors and page 1x (processing/pages/background_page.h).
 #pragma once
 #include <string>
 
 namespace sorvan {
+
+struct WindowRecord;
 
 // The working vectors of w over all points: the spectrum as column 1 holds
 // it (redraws in between leave only the region in WorkData), and a working
@@ -58,15 +61,27 @@ void ComputeBackgroundArea(int w);
 // and its intensity and energy ranges again.
 void SubtractWorkBackground(int w);
 
+// Carries out DialogResult, the answer of page 1x or the one a series set,
+// for window w: subtract (1) or keep (13), recording the recipe; else
+// nothing but the redraw.
+void AcceptBackground(int w);
+// The recipe of the background win now subtracts or keeps: the kind named
+// by BackgroundName, the cursor pair it was started on, the Shirley passes,
+// the Tougaard constant and the smoothing done before it.
+void RecordBackgroundRecipe(WindowRecord& win);
+
 // Subtracts a kept (2) or fitted (4) background from the spectrum; column 2
 // keeps it. Nothing in any other state; returns whether it subtracted.
 bool CommitBackground(int w);
 // Changes the sign of the spectrum (column 1); the background column stays.
 void NegateSpectrum(int w);
 
-// The procedure of the background kind whose name (MessageTexts 1 to 5, as
-// BackgroundName holds it) is `name`; nullptr for any other name.
+// The procedure of background kind `kind` (core/background_kinds.h);
+// nullptr for a kind without one.
 using BackgroundProcedure = void (*)(int w);
+BackgroundProcedure BackgroundProcedureOf(int kind);
+// The procedure of the one-shot kind whose name (as BackgroundName holds it)
+// is `name`; nullptr for any other name.
 BackgroundProcedure BackgroundProcedureNamed(const std::string& name);
 
 }  // namespace sorvan

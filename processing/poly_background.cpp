@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_kinds.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/store.h"
@@ -15,7 +16,6 @@
 #include "pagekit/page.h"
 #include "processing/background_procedures.h"
 #include "processing/kernels/backgrounds.h"
-#include "processing/pages/background_page.h"
 #include "processing/poly_shirley.h"
 #include "processing/region.h"
 
@@ -122,7 +122,7 @@ void ComputePolyShirleyBackground(int w) {
     }
     DrawBackgroundCurve(w);
     if (batch) SetBatchPolynomialAnswer();
-    G.BackgroundName = G.MessageTexts[BackgroundKindPolyShirley];
+    G.BackgroundName = BackgroundKindName(BackgroundKindPolyShirley);
     if (batch) {
       ApplyBackgroundPolynomial(w);
     } else if (!ShowPolynomialPage(w, G.BackgroundName)) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "core/background_kinds.h"
 #include "core/line_shapes.h"
 #include "core/model.h"
 #include "shell/menu_file.h"
@@ -62,11 +63,6 @@ constexpr CommandRow kRows[] = {
     {CmdCopySpectrum,                   Processing,     Current, Spectrum,            13, OnCopySpectrum},
     {CmdPasteSpectrum,                  Processing,     Any,     Paste,               14, OnPasteSpectrum},
     {CmdCorrectEnergy,                  Processing,     Current, Spectrum,            15, OnCorrectEnergy},
-    {CmdBackgroundConstant,             Processing,     Current, Always,               0, OnBackgroundConstant},
-    {CmdBackgroundLinear,               Processing,     Current, Always,               0, OnBackgroundLinear},
-    {CmdBackgroundShirley,              Processing,     Current, Always,               0, OnBackgroundShirley},
-    {CmdBackgroundTougaard,             Processing,     Current, Always,               0, OnBackgroundTougaard},
-    {CmdBackgroundPolyShirley,          Processing,     Current, Always,               0, OnBackgroundPolyShirley},
     {CmdCommitBackground,               Processing,     Current, Spectrum,            17, OnCommitBackground},
     {CmdRemoveSatellites,               Processing,     Current, Satellite,           18, OnRemoveSatellites},
     {CmdRegionFromCursors,              Processing,     Current, Spectrum,            19, OnRegionFromCursors},
@@ -201,12 +197,16 @@ constexpr CommandRow kRows[] = {
 // clang-format on
 
 // The rows above with the line shapes' Options items put in before the
-// default peak relation's, in the order of the line-shape rows: a new line
-// shape brings its item with its row.
+// default peak relation's, in the order of the line-shape rows, and the
+// background kinds' Background items before the commit's, in the order of
+// the kinds: a new line shape or background kind brings its item with its row.
 const std::vector<CommandRow>& AllRows() {
   static const std::vector<CommandRow> rows = [] {
     std::vector<CommandRow> all;
     for (const CommandRow& row : kRows) {
+      if (row.command == CmdCommitBackground)
+        for (const BackgroundKind& kind : BackgroundKinds())
+          if (kind.command != 0) all.push_back({kind.command, Processing, Current, Always, 0, OnBackground});
       if (row.command == CmdDefaultIndependentPeaks)
         for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
           all.push_back({s->defaultCommand, Options, Any, Always, 0, OnDefaultLineShape});

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/background_kinds.h"
 #include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
@@ -89,11 +90,8 @@ void BuildFileMenus() {
 
 void BuildProcessingMenus() {
   const int background = NewPopup(PopupBackground);
-  Item(background, CmdBackgroundConstant, M(15));
-  Item(background, CmdBackgroundLinear, M(16));
-  Item(background, CmdBackgroundShirley, M(17));
-  Item(background, CmdBackgroundTougaard, M(18));
-  Item(background, CmdBackgroundPolyShirley, M(19));
+  for (const BackgroundKind& kind : BackgroundKinds())
+    if (kind.command != 0) Item(background, kind.command, M(kind.menuText));
 
   const int shift = NewPopup(PopupShiftScale);
   Item(shift, CmdShiftSpectrum, M(20));

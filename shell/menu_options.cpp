@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_kinds.h"
 #include "core/file_dialogs.h"
 #include "core/language.h"
 #include "core/line_shapes.h"
@@ -143,13 +144,16 @@ void SetAxisTitles(bool transmissionTitles) {
 }
 
 // The language texts that the program stores as names and later compares:
-// the background kinds, the scale and arithmetic operations, the peak types.
+// the one-shot background kinds (from their rows), the scale and arithmetic
+// operations, the peak types.
 struct StoredNameTexts {
   std::vector<std::string> texts;
 };
 StoredNameTexts CaptureStoredNameTexts() {
   StoredNameTexts names;
-  for (int i : {1, 2, 3, 4, 5, 17, 19, 21, 22, 23, 24, 47, 52}) names.texts.push_back(G.MessageTexts[i]);
+  for (const BackgroundKind& kind : BackgroundKinds())
+    if (kind.oneShot) names.texts.push_back(BackgroundKindName(kind.code));
+  for (int i : {17, 19, 21, 22, 23, 24, 47, 52}) names.texts.push_back(G.MessageTexts[i]);
   names.texts.push_back(G.LabelTexts[214]);
   return names;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/background_kinds.h"
 #include "core/menu_commands.h"
 #include "core/messages.h"
 #include "core/model.h"
@@ -66,11 +67,11 @@ void OnCorrectEnergy(int) {
   ShowEnergyValuePage(G.CurrentWindow);
 }
 
-void OnBackgroundConstant(int) { ComputeConstantBackground(G.CurrentWindow); }
-void OnBackgroundLinear(int) { ComputeLinearBackground(G.CurrentWindow); }
-void OnBackgroundShirley(int) { ComputeShirleyBackground(G.CurrentWindow); }
-void OnBackgroundTougaard(int) { ComputeTougaardBackground(G.CurrentWindow); }
-void OnBackgroundPolyShirley(int) { ComputePolyShirleyBackground(G.CurrentWindow); }
+void OnBackground(int command) {
+  const BackgroundKind* kind = BackgroundKindOfCommand(command);
+  if (kind == nullptr) return;
+  if (BackgroundProcedure compute = BackgroundProcedureOf(kind->code)) compute(G.CurrentWindow);
+}
 
 void OnCommitBackground(int) {
   const int w = G.CurrentWindow;

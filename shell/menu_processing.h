@@ -12,11 +12,9 @@ void OnCopySpectrum(int command);
 // Pastes into the lowest free window.
 void OnPasteSpectrum(int command);
 void OnCorrectEnergy(int command);
-void OnBackgroundConstant(int command);
-void OnBackgroundLinear(int command);
-void OnBackgroundShirley(int command);
-void OnBackgroundTougaard(int command);
-void OnBackgroundPolyShirley(int command);
+// The Background items: the procedure of the kind whose item `command` is
+// (core/background_kinds.h).
+void OnBackground(int command);
 // Subtracts a kept or fitted background; says why when there is none.
 void OnCommitBackground(int command);
 void OnRemoveSatellites(int command);

@@ -25,7 +25,10 @@ Rules the texts must keep (checked by check() below and by the tests):
 - the names the program stores in files and compares after reading
   (background kinds, scale and arithmetic operations, peak types) read the
   same in every slot, so that a language switch keeps them matching; the
-  doublet type begins with "D", the single-peak type does not;
+  doublet type begins with "D", the single-peak type does not (the names of
+  the background kinds are those their rows in core/background_kinds.cpp
+  name: tests/processing/background_kinds_test.cpp checks them in the file
+  written here);
 - the visible buttons of the start pages (ButtonTexts 2, 1, 9, 10 and
   LabelTexts 122) read differently in every slot;
 - menu texts whose first character the program drops in captions begin with
@@ -661,8 +664,9 @@ GROUPS = [
 TOOLBAR_MENU = [5, 9, 10, 11, 12, 13, 14] + list(range(26, 38)) + list(range(40, 52)) + [77, 78, 79]
 TOOLBAR_LABEL = [5, 12, 13, 20, 23, 24, 40, 45, 59, 60, 70, 73, 76, 78, 79, 81, 83, 84, 99, 118,
                  120, 121, 123, 124, 145, 146, 148, 149, 152, 153, 157, 158, 179, 180, 214]
-# Stored names: one wording in every slot.
-STORED_MESSAGE = [1, 2, 3, 4, 5, 17, 19, 21, 22, 23, 24, 47, 52]
+# Stored names: one wording in every slot (the background kinds' names:
+# see the docstring).
+STORED_MESSAGE = [17, 19, 21, 22, 23, 24, 47, 52]
 STORED_LABEL = [214]
 # Texts whose first character the program drops.
 FIRST_DROPPED = [("MenuTexts", 62), ("MenuTexts", 63), ("LabelTexts", 2), ("LabelTexts", 3),
@@ -737,8 +741,6 @@ def check() -> list[str]:
             problems.append(f"{len(actions)} toolbar actions instead of 69")
         m = lambda i: MESSAGE[i][slot]
         lab = lambda i: LABEL[i][slot]
-        if len({m(i) for i in range(1, 6)}) != 5:
-            problems.append(f"slot {slot}: background names not distinct")
         if m(10) in (m(8), m(9)):
             problems.append(f"slot {slot}: MessageTexts 10 equals 8 or 9")
         if len({m(17), m(19), lab(214)}) != 3:

@@ -1,10 +1,11 @@
 // Page 1x, on which the user subtracts, keeps, undoes or refines a computed
-// background, and the carrying out of its answer.
+// background; the procedures carry out its answer.
 #include "processing/pages/background_page.h"
 
 #include <cmath>
 #include <span>
 
+#include "core/background_kinds.h"
 #include "core/events.h"
 #include "core/model.h"
 #include "core/number_text.h"
@@ -39,36 +40,25 @@ void EndPage(int answer) {
   ClosePage(kPage, answer);
 }
 
-// WorkData and WorkBackground over all points of w: column 1 as it stands,
-// and the working background sized to match (a redraw may have left both
-// over the region only, or the background vector of another window).
-void EnsureWorkingVectors(int w) {
-  const int n = WindowPointCount(w);
-  LoadWorkData(w, 1, 1, n);
-  if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
-}
-
 }  // namespace
 
 std::string BackgroundAreaText(double area) {
   return NumberTextInWidth(area, kAreaDigits) + " cps*eV";
 }
 
-bool ShowBackgroundAcceptPage(int w, const std::string& title) {
+bool ShowBackgroundAcceptPage(int w, const BackgroundKind& kind) {
   if (G.DialogWindow1Busy != 0 || !IsSpectrumWindow(w)) return false;
   Win[w].YRangeFixed = 0;
   ComputeBackgroundArea(w);
 
-  const bool tougaard = title == G.MessageTexts[BackgroundKindTougaard];
-  const bool shirley = title == G.MessageTexts[BackgroundKindShirley];
-  const bool linear = title == G.MessageTexts[BackgroundKindLinear];
+  const bool tougaard = kind.tougaardConstant;
   const double area = Win[w].IntegratedArea[1];
 
   PageSpec spec;
   spec.dialogWindow = kPage;
   spec.width = 31;
   spec.height = 11;
-  spec.caption = title;
+  spec.caption = BackgroundKindName(kind.code);
   spec.guard = PageGuard::Window1;
   spec.clearResult = true;
   spec.spectrumWindow = w;
@@ -89,11 +79,11 @@ bool ShowBackgroundAcceptPage(int w, const std::string& title) {
       PageEdit(n, "ed11", none, 18, 4, 10, 1.1, plat::NumberToText(G.TougaardC));
       PageButton(n, "cmd17", none, 1, 6.5, 13, 1.2, G.ButtonTexts[5]);
     }
-    if (shirley) {
+    if (kind.furtherPasses) {
       PageButton(n, "cmd14", none, 1, 5, 13, 1.2, G.ButtonTexts[7]);
       PageButton(n, "cmd15", none, 16, 5, 13, 1.2, G.ButtonTexts[5]);
     }
-    if (linear || shirley) {
+    if (kind.newSegment) {
       PageButton(n, "cmd16", none, 1, 6.5, 13, 1.2, G.ButtonTexts[6]);
       // A further segment goes to the left of this one: none fits left of
       // the first point.
@@ -103,37 +93,6 @@ bool ShowBackgroundAcceptPage(int w, const std::string& title) {
     PageButton(n, "cmdOk11", none, 1, 8, 13, 1.2, G.ButtonTexts[3], ButtonRole::Default);
     PageButton(n, "cmdCancel12", none, 16, 8, 13, 1.2, G.ButtonTexts[1], ButtonRole::Cancel);
   });
-}
-
-// What a series needs to make this background again on another window.
-void RecordBackgroundRecipe(WindowRecord& win) {
-  BackgroundRecipeRecord& r = win.BackgroundRecipe;
-  r = {};
-  for (int k = BackgroundKindConstant; k <= BackgroundKindPolyShirley; ++k)
-    if (G.BackgroundName == G.MessageTexts[k]) r.Kind = static_cast<Byte>(k);
-  r.Start = G.BackgroundStart;
-  r.End = G.BackgroundEnd;
-  r.ShirleyPasses = G.ShirleyPassCount;
-  r.TougaardC = G.TougaardC;
-  r.SmoothBefore = win.SmoothCount;
-}
-
-void AcceptBackground(int w) {
-  if (!IsSpectrumWindow(w)) return;
-  WindowRecord& win = Win[w];
-  EnsureWorkingVectors(w);
-  if (G.BatchMode == BatchAutomatic) ComputeBackgroundArea(w);
-  if (G.DialogResult == AnswerSubtract) {
-    win.BackgroundState = BackgroundSubtracted;
-    RecordBackgroundRecipe(win);
-    if (G.SegmentMode == AnswerNewSegment) G.CursorEnd = G.SegmentOldEnd;
-    SubtractWorkBackground(w);
-  } else if (G.DialogResult == AnswerKeep) {
-    win.BackgroundState = BackgroundDefined;
-    RecordBackgroundRecipe(win);
-    StoreWorkBackground(w, 2);
-  }
-  RedrawWindow(w);
 }
 
 void cmdOk11_Click() {
@@ -204,7 +163,7 @@ void cmd16_Click() {
   // shows a preview) until the click that extends it: the working vector
   // would not survive the redraws of other windows in between.
   if (IsSpectrumWindow(w)) {
-    EnsureWorkingVectors(w);
+    LoadWorkingSpectrum(w);
     StoreWorkBackground(w, 2);
   }
   EndPage(AnswerNewSegment);
@@ -227,11 +186,11 @@ void ExtendBackgroundSegment(int w) {
   if (G.DialogResult != AnswerNewSegment || G.SegmentMode != AnswerNewSegment) return;
   if (G.CursorStart >= G.SegmentOldStart || Win[w].BackgroundState != BackgroundPreview) return;
   G.CursorEnd = G.SegmentEnd;
-  if (G.BackgroundName == G.MessageTexts[BackgroundKindShirley]) {
-    ComputeShirleyBackground(G.CurrentWindow);
-  } else {
-    ComputeLinearBackground(G.CurrentWindow);
-  }
+  // The kind the segment continues, as BackgroundName names it; a linear
+  // one when that kind takes no further segment.
+  const BackgroundKind* kind = BackgroundKindNamed(G.BackgroundName);
+  const int segmented = kind != nullptr && kind->newSegment ? kind->code : int{BackgroundKindLinear};
+  if (BackgroundProcedure compute = BackgroundProcedureOf(segmented)) compute(G.CurrentWindow);
 }
 
 void RegisterBackgroundPageEvents() {

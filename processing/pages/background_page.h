@@ -1,6 +1,6 @@
 // The acceptance page of the one-shot backgrounds (page 1x: subtract, keep,
-// undo or refine) and the carrying out of its answer. The backgrounds
-// themselves are computed in processing/background_procedures.h.
+// undo or refine). The backgrounds themselves are computed, and the page's
+// answer carried out (`AcceptBackground`), in processing/background_procedures.h.
 #pragma once
 #include <string>
 
@@ -8,24 +8,16 @@
 
 namespace sorvan {
 
-struct WindowRecord;
+struct BackgroundKind;
 
 // Answers of page 1x in DialogResult: core/page_answers.h.
 
-// Page 1x for window w with the background's name as title; the buttons
-// depend on the title. False when the page could not open (dialog window 1
-// busy); DialogResult then keeps its value.
-bool ShowBackgroundAcceptPage(int w, const std::string& title);
+// Page 1x for window w and a background of kind `kind`: titled with its
+// name, with the buttons its row names. False when the page could not open
+// (dialog window 1 busy); DialogResult then keeps its value.
+bool ShowBackgroundAcceptPage(int w, const BackgroundKind& kind);
 // The area label of page 1x for an area in cps x eV.
 std::string BackgroundAreaText(double area);
-// Carries out DialogResult for window w: 1 subtract, 13 keep, else nothing
-// but the redraw.
-void AcceptBackground(int w);
-
-// The recipe of the background win now subtracts or keeps: the kind named
-// by BackgroundName, the cursor pair it was started on, the Shirley passes,
-// the Tougaard constant and the smoothing done before it.
-void RecordBackgroundRecipe(WindowRecord& win);
 
 // After the new-segment answer of page 1x, a click that takes a region start
 // left of the segment's start on window w extends the background at once

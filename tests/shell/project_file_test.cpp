@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/background_kinds.h"
+#include "import/formats.h"
 #include "import/project.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
@@ -694,6 +696,38 @@ TEST_F(ProjectLoadFailure, CountsAndKindsOutsideTheTablesAreRefused) {
     SCOPED_TRACE(c.line);
     ExpectRefusedWithLine(c.line, c.text);
   }
+}
+
+// The stored background kind and import format are bounded by their
+// tables: the last kind of the table and the last format's re-reading mark
+// are the largest values a file may hold; one more is refused.
+TEST_F(ProjectLoadFailure, KindsAndFormatsBeyondTheirTablesAreRefused) {
+  // The import format follows the source's name and the block list.
+  const auto source = std::find_if(lines_.begin(), lines_.end(), [](const std::string& line) {
+    return line.find("c1s.vms") != std::string::npos;
+  });
+  ASSERT_NE(source, lines_.end());
+  const std::size_t format = static_cast<std::size_t>(source - lines_.begin()) + 2;
+  ASSERT_EQ(lines_[format], " " + std::to_string(Vamas));
+  ExpectRefusedWithLine(format, " " + std::to_string(HighestImportFormatValue() + 1));
+  EXPECT_EQ(HighestImportFormatValue(), Pcf + 1);
+
+  // A recipe of the table's last kind; its Shirley passes mark where it stands.
+  Win[1].BackgroundRecipe = {static_cast<Byte>(HighestBackgroundKind()), 1, 41, 4321, 0, 0};
+  driver::FocusWindow(1);
+  Save("projects/recipe.svr");
+  std::vector<std::string> lines = Lines("projects/recipe.svr");
+  const auto passes = std::find(lines.begin(), lines.end(), " 4321");
+  ASSERT_NE(passes, lines.end());
+  const std::size_t kind = static_cast<std::size_t>(passes - lines.begin()) - 3;
+  ASSERT_EQ(lines[kind], " " + std::to_string(HighestBackgroundKind()));
+  lines[kind] = " " + std::to_string(HighestBackgroundKind() + 1);
+  WriteLines("projects/beyond.svr", lines, lines.size());
+  folder_->Write("projects/beyond/c1s.vms", folder_->Read("projects/recipe/c1s.vms"));
+  ExpectRefused("projects/beyond.svr", "Unexpected data format");
+  Open("projects/recipe.svr");
+  ASSERT_TRUE(Win[3].WindowOpen);
+  EXPECT_EQ(Win[3].BackgroundRecipe.Kind, HighestBackgroundKind());
 }
 
 TEST_F(ProjectLoadFailure, NumbersThatAreOrMakeNoFiniteValueAreRefused) {

@@ -117,7 +117,12 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
     // The Gaussian is at least half a channel wide, its partner's too.
     if (p[D + 2] < 0.5) p[D + 2] = 0.5;
     if (p[D + 2] * p[D + 3] <= 0.5) p[D + 3] = 0.5 / p[D + 2];
-    if (Linked(D + 3)) p[D + 3] = p[4];
+    // A copy of peak 1's ratio keeps its own peak's partner limits too: the
+    // peak's entry yields, as a fixed ratio holds it.
+    if (Linked(D + 3)) {
+      p[D + 3] = p[4];
+      if (p[D + 2] * p[D + 3] < 0.5) p[D + 2] = 0.5 / p[D + 3];
+    }
     if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
     if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
     if (Linked(D + 5)) p[D + 5] = p[6];
@@ -129,7 +134,10 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
     if (p[D + 9] * p[D + 8] > 0.5) p[D + 9] = 0.5 / p[D + 8];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;
-    if (Linked(D + 9)) p[D + 9] = p[10];
+    if (Linked(D + 9)) {
+      p[D + 9] = p[10];
+      if (p[D + 8] * p[D + 9] > 0.5) p[D + 8] = 0.5 / p[D + 9];
+    }
   }
 }
 
@@ -166,8 +174,11 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
     if (p[D + 8] * p[9] > 0.5) p[D + 8] = 0.5 / p[9];
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;
     if (p[D + 8] * p[D + 9] * p[9] > 0.5) p[D + 9] = 0.5 / (p[D + 8] * p[9]);
-    if (Linked(D + 9)) p[D + 9] = p[10];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
+    if (Linked(D + 9)) {
+      p[D + 9] = p[10];
+      if (p[D + 8] * p[D + 9] * p[9] > 0.5) p[D + 8] = 0.5 / (p[D + 9] * p[9]);
+    }
   }
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;

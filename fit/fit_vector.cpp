@@ -9,6 +9,7 @@
 #include "core/model.h"
 #include "core/peak_type.h"
 #include "core/store.h"
+#include "fit/lm_fit.h"
 #include "fit/peak_models.h"
 
 namespace sorvan {
@@ -105,7 +106,8 @@ void SizeCommonArrays(int w, int extraEntries) {
   G.NormalMatrixCopy.Resize(packed);
 }
 
-// Scales, background terms and start statistics, shared by both loads.
+// Scales, background terms, start statistics and linked entries, shared by
+// both loads.
 void LoadScalesAndBackground(int w) {
   const WindowRecord& win = Win[w];
   const int N = 10 * win.PeakCount;
@@ -118,6 +120,14 @@ void LoadScalesAndBackground(int w) {
   }
   G.ResidualCorrelation = win.FitSerialCorrelation;
   G.AcceptedReducedChi2 = win.FitReducedChi2 * ((win.RegionEnd - win.RegionStart + 1) - N);
+  // A linked entry is a copy of its source, as the fit keeps it: loaded as
+  // the source's value rather than from its own cell, which a fit stored as
+  // a product with its peak's entries (and which an earlier fit may have
+  // left beyond the peak's own limits, where the completion cut it).
+  for (int k = 11; k <= N; ++k) {
+    if (const int source = LinkedPeakSource(G.ParameterScale.begin(), win.PeakCount, k))
+      G.FitVector[k] = G.FitVector[source];
+  }
 }
 
 void StoreAreasAndStatistics(int w) {

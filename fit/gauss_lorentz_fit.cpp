@@ -144,6 +144,37 @@ bool GaussLorentzFitModel::StuckOnLimit(int k, bool up) const {
   return !up && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
 }
 
+double GaussLorentzFitModel::LinkedShareLimit(const double* p, int D) const {
+  const double ratio = ShareFactor(p, D) * p[1 + kPartnerShape];
+  return D > 1 && Linked(D + kPartnerShape) && ratio > 0.0 ? 1.0 / ratio
+                                                           : std::numeric_limits<double>::infinity();
+}
+
+double GaussLorentzFitModel::MovingLimit(const double* p, int k, int* toward, double* rate) const {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  if (!doublet_ || k > 10 * peakCount_ || Linked(k)) return kNone;
+  const int D = k - (k - 1) % 10;
+  if (k == D + kPartnerShape) {
+    // 1 over the share; for a later peak of a relative table the share
+    // entry is a ratio to peak 1's, whose own change the limit follows
+    // at the trial.
+    const double share = ShareOf(p, D);
+    if (!(share > 0.0)) return kNone;
+    *toward = D + kShape;
+    *rate = -1.0 / (share * p[D + kShape]);
+    return 1.0 / share;
+  }
+  if (k == D + kShape) {
+    // Only where the ratio it copies holds it lower than its other limits.
+    const double limit = LinkedShareLimit(p, D);
+    if (!std::isfinite(limit) || !(limit < ShareCeiling(p, D))) return kNone;
+    *toward = 1 + kPartnerShape;
+    *rate = -limit / p[1 + kPartnerShape];
+    return limit;
+  }
+  return kNone;
+}
+
 double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const {
   constexpr double kNone = std::numeric_limits<double>::infinity();
   const int N = 10 * peakCount_;
@@ -156,7 +187,7 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
       break;
     case kShape:
       low = std::max(low, kFreeFloor);
-      high = std::min(high, 1.0);
+      high = std::min(ShareCeiling(p, k - kShape), LinkedShareLimit(p, k - kShape));
       break;
     case kPosition:
     case kAsymmetry:
@@ -178,7 +209,12 @@ void GaussLorentzFitModel::ApplyLimits(double* p) {
     if (p[D + 2] > 1.0) p[D + 2] = 1.0;
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (p[D + 2] * p[D + 3] > 1.0) p[D + 3] = 1.0 / p[D + 2];
-    if (Linked(D + 3)) p[D + 3] = p[4];
+    if (Linked(D + 3)) {
+      // The copy of peak 1's ratio keeps the partner share within 1 too:
+      // the share yields, as a fixed ratio holds it.
+      p[D + 3] = p[4];
+      p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
+    }
     LimitPositionAndWidths(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
@@ -246,14 +282,9 @@ double GaussLorentzRelativeFitModel::Value(const double* p, int channel) {
   return value + Background(p, channel);
 }
 
-double GaussLorentzRelativeFitModel::RoomToLimit(const double* p, int k, bool up) const {
-  const bool laterShare = k > 10 && k <= 10 * peakCount_ && (k - 1) % 10 == kShape;
-  if (!laterShare || !up || lower_ == nullptr || Linked(k)) {
-    return GaussLorentzFitModel::RoomToLimit(p, k, up);
-  }
-  double high = upper_[k];
-  if (p[3] > 0.0) high = std::min(high, 1.0 / p[3]);
-  return high - p[k];
+double GaussLorentzRelativeFitModel::ShareCeiling(const double* p, int D) const {
+  if (D == 1) return GaussLorentzFitModel::ShareCeiling(p, D);
+  return p[3] > 0.0 ? std::min(upper_[D + kShape], 1.0 / p[3]) : upper_[D + kShape];
 }
 
 void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
@@ -273,9 +304,14 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
     const int D = 10 * peak + 1;
     LimitHeightsAndShareFloor(p, D);
     if (p[D + 2] * p[3] > 1.0) p[D + 2] = 1.0 / p[3];
-    if (Linked(D + 3)) p[D + 3] = p[4];
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (p[3] * p[D + 2] * p[D + 3] > 1.0) p[D + 3] = 1.0 / (p[D + 2] * p[3]);
+    if (Linked(D + 3)) {
+      // The copy of peak 1's ratio keeps the partner share within 1 too:
+      // the share ratio yields.
+      p[D + 3] = p[4];
+      p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
+    }
     // Peak 1's partner width, which a linked one takes, is above 0 already,
     // so the floor of the partner width and the link may come in either order.
     LimitPositionAndWidths(p, D);

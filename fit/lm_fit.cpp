@@ -192,7 +192,55 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
       for (int b = 0; b <= a; ++b) row[active[b]] += dk * d[active[b]];
     }
   }
+  TieToMovingLimits(model, data, p);
   std::copy(normal_.begin(), normal_.end(), normalSaved_.begin());
+}
+
+void LevenbergMarquardt::TieToMovingLimits(const FitModel& model, const FitData& data, const double* p) {
+  const int P = variables_;
+  ties_.clear();
+  auto at = [this](int i, int j) -> double& {
+    return normal_[i >= j ? PackedIndex(i, j) : PackedIndex(j, i)];
+  };
+  // From the last entry down: an entry's limit moves with an earlier entry
+  // (a linked peak's share with peak 1's ratio, a ratio with its share),
+  // whose own tie is then judged with the later entries that follow it.
+  for (int k = P; k >= 1; --k) {
+    if (data.scale[k] == 0.0 || model.Linked(k) || !(gradient_[k] < 0.0)) continue;
+    int toward = 0;
+    double rate = 0.0;
+    const double limit = model.MovingLimit(p, k, &toward, &rate);
+    if (!std::isfinite(limit) || p[k] < limit || !(toward < k) || data.scale[toward] == 0.0) continue;
+    // On the limit, k moves as the limit does: k = limit(toward). Its
+    // column joins toward's at that rate (as a linked entry's joins its
+    // source's), and it leaves the system; an entry tied to k follows
+    // toward through it.
+    const double kk = at(k, k), kt = at(k, toward);
+    for (int j = 1; j <= P; ++j) {
+      if (j != k && j != toward) at(toward, j) += rate * at(k, j);
+    }
+    at(toward, toward) += 2.0 * rate * kt + rate * rate * kk;
+    gradient_[toward] += rate * gradient_[k];
+    for (int j = 1; j <= P; ++j) at(k, j) = 0.0;
+    gradient_[k] = 0.0;
+    for (Tie& tie : ties_) {
+      if (tie.toward != k) continue;
+      tie.toward = toward;
+      tie.rate *= rate;
+    }
+    ties_.push_back({k, toward, rate});
+  }
+}
+
+void LevenbergMarquardt::KeepTiedEntriesOnTheirLimits(FitModel& model, double* p) const {
+  if (ties_.empty()) return;
+  // An entry's limit first, then those that move with it.
+  for (auto tie = ties_.rbegin(); tie != ties_.rend(); ++tie) {
+    int toward = 0;
+    double rate = 0.0;
+    p[tie->entry] = model.MovingLimit(p, tie->entry, &toward, &rate);
+  }
+  model.ApplyLimits(p);
 }
 
 bool LevenbergMarquardt::Solve(double lambda) {
@@ -255,20 +303,44 @@ void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool so
   std::fill(held_.begin(), held_.end(), 0);
   if (!solved && !SolveHolding(damping)) {
     std::fill(step_.begin(), step_.end(), 0.0);
+    unsolved_ = true;
     return;
   }
   for (int pass = 0; pass < kProjectionPasses; ++pass) {
     bool held = false;
+    const bool heightsHeld = !model.HeightsMayDrop();
     for (int k = 1; k <= P; ++k) {
       if (held_[k] || model.Linked(k) || step_[k] == 0.0) continue;
-      if (model.RoomToLimit(old_.data(), k, step_[k] > 0.0) > 0.0) continue;
+      const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
+      const bool overshoots = heightsHeld && model.KeptOffItsLimit(k) && step_[k] < 0.0 &&
+                              kShareOfTheWayToTheLimit * room < kConvergedShare * -step_[k];
+      if (room > 0.0 && !overshoots) continue;
       held_[k] = 1;
       held = true;
     }
-    if (!held) return;
+    if (!held) {
+      // Released: a held entry that the others' step, solved without it,
+      // would now draw back inside its limit (the model's gradient after
+      // the step points inward).
+      if (!(lastFallShare_ < kNegligibleShare)) return;
+      bool released = false;
+      for (int k = 1; k <= P; ++k) {
+        if (!held_[k] || model.Linked(k)) continue;
+        double slope = gradient_[k];
+        for (int j = 1; j <= P; ++j) slope += (j <= k ? normalSaved_[PackedIndex(k, j)] : normalSaved_[PackedIndex(j, k)]) * step_[j];
+        const bool upper = !(model.RoomToLimit(old_.data(), k, true) > 0.0);
+        const bool lower = !(model.RoomToLimit(old_.data(), k, false) > 0.0);
+        if ((upper && slope > 0.0) || (lower && slope < 0.0)) {
+          held_[k] = 0;
+          released = true;
+        }
+      }
+      if (!released) return;
+    }
     // A system that no longer solves leaves the entries where they are.
     if (!SolveHolding(damping)) {
       std::fill(step_.begin(), step_.end(), 0.0);
+      unsolved_ = true;
       return;
     }
   }
@@ -596,6 +668,12 @@ void LevenbergMarquardt::BoundedStep(FitModel& model, double* p) {
 }
 
 void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
+  unsolved_ = false;
+  TrialStepWithin(model, p);
+  KeepTiedEntriesOnTheirLimits(model, p);
+}
+
+void LevenbergMarquardt::TrialStepWithin(FitModel& model, double* p) {
   const int P = variables_;
   stepShare_ = 1.0;
   HoldEntriesOnTheirLimits(model, true);
@@ -627,6 +705,10 @@ void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   // the limits along its line (BoundedStep).
   bent_ = true;
   HoldEntriesOnTheirLimits(model, false);
+  if (unsolved_) {
+    bent_ = false;
+    return;
+  }
   BoundedStep(model, p);
   bent_ = false;
 }
@@ -753,6 +835,21 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
           break;
         }
         TrialStep(model, p);
+        if (unsolved_) {
+          // A solve of the step with entries held failed: as a pivot that
+          // is not positive, the step is damped harder and solved again. Its
+          // zero step is no trial, and no sign that the fit has converged.
+          std::copy(old_.begin(), old_.end(), p);
+          damping = std::max(damping * kDampingRise, 4e-5);
+          lastFallShare_ = 1.0;
+          lastRejected_.clear();
+          if (damping > kSingularDamping || !std::isfinite(damping)) {
+            stalled = true;
+            trialReducedChi2 = acceptedReducedChi2;
+            next = Next::RoundEnd;
+          }
+          break;
+        }
         if (lastFallShare_ < kRefitNearTheMinimum) RefitLinearEntries(model, data, p);
         trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
         // An entry the step presses against its limit approaches it by a
@@ -761,9 +858,13 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
         // has left could change chi-square by a negligible share.
         const double negligible = NegligibleChange(data);
         const bool falling = ChiSquareFalls(data, negligible);
+        // A trial in which no free entry moved tells nothing of rest: only
+        // the entries whose solved step is small have converged.
+        bool moved = false;
+        for (int k = 1; k <= P && !moved; ++k) moved = data.scale[k] != 0.0 && p[k] != old_[k];
         convergedCount = 0;
         for (int k = 1; k <= P; ++k) {
-          if (EntryConverged(old_[k], p[k], step_[k], falling) ||
+          if (EntryConverged(old_[k], p[k], step_[k], falling || !moved) ||
               SettledAgainstItsLimit(model, p, k, negligible)) {
             ++convergedCount;
           }

@@ -7,6 +7,7 @@
 // iteration itself runs on plain arrays and is tested without a window.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "fit/chi_square.h"
+#include "fit/peak_models.h"
 
 namespace sorvan {
 
@@ -74,6 +76,15 @@ class FitModel {
   // infinity where no limit lies that way or the model names none (then
   // the limits act on the trial alone, entry by entry).
   virtual double RoomToLimit(const double* /*p*/, int /*k*/, bool /*up*/) const {
+    return std::numeric_limits<double>::infinity();
+  }
+  // The upper limit of entry k at p where that limit moves with another
+  // entry (infinity where none does): a doublet's partner share ratio may
+  // rise to the ratio that takes the partner share to 1, which falls as the
+  // share rises. `toward` names the entry it moves with and `rate` how it
+  // moves with it (its derivative by that entry). An entry the fit presses
+  // against such a limit is taken along it (LevenbergMarquardt::Tie).
+  virtual double MovingLimit(const double* /*p*/, int /*k*/, int* /*toward*/, double* /*rate*/) const {
     return std::numeric_limits<double>::infinity();
   }
   // Limits of the peak entries (0..N) and the scales (0..P) of a peak model;
@@ -183,6 +194,8 @@ class LevenbergMarquardt {
   // again in the scaling of bounded Newton methods and bounded along its
   // line (BoundedStep).
   void TrialStep(FitModel& model, double* p);
+  // TrialStep before the entries tied to moving limits are put on them.
+  void TrialStepWithin(FitModel& model, double* p);
   // Solves the step at the present damping and bending (unless `solved`:
   // it is, with nothing held), holds the entries that sit on a limit the
   // step pushes them against and solves the others again without them,
@@ -266,6 +279,19 @@ class LevenbergMarquardt {
   std::vector<double> linearSystem_, linearMove_, linearColumn_;
   // The linked entries of the last system built, each with its source.
   std::vector<std::pair<int, int>> links_;
+  // An entry pressed against a limit that moves with another entry, taken
+  // along it: its derivative joins that entry's column at the rate the
+  // limit moves, and each trial puts it on the limit again.
+  struct Tie {
+    int entry, toward;
+    double rate;
+  };
+  std::vector<Tie> ties_;
+  // Ties the entries of the system just built that sit on a moving limit
+  // (FitModel::MovingLimit) the gradient presses them against.
+  void TieToMovingLimits(const FitModel& model, const FitData& data, const double* p);
+  // Puts the tied entries of trial p on their limits.
+  void KeepTiedEntriesOnTheirLimits(FitModel& model, double* p) const;
   std::vector<char> held_, dropped_, hits_;
   // Added to the damped diagonal while `bent_`.
   std::vector<double> bending_;
@@ -273,6 +299,8 @@ class LevenbergMarquardt {
   // Scratch of BoundedStep and the last rejected trial (empty after an
   // accepted one).
   std::vector<double> chosen_, candidate_, onLimit_, reflected_, lastRejected_;
+  // Set when a solve of the trial's step with entries held failed.
+  bool unsolved_ = false;
   // The share of its step every entry took when a height's limit shortened
   // the step (1 when not).
   double stepShare_ = 1.0;
@@ -409,6 +437,9 @@ class GaussLorentzFitModel : public PeakFitModel {
   // The room of a height, Lorentz share, position, width or asymmetry within
   // its limits, and of E above 0.
   double RoomToLimit(const double* p, int k, bool up) const override;
+  // A doublet's partner share ratio up to 1 over its share, and the share of
+  // a later peak whose ratio is linked to peak 1's up to 1 over that ratio.
+  double MovingLimit(const double* p, int k, int* toward, double* rate) const override;
   const std::vector<double>& Shirley() const { return shirley_; }
   // Times the peak sum and the Shirley and loss terms were built (for tests
   // and benchmarks of the work per step).
@@ -420,6 +451,19 @@ class GaussLorentzFitModel : public PeakFitModel {
   virtual double PeakValueAndDerivatives(const double* p, int channel, double* d);
   // The absolute entries of peak `peak` (0-based) of p.
   virtual const double* PeakEntries(const double* p, int peak) const { return p + 10 * peak + 1; }
+  // The Lorentz share of the peak at base D of p, and the factor its share
+  // entry is multiplied by to give it (1; peak 1's share for a later peak of
+  // a relative table).
+  virtual double ShareFactor(const double* /*p*/, int /*D*/) const { return 1.0; }
+  double ShareOf(const double* p, int D) const { return ShareFactor(p, D) * p[D + kShape]; }
+  // The largest share entry of the later peak at base D whose partner share
+  // ratio is linked to peak 1's: the one that keeps its partner share within
+  // 1 (infinity when the ratio is not linked). The share yields to the
+  // ratio it copies, as a fixed ratio holds it.
+  double LinkedShareLimit(const double* p, int D) const;
+  // The upper limit of the share entry of the peak at base D but for a
+  // linked ratio: its own, and an absolute share of 1.
+  virtual double ShareCeiling(const double* /*p*/, int D) const { return std::min(upper_[D + kShape], 1.0); }
   // The peak sum of p and the Shirley and loss terms built from it; nothing
   // when the terms were last built for the same peak entries.
   void BuildTerms(const double* p);
@@ -463,15 +507,16 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   void PrepareTrial(const double* p) override;
   double Value(const double* p, int channel) override;
   void ApplyLimits(double* p) override;
-  // A later peak's Lorentz share is a ratio to peak 1's: it may rise to the
-  // lower of its upper limit and 1 over peak 1's share.
-  double RoomToLimit(const double* p, int k, bool up) const override;
   // None: the heights of peaks 2..n are ratios to peak 1's, whose products
   // with it make the model other than linear in them.
   bool LinearEntry(const double* /*p*/, int /*k*/) const override { return false; }
 
  protected:
   double PeakValueAndDerivatives(const double* p, int channel, double* derivatives) override;
+  double ShareFactor(const double* p, int D) const override { return D == 1 ? 1.0 : p[3]; }
+  // A later peak's Lorentz share is a ratio to peak 1's: it may rise to the
+  // lower of its upper limit and 1 over peak 1's share.
+  double ShareCeiling(const double* p, int D) const override;
   const double* PeakEntries(const double*, int peak) const override {
     return resolved_.data() + 10 * peak + 1;
   }

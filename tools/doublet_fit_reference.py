@@ -185,6 +185,52 @@ def fit(name, counts, factor, step, high):
     return peaks, chi2
 
 
+def fit_linked(counts, step, high, start_peaks):
+    """The Fe 2p fit with doublet 1's partner share ratio and splitting free
+    and doublet 2's linked to them: both doublets take the one ratio r and
+    splitting, so that each partner share m_k r must stay within 1. On that
+    limit r is 1 over the larger share; each active set is solved with the
+    constraint eliminated (r = 1 / m_a, the other share u m_a with u up to
+    1), and the lower of the two is the minimum."""
+    ratio, splitting = DOUBLETS["fe2p"]
+    n = len(counts)
+    y = counts
+    target = y - shirley_first_pass(y)
+    sigma = np.sqrt(np.where(counts > 0, counts, 1e-8))
+    x = np.arange(1, n + 1, dtype=float)
+    channel = lambda e: (high - e) / step + 1
+    top = 10.0 * y.max()
+
+    def model(q, a):
+        # q: height, share (or u), position, half width of each doublet;
+        # then the splitting in channels. a: the doublet whose share sets r.
+        shares = [q[1], q[5]]
+        shares[1 - a] = shares[1 - a] * shares[a]
+        r = 1.0 / shares[a]
+        total = np.zeros(n)
+        for k in range(2):
+            total += doublet(x, (q[4 * k], shares[k], q[4 * k + 2], q[4 * k + 3]), ratio, r, q[8], 1.0)
+        return total
+
+    best = None
+    for a in (0, 1):
+        q0 = []
+        for k, (height, share, energy, fwhm) in enumerate(start_peaks):
+            q0 += [height, share if k == a else 0.99, channel(energy), fwhm / step / 2]
+        q0.append(-splitting / step)
+        lower = [1e-4, 1e-4, 1.0, 0.1 / step / 2] * 2 + [-np.inf]
+        upper = [top, 1.0, float(n), (n - 1) / 2.0] * 2 + [np.inf]
+        residuals = lambda q: (model(q, a) - target) / sigma
+        r = least_squares(residuals, np.array(q0), method="trf", bounds=(lower, upper), xtol=1e-15,
+                          ftol=1e-15, gtol=1e-15, max_nfev=50000, x_scale="jac")
+        chi2 = float(np.sum(residuals(r.x) ** 2))
+        print(f"fe2p linked, the share of doublet {a + 1} setting the ratio: chi-square {chi2:.10g},"
+              f" shares {r.x[1]:.6f}, {r.x[5]:.6f} (the other as a share of it)")
+        if best is None or chi2 < best:
+            best = chi2
+    return best
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     sample = os.path.join(here, "..", "..", "shared", "samples", "vamas", "five-regions.vms")
@@ -193,6 +239,7 @@ def main():
     ni_peaks, ni_chi2 = fit("ni2p", ni, ni_factor, step, hv - start_kinetic)
     fe = synthetic_fe2p()
     fe_peaks, fe_chi2 = fit("fe2p", fe, 1.0, FE_STEP, FE_HIGH)
+    fe_linked_chi2 = fit_linked(fe, FE_STEP, FE_HIGH, fe_peaks)
 
     out = os.path.join(here, "..", "tests", "fiterrors", "reference", "doublet_fit_reference.inc")
     lines = [
@@ -212,6 +259,9 @@ def main():
                                          for p in peaks) + "},")
         lines.append(f"    {chi2:.17g},")
         lines.append(f"    {factor:.17g}}};")
+    lines.append("// The Fe 2p fit with doublet 1's partner share ratio and splitting free and")
+    lines.append("// doublet 2's linked to them, each partner share within 1: its chi-square.")
+    lines.append(f"inline constexpr double kFe2pLinkedChiSquare = {fe_linked_chi2:.17g};")
     lines.append("// The synthetic Fe 2p region: counts of channels 1..n, 740 eV down in steps")
     lines.append(f"// of {FE_STEP} eV binding energy, one scan of 1 s.")
     lines.append(f"inline constexpr double kFe2pCounts[{FE_POINTS}] = {{")

@@ -138,7 +138,12 @@ void ReadStartGrid(int w, const StartPageKind& kind) {
     for (int r = 0; r < rows; ++r) {
       const int j = StartGridParameter(kind, r);
       const int cell = (p - 1) * rows + r;
-      win.ParameterValue[p][j] = ReadPageNumber(kind.page, kind.entry, cell);
+      // A field left as the page showed it keeps the value it stands for:
+      // read back, its rounded text would move the value (a fixed partner
+      // ratio of 0.5 would become 0.500013).
+      const std::string text = plat::Text(kind.page, kind.entry, cell);
+      if (text != ParameterValueText(j, win.ParameterValue[p][j]))
+        win.ParameterValue[p][j] = ReadNumberText(text);
       win.ParameterState[p][j] =
           static_cast<Int16>(plat::RoundHalfEven(plat::Value(kind.page, kind.check, cell)));
     }

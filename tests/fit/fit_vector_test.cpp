@@ -108,6 +108,32 @@ TEST_F(FitVectorTest, ZeroMainValuesGiveZeroRatiosAndShareProductIsCapped) {
   EXPECT_LE(G.FitVector[13] * G.FitVector[14], 1.0 + 1e-12);
 }
 
+// A linked partner entry loads as its source's value, in both table kinds:
+// its own cell holds a product the store wrote (and one that an earlier fit
+// left beyond its peak's limits, which the completion cuts), so that loaded
+// from it the copy could differ from its source, and a run that stores what
+// it loaded would change the fit.
+TEST_F(FitVectorTest, ALinkedEntryLoadsAsItsSource) {
+  struct Kind {
+    const char* what;
+    bool relative;
+  } kinds[] = {{"independent", false}, {"relative", true}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    SetUp();
+    WindowRecord& win = Win[kW];
+    win.RelativeMode = kind.relative ? 1 : 0;
+    if (kind.relative) SetPeak(2, {0.4, 0.5, 1.5, 1.7, -5.0, -1.5, 0.8, 1.3, 0.5, 2.0});
+    for (int j = 2; j <= 10; j += 2) win.ParameterState[2][j] = 2;
+    // Peak 2's partner share beyond 1 (0.5 x 2.003), its other partner cells
+    // off peak 1's ratios.
+    if (!kind.relative) win.ParameterValue[2][4] = 1.0015;
+    AllocFitArraysGaussLorentz(kW);
+    ASSERT_TRUE(kind.relative ? LoadFitParametersRelative(kW) : LoadFitParameters(kW));
+    for (int offset : {1, 3, 5, 7, 9}) EXPECT_EQ(G.FitVector[11 + offset], G.FitVector[1 + offset]) << offset;
+  }
+}
+
 TEST_F(FitVectorTest, LimitCompletion) {
   WindowRecord& win = Win[kW];
   win.ParameterLower[1][5] = 100.0;  // below the spectrum (280 eV)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fit/lm_fit.h"
@@ -280,6 +281,68 @@ TEST(GaussLorentzLimits, LinkedPartnerEntriesFollowFirstPeakAndRatiosStayInRange
   EXPECT_DOUBLE_EQ(p[4], 1.0 / 0.8);  // share x ratio above 1
   EXPECT_EQ(p[17], 1e-4);            // negative width
   for (int offset : {1, 3, 5, 7, 9}) EXPECT_EQ(p[11 + offset], p[1 + offset]) << offset;
+}
+
+// A partner ratio linked to peak 1's keeps the limits its own peak puts on
+// the partner too, and still equals its source: the peak's own entry yields
+// (a Gauss-Lorentz partner share within 1, a Doniach-Sunjic partner Gaussian
+// half a channel wide at least and partner asymmetry at most 0.5), whether
+// the source is free or fixed. (The copy used to be taken after the limits:
+// doublet 2's partner share ended at 1.0015.)
+TEST(PeakModelLimits, ALinkedRatioKeepsItsOwnPeaksPartnerLimits) {
+  struct Case {
+    const char* what;
+    std::unique_ptr<FitModel> model;
+    double first[10], second[10];
+    // Whether the limits of peak 2's partner hold at p.
+    bool (*holds)(const std::vector<double>& p);
+  };
+  auto gl = [](bool relative) -> std::unique_ptr<FitModel> {
+    if (relative) return std::make_unique<GaussLorentzRelativeFitModel>(2, true, false, 100, 1, 100, 0.5);
+    return std::make_unique<GaussLorentzFitModel>(2, true, false, 100, 1, 100, 0.5);
+  };
+  auto ds = [](bool relative) -> std::unique_ptr<FitModel> {
+    if (relative) return std::make_unique<DoniachSunjicRelativeFitModel>(2, true, false, 100, 1, 100, 0.5);
+    return std::make_unique<DoniachSunjicFitModel>(2, true, false, 100, 1, 100, 0.5);
+  };
+  constexpr double kRounding = 1e-12;
+  Case cases[] = {
+      {"Gauss-Lorentz", gl(false), {100, 0.5, 0.4, 2.4, 30, 10, 3, 1.2, 0, 1},
+       {100, 0.5, 0.8, 2.4, 60, 10, 3, 1.2, 0, 1},
+       [](const std::vector<double>& p) { return p[13] * p[14] <= 1 + kRounding; }},
+      {"Gauss-Lorentz relative", gl(true), {100, 0.5, 0.4, 2.4, 30, 10, 3, 1.2, 0, 1},
+       {0.5, 0.5, 1.5, 2.4, 30, 10, 1, 1.2, 0, 1},
+       [](const std::vector<double>& p) { return p[3] * p[13] * p[14] <= 1 + kRounding; }},
+      {"Doniach-Sunjic", ds(false), {100, 0.5, 2, 0.3, 30, 10, 3, 1.2, 0.1, 4},
+       {100, 0.5, 1, 0.3, 60, 10, 3, 1.2, 0.2, 4},
+       [](const std::vector<double>& p) {
+         return p[13] * p[14] >= 0.5 - kRounding && p[19] * p[20] <= 0.5 + kRounding;
+       }},
+      {"Doniach-Sunjic relative", ds(true), {100, 0.5, 2, 0.3, 30, 10, 3, 1.2, 0.1, 4},
+       {0.5, 0.5, 1, 0.3, 30, 10, 1, 1.2, 2, 4},
+       [](const std::vector<double>& p) { return p[9] * p[19] * p[20] <= 0.5 + kRounding; }},
+  };
+  for (Case& c : cases) {
+    for (bool sourcesFixed : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (sourcesFixed ? ", sources fixed" : ""));
+      std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(27, -1.0), p(27, 0.0);
+      for (int k = 12; k <= 20; k += 2) scale[k] = 1.0;  // peak 2's partners linked
+      if (sourcesFixed) {
+        for (int k = 2; k <= 10; k += 2) scale[k] = 0.0;
+      }
+      c.model->SetLimits(lower.data(), upper.data(), scale.data());
+      std::copy(c.first, c.first + 10, p.begin() + 1);
+      std::copy(c.second, c.second + 10, p.begin() + 11);
+      ASSERT_FALSE(c.holds(p)) << "the case puts the linked partner beyond its limit";
+      c.model->ApplyLimits(p.data());
+      for (int offset : {1, 3, 5, 7, 9}) EXPECT_EQ(p[11 + offset], p[1 + offset]) << offset;
+      EXPECT_TRUE(c.holds(p));
+      // A fixed source keeps its value.
+      if (sourcesFixed) {
+        EXPECT_EQ(p[4], c.first[3]);
+      }
+    }
+  }
 }
 
 }  // namespace

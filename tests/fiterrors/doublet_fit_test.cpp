@@ -265,4 +265,88 @@ TEST_F(TwoDoubletFit, AFreeSourceMovesItsLinkedCopies) {
   }
 }
 
+// The window's fit as the error runs must leave it: the peak table, the
+// areas and the statistics.
+struct FitShown {
+  double values[3][11] = {};
+  double areas[3][2] = {};
+  double chiSquare = 0, reducedChiSquare = 0;
+};
+
+FitShown FitOf(int w) {
+  const WindowRecord& win = Win[w];
+  FitShown f;
+  for (int p = 1; p <= 2; ++p) {
+    for (int j = 1; j <= 10; ++j) f.values[p][j] = win.ParameterValue[p][j];
+    f.areas[p][0] = win.PeakArea[p];
+    f.areas[p][1] = win.PartnerArea[p];
+  }
+  f.chiSquare = win.FitChi2;
+  f.reducedChiSquare = win.FitReducedChi2;
+  return f;
+}
+
+void ExpectSameFit(const FitShown& a, const FitShown& b) {
+  for (int p = 1; p <= 2; ++p) {
+    for (int j = 1; j <= 10; ++j)
+      EXPECT_NEAR(b.values[p][j], a.values[p][j], 1e-12 * std::fabs(a.values[p][j]))
+          << "doublet " << p << ", entry " << j;
+    EXPECT_NEAR(b.areas[p][0], a.areas[p][0], 1e-9 * a.areas[p][0]) << "area " << p;
+    EXPECT_NEAR(b.areas[p][1], a.areas[p][1], 1e-9 * a.areas[p][1]) << "partner area " << p;
+  }
+  EXPECT_NEAR(b.chiSquare, a.chiSquare, 1e-9 * a.chiSquare);
+  EXPECT_NEAR(b.reducedChiSquare, a.reducedChiSquare, 1e-9 * a.reducedChiSquare);
+}
+
+// Doublet 1's partner share ratio and splitting freed, doublet 2's linked to
+// them. The ratio doublet 2 takes must keep its partner share within 1 too:
+// the fit ends there, the linked ratio equal to its source, at the minimum
+// an independent solver finds within those limits
+// (tools/doublet_fit_reference.py). Neither error run may then change the
+// fit the window holds: an error table belongs to that fit. (The fit used to
+// end with doublet 2's partner share at 1.0029 after 200 trials of its last
+// round; the curvature run's load cut its ratio to 1 over its share and
+// changed its partner area, and the profile run offered a set 4 % lower.)
+TEST_F(TwoDoubletFit, AFreedSourceKeepsItsCopiesWithinTheirLimitsAndErrorRunsLeaveTheFit) {
+  const int w = FitFe2pDoublets(FitTwoDoublets);
+  script::SetValue("chk151", 3, 0);  // doublet 1's partner share ratio free
+  script::SetValue("chk151", 5, 0);  // and its splitting
+  script::Click("cmdOk151");
+  plat::driver::ChooseMenu(3113);
+  script::SetText("ed161", -1, "200");
+  script::SetText("ed162", -1, "4");
+  script::Click("cmdOk161");
+  script::Click("cmdCancel242");
+  plat::driver::ChooseMenu(3130);
+  const WindowRecord& win = Win[w];
+  ASSERT_EQ(win.ParameterState[1][4], 0);
+  ASSERT_EQ(win.ParameterState[2][4], 2);
+  const FitShown fitted = FitOf(w);
+  // Partner share over share: the ratio of each doublet.
+  const double ratio1 = fitted.values[1][4] / fitted.values[1][3];
+  const double ratio2 = fitted.values[2][4] / fitted.values[2][3];
+  EXPECT_NEAR(ratio2, ratio1, 1e-12 * ratio1) << "the linked ratio equals its source";
+  for (int p = 1; p <= 2; ++p) EXPECT_LE(fitted.values[p][4], 1.0 + 1e-12) << "partner share of doublet " << p;
+  // At the minimum an independent solver finds within those limits: there
+  // both partner shares are 1, and the fit moves each ratio and share along
+  // the limit it presses against (one scan of 1 s: counts and counts per
+  // second agree).
+  EXPECT_NEAR(fitted.chiSquare, kFe2pLinkedChiSquare, 1e-4 * kFe2pLinkedChiSquare);
+  for (int method : {1, 0}) {
+    SCOPED_TRACE(method == 1 ? "curvature" : "profile");
+    // The error page is closed with OK; a lower chi-square that a refit of
+    // the profile comes upon, offered, is declined: the user keeps the fit.
+    Win[w].ErrorMethod = static_cast<Byte>(method);
+    Win[w].ErrorTableValid = 0;
+    plat::driver::SetScriptRefill([](const std::string& kind, int window) {
+      if (kind == "message") script::AnswerMessage(2, G.LabelTexts[126]);
+      if (kind == "page" && window == 2) script::Click("cmdOk331");
+    });
+    plat::driver::ChooseMenu(3120);
+    plat::driver::SetScriptRefill(nullptr);
+    ExpectSameFit(fitted, FitOf(w));
+    EXPECT_EQ(win.ErrorTableValid, 1);
+  }
+}
+
 }  // namespace

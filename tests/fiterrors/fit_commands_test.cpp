@@ -207,6 +207,68 @@ TEST_F(FitFromTheMenu, CancelOnTheStartPagesGivesBackTheWindow) {
   }
 }
 
+// OK on the start page of either peak type, after Apply or not, takes the
+// value typed into a field and keeps every value the user did not touch as
+// it was: the page shows values rounded, and reading them back moved them
+// (a fixed partner height ratio of 0.5 became 0.500013, a partner width
+// ratio of 1.15 became 1.1499973, a fitted position moved by its fifth
+// decimal).
+TEST_F(FitFromTheMenu, OkOnTheStartPagesKeepsTheValuesNotTyped) {
+  struct Type {
+    const char* what;
+    int typeText;  // MessageTexts: the peak type
+    const char* entry;
+    const char* apply;
+    const char* ok;
+    int typedField;  // the field of peak 2's height
+  };
+  const Type types[] = {
+      {"singlets", 47, "ed141", "cmd143", "cmdOk141", 5},
+      {"doublets", 52, "ed151", "cmd153", "cmdOk151", 10},
+  };
+  for (const Type& t : types) {
+    for (bool applied : {false, true}) {
+      SCOPED_TRACE(std::string(t.what) + (applied ? ", applied first" : ""));
+      TearDown();
+      SetUp();
+      TwoPeakTable();
+      WindowRecord& win = Win[kW];
+      win.PeakType = G.MessageTexts[t.typeText];
+      if (t.typeText == 52) {
+        // Fixed partners: half the height, the same share, 1.15 times the width.
+        for (int p = 1; p <= 2; ++p) {
+          const double partner[5] = {0.5 * win.ParameterValue[p][1], win.ParameterValue[p][3],
+                                     win.ParameterValue[p][5] - 0.5, 1.15 * win.ParameterValue[p][7], 0};
+          for (int k = 0; k <= 4; ++k) win.ParameterValue[p][2 * k + 2] = partner[k];
+        }
+      }
+      script::Click("cmdOk161");
+      script::Click("cmdCancel242");
+      plat::driver::ChooseMenu(3130);
+      ASSERT_EQ(win.HasFit, 1);
+      const auto before = win.ParameterValue;
+      script::SetText(t.entry, t.typedField, "456,5");
+      if (applied) script::Click(t.apply);
+      script::Click(t.ok);
+      plat::driver::ChooseMenu(3113);
+      EXPECT_EQ(win.ParameterValue[2][1], 456.5);
+      for (int p = 1; p <= 2; ++p) {
+        for (int j = 1; j <= 10; ++j) {
+          if (p == 2 && j == 1) continue;
+          // A load and a store of the table move a value by its last bits at
+          // most.
+          EXPECT_NEAR(win.ParameterValue[p][j], before[p][j], 1e-12 * std::fabs(before[p][j]))
+              << "peak " << p << ", entry " << j;
+        }
+      }
+      if (t.typeText == 52) {
+        EXPECT_NEAR(win.ParameterValue[1][2] / win.ParameterValue[1][1], 0.5, 1e-12);
+        EXPECT_NEAR(win.ParameterValue[1][8] / win.ParameterValue[1][7], 1.15, 1e-12);
+      }
+    }
+  }
+}
+
 // The page after the fit shows its statistics whole on their line, and the
 // iterations with the count the window's caption showed.
 TEST_F(FitFromTheMenu, FitFinishedPageShowsItsValuesWhole) {

@@ -70,6 +70,8 @@ inline std::string Changes(const std::map<std::string, std::string>& before,
   for (const auto& [name, held] : after)
     if (before.count(name) == 0) changes += "added " + name + "\n";
   return changes;
+}
+
 // A file of a numbered set: one region of three points with these counts.
 inline std::string NumberedFile(const std::string& region, int a, int b, int c) {
   using importtest::Field;

@@ -15,6 +15,7 @@
 
 #include "../shell/shell_fixture.h"
 #include "../shell/test_spectra.h"
+#include "core/menu_commands.h"
 #include "core/paramset.h"
 #include "core/store.h"
 #include "platform/controls.h"
@@ -201,6 +202,19 @@ int FitFe2pDoublets(const std::function<void(const DoubletCase&)>& fit) {
   return G.CurrentWindow;
 }
 
+// OK on the parameter page with what the test ticked, then the start
+// values edited to 200 trials and 4 rounds (the start values themselves
+// left) and the fit run with them.
+void FitWithTwoHundredTrialsAndFourRounds() {
+  script::Click("cmdOk151");
+  plat::driver::ChooseMenu(CmdEditStartValues);
+  script::SetText("ed161", -1, "200");
+  script::SetText("ed162", -1, "4");
+  script::Click("cmdOk161");
+  script::Click("cmdCancel242");
+  plat::driver::ChooseMenu(CmdRunFit);
+}
+
 // The fit treats a linked entry as a copy of its source: so do both error
 // runs. The linked entry takes its source's error and is no dimension of its
 // own, so that with the sources fixed (the defaults) the errors are those
@@ -247,13 +261,7 @@ TEST_F(TwoDoubletFit, ALinkedEntryHasTheErrorOfItsSource) {
 TEST_F(TwoDoubletFit, AFreeSourceMovesItsLinkedCopies) {
   const int w = FitFe2pDoublets(FitTwoDoublets);
   script::SetValue("chk151", 5, 0);  // doublet 1's splitting free
-  script::Click("cmdOk151");
-  plat::driver::ChooseMenu(3113);
-  script::SetText("ed161", -1, "200");
-  script::SetText("ed162", -1, "4");
-  script::Click("cmdOk161");
-  script::Click("cmdCancel242");
-  plat::driver::ChooseMenu(3130);
+  FitWithTwoHundredTrialsAndFourRounds();
   ASSERT_EQ(Win[w].ParameterState[1][6], 0);
   ASSERT_EQ(Win[w].ParameterState[2][6], 2);
   for (int method : {1, 0}) {
@@ -311,13 +319,7 @@ TEST_F(TwoDoubletFit, AFreedSourceKeepsItsCopiesWithinTheirLimitsAndErrorRunsLea
   const int w = FitFe2pDoublets(FitTwoDoublets);
   script::SetValue("chk151", 3, 0);  // doublet 1's partner share ratio free
   script::SetValue("chk151", 5, 0);  // and its splitting
-  script::Click("cmdOk151");
-  plat::driver::ChooseMenu(3113);
-  script::SetText("ed161", -1, "200");
-  script::SetText("ed162", -1, "4");
-  script::Click("cmdOk161");
-  script::Click("cmdCancel242");
-  plat::driver::ChooseMenu(3130);
+  FitWithTwoHundredTrialsAndFourRounds();
   const WindowRecord& win = Win[w];
   ASSERT_EQ(win.ParameterState[1][4], 0);
   ASSERT_EQ(win.ParameterState[2][4], 2);

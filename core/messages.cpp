@@ -420,35 +420,44 @@ void ShowProjectNotSavedMessage(const plat::FileError& error) {
 
 namespace {
 
+// The program's own words of a box, given in German, English and Spanish:
+// those of the language of `LanguageIndex` (English for any other slot).
+const char* InTheLanguage(const char* const (&words)[3]) {
+  return words[G.LanguageIndex == 0 ? 0 : G.LanguageIndex == 2 ? 2 : 1];
+}
+
 // A box of the program's own words about a project file, naming it.
-void ShowProjectWords(const char* german, const char* spanish, const char* english, const std::string& path) {
-  const char* words = G.LanguageIndex == 0 ? german : G.LanguageIndex == 2 ? spanish : english;
-  Ask(BoxContent{true, std::string(words) + kLineBreak + plat::ShownPath(path), std::string(), false});
+void ShowProjectWords(const char* const (&words)[3], const std::string& path) {
+  Ask(BoxContent{true, std::string(InTheLanguage(words)) + kLineBreak + plat::ShownPath(path), std::string(), false});
 }
 
 }  // namespace
 
 void ShowProjectNameRefusedMessage(const std::string& path) {
-  ShowProjectWords("Der Name eines Projekts muss vor seiner Endung mehr als Punkte enthalten.",
-                   "El nombre de un proyecto debe contener algo m\u00E1s que puntos antes de su extensi\u00F3n.",
-                   "A project's name must hold more than points before its extension.", path);
+  static const char* const kWords[3] = {
+      "Der Name eines Projekts muss vor seiner Endung mehr als Punkte enthalten.",
+      "A project's name must hold more than points before its extension.",
+      "El nombre de un proyecto debe contener algo m\u00E1s que puntos antes de su extensi\u00F3n."};
+  ShowProjectWords(kWords, path);
 }
 
 void ShowProjectBusyMessage(const std::string& path) {
-  ShowProjectWords("Ein anderes Programm speichert gerade dieses Projekt. Versuchen Sie es erneut, wenn es fertig ist.",
-                   "Otro programa est\u00E1 guardando este proyecto. Vuelva a intentarlo cuando haya terminado.",
-                   "Another program is saving this project. Try again when it has finished.", path);
+  static const char* const kWords[3] = {
+      "Ein anderes Programm speichert gerade dieses Projekt. Versuchen Sie es erneut, wenn es fertig ist.",
+      "Another program is saving this project. Try again when it has finished.",
+      "Otro programa est\u00E1 guardando este proyecto. Vuelva a intentarlo cuando haya terminado."};
+  ShowProjectWords(kWords, path);
 }
 
 void ShowProjectChangedElsewhereMessage(const std::string& path) {
-  ShowProjectWords(
+  static const char* const kWords[3] = {
       "Ein anderes Programm hatte dieses Projekt ge\u00E4ndert, seit es hier ge\u00F6ffnet oder gespeichert wurde. "
       "Das Projekt h\u00E4lt jetzt die Fenster dieses Programms; die Kopien des anderen blieben erhalten.",
-      "Otro programa hab\u00EDa modificado este proyecto desde que se abri\u00F3 o guard\u00F3 aqu\u00ED. "
-      "El proyecto contiene ahora las ventanas de este programa; las copias del otro se conservaron.",
       "Another program had changed this project since it was opened or saved here. The project now holds "
       "the windows of this program; the copies the other program saved were kept.",
-      path);
+      "Otro programa hab\u00EDa modificado este proyecto desde que se abri\u00F3 o guard\u00F3 aqu\u00ED. "
+      "El proyecto contiene ahora las ventanas de este programa; las copias del otro se conservaron."};
+  ShowProjectWords(kWords, path);
 }
 
 std::string UnusableFileText(plat::UnusableName why) {
@@ -482,7 +491,7 @@ namespace {
 // for how many were read and "%3" for how many at its end were left out,
 // shown in the language of `LanguageIndex`.
 void ShowLeftAtTheEnd(const char* const (&words)[3], int read, int inFile) {
-  std::string text = words[G.LanguageIndex == 0 ? 0 : G.LanguageIndex == 2 ? 2 : 1];
+  std::string text = InTheLanguage(words);
   const int numbers[3] = {inFile, read, inFile - read};
   for (int k = 0; k < 3; ++k) {
     const std::string mark = "%" + std::to_string(k + 1);

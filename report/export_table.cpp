@@ -1,6 +1,7 @@
 // The spectrum table export and its two pages (see export_table.h).
 #include "report/export_table.h"
 
+
 #include <cmath>
 
 #include "core/channel_energy.h"
@@ -266,16 +267,22 @@ void RemoveWhatAKilledExportLeft(const std::string& path) {
   plat::RemoveLeftoverTemporaries(folder, FileNameOfPath(path));
 }
 
-bool WriteTableFile(const std::string& path, const std::vector<std::string>& lines) {
+bool WriteTableFile(const std::string& path, const std::function<void(plat::FileBuffer&)>& rows) {
   RemoveWhatAKilledExportLeft(path);
   try {
     // Through a temporary file: a failed write leaves an old table whole.
-    plat::ReplaceFileWithLines(path, lines);
+    plat::ReplaceFileWithStream(path, rows);
     return true;
   } catch (const plat::FileError& e) {
     ShowFileNotWrittenMessage(e);
     return false;
   }
+}
+
+bool WriteTableFile(const std::string& path, const std::vector<std::string>& lines) {
+  return WriteTableFile(path, [&lines](plat::FileBuffer& out) {
+    for (const std::string& line : lines) out.Line(line);
+  });
 }
 
 void RunSpectrumTableCommand(int w) {

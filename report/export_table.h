@@ -1,8 +1,11 @@
 // The spectrum table export: the export scaling page (19x), the spectrum
 // columns page (18x), and the text table of a window's columns.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace sorvan {
 
@@ -30,7 +33,8 @@ void RemoveWhatAKilledExportLeft(const std::string& path);
 // Writes a table file whole through a temporary file, after what a killed
 // export of it left is removed; a file that cannot be written shows message
 // 2 in the words of what failed, naming it, and leaves the old file. True
-// when written.
+// when written. `rows` hands the rows to the file as they are made.
+bool WriteTableFile(const std::string& path, const std::function<void(plat::FileBuffer&)>& rows);
 bool WriteTableFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Asks for the file and writes window w's table into it.

@@ -185,12 +185,7 @@ void ExportAllSpectra() {
   if (!FreeSpaceFor(path, 300.0 * count, G.CurrentWindow)) return;
   // Written as the rows are made: the table of a hundred long spectra is
   // never held whole.
-  RemoveWhatAKilledExportLeft(path);
-  try {
-    plat::ReplaceFileWithStream(path, [&windows](plat::FileBuffer& out) { WriteAllSpectraLines(windows, out); });
-  } catch (const plat::FileError& e) {
-    ShowFileNotWrittenMessage(e);
-  }
+  WriteTableFile(path, [&windows](plat::FileBuffer& out) { WriteAllSpectraLines(windows, out); });
 }
 
 // ---- The error matrix ----

@@ -16,9 +16,12 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "platform/driver.h"
+#include "support/test_support.h"
 
 namespace sorvan {
 namespace {
+
+using testsupport::ExactText;
 
 namespace script = plat::script;
 
@@ -27,12 +30,6 @@ namespace script = plat::script;
 constexpr double kExcitation = 1486.6;
 // Point 1 at 300 eV binding energy.
 constexpr double kFirstBinding = 300.0;
-
-std::string Number(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
 
 class TwoLineFittedBackground : public shelltest::ShellTest {
  protected:
@@ -67,7 +64,7 @@ class TwoLineFittedBackground : public shelltest::ShellTest {
     const double perSecond = win.SpectrumHeader.ScanCount * win.SpectrumHeader.DwellTime;
     std::string text = "Peak\r\n 502\r\n";
     auto row = [&text](double lower, double upper, double value, int fixed) {
-      text += " " + Number(lower) + ", " + Number(upper) + ", " + Number(value) + ", " +
+      text += " " + ExactText(lower) + ", " + ExactText(upper) + ", " + ExactText(value) + ", " +
               std::to_string(fixed) + "\r\n";
     };
     for (int line = 0; line < 2; ++line) {
@@ -85,7 +82,7 @@ class TwoLineFittedBackground : public shelltest::ShellTest {
     }
     const double terms[6] = {s.values[8] / perSecond, 0, 0, 0, s.values[9], s.values[10]};
     const int fixed[6] = {0, 1, 1, 1, 0, 0};
-    for (int i = 0; i < 6; ++i) text += " " + Number(terms[i]) + ", " + std::to_string(fixed[i]) + "\r\n";
+    for (int i = 0; i < 6; ++i) text += " " + ExactText(terms[i]) + ", " + std::to_string(fixed[i]) + "\r\n";
     const std::string name = "start " + std::to_string(s.number) + ".par";
     folder_->Write(name, text);
     return folder_->Path(name);

@@ -24,8 +24,11 @@
 #include "fiterrors/error_model.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "support/test_support.h"
 
 namespace {
+
+using testsupport::ExactText;
 
 using namespace sorvan;
 namespace script = plat::script;
@@ -34,12 +37,6 @@ namespace script = plat::script;
 #include "reference/curvature_reference.inc"
 
 constexpr int kW = 5;
-
-std::string Typed(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", v);
-  return text;
-}
 
 class CurvatureErrors : public shelltest::ShellTest {
  protected:
@@ -64,7 +61,7 @@ class CurvatureErrors : public shelltest::ShellTest {
     script::Click("cmdOk111");
     script::Click("cmdOk121");
     for (int p = 0; p < 2; ++p)
-      for (int j = 0; j < 10; ++j) script::SetText("ed151", 10 * p + j, Typed(r.typed[p][j]));
+      for (int j = 0; j < 10; ++j) script::SetText("ed151", 10 * p + j, ExactText(r.typed[p][j]));
     if (sourcesFree) {
       script::SetValue("chk151", 3, 0);
       script::SetValue("chk151", 5, 0);

@@ -19,8 +19,11 @@
 #include "platform/forms.h"
 #include "platform/text.h"
 #include "processing/transmission_lines.h"
+#include "support/test_support.h"
 
 namespace {
+
+using testsupport::ExactText;
 
 using namespace sorvan;
 namespace script = plat::script;
@@ -40,12 +43,6 @@ double Ierf(const double* c, double e) {
 double Reference(int i) {
   const double e = Energy(i);
   return 5000.0 * std::exp(-(e - 600) * (e - 600) / 2e5) + 1000.0;
-}
-
-std::string Num(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
 }
 
 // The coefficient and fix mark shown in row k of the coefficient page.
@@ -73,7 +70,7 @@ class TransmissionFromTheMenu : public shelltest::ShellTest {
   void WriteReference(const std::string& name, const std::string& first) {
     std::string text = first + "\r\n";
     for (int j = 2; j <= 66; ++j) text += "header line " + std::to_string(j) + "\r\n";
-    for (int i = 1; i <= kPoints; ++i) text += Num(Reference(i)) + "\r\n";
+    for (int i = 1; i <= kPoints; ++i) text += ExactText(Reference(i)) + "\r\n";
     folder_->Write("XPS-transfct/" + name, text);
   }
 
@@ -286,7 +283,7 @@ std::vector<std::string> TypedPercentages() {
   for (const auto& group : groups) {
     double sum = 0;
     for (int r : group) sum += Ierf(truth, ReferenceLineRow(r).energy);
-    for (int r : group) typed[r] = Num(100 * Ierf(truth, ReferenceLineRow(r).energy) / sum);
+    for (int r : group) typed[r] = ExactText(100 * Ierf(truth, ReferenceLineRow(r).energy) / sum);
   }
   return typed;
 }

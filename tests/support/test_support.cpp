@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,12 @@ std::string PdfText(const std::string& nativePath) {
   const std::string command = "pdftotext -layout '" + nativePath + "' '" + txt + "' 2>/dev/null";
   if (std::system(command.c_str()) != 0) return "";
   return ReadFile(txt);
+}
+
+std::string ExactText(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
 }
 
 }  // namespace testsupport

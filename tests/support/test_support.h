@@ -21,5 +21,8 @@ std::string SamplesDir();
 // The text of a PDF file as `pdftotext -layout` reads it ("" when it cannot;
 // every page ends with a form feed).
 std::string PdfText(const std::string& nativePath);
+// The text of v in 17 significant digits, which reads back as v exactly:
+// what a test types into a field or writes into a file to hand over v.
+std::string ExactText(double v);
 
 }  // namespace testsupport

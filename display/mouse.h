@@ -19,7 +19,7 @@ void HandleWindowMouse(int w);
 // The single-spectrum part: layout, the point under the pointer, point
 // editing and region picking (when `act`), then the cursor energy and
 // intensity.
-void HandleSpectrumMouse(int w, bool act = true);
+void HandleSpectrumMouse(int w, bool act);
 
 // The pointer row y turned into an intensity on window w's intensity axis;
 // 0 for a window that was never drawn.

@@ -126,10 +126,6 @@ void OwedRedrawNow(int w) {
   draw();
 }
 
-void SetRunCaption(int w, const std::string& caption) {
-  SetRunCaption(w, [caption] { return caption; });
-}
-
 void SetRunCaption(int w, std::function<std::string()> caption) {
   if (g_runDepth == 0 || w < 1 || w > kMaxWindow) {
     plat::SetCaption(w, caption());

@@ -64,13 +64,11 @@ class PicturesOwedAcrossFits {
 };
 bool PicturesOwedAcrossFitsNow();
 
-// Sets the caption of window w. During a run a window's caption changes at
-// most kRunPicturesPerSecond times a second; the last caption held back is
-// set when the run ends or waits for the person.
-void SetRunCaption(int w, const std::string& caption);
-// The same with the caption's text made by `caption`, which is called only
-// when the caption is set: a caption held back and then replaced by a later
-// one is never written out.
+// Sets the caption of window w to the text `caption` makes. During a run a
+// window's caption changes at most kRunPicturesPerSecond times a second; the
+// last caption held back is set when the run ends or waits for the person.
+// `caption` is called only when the caption is set: a caption held back and
+// then replaced by a later one is never written out.
 void SetRunCaption(int w, std::function<std::string()> caption);
 
 }  // namespace sorvan

@@ -245,8 +245,8 @@ QFont MakeQtFont(const FontSpec& spec) {
 
 QPaintDevice* MeasureDeviceAt(int dotsPerInch) {
   // One small image for each resolution asked for, kept for the program's run.
-  static std::map<int, QImage*> images;
-  QImage*& image = images[dotsPerInch];
+  static auto* images = new std::map<int, QImage*>;
+  QImage*& image = (*images)[dotsPerInch];
   if (image == nullptr) {
     image = new QImage(1, 1, QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(std::lround(dotsPerInch / 0.0254));

@@ -246,6 +246,9 @@ std::string FolderKey(const fs::path& folder) {
   return normal.string();
 }
 
+constexpr const char* kNotPlainFile =
+    "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
+
 // Opens a file of a folder read without links: the folder and the file
 // each without following a link, the file looked at before it is opened
 // (a pipe would make the open wait) and opened without waiting. The file
@@ -264,7 +267,7 @@ int OpenWithoutLinks(const fs::path& native, const char*& failure) {
   } else if (S_ISLNK(status.st_mode)) {
     failure = isLink;
   } else if (!S_ISREG(status.st_mode)) {
-    failure = "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
+    failure = kNotPlainFile;
   } else {
     fd = ::openat(folder, native.filename().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) failure = errno == ELOOP ? isLink : nullptr;
@@ -280,7 +283,6 @@ int OpenWithoutLinks(const fs::path& native, const char*& failure) {
 ReadFile OpenPlainFileForReading(const std::string& path) {
   const fs::path native = Native(path);
   const char* const cannotOpen = "cannot open file for reading";
-  const char* const notPlain = "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
   int fd = -1;
   if (FoldersReadWithoutLinks().count(FolderKey(native.parent_path())) != 0) {
     const char* failure = nullptr;
@@ -298,7 +300,7 @@ ReadFile OpenPlainFileForReading(const std::string& path) {
       const int code = errno;
       throw FileError(Reason(cannotOpen), path, code);
     }
-    if (!S_ISREG(status.st_mode)) throw FileError(notPlain, path);
+    if (!S_ISREG(status.st_mode)) throw FileError(kNotPlainFile, path);
     // Opened without waiting, and looked at again: the name may have been
     // given to a pipe in between.
     fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -312,7 +314,7 @@ ReadFile OpenPlainFileForReading(const std::string& path) {
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
       ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    throw FileError(notPlain, path);
+    throw FileError(kNotPlainFile, path);
   }
   ReadFile file(::fdopen(fd, "rb"), &std::fclose);
   if (!file) {

@@ -427,8 +427,7 @@ bool LoadProjectFrom(const std::string& path) {
       break;
     }
     if (e.kind == SingleSpectrum) {
-      RecreateSingleSpectrum(w, e.single, copyFolder, *file);
-      if (plat::FileExists(Win[w].SourcePath))
+      if (RecreateSingleSpectrum(w, e.single, copyFolder, *file))
         lastSingle = w;
       else if (missing.empty())
         missing = Win[w].SourcePath.empty() ? copyFolder : Win[w].SourcePath;

@@ -494,7 +494,7 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials,
   return r;
 }
 
-void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
+bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
                             plat::LineReader& file) {
   StoreWindowState(w, r, copyFolder);
   ReadColumns(w, r, file);
@@ -513,7 +513,8 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   // The evaluation weighs by the measured counts of the source: without the
   // source the stored peaks are kept but not drawn, and the load says once
   // which file is missing.
-  if (win.HasFit != 0 && plat::FileExists(win.SourcePath))
+  const bool sourceThere = plat::FileExists(win.SourcePath);
+  if (win.HasFit != 0 && sourceThere)
     EvaluateStoredFit(w, r);
   else if (win.HasFit != 0)
     SlotComponents[w].Clear();
@@ -524,6 +525,7 @@ void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   win.ParameterLower = lower;
   win.ParameterUpper = upper;
   // Drawn, and its source read, once the whole project is loaded.
+  return sourceThere;
 }
 
 }  // namespace sorvan::project_records

@@ -61,7 +61,8 @@ struct SingleRecord {
 int SingleSpectrumVersion(int w);
 void WriteSingleSpectrum(Lines& out, int w, const std::string& source);
 SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState);
-void RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
+// Makes window w from its record; true when the source it reads is there.
+bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
                             plat::LineReader& file);
 
 }  // namespace sorvan::project_records

@@ -73,21 +73,18 @@ static std::string StatisticsLineInWidth(int w, int line, double width, plat::Ca
 
 // The fit's blocks of one printed zone: the table (or the transmission
 // model's coefficients) and the statistics, which stand beside the table on
-// the rows they share, in the statistics box of the narrow header, or (a
-// transmission window with a wide header) below the header.
+// the rows they share, or in the statistics box of the narrow header.
 class FitBlockPrinter {
  public:
   FitBlockPrinter(plat::Canvas& page, const PrintMetrics& m, const PrintZone& z)
       : page_(page), m_(m), z_(z), w_(z.window), win_(Win[z.window]), c_(m.c),
-        r_(z.rowHeight > 0 ? z.rowHeight : m.r), T_(z.tableTop), x0_(m.W / 20 + m.c) {
-    lines_ = StatisticsLinesInTable(w_, z.narrowHeader);
-    inTable_ = !lines_.empty();
+        r_(z.rowHeight > 0 ? z.rowHeight : m.r), T_(z.tableTop), x0_(m.W / 20 + m.c),
+        lines_(StatisticsLinesInTable(w_, z.narrowHeader)) {
     // In the table the lines stand at Tr - 15c, or nearer the left when they
     // would cross the table's frame there; they keep a column unit inside it.
     statisticsX_ = z.tableRight - 15 * c_;
-    if (inTable_)
-      for (int line : lines_)
-        statisticsX_ = std::min(statisticsX_, z.tableRight - c_ - page.TextWidth(StatisticsLine(w_, line)));
+    for (int line : lines_)
+      statisticsX_ = std::min(statisticsX_, z.tableRight - c_ - page.TextWidth(StatisticsLine(w_, line)));
   }
 
   // The transmission model: a0 + a1 E + ... + a4 E^4 + b1 E^b2.
@@ -115,7 +112,7 @@ class FitBlockPrinter {
     const double x0 = x0_, T = T_, r = r_, c = c_;
     const double head = T + r / 2;
     const double half = c / 2;
-    const double lastRight = inTable_ ? statisticsX_ - c : z_.tableRight - c;
+    const double lastRight = InTable() ? statisticsX_ - c : z_.tableRight - c;
     Put(0, x0, head, FittedText(page, win.PeakType, S(1) - half - x0));
     for (int k = 1; k <= 5; ++k) Put(0, S(k), head, FittedText(page, G.MessageTexts[48], X(k) - half - S(k)));
     const LineShape& shape = LineShapeOf(win.PeakModel);
@@ -160,7 +157,7 @@ class FitBlockPrinter {
   // The statistics lines where they go.
   void Statistics() {
     const double r = r_, T = T_, c = c_;
-    if (inTable_) {
+    if (InTable()) {
       for (std::size_t k = 0; k < lines_.size(); ++k) {
         const double x = std::max(statisticsX_, rowEnd_[k] + c);
         page_.Text(x, T + (2 * k + 1) * r / 2, StatisticsLineInWidth(w_, lines_[k], z_.tableRight - c - x, page_));
@@ -173,6 +170,9 @@ class FitBlockPrinter {
  private:
   double X(double k) const { return x0_ + k * m_.W / 9; }
   double S(double k) const { return X(k) - 4 * c_; }
+  // The statistics stand in the table, beside its first rows (else in the
+  // statistics box of the narrow header).
+  bool InTable() const { return !lines_.empty(); }
   // A text of table row `row`, whose right end the statistics on that row
   // keep clear of.
   void Put(int row, double x, double y, const std::string& text) {
@@ -186,7 +186,6 @@ class FitBlockPrinter {
   int w_;
   const WindowRecord& win_;
   double c_, r_, T_, x0_;
-  bool inTable_ = true;
   std::vector<int> lines_;
   double statisticsX_ = 0;
   double rowEnd_[3] = {0, 0, 0};

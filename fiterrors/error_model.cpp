@@ -153,7 +153,7 @@ ChannelSpan ErrorModel::Residuals(const double* x, std::vector<double>& r) {
   }
   if (r.size() < static_cast<std::size_t>(last_) + 1) r.assign(static_cast<std::size_t>(last_) + 1, 0.0);
   if (lo > hi) return {static_cast<std::size_t>(first_), static_cast<std::size_t>(first_)};
-  const double* source[16] = {};
+  const double* source[kMaxPeaks + 1] = {};
   for (int p = 1; p <= n_; ++p) source[p] = moved_[p] ? trialCurve_[p].data() : curve_[p].data();
   for (int c = lo; c <= hi; ++c) {
     double model = 0.0;

@@ -34,11 +34,11 @@ namespace {
 
 using namespace sorvan;
 
-constexpr int kWindow = 3;
+using benchsupport::kBackground;
+using benchsupport::kStartEnergy;
+using benchsupport::kStep;
+using benchsupport::kWindow;
 constexpr int kPeaks = 10;
-constexpr double kStep = 0.05;
-constexpr double kStartEnergy = 900.0;
-constexpr double kBackground = 200.0;
 
 // Window kWindow with ten singlets at their true values over n points, the
 // flat background kept, its fit arrays loaded: as the error command finds a

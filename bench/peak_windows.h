@@ -14,6 +14,13 @@
 
 namespace benchsupport {
 
+// The window, channel step (eV), first energy (eV) and flat background level
+// of the error benchmarks' spectra.
+inline constexpr int kWindow = 3;
+inline constexpr double kStep = 0.05;
+inline constexpr double kStartEnergy = 900.0;
+inline constexpr double kBackground = 200.0;
+
 // Places the spectrum of `peaks` singlets over n points into window w (a
 // cleared model, counts, the kinetic axis), its flat background `level`
 // kept (state defined); the true fit vector (entries 1..10 peaks).

@@ -34,11 +34,11 @@ namespace {
 
 using namespace sorvan;
 
-constexpr int kWindow = 3;
+using benchsupport::kBackground;
+using benchsupport::kStartEnergy;
+using benchsupport::kStep;
+using benchsupport::kWindow;
 constexpr int kPoints = 2000;
-constexpr double kStep = 0.05;
-constexpr double kStartEnergy = 900.0;
-constexpr double kBackground = 200.0;
 
 int PeakCount() {
   const char* env = std::getenv("SORVAN_BENCH_PROFILE_PEAKS");

@@ -18,6 +18,9 @@ namespace sorvan {
 
 namespace {
 
+// Element (i, j) of a packed symmetric matrix (PackedIndex), in either order.
+int SymmetricPackedIndex(int i, int j) { return i >= j ? PackedIndex(i, j) : PackedIndex(j, i); }
+
 // Damping beyond this means the matrix cannot be factorised at all.
 constexpr double kSingularDamping = 1e16;
 // A round ends whatever the limit after this many trials.
@@ -200,7 +203,7 @@ void LevenbergMarquardt::TieToMovingLimits(const FitModel& model, const FitData&
   const int P = variables_;
   ties_.clear();
   auto at = [this](int i, int j) -> double& {
-    return normal_[i >= j ? PackedIndex(i, j) : PackedIndex(j, i)];
+    return normal_[SymmetricPackedIndex(i, j)];
   };
   // From the last entry down: an entry's limit moves with an earlier entry
   // (a linked peak's share with peak 1's ratio, a ratio with its share),
@@ -327,7 +330,7 @@ void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool so
       for (int k = 1; k <= P; ++k) {
         if (!held_[k] || model.Linked(k)) continue;
         double slope = gradient_[k];
-        for (int j = 1; j <= P; ++j) slope += (j <= k ? normalSaved_[PackedIndex(k, j)] : normalSaved_[PackedIndex(j, k)]) * step_[j];
+        for (int j = 1; j <= P; ++j) slope += normalSaved_[SymmetricPackedIndex(k, j)] * step_[j];
         const bool upper = !(model.RoomToLimit(old_.data(), k, true) > 0.0);
         const bool lower = !(model.RoomToLimit(old_.data(), k, false) > 0.0);
         if ((upper && slope > 0.0) || (lower && slope < 0.0)) {
@@ -445,7 +448,7 @@ double LevenbergMarquardt::CurvatureProduct(const double* a, const double* r) co
     if (r[k] == 0.0) continue;
     double row = (std::isfinite(bending_[k]) ? bending_[k] : 0.0) * a[k];
     for (int j = 1; j <= variables_; ++j) {
-      row += (j <= k ? normalSaved_[PackedIndex(k, j)] : normalSaved_[PackedIndex(j, k)]) * a[j];
+      row += normalSaved_[SymmetricPackedIndex(k, j)] * a[j];
     }
     sum += row * r[k];
   }

@@ -40,7 +40,7 @@ ErrorModel::ErrorModel(int w) : w_(w) {
   first_ = win.RegionStart;
   last_ = win.RegionEnd;
   points_ = win.SpectrumHeader.PointCount;
-  kind_ = static_cast<int>(WindowFitKindOf(w).residuals);
+  kind_ = WindowFitKindOf(w).residuals;
   relative_ = win.RelativeMode == PeaksRelative;
   doublet_ = IsDoubletWindow(w);
   fitted_ = BackgroundFittedWithPeaks(w);
@@ -72,7 +72,7 @@ ErrorModel::ErrorModel(int w) : w_(w) {
   // Gauss-Lorentz: the Shirley and loss shapes follow the peak sum of the
   // last picture, which the statistics do not change; Doniach-Sunjic: the
   // sum of the peaks evaluated.
-  if (kind_ == static_cast<int>(ChiSquareModel::Curve)) {
+  if (kind_ == ChiSquareModel::Curve) {
     for (int p = 1; p <= n_; ++p)
       for (int c = first_; c <= last_; ++c) sum_[c] += curve_[p][c];
   } else {
@@ -85,15 +85,14 @@ ErrorModel::ErrorModel(int w) : w_(w) {
 }
 
 void ErrorModel::BuildPeak(int p, const double* entries, std::vector<double>& curve) {
-  if (kind_ == static_cast<int>(ChiSquareModel::Curve)) {
+  if (kind_ == ChiSquareModel::Curve) {
     for (auto* v : {&partner_, &scratchA_, &scratchB_})
       if (static_cast<int>(v->size()) < points_ + 1) v->assign(points_ + 1, 0.0);
     DoniachSunjicPeakCurve(entries, doublet_, points_, first_, last_, curve.data(), partner_.data(),
                            scratchA_.data(), scratchB_.data());
     return;
   }
-  const ChiSquareModel kind = static_cast<ChiSquareModel>(kind_);
-  for (int c = first_; c <= last_; ++c) curve[c] = ChiSquarePeakValue(kind, entries, p - 1, doublet_, c);
+  for (int c = first_; c <= last_; ++c) curve[c] = ChiSquarePeakValue(kind_, entries, p - 1, doublet_, c);
 }
 
 void ErrorModel::BuildBackground(const std::vector<double>& sum, const double* t, bool tail, bool shapes) {
@@ -134,7 +133,7 @@ ChannelSpan ErrorModel::Residuals(const double* x, std::vector<double>& r) {
   if (fitted_) {
     const double* t = x_.data() + 10 * n_;
     const bool tail = LossTermUsed(w_, x_.data());
-    const bool doniachSunjic = kind_ == static_cast<int>(ChiSquareModel::Curve);
+    const bool doniachSunjic = kind_ == ChiSquareModel::Curve;
     // Doniach-Sunjic shapes follow the peaks; the Gauss-Lorentz ones the sum
     // they were built from at the start.
     const bool shapes = everything || tail != tail_ || (doniachSunjic && anyMoved);
@@ -154,7 +153,7 @@ ChannelSpan ErrorModel::Residuals(const double* x, std::vector<double>& r) {
   }
   if (r.size() < static_cast<std::size_t>(last_) + 1) r.assign(static_cast<std::size_t>(last_) + 1, 0.0);
   if (lo > hi) return {static_cast<std::size_t>(first_), static_cast<std::size_t>(first_)};
-  const double* source[16] = {};
+  const double* source[kMaxPeaks + 1] = {};
   for (int p = 1; p <= n_; ++p) source[p] = moved_[p] ? trialCurve_[p].data() : curve_[p].data();
   for (int c = lo; c <= hi; ++c) {
     double model = 0.0;

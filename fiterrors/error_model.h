@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "fit/chi_square.h"
 #include "fiterrors/hessian_errors.h"
 
 namespace sorvan {
@@ -39,7 +40,7 @@ class ErrorModel {
   void BuildBackground(const std::vector<double>& sum, const double* t, bool tail, bool shapes);
 
   int w_ = 0, n_ = 0, P_ = 0, first_ = 0, last_ = 0, points_ = 0;
-  int kind_ = 0;  // how a peak is evaluated: ChiSquareModel
+  ChiSquareModel kind_ = ChiSquareModel::GaussLorentz;  // how a peak is evaluated
   bool relative_ = false, doublet_ = false, fitted_ = false;
   double root_ = 1;
   bool started_ = false;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QStyle>
 #include <chrono>
 #include <cmath>
@@ -153,16 +154,25 @@ std::string SpectraFile(int blocks, double first) {
 
 // Counts the moves of the pointer and the releases of a mouse button the
 // program takes, so that a test knows when Qt has had a move or the whole
-// of a click of the real pointer.
+// of a click of the real pointer; and says where the last press and release
+// went, for the message of a click that did not do what it should.
 class ReleaseCounter : public QObject {
  public:
   int releases = 0;
   int moves = 0;
+  std::string lastPress, lastRelease;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonRelease) ++releases;
     if (event->type() == QEvent::MouseMove) ++moves;
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        watched->isWidgetType()) {
+      const QPointF at = static_cast<QMouseEvent*>(event)->position();
+      (event->type() == QEvent::MouseButtonPress ? lastPress : lastRelease) =
+          std::string(watched->metaObject()->className()) + " at " + std::to_string(at.x()) + "," +
+          std::to_string(at.y());
+    }
     return QObject::eventFilter(watched, event);
   }
 };
@@ -559,11 +569,22 @@ TEST_F(WindowFocus, AWindowOpensWithItsSpectrumWhateverStateItsFrameWasClosedIn)
     Import("data/seven.vms", true);
     ASSERT_EQ(G.CurrentWindow, w);
     if (c.box != QStyle::SC_None) {
+      // As a person clicks: once the screen shows the window, in the main
+      // window that has the focus again after the import's page.
+      QWidget* main = plat::ui::MainWindow();
+      ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow() && driver::PixelsNotShown(w) == 0; }))
+          << "the screen never showed window " << w << " in the active main window";
       ASSERT_TRUE(ShowsAt(BoxPoint(w, c.box), Frame(w))) << "the box of window " << w << " is covered";
+      const QRect frameBefore = Frame(w)->geometry();
       ClickAndTake(BoxPoint(w, c.box));
-      ASSERT_TRUE(WaitFor([&] {
-        return c.box == QStyle::SC_TitleBarMinButton ? Frame(w)->isMinimized() : Frame(w)->isMaximized();
-      })) << "the box left window " << w << " as it was";
+      // Qt acts on the release over the box: the state has changed by now.
+      EXPECT_TRUE(c.box == QStyle::SC_TitleBarMinButton ? Frame(w)->isMinimized() : Frame(w)->isMaximized())
+          << "the box left window " << w << " as it was: press to " << releases_.lastPress << ", release to "
+          << releases_.lastRelease << "; the frame stood at " << frameBefore.x() << "," << frameBefore.y() << " "
+          << frameBefore.width() << "x" << frameBefore.height() << " with its box at "
+          << plat::ui::TitleBarBoxRect(Frame(w), c.box).center().x() << ","
+          << plat::ui::TitleBarBoxRect(Frame(w), c.box).center().y();
+      if (::testing::Test::HasFailure()) return;
     }
     if (c.closeBox) {
       ClickAndTake(CloseBoxPoint(w));

@@ -99,7 +99,8 @@ TEST_F(LanguageTest, FileOfTheLayoutWithoutRoomKeepsEveryTextInItsPlace) {
   EXPECT_EQ(G.LabelTexts[kLabelTextCount], "kept label");
 
   // The same file with a field more: read in the program's layout, whose
-  // larger menu group takes the button texts, and reported as ending early.
+  // larger menu group takes the button texts (the separator before them
+  // standing in its first field), and reported as ending early.
   std::vector<std::string> longer = old_layout;
   longer.push_back("one more");
   Write(kFile, Joined(longer));
@@ -109,7 +110,7 @@ TEST_F(LanguageTest, FileOfTheLayoutWithoutRoomKeepsEveryTextInItsPlace) {
   } catch (const plat::FileError&) {
   }
   EXPECT_EQ(G.MenuTexts[fixed[0]], "2:M" + std::to_string(fixed[0]));
-  EXPECT_EQ(G.MenuTexts[fixed[0] + 1], "2:B1");
+  EXPECT_EQ(G.MenuTexts[fixed[0] + 1], "1:B1");
 }
 
 TEST_F(LanguageTest, IndexBeyondTheSlotsChangesNothing) {

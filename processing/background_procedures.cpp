@@ -351,6 +351,19 @@ void NegateSpectrum(int w) {
   Win[w].SpectrumNegated = static_cast<Byte>(1 - Win[w].SpectrumNegated);
 }
 
+void UndoBackgroundOfCommand(int w) {
+  if (!IsSpectrumWindow(w) || RestoreBackgroundOfCommandStart(w)) return;
+  WorkBackground.Resize(WindowPointCount(w));
+  StoreWorkBackground(w, 2);
+  Win[w].BackgroundState = BackgroundNone;
+}
+
+void HoldBackgroundSegment(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  LoadWorkingSpectrum(w);
+  StoreWorkBackground(w, 2);
+}
+
 BackgroundProcedure BackgroundProcedureOf(int kind) {
   // The procedure of each kind that has one.
   struct KindProcedure {

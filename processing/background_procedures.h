@@ -36,6 +36,15 @@ int BackgroundStateAtCommandStart(int w);
 // then. In states 0 and 1 there is nothing to give back (false): the page
 // undoes the background.
 bool RestoreBackgroundOfCommandStart(int w);
+// Undo on page 1x, for w: the background the command began with comes back
+// (RestoreBackgroundOfCommandStart), or, when there is none to give back, w
+// is left without a background (an empty background column, state 0).
+void UndoBackgroundOfCommand(int w);
+// A further segment on page 1x: the segment computed so far waits in w's
+// background column (not used while the window shows a preview) until the
+// click that extends it, since the working vector would not survive the
+// redraws of other windows in between.
+void HoldBackgroundSegment(int w);
 // Cancel on page 1x, for the window the command began on: its fixed
 // intensity range and the area it had (unless a subtracted background was
 // undone); then w drawn again with the pick with the mouse the command

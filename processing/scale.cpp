@@ -130,4 +130,13 @@ bool ApplyScaleShift(int w) {
   return true;
 }
 
+void NormaliseAllSpectraLike(int w) {
+  const Byte mode = Win[w].ScaleMode;
+  for (int v = 1; v <= kMaxWindows; ++v) {
+    if (!Win[v].WindowOpen || Win[v].WindowKind != SingleSpectrum) continue;
+    Win[v].ScaleMode = mode;
+    ApplyScaleShift(v);
+  }
+}
+
 }  // namespace sorvan

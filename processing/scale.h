@@ -34,5 +34,8 @@ void ShiftRegion(std::span<double> y, int first, int last, long long s);
 // A factor that would divide by a zero intensity is refused with message 9
 // and the spectrum stays unchanged (false).
 bool ApplyScaleShift(int w);
+// Normalising every open single spectrum (page 7x's "all windows"): each
+// takes window w's ScaleMode and is normalised by ApplyScaleShift.
+void NormaliseAllSpectraLike(int w);
 
 }  // namespace sorvan

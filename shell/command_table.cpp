@@ -180,9 +180,8 @@ constexpr CommandRow kRows[] = {
     {CmdDefaultErrorsAbsolute,          Options,        Any,     Always,               0, OnDefaultErrorsAbsolute},
     {CmdDefaultErrorsPercent,           Options,        Any,     Always,               0, OnDefaultErrorsPercent},
 
-    {CmdArrangeWindowsA,                Windows,        Any,     Window,              67, OnArrangeWindowsA},
-    {CmdArrangeWindowsB,                Windows,        Any,     Window,              68, OnArrangeWindowsB},
-    {CmdCloseAllWindows,                Windows,        Any,     Window,              69, OnCloseAllWindows},
+    // Here stand the Windows menu's rows, which the menu keeps beside its
+    // handlers (AllRows below puts them in).
 
     {CmdAbout,                          Help,           Any,     Always,               0, OnAbout},
 
@@ -197,13 +196,17 @@ constexpr CommandRow kRows[] = {
 // clang-format on
 
 // The rows above with the line shapes' Options items put in before the
-// default peak relation's, in the order of the line-shape rows, and the
+// default peak relation's, in the order of the line-shape rows, the
 // background kinds' Background items before the commit's, in the order of
-// the kinds: a new line shape or background kind brings its item with its row.
+// the kinds, and the Windows menu's rows before the Help menu's: a new line
+// shape or background kind brings its item with its row, a new Windows
+// command its row with its handler.
 const std::vector<CommandRow>& AllRows() {
   static const std::vector<CommandRow> rows = [] {
     std::vector<CommandRow> all;
     for (const CommandRow& row : kRows) {
+      if (row.command == CmdAbout)
+        for (const CommandRow& windows : WindowsMenuRows()) all.push_back(windows);
       if (row.command == CmdCommitBackground)
         for (const BackgroundKind& kind : BackgroundKinds())
           if (kind.command != 0) all.push_back({kind.command, Processing, Current, Always, 0, OnBackground});

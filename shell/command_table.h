@@ -70,6 +70,10 @@ struct CommandRow {
   CommandHandler run;        // its steps, from the menu and (unless `runFromToolbar`) from the toolbar
   CommandHandler runFromToolbar = nullptr;    // the button's own steps, where they differ
   Enabling buttonEnabling = Enabling::LikeItem;  // the button's own rule, where it differs
+  // Its item's MenuTexts, for a row the menu bar places from the row: the
+  // rows a menu keeps beside its handlers (WindowsMenuRows, shell/
+  // menu_windows.h). 0 where the menu bar places the item itself.
+  int menuText = 0;
 };
 
 // Every row, the menu commands in the order of the menu bar, then the

@@ -14,6 +14,7 @@
 #include "platform/menus.h"
 #include "shell/command_table.h"
 #include "shell/menu_state.h"
+#include "shell/menu_windows.h"
 
 namespace sorvan {
 namespace {
@@ -289,9 +290,7 @@ void BuildOptionMenus() {
 
 void BuildWindowMenus() {
   const int windows = NewPopup(PopupWindows);
-  Item(windows, CmdArrangeWindowsA, M(77));
-  Item(windows, CmdArrangeWindowsB, M(78));
-  Item(windows, CmdCloseAllWindows, M(79));
+  for (const CommandRow& row : WindowsMenuRows()) Item(windows, row.command, M(row.menuText));
 
   const int help = NewPopup(PopupHelp);
   Item(help, CmdAbout, M(80));

@@ -1,6 +1,7 @@
 // The Windows menu (see shell/menu_windows.h).
 #include "shell/menu_windows.h"
 
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/paramset.h"
 #include "core/window_state.h"
@@ -21,8 +22,7 @@ void RedrawAllWindows() {
     if (Win[w].WindowOpen && plat::SpectrumWindowOpen(w)) RedrawWindow(w);
 }
 
-}  // namespace
-
+// Cascade and tile (platform/app.h).
 void OnArrangeWindowsA(int) {
   plat::ArrangeCascade();
   RedrawAllWindows();
@@ -33,6 +33,8 @@ void OnArrangeWindowsB(int) {
   RedrawAllWindows();
 }
 
+// Closes every open window; each closed window takes the default peak table
+// of its line shape again.
 void OnCloseAllWindows(int) {
   G.GlobalEnergyOffset = 0;
   for (int w = 1; w <= kMaxWindows; ++w) {
@@ -47,5 +49,23 @@ void OnCloseAllWindows(int) {
   }
   UpdateMenuState(G.CurrentWindow);
 }
+
+using enum CommandGroup;
+using enum Enabling;
+
+// clang-format off
+constexpr CommandRow kWindowsRows[] = {
+    {.command = CmdArrangeWindowsA, .group = Windows, .actsOnCurrentWindow = false, .enabling = Window,
+     .toolbarAction = 67, .run = OnArrangeWindowsA, .menuText = 77},
+    {.command = CmdArrangeWindowsB, .group = Windows, .actsOnCurrentWindow = false, .enabling = Window,
+     .toolbarAction = 68, .run = OnArrangeWindowsB, .menuText = 78},
+    {.command = CmdCloseAllWindows, .group = Windows, .actsOnCurrentWindow = false, .enabling = Window,
+     .toolbarAction = 69, .run = OnCloseAllWindows, .menuText = 79},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandRow> WindowsMenuRows() { return kWindowsRows; }
 
 }  // namespace sorvan

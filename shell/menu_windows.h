@@ -1,15 +1,17 @@
 // The Windows menu: the two arrangements of the spectrum windows and the
-// closing of them all. The rows of these commands are in
-// shell/command_table.cpp.
+// closing of them all. Its rows stand beside its handlers, in
+// shell/menu_windows.cpp: a new Windows command is its name
+// (core/menu_commands.h), its handler and its row there, and its text.
 #pragma once
+#include <span>
+
+#include "shell/command_table.h"
 
 namespace sorvan {
 
-// Cascade and tile (platform/app.h).
-void OnArrangeWindowsA(int command);
-void OnArrangeWindowsB(int command);
-// Closes every open window; each closed window takes the default peak table
-// of its line shape again.
-void OnCloseAllWindows(int command);
+// The rows of the Windows menu in the order of its popup, each with its
+// item's text: the command table takes them, and the menu bar builds the
+// popup from them.
+std::span<const CommandRow> WindowsMenuRows();
 
 }  // namespace sorvan

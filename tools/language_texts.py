@@ -3,11 +3,17 @@
 
 Running this script writes data/settings/language 2006.set, the file from which
 the program takes nearly all words it shows, and core/language_sizes.h, the
-number of texts in each group, with which the program sizes its tables and
-reads the file. A group holds the texts its table below holds, numbered 1..n
-without a gap: a new text is one more entry, and running the script again
-gives the file and the program the new size. Both outputs are committed so
-that neither a build nor a user needs Python.
+room of each group, with which the program sizes its tables and reads the
+file. A group holds the texts its table below holds, numbered 1..n without a
+gap, and then spare texts ("-") up to its room (ROOM below): a new text is one
+more entry, and running the script again changes the file alone, not the
+layout or the program. Only a group whose texts outgrow its room needs a
+larger ROOM, which changes the layout and core/language_sizes.h. Both outputs
+are committed so that neither a build nor a user needs Python.
+
+Language files of the layout without room (89, 17, 129, 20 and 220 texts,
+2406 fields), the layout every language file had before, are still read in
+that layout: core/language.cpp tells them by their field count.
 
 File layout (read field by field; a field ends at a comma or a line end):
 header, the five single texts, then each group after a separator field that
@@ -660,6 +666,17 @@ GROUPS = [
     ("LabelTexts", LABEL),
 ]
 
+# The room of each group in the file and in the program's tables: its texts
+# and then spare ones. Spare room lets a text be added without changing the
+# layout; raise a room only when a group's texts outgrow it.
+ROOM = {
+    "MenuTexts": 110,
+    "ButtonTexts": 30,
+    "MessageTexts": 160,
+    "CaptionTexts": 30,
+    "LabelTexts": 250,
+}
+
 # Toolbar action texts (action order does not matter for the check).
 TOOLBAR_MENU = [5, 9, 10, 11, 12, 13, 14] + list(range(26, 38)) + list(range(40, 52)) + [77, 78, 79]
 TOOLBAR_LABEL = [5, 12, 13, 20, 23, 24, 40, 45, 59, 60, 70, 73, 76, 78, 79, 81, 83, 84, 99, 118,
@@ -683,9 +700,9 @@ def fields() -> list[str]:
     for texts in SINGLE:
         out += slots(texts)
     for name, table in GROUPS:
-        out.append(f"----- {name} 1 to {len(table)} -----")
-        for i in range(1, len(table) + 1):
-            out += slots(table[i])
+        out.append(f"----- {name} 1 to {ROOM[name]} -----")
+        for i in range(1, ROOM[name] + 1):
+            out += slots(table.get(i, UNUSED))
     return out
 
 
@@ -696,17 +713,19 @@ def size_constant(name: str) -> str:
 
 def sizes_header() -> str:
     lines = [
-        "// The number of texts in each group of the language file, in the order of",
-        "// the file. Written by tools/language_texts.py together with",
-        "// data/settings/language 2006.set, from the same tables: change the texts",
-        "// there and run it, never this file. The tables of core/model.h hold",
-        "// exactly these texts (from 1), and ReadLanguageFile reads as many.",
+        "// The room of each group of the language file (its texts and then spare",
+        "// ones), in the order of the file. Written by tools/language_texts.py",
+        "// together with data/settings/language 2006.set, from the same tables:",
+        "// change the texts and rooms there and run it, never this file. The tables",
+        "// of core/model.h hold exactly these texts (from 1), and ReadLanguageFile",
+        "// reads as many (core/language.cpp: a file of the layout without room is",
+        "// read in that layout). A new text takes a spare place and changes no room.",
         "#pragma once",
         "",
         "namespace sorvan {",
         "",
     ]
-    lines += [f"inline constexpr int {size_constant(name)} = {len(table)};" for name, table in GROUPS]
+    lines += [f"inline constexpr int {size_constant(name)} = {ROOM[name]};" for name, _ in GROUPS]
     lines += ["", "}  // namespace sorvan", ""]
     return "\n".join(lines)
 
@@ -721,6 +740,8 @@ def check() -> list[str]:
     for name, table in GROUPS:
         if sorted(table) != list(range(1, len(table) + 1)):
             problems.append(f"{name}: indices are not 1..{len(table)} without a gap")
+        if len(table) > ROOM[name]:
+            problems.append(f"{name}: {len(table)} texts outgrow the room of {ROOM[name]}; raise ROOM")
     all_fields = fields()
     for n, f in enumerate(all_fields, 1):
         if "," in f or "\n" in f or "\r" in f:
@@ -793,7 +814,7 @@ def main() -> int:
     print(f"wrote {path}: {len(fields())} fields")
     header = os.path.join(root, "core", "language_sizes.h")
     write_replacing(header, sizes_header().encode("ascii"))
-    print(f"wrote {header}: " + ", ".join(f"{name} {len(table)}" for name, table in GROUPS))
+    print(f"wrote {header}: " + ", ".join(f"{name} {len(table)} of {ROOM[name]}" for name, table in GROUPS))
     return 0
 
 

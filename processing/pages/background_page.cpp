@@ -115,12 +115,7 @@ void cmdCancel12_Click() {
   const int w = PageSpectrumWindow();
   G.DialogResult = AnswerUndo;
   RestoreViewOfCommandStart(w);
-  if (IsSpectrumWindow(w) && !RestoreBackgroundOfCommandStart(w)) {
-    const int n = WindowPointCount(w);
-    WorkBackground.Resize(n);
-    StoreWorkBackground(w, 2);
-    Win[w].BackgroundState = BackgroundNone;
-  }
+  UndoBackgroundOfCommand(w);
   EndPage(AnswerUndo);
   if (!RedrawWithPickOfCommandStart(w)) RedrawWindow(w);
 }
@@ -159,13 +154,7 @@ void cmd16_Click() {
   G.SegmentOldStart = G.CursorStart;
   G.SegmentOldEnd = G.CursorEnd;
   if (G.CursorStart > 1) G.SegmentEnd = static_cast<Int16>(G.CursorStart - 1);
-  // The segment waits in the background column (not used while the window
-  // shows a preview) until the click that extends it: the working vector
-  // would not survive the redraws of other windows in between.
-  if (IsSpectrumWindow(w)) {
-    LoadWorkingSpectrum(w);
-    StoreWorkBackground(w, 2);
-  }
+  HoldBackgroundSegment(w);
   EndPage(AnswerNewSegment);
   RedrawWindow(w);
 }

@@ -226,12 +226,7 @@ void cmdOk71_Click() {
                             plat::ControlExists(kPage, "chk71") &&
                             plat::Value(kPage, "chk71") == 1;
     if (allWindows) {
-      const Byte mode = Win[cw].ScaleMode;
-      for (int v2 = 1; v2 <= kMaxWindows; ++v2) {
-        if (!Win[v2].WindowOpen || Win[v2].WindowKind != SingleSpectrum) continue;
-        Win[v2].ScaleMode = mode;
-        ApplyScaleShift(v2);
-      }
+      NormaliseAllSpectraLike(cw);
     } else {
       ApplyScaleShift(cw);
     }

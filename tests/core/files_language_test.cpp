@@ -17,8 +17,9 @@ using languagelayout::kGroupSize;
 // The name each group's texts carry in the file below, in the order of the file.
 const char* const kGroupNames[languagelayout::kGroupCount] = {"M", "B", "Msg", "C", "L"};
 
-// A language file in which field "<slot>:<group><index>" names itself.
-std::vector<std::string> LanguageFields() {
+// A language file in which field "<slot>:<group><index>" names itself, with
+// `sizes` texts in the groups (the program's rooms unless given).
+std::vector<std::string> LanguageFields(const int (&sizes)[languagelayout::kGroupCount] = kGroupSize) {
   std::vector<std::string> fields{"Sorvan language file"};
   auto text = [&fields](const std::string& name) {
     for (int slot = 0; slot < 5; ++slot) fields.push_back(std::to_string(slot) + ":" + name);
@@ -26,7 +27,7 @@ std::vector<std::string> LanguageFields() {
   for (const char* single : {"BE", "KE", "Counts", "Cps", "Readout"}) text(single);
   for (int g = 0; g < languagelayout::kGroupCount; ++g) {
     fields.push_back("--- separator: any text ---");
-    for (int i = 1; i <= kGroupSize[g]; ++i) text(std::string(kGroupNames[g]) + std::to_string(i));
+    for (int i = 1; i <= sizes[g]; ++i) text(std::string(kGroupNames[g]) + std::to_string(i));
   }
   return fields;
 }
@@ -66,6 +67,50 @@ TEST_F(LanguageTest, EveryTextTakesTheFieldOfItsSlot) {
     for (int i = 1; i <= kCaptionTextCount; ++i) EXPECT_EQ(G.CaptionTexts[i], p + "C" + std::to_string(i));
     for (int i = 1; i <= kLabelTextCount; ++i) EXPECT_EQ(G.LabelTexts[i], p + "L" + std::to_string(i));
   }
+}
+
+// Language files written before the groups kept spare room hold exactly 89,
+// 17, 129, 20 and 220 texts (2406 fields), whatever their separators say: a
+// user's own file of that layout keeps every text in its place, and the texts
+// it lacks keep what they held. One field more or less is no such file: it is
+// read in the program's layout (and one too short is reported).
+TEST_F(LanguageTest, FileOfTheLayoutWithoutRoomKeepsEveryTextInItsPlace) {
+  const int fixed[languagelayout::kGroupCount] = {89, 17, 129, 20, 220};
+  const std::vector<std::string> old_layout = LanguageFields(fixed);
+  ASSERT_EQ(old_layout.size(), 2406u);
+  Write(kFile, Joined(old_layout));
+  G.LanguageIndex = 2;
+  G.MenuTexts[fixed[0] + 1] = "kept menu";
+  G.MessageTexts[fixed[2] + 1] = "kept message";
+  G.LabelTexts[kLabelTextCount] = "kept label";
+  ReadLanguageFile();
+  auto expect_group = [&fixed](const auto& texts, int g) {
+    for (int i = 1; i <= fixed[g]; ++i)
+      EXPECT_EQ(texts[i], "2:" + std::string(kGroupNames[g]) + std::to_string(i));
+  };
+  EXPECT_EQ(G.ReadoutPrefix, "2:Readout");
+  expect_group(G.MenuTexts, 0);
+  expect_group(G.ButtonTexts, 1);
+  expect_group(G.MessageTexts, 2);
+  expect_group(G.CaptionTexts, 3);
+  expect_group(G.LabelTexts, 4);
+  EXPECT_EQ(G.MenuTexts[fixed[0] + 1], "kept menu");
+  EXPECT_EQ(G.MessageTexts[fixed[2] + 1], "kept message");
+  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "kept label");
+
+  // The same file with a field more: read in the program's layout, whose
+  // larger menu group takes the button texts (the separator before them
+  // standing in its first field), and reported as ending early.
+  std::vector<std::string> longer = old_layout;
+  longer.push_back("one more");
+  Write(kFile, Joined(longer));
+  try {
+    ReadLanguageFile();
+    FAIL() << "a file shorter than the program's layout was not reported";
+  } catch (const plat::FileError&) {
+  }
+  EXPECT_EQ(G.MenuTexts[fixed[0]], "2:M" + std::to_string(fixed[0]));
+  EXPECT_EQ(G.MenuTexts[fixed[0] + 1], "1:B1");
 }
 
 TEST_F(LanguageTest, IndexBeyondTheSlotsChangesNothing) {

@@ -25,13 +25,17 @@ void AppendImportRows(std::vector<CommandRow>& rows, CommandGroup menu) {
   const ImportItemPlace place =
       menu == CommandGroup::Transmission ? ImportItemPlace::TransmissionMenu : ImportItemPlace::ImportPopup;
   for (const ImportFormatInfo* f : ImportFormats())
-    if (f->item.place == place) rows.push_back({f->command, menu, /*actsOnCurrentWindow=*/false, Enabling::Always, 0, OnImport});
+    if (f->item.place == place)
+      rows.push_back({f->command, menu, /*actsOnCurrentWindow=*/false, Enabling::Always, 0, OnImport});
 }
 
 void ImportWithFormat(int code, int command) {
   Win[0].ImportFormat = static_cast<Byte>(code);
   if (command != CmdImportTestSpectrum) G.SpectraReadSaved = G.SpectraReadCount;
   G.SpectraReadCount = 0;
+  // The command that runs, as other commands note theirs; the reader is
+  // given it and does not read it from there.
+  G.CommandId = static_cast<Int16>(command);
   RunImportReader(code, 0, command);
   PlaceImportedSpectra();
 }

@@ -25,8 +25,9 @@ void OnImport(int command);
 void OnImportTestSpectrum(int command);
 
 // The import prelude: ImportFormat[0] := code, SpectraReadSaved :=
-// SpectraReadCount (not for the test spectrum), SpectraReadCount := 0, the
-// reader for a new file, given the command, then the placing.
+// SpectraReadCount (not for the test spectrum), SpectraReadCount := 0,
+// CommandId := command, the reader for a new file, given the command, then
+// the placing.
 void ImportWithFormat(int code, int command);
 
 // The spectrum choice again for the file in the store.

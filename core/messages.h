@@ -40,8 +40,8 @@ enum MessageNumber {
 // show nothing. Codes 5 and 7 ask OK/Cancel and keep the answer in
 // `MessageAnswer`.
 void ShowMessage(int code, int window);
-// The same, and notes `code` in CommandId, where the steps after a refusal
-// (and a test) read which message was shown.
+// The same, and notes `code` in CommandId, where a test reads which message
+// was shown; no step of the program reads a message number there.
 void ShowMessageNoted(int code, int window);
 // Shows information box `code`: the facts of window `window`, the about text,
 // the exit question (OK ends the program through `ShutdownProgram`) or the

@@ -3,75 +3,79 @@
 #include <algorithm>
 #include <string>
 
-#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/model_codes.h"
-#include "import/inf.h"
-#include "import/keyword_text.h"
-#include "import/npl_pcf.h"
-#include "import/numbered_files.h"
-#include "import/prefixed_text.h"
 #include "import/reader_support.h"
-#include "import/spx.h"
-#include "import/tap.h"
-#include "import/transmission_files.h"
-#include "import/two_column.h"
-#include "import/vamas.h"
 #include "platform/text.h"
 
 namespace sorvan {
 
+// The rows, each defined in its reader's file.
+extern const ImportFormatInfo kEclipseTapFormat, kTapBlocksFormat;                      // tap.cpp
+extern const ImportFormatInfo kPrefixedTextFormat;                                     // prefixed_text.cpp
+extern const ImportFormatInfo kKeywordTextFormat;                                      // keyword_text.cpp
+extern const ImportFormatInfo kInfAscFormat;                                           // inf.cpp
+extern const ImportFormatInfo kNumberedFilesFormat;                                    // numbered_files.cpp
+extern const ImportFormatInfo kVamasFormat;                                            // vamas.cpp
+extern const ImportFormatInfo kNplFormat, kPcfFormat;                                  // npl_pcf.cpp
+extern const ImportFormatInfo kSpxExperimentFormat;                                    // spx.cpp
+extern const ImportFormatInfo kTwoColumnBindingFormat, kTwoColumnBindingReversedFormat,
+    kTwoColumnKineticReversedFormat, kTwoColumnKineticFormat;                          // two_column.cpp
+extern const ImportFormatInfo kTransmissionFunctionFormat;                             // transmission_files.cpp
+
 namespace {
 
-// The VAMAS reader also takes the command that started it.
-void ReadVamas(int w) { ImportVamas(w, G.CommandId); }
-
-const ImportFormatInfo kFormats[] = {
-    {EclipseTap, "EclipseTap", CmdImportEclipseTap, ImportEclipseTap},
-    {TapBlocks, "TapBlocks", CmdImportTapBlocks, ImportTapBlocks},
-    {PrefixedText, "PrefixedText", CmdImportPrefixedText, ImportPrefixedText},
-    {KeywordText, "KeywordText", CmdImportKeywordText, ImportKeywordText},
-    {NumberedRegionFiles, "NumberedRegionFiles", CmdImportNumberedFiles, ImportNumberedFiles},
-    {InfAsc, "InfAsc", CmdImportInfAsc, ImportInfAsc},
-    {Vamas, "Vamas", CmdImportVamas, ReadVamas},
-    {Npl, "Npl", CmdImportNpl, ImportNpl},
-    {TwoColumnBinding, "TwoColumnBinding", CmdImportTwoColumnBinding, ImportTwoColumnBinding},
-    {TwoColumnBindingReversed, "TwoColumnBindingReversed", CmdImportTwoColumnBindingReversed,
-     ImportTwoColumnBindingReversed},
-    {TwoColumnKineticReversed, "TwoColumnKineticReversed", CmdImportTwoColumnKineticReversed,
-     ImportTwoColumnKineticReversed},
-    {TwoColumnKinetic, "TwoColumnKinetic", CmdImportTwoColumnKinetic, ImportTwoColumnKinetic},
-    {SpxExperiment, "SpxExperiment", CmdImportSpxExperiment, ImportSpxExperiment},
-    {TransmissionParameterSpectrum, "TransmissionParameterSpectrum", CmdImportTransmissionFunction,
-     ImportTransmissionFunction},
-    {Pcf, "Pcf", CmdImportPcf, ImportPcf},
+// In the order of the items of File > Import; the Transmission menu's last.
+const ImportFormatInfo* const kFormats[] = {
+    &kEclipseTapFormat,
+    &kTapBlocksFormat,
+    &kPrefixedTextFormat,
+    &kKeywordTextFormat,
+    &kInfAscFormat,
+    &kNumberedFilesFormat,
+    &kVamasFormat,
+    &kNplFormat,
+    &kSpxExperimentFormat,
+    &kPcfFormat,
+    &kTwoColumnBindingFormat,
+    &kTwoColumnBindingReversedFormat,
+    &kTwoColumnKineticReversedFormat,
+    &kTwoColumnKineticFormat,
+    &kTransmissionFunctionFormat,
 };
 
 }  // namespace
 
+std::span<const ImportFormatInfo* const> ImportFormats() { return kFormats; }
+
 const ImportFormatInfo* FindImportFormat(int code) {
-  for (const ImportFormatInfo& f : kFormats)
-    if (f.code == FormatOfCode(code)) return &f;
+  for (const ImportFormatInfo* f : kFormats)
+    if (f->code == FormatOfCode(code)) return f;
   return nullptr;
 }
 
 int HighestImportFormatValue() {
   int highest = 0;
-  for (const ImportFormatInfo& f : kFormats) highest = std::max(highest, f.code + 1);
+  for (const ImportFormatInfo* f : kFormats) highest = std::max(highest, f->code + 1);
   return highest;
 }
 
 const ImportFormatInfo* FindImportCommand(int command) {
-  if (command == CmdImportTestSpectrum) return FindImportFormat(Vamas);
-  for (const ImportFormatInfo& f : kFormats)
-    if (f.command == command) return &f;
+  for (const ImportFormatInfo* f : kFormats)
+    if (f->command == command) return f;
   return nullptr;
 }
 
-bool RunImportReader(int code, int w) {
+const ImportFormatInfo* DepthProfileFormatRead() {
+  for (const ImportFormatInfo* f : kFormats)
+    if (f->depthProfileMode != nullptr && G.ImportMode == f->depthProfileMode) return f;
+  return nullptr;
+}
+
+bool RunImportReader(int code, int w, int command) {
   const ImportFormatInfo* f = FindImportFormat(code);
   if (f == nullptr || f->reader == nullptr) return false;
-  f->reader(w);
+  f->reader(w, command);
   RefuseUnusableImportedNumbers(w);
   TidyImportedTexts();
   return true;
@@ -87,17 +91,15 @@ void DecodeBlockList(const std::string& list, int count) {
 }
 
 bool ReadSourceAgain(int code, int w) {
+  const ImportFormatInfo* f = FindImportFormat(code);
+  if (f != nullptr && f->reader != nullptr && f->prepareReread != nullptr) f->prepareReread(w);
   if (!RunImportReader(code, w)) return false;
   // A depth profile: the reader has collected its regions; the window's own
   // choice of regions (ChosenBlockList) is read again.
-  if (G.ImportMode == "SDP_VAM") {
-    G.BlockCount = G.VamasBlockCount;
+  if (const ImportFormatInfo* profile = DepthProfileFormatRead()) {
+    G.BlockCount = static_cast<Int16>(profile->depthProfileRegions());
     DecodeBlockList(G.ChosenBlockList, G.BlockCount);
-    RereadVamasDepthProfile(w);
-  } else if (G.ImportMode == "SDP_SPE") {
-    G.BlockCount = G.SpxRegionCount;
-    DecodeBlockList(G.ChosenBlockList, G.BlockCount);
-    RereadSpxDepthProfile(w);
+    profile->readDepthProfileRegions(w);
   }
   return true;
 }

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/count_rate.h"
+#include "core/menu_commands.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
+#include "import/formats.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/files.h"
@@ -234,5 +236,15 @@ void ImportInfAsc(int w) {
   G.SpectraReadCount = static_cast<Int16>(complete);
   if (complete < n) ReportPartialImport(w);
 }
+
+// The format's row (import/formats.cpp lists it).
+extern const ImportFormatInfo kInfAscFormat;
+const ImportFormatInfo kInfAscFormat = {
+    .code = InfAsc,
+    .name = "InfAsc",
+    .command = CmdImportInfAsc,
+    .item = {.text = 10},
+    .reader = ReaderWithoutCommand<ImportInfAsc>,
+};
 
 }  // namespace sorvan

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
+#include "import/formats.h"
 #include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
@@ -364,5 +366,15 @@ void ImportKeywordText(int w) {
   }
   FinishHeader();
 }
+
+// The format's row (import/formats.cpp lists it).
+extern const ImportFormatInfo kKeywordTextFormat;
+const ImportFormatInfo kKeywordTextFormat = {
+    .code = KeywordText,
+    .name = "KeywordText",
+    .command = CmdImportKeywordText,
+    .item = {.group = ImportItemGroup::MenuTexts, .text = 4},
+    .reader = ReaderWithoutCommand<ImportKeywordText>,
+};
 
 }  // namespace sorvan

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "core/menu_commands.h"
 #include "core/model_codes.h"
 #include "core/store.h"
 #include "import/formats.h"
@@ -221,5 +222,22 @@ void ImportPcf(int w) {
   G.SpectraReadCount = static_cast<Int16>(kept);
   if (!whole) ReportPartialImport(w);
 }
+
+// The rows of the two formats (import/formats.cpp lists them).
+extern const ImportFormatInfo kNplFormat, kPcfFormat;
+const ImportFormatInfo kNplFormat = {
+    .code = Npl,
+    .name = "Npl",
+    .command = CmdImportNpl,
+    .item = {.text = 63},
+    .reader = ReaderWithoutCommand<ImportNpl>,
+};
+const ImportFormatInfo kPcfFormat = {
+    .code = Pcf,
+    .name = "Pcf",
+    .command = CmdImportPcf,
+    .item = {.text = 140},
+    .reader = ReaderWithoutCommand<ImportPcf>,
+};
 
 }  // namespace sorvan

@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
+#include "import/formats.h"
 #include "import/import_pages.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
@@ -230,5 +232,18 @@ void ImportNumberedFiles(int w) {
   // holds; pointing it at another set would let a later reload take the
   // store's values for that set's.
 }
+
+// The format's row (import/formats.cpp lists it). A window's source is read
+// again from the first file of its set, which the window keeps as the name
+// its dialog gave.
+extern const ImportFormatInfo kNumberedFilesFormat;
+const ImportFormatInfo kNumberedFilesFormat = {
+    .code = NumberedRegionFiles,
+    .name = "NumberedRegionFiles",
+    .command = CmdImportNumberedFiles,
+    .item = {.text = 11},
+    .prepareReread = [](int w) { G.NumberedFilePath = Win[w].SourceDialogName; },
+    .reader = ReaderWithoutCommand<ImportNumberedFiles>,
+};
 
 }  // namespace sorvan

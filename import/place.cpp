@@ -13,10 +13,9 @@
 #include "display/ranges.h"
 #include "display/redraw.h"
 #include "display/windows.h"
+#include "import/formats.h"
 #include "import/import_pages.h"
 #include "import/reader_support.h"
-#include "import/spx.h"
-#include "import/vamas.h"
 #include "platform/menus.h"
 #include "platform/text.h"
 #include "shell/menu_state.h"
@@ -56,14 +55,10 @@ std::string ChosenBlockListText() {
 }
 
 void ReadChosenDepthProfileRegions() {
-  if (G.ImportMode == "SDP_VAM") {
-    Win[0].ImportFormat = Vamas;
-    G.BlockCount = G.VamasBlockCount;
-    RereadVamasDepthProfile(G.CurrentWindow);
-  } else if (G.ImportMode == "SDP_SPE") {
-    Win[0].ImportFormat = SpxExperiment;
-    G.BlockCount = G.SpxRegionCount;
-    RereadSpxDepthProfile(G.CurrentWindow);
+  if (const ImportFormatInfo* profile = DepthProfileFormatRead()) {
+    Win[0].ImportFormat = static_cast<Byte>(profile->code);
+    G.BlockCount = static_cast<Int16>(profile->depthProfileRegions());
+    profile->readDepthProfileRegions(G.CurrentWindow);
   }
   G.ChosenBlockList = ChosenBlockListText();
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/model_codes.h"
+#include "core/menu_commands.h"
+#include "core/model.h"
 #include "core/store.h"
 #include "import/formats.h"
 #include "import/import_pages.h"
@@ -216,5 +218,15 @@ void ImportPrefixedText(int w) {
   ImportedValues[1].Resize(n);
   for (int i = 1; i <= n; ++i) ImportedValues[1][i] = file.values[static_cast<std::size_t>(i - 1)];
 }
+
+// The format's row (import/formats.cpp lists it).
+extern const ImportFormatInfo kPrefixedTextFormat;
+const ImportFormatInfo kPrefixedTextFormat = {
+    .code = PrefixedText,
+    .name = "PrefixedText",
+    .command = CmdImportPrefixedText,
+    .item = {.group = ImportItemGroup::MenuTexts, .text = 3},
+    .reader = ReaderWithoutCommand<ImportPrefixedText>,
+};
 
 }  // namespace sorvan

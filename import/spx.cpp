@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/model.h"
+#include "core/menu_commands.h"
 #include "core/model_codes.h"
 #include "core/store.h"
 #include "import/formats.h"
@@ -16,6 +17,8 @@ namespace sorvan {
 
 namespace {
 
+// The ImportMode of a depth profile read from an SPX experiment file.
+constexpr char kDepthProfileMode[] = "SDP_SPE";
 constexpr int kChannel = 1;
 // How many fields the searches for a keyword look at before they give up.
 constexpr int kShortSearch = 6;
@@ -303,7 +306,7 @@ void ImportSpxExperiment(int w) {
   }
   plat::Close(kChannel);
   if (depthRegions > 0) {
-    G.ImportMode = "SDP_SPE";
+    G.ImportMode = kDepthProfileMode;
     G.SpxRegionCount = static_cast<Int16>(std::min(depthRegions, mostRegions));
     G.BlockCount = G.SpxRegionCount;
     G.DepthLevelCount = static_cast<Int16>(std::min<long long>(levels, kMaxPoints));
@@ -373,5 +376,19 @@ void RereadSpxDepthProfile(int w) {
   TidyImportedTexts();
   if (!whole) ReportPartialImport(w);
 }
+
+// The format's row (import/formats.cpp lists it). A depth profile's regions
+// are read again as the window's block list names them.
+extern const ImportFormatInfo kSpxExperimentFormat;
+const ImportFormatInfo kSpxExperimentFormat = {
+    .code = SpxExperiment,
+    .name = "SpxExperiment",
+    .command = CmdImportSpxExperiment,
+    .item = {.text = 106},
+    .depthProfileMode = kDepthProfileMode,
+    .depthProfileRegions = [] { return static_cast<int>(G.SpxRegionCount); },
+    .readDepthProfileRegions = RereadSpxDepthProfile,
+    .reader = ReaderWithoutCommand<ImportSpxExperiment>,
+};
 
 }  // namespace sorvan

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/model_codes.h"
+#include "core/menu_commands.h"
+#include "core/model.h"
 #include "core/store.h"
 #include "import/formats.h"
 #include "import/reader_support.h"
@@ -265,5 +267,22 @@ void ImportTapBlocks(int w) {
     return ParseTapBlocks(text, plat::FileDateText(path));
   });
 }
+
+// The rows of the two TAP formats (import/formats.cpp lists them).
+extern const ImportFormatInfo kEclipseTapFormat, kTapBlocksFormat;
+const ImportFormatInfo kEclipseTapFormat = {
+    .code = EclipseTap,
+    .name = "EclipseTap",
+    .command = CmdImportEclipseTap,
+    .item = {.group = ImportItemGroup::MenuTexts, .text = 2},
+    .reader = ReaderWithoutCommand<ImportEclipseTap>,
+};
+const ImportFormatInfo kTapBlocksFormat = {
+    .code = TapBlocks,
+    .name = "TapBlocks",
+    .command = CmdImportTapBlocks,
+    .item = {.group = ImportItemGroup::MenuTexts, .text = 1},
+    .reader = ReaderWithoutCommand<ImportTapBlocks>,
+};
 
 }  // namespace sorvan

@@ -161,4 +161,15 @@ bool HoldsTransmissionReference(int w) {
   return WindowPointCount(w) == kTransmissionPoints && TransmissionReference[w].Upper() >= kTransmissionPoints;
 }
 
+// The format's row (import/formats.cpp lists it): a parameter file read as a
+// spectrum, an import that the Transmission menu offers.
+extern const ImportFormatInfo kTransmissionFunctionFormat;
+const ImportFormatInfo kTransmissionFunctionFormat = {
+    .code = TransmissionParameterSpectrum,
+    .name = "TransmissionParameterSpectrum",
+    .command = CmdImportTransmissionFunction,
+    .item = {.place = ImportItemPlace::TransmissionMenu, .text = 134, .separatorBefore = true},
+    .reader = ReaderWithoutCommand<ImportTransmissionFunction>,
+};
+
 }  // namespace sorvan

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/count_rate.h"
+#include "core/menu_commands.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -508,5 +509,38 @@ void ImportTwoColumnKineticReversed(int w) {
   ImportTwoColumn(w, {TwoColumnKineticReversed, false, true, true});
 }
 void ImportTwoColumnKinetic(int w) { ImportTwoColumn(w, {TwoColumnKinetic, false, false, false}); }
+
+// The rows of the four two-column formats (import/formats.cpp lists them),
+// below a separator line in File > Import.
+extern const ImportFormatInfo kTwoColumnBindingFormat, kTwoColumnBindingReversedFormat,
+    kTwoColumnKineticReversedFormat, kTwoColumnKineticFormat;
+const ImportFormatInfo kTwoColumnBindingFormat = {
+    .code = TwoColumnBinding,
+    .name = "TwoColumnBinding",
+    .command = CmdImportTwoColumnBinding,
+    .item = {.text = 95, .separatorBefore = true},
+    .reader = ReaderWithoutCommand<ImportTwoColumnBinding>,
+};
+const ImportFormatInfo kTwoColumnBindingReversedFormat = {
+    .code = TwoColumnBindingReversed,
+    .name = "TwoColumnBindingReversed",
+    .command = CmdImportTwoColumnBindingReversed,
+    .item = {.text = 96},
+    .reader = ReaderWithoutCommand<ImportTwoColumnBindingReversed>,
+};
+const ImportFormatInfo kTwoColumnKineticReversedFormat = {
+    .code = TwoColumnKineticReversed,
+    .name = "TwoColumnKineticReversed",
+    .command = CmdImportTwoColumnKineticReversed,
+    .item = {.text = 97},
+    .reader = ReaderWithoutCommand<ImportTwoColumnKineticReversed>,
+};
+const ImportFormatInfo kTwoColumnKineticFormat = {
+    .code = TwoColumnKinetic,
+    .name = "TwoColumnKinetic",
+    .command = CmdImportTwoColumnKinetic,
+    .item = {.text = 98},
+    .reader = ReaderWithoutCommand<ImportTwoColumnKinetic>,
+};
 
 }  // namespace sorvan

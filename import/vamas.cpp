@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/store.h"
+#include "import/formats.h"
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/files.h"
@@ -331,6 +332,9 @@ std::string VamasSpectrumName(const VamasBlock& block) {
 
 namespace {
 
+// The ImportMode of a depth profile (an SDP file) read from a VAMAS file.
+constexpr char kDepthProfileMode[] = "SDP_VAM";
+
 // Header and values of one NORM or MAP block as imported spectrum k.
 void StoreBlock(const VamasBlock& b, int k) {
   const int h = HeaderIndexOfSpectrum(k);
@@ -445,12 +449,11 @@ void ImportVamas(int w, int command) {
   ExperimentComment.clear();
   VamasVariableCount = 0;
   const int format = Win[w].ImportFormat;
+  const std::vector<std::string> filter = {G.LabelTexts[62], "*.vms", G.LabelTexts[18], "*.vam"};
   if (format == Vamas && command == CmdImportVamas) {
-    ChooseImportFile({G.LabelTexts[62], "*.vms", G.LabelTexts[18], "*.vam"}, "vms", G.ImportFolder,
-                     true);
+    ChooseImportFile(filter, "vms", G.ImportFolder, true);
   } else if (format == Vamas && command == CmdImportTestSpectrum) {
-    ChooseImportFile({G.LabelTexts[62], "*.vms", G.LabelTexts[18], "*.vam"}, "vms",
-                     G.ProgramFolder + "\\test spectra", false);
+    ChooseImportFile(filter, "vms", G.ProgramFolder + "\\test spectra", false);
   } else if (format == Vamas + 1) {
     G.FileDialogResult = G.SourceFilePath;
   }
@@ -477,7 +480,7 @@ void ImportVamas(int w, int command) {
   }
   ExperimentComment = file.Comment;
   const std::string mode(plat::Trim(file.Mode));
-  G.ImportMode = mode == "SDP" ? std::string("SDP_VAM") : mode;
+  G.ImportMode = mode == "SDP" ? std::string(kDepthProfileMode) : mode;
   G.SpectraReadCount = 0;
   // Blocks of a NORM or MAP file that were not taken: those from the first
   // one a fault kept from being read, or those beyond the store's spectra.
@@ -563,5 +566,19 @@ void RereadVamasDepthProfile(int w) {
   }
   TidyImportedTexts();
 }
+
+// The format's row (import/formats.cpp lists it). A depth profile's regions
+// are read again as the window's block list names them.
+extern const ImportFormatInfo kVamasFormat;
+const ImportFormatInfo kVamasFormat = {
+    .code = Vamas,
+    .name = "Vamas",
+    .command = CmdImportVamas,
+    .item = {.text = 15},
+    .depthProfileMode = kDepthProfileMode,
+    .depthProfileRegions = [] { return static_cast<int>(G.VamasBlockCount); },
+    .readDepthProfileRegions = RereadVamasDepthProfile,
+    .reader = ImportVamas,
+};
 
 }  // namespace sorvan

@@ -49,7 +49,6 @@ bool ReloadSourceData(int w) {
       G.SourceFilePath = win.SourcePath;
       G.ChosenBlockList = win.SourceBlockList;
       Win[0].ImportFormat = static_cast<Byte>(code);
-      if (code == NumberedRegionFiles) G.NumberedFilePath = win.SourceDialogName;
       win.ImportFormat = static_cast<Byte>(code + 1);
       try {
         ok = ReadSourceAgain(code, w) && HoldsSpectrum(win.SourceSpectrumIndex);

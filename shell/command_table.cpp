@@ -31,20 +31,8 @@ constexpr bool Any = false;     // needs no current window
 // clang-format off
 constexpr CommandRow kRows[] = {
     // name                            menu            window   enabling             button  handler
-    {CmdImportEclipseTap,               File,           Any,     Always,               0, OnImport},
-    {CmdImportTapBlocks,                File,           Any,     Always,               0, OnImport},
-    {CmdImportPrefixedText,             File,           Any,     Always,               0, OnImport},
-    {CmdImportKeywordText,              File,           Any,     Always,               0, OnImport},
-    {CmdImportInfAsc,                   File,           Any,     Always,               0, OnImport},
-    {CmdImportNumberedFiles,            File,           Any,     Always,               0, OnImport},
-    {CmdImportVamas,                    File,           Any,     Always,               0, OnImport},
-    {CmdImportNpl,                      File,           Any,     Always,               0, OnImport},
-    {CmdImportSpxExperiment,            File,           Any,     Always,               0, OnImport},
-    {CmdImportPcf,                      File,           Any,     Always,               0, OnImport},
-    {CmdImportTwoColumnBinding,         File,           Any,     Always,               0, OnImport},
-    {CmdImportTwoColumnBindingReversed, File,           Any,     Always,               0, OnImport},
-    {CmdImportTwoColumnKineticReversed, File,           Any,     Always,               0, OnImport},
-    {CmdImportTwoColumnKinetic,         File,           Any,     Always,               0, OnImport},
+    // Here stand the items of File > Import, one for each import format's
+    // row (import/formats.h; AllRows below puts them in, AppendImportRows).
     {CmdExportSpectrumTable,            File,           Current, Window,               2, OnExportSpectrumTable},
     {CmdOpenProject,                    File,           Any,     Always,               3, OnOpenProject},
     {CmdSaveProject,                    File,           Any,     Window,               4, OnSaveProject},
@@ -53,7 +41,7 @@ constexpr CommandRow kRows[] = {
     {CmdPrinterSetup,                   File,           Any,     Always,               0, OnPrinterSetup},
     {CmdPrintWindow,                    File,           Current, Window,               6, OnPrintWindow},
     {CmdExportBitmap,                   File,           Current, Window,               7, OnExportBitmap},
-    {CmdImportTestSpectrum,             File,           Any,     Always,               8, OnImport},
+    {CmdImportTestSpectrum,             File,           Any,     Always,               8, OnImportTestSpectrum},
     {CmdOpenFileBlocks,                 File,           Any,     FileBlocks,           9, OnOpenFileBlocks},
     {CmdOpenDepthProfileBlocks,         File,           Any,     DepthProfile,        10, OnOpenDepthProfileBlocks},
     {CmdRevertSpectrum,                 File,           Current, Revert,              11, OnRevertSpectrum},
@@ -142,8 +130,8 @@ constexpr CommandRow kRows[] = {
     {CmdTransmissionCopper,             Transmission,   Current, Window,               0, OnTransmissionReference},
     {CmdEditTransmission,               Transmission,   Current, Window,               0, OnEditTransmission},
     {CmdTransmissionFromLines,          Transmission,   Any,     Always,               0, OnTransmissionFromLines},
-    // Reads a parameter file as a spectrum: an import of the File menu.
-    {CmdImportTransmissionFunction,     Transmission,   Any,     Always,               0, OnImport},
+    // Here stands the import of a transmission function's parameter file as
+    // a spectrum: its format's row brings it.
 
     {CmdLoadPresetting,                 Options,        Any,     Presetting,           0, OnLoadPresetting},
     {CmdSavePresetting,                 Options,        Any,     Always,               0, OnSavePresetting},
@@ -198,15 +186,18 @@ constexpr CommandRow kRows[] = {
 // The rows above with the line shapes' Options items put in before the
 // default peak relation's, in the order of the line-shape rows, the
 // background kinds' Background items before the commit's, in the order of
-// the kinds, and the Windows menu's rows before the Help menu's: a new line
-// shape or background kind brings its item with its row, a new Windows
-// command its row with its handler.
+// the kinds, the import formats' items first and before the first Options
+// row, in the order of the format table, and the Windows menu's rows before
+// the Help menu's: a new line shape, background kind or import format brings
+// its item with its row, a new Windows command its row with its handler.
 const std::vector<CommandRow>& AllRows() {
   static const std::vector<CommandRow> rows = [] {
     std::vector<CommandRow> all;
+    AppendImportRows(all, File);
     for (const CommandRow& row : kRows) {
       if (row.command == CmdAbout)
         for (const CommandRow& windows : WindowsMenuRows()) all.push_back(windows);
+      if (row.command == CmdLoadPresetting) AppendImportRows(all, Transmission);
       if (row.command == CmdCommitBackground)
         for (const BackgroundKind& kind : BackgroundKinds())
           if (kind.command != 0) all.push_back({kind.command, Processing, Current, Always, 0, OnBackground});

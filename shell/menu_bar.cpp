@@ -11,6 +11,7 @@
 #include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
+#include "import/formats.h"
 #include "platform/menus.h"
 #include "shell/command_table.h"
 #include "shell/menu_state.h"
@@ -42,6 +43,15 @@ void Separator(int menu) { plat::AppendMenu(menu, kSeparatorFlag, 0, ""); }
 void Nested(int menu, int flag, MenuPopup popup, const std::string& text) {
   plat::AppendMenu(menu, flag, G.MenuPopupHandles[popup], text);
 }
+// The items of the import formats whose rows place them in `place`, in the
+// order of the format table.
+void ImportItems(int menu, ImportItemPlace place) {
+  for (const ImportFormatInfo* f : ImportFormats()) {
+    if (f->item.place != place) continue;
+    if (f->item.separatorBefore) Separator(menu);
+    Item(menu, f->command, f->item.group == ImportItemGroup::MenuTexts ? M(f->item.text) : L(f->item.text));
+  }
+}
 // An option item built with its own check flag.
 void CheckItem(int menu, int command, const std::string& text) {
   MarkedItem(menu, MenuCheckFlag(command), command, text);
@@ -49,21 +59,7 @@ void CheckItem(int menu, int command, const std::string& text) {
 
 void BuildFileMenus() {
   const int import = NewPopup(PopupImport);
-  Item(import, CmdImportEclipseTap, M(2));
-  Item(import, CmdImportTapBlocks, M(1));
-  Item(import, CmdImportPrefixedText, M(3));
-  Item(import, CmdImportKeywordText, M(4));
-  Item(import, CmdImportInfAsc, L(10));
-  Item(import, CmdImportNumberedFiles, L(11));
-  Item(import, CmdImportVamas, L(15));
-  Item(import, CmdImportNpl, L(63));
-  Item(import, CmdImportSpxExperiment, L(106));
-  Item(import, CmdImportPcf, L(140));
-  Separator(import);
-  Item(import, CmdImportTwoColumnBinding, L(95));
-  Item(import, CmdImportTwoColumnBindingReversed, L(96));
-  Item(import, CmdImportTwoColumnKineticReversed, L(97));
-  Item(import, CmdImportTwoColumnKinetic, L(98));
+  ImportItems(import, ImportItemPlace::ImportPopup);
 
   const int file = NewPopup(PopupFile);
   Nested(file, kPopupEnabled, PopupImport, M(5));
@@ -305,8 +301,7 @@ void BuildWindowMenus() {
   Item(transmission, CmdEditTransmission, L(139));
   Separator(transmission);
   Item(transmission, CmdTransmissionFromLines, L(141));
-  Separator(transmission);
-  Item(transmission, CmdImportTransmissionFunction, L(134));
+  ImportItems(transmission, ImportItemPlace::TransmissionMenu);
 }
 
 }  // namespace

@@ -21,12 +21,22 @@
 
 namespace sorvan {
 
+void AppendImportRows(std::vector<CommandRow>& rows, CommandGroup menu) {
+  const ImportItemPlace place =
+      menu == CommandGroup::Transmission ? ImportItemPlace::TransmissionMenu : ImportItemPlace::ImportPopup;
+  for (const ImportFormatInfo* f : ImportFormats())
+    if (f->item.place == place)
+      rows.push_back({f->command, menu, /*actsOnCurrentWindow=*/false, Enabling::Always, 0, OnImport});
+}
+
 void ImportWithFormat(int code, int command) {
   Win[0].ImportFormat = static_cast<Byte>(code);
   if (command != CmdImportTestSpectrum) G.SpectraReadSaved = G.SpectraReadCount;
   G.SpectraReadCount = 0;
-  if (code == Vamas) G.CommandId = static_cast<Int16>(command);
-  RunImportReader(code, 0);
+  // The command that runs, as other commands note theirs; the reader is
+  // given it and does not read it from there.
+  G.CommandId = static_cast<Int16>(command);
+  RunImportReader(code, 0, command);
   PlaceImportedSpectra();
 }
 
@@ -35,6 +45,8 @@ void OnImport(int command) {
   if (format == nullptr || format->reader == nullptr) return;
   ImportWithFormat(format->code, command);
 }
+
+void OnImportTestSpectrum(int command) { ImportWithFormat(Vamas, command); }
 
 void OnOpenFileBlocks(int) {
   ShowSpectrumChoicePage();
@@ -81,12 +93,12 @@ void OnExit(int) { RunExitCommand(); }
 
 void OnToolbarExit(int) { RunToolbarExit(); }
 
-// VAMAS is read as its own import command, also after the test spectrum.
+// The format's own import command, also after the test spectrum (a VAMAS file).
 void OnReadLastFormatAgain(int) {
   const int code = Win[0].ImportFormat;
   const ImportFormatInfo* format = FindImportFormat(code);
   if (FormatOfCode(code) != code || format == nullptr || format->reader == nullptr) return;
-  ImportWithFormat(code, code == Vamas ? CmdImportVamas : format->command);
+  ImportWithFormat(code, format->command);
 }
 
 }  // namespace sorvan

@@ -5,17 +5,29 @@
 // commands are in shell/command_table.cpp.
 #pragma once
 
+#include <vector>
+
+#include "shell/command_table.h"
+
 namespace sorvan {
 
-// Every import of File > Import, the test spectrum (CmdImportTestSpectrum)
-// and the transmission function (CmdImportTransmissionFunction): the reader
-// of the format whose menu command is `command` (import/formats.cpp), through
+// Appends the command rows of the import formats whose items stand in `menu`
+// (File: File > Import; Transmission), in the order of the format table:
+// each format's row (import/formats.h) brings its item.
+void AppendImportRows(std::vector<CommandRow>& rows, CommandGroup menu);
+
+// Every import of File > Import and the transmission function
+// (CmdImportTransmissionFunction): the reader of the format whose menu
+// command is `command` (its row, import/formats.h), through
 // ImportWithFormat. A format whose reader is not built in does nothing.
 void OnImport(int command);
+// File > Test spectrum: the VAMAS reader, asking in the test-spectra folder.
+void OnImportTestSpectrum(int command);
 
 // The import prelude: ImportFormat[0] := code, SpectraReadSaved :=
-// SpectraReadCount (not for the test spectrum), SpectraReadCount := 0, the
-// reader for a new file, then the placing.
+// SpectraReadCount (not for the test spectrum), SpectraReadCount := 0,
+// CommandId := command, the reader for a new file, given the command, then
+// the placing.
 void ImportWithFormat(int code, int command);
 
 // The spectrum choice again for the file in the store.

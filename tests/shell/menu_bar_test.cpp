@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/free_window.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
+#include "import/formats.h"
 #include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/menus.h"
@@ -77,6 +80,57 @@ TEST_F(MenuBarTest, PopupsHoldTheirEntriesInOrder) {
       {10, {10000}},
   };
   for (const Case& c : cases) EXPECT_EQ(Entries(bar[c.position]), c.entries) << "popup " << c.position;
+}
+
+// File > Import: the items of today's formats in their order, each with its
+// text, the two-column readers below a separator; and every item of the
+// popup is the command of a format's row, shown with its row's text, so a
+// new format brings its item and nothing stands there without a reader.
+TEST_F(MenuBarTest, TheImportPopupHoldsEachFormatsItemWithItsText) {
+  using namespace sorvan;
+  const auto bar = plat::MenuBarTree();
+  ASSERT_FALSE(bar.empty());
+  ASSERT_FALSE(bar[0].children.empty());
+  const plat::MenuItemInfo& import = bar[0].children[0];
+  ASSERT_TRUE(import.popup);
+  EXPECT_EQ(import.text, G.MenuTexts[5]);
+  const std::vector<std::pair<int, std::string>> today = {
+      {CmdImportEclipseTap, G.MenuTexts[2]},
+      {CmdImportTapBlocks, G.MenuTexts[1]},
+      {CmdImportPrefixedText, G.MenuTexts[3]},
+      {CmdImportKeywordText, G.MenuTexts[4]},
+      {CmdImportInfAsc, G.LabelTexts[10]},
+      {CmdImportNumberedFiles, G.LabelTexts[11]},
+      {CmdImportVamas, G.LabelTexts[15]},
+      {CmdImportNpl, G.LabelTexts[63]},
+      {CmdImportSpxExperiment, G.LabelTexts[106]},
+      {CmdImportPcf, G.LabelTexts[140]},
+      {0, ""},  // the separator
+      {CmdImportTwoColumnBinding, G.LabelTexts[95]},
+      {CmdImportTwoColumnBindingReversed, G.LabelTexts[96]},
+      {CmdImportTwoColumnKineticReversed, G.LabelTexts[97]},
+      {CmdImportTwoColumnKinetic, G.LabelTexts[98]},
+  };
+  std::vector<std::pair<int, std::string>> shown;
+  for (const plat::MenuItemInfo& item : import.children) {
+    if (item.separator) {
+      shown.push_back({0, ""});
+      continue;
+    }
+    const ImportFormatInfo* format = FindImportCommand(item.id);
+    ASSERT_NE(format, nullptr) << item.id << " " << item.text;
+    EXPECT_EQ(format->item.place, ImportItemPlace::ImportPopup);
+    const bool menuText = format->item.group == ImportItemGroup::MenuTexts;
+    EXPECT_EQ(item.text, menuText ? G.MenuTexts[format->item.text] : G.LabelTexts[format->item.text]);
+    for (const auto& entry : today)
+      if (entry.first == item.id) shown.push_back({item.id, item.text});
+  }
+  EXPECT_EQ(shown, today);
+  // The transmission function's parameter file, the Transmission menu's last item.
+  ASSERT_EQ(bar.size(), 11u);
+  ASSERT_FALSE(bar[7].children.empty());
+  EXPECT_EQ(bar[7].children.back().id, CmdImportTransmissionFunction);
+  EXPECT_EQ(bar[7].children.back().text, G.LabelTexts[134]);
 }
 
 TEST_F(MenuBarTest, ItemsThatNeedAWindowAreGrayedWhileNoneIsOpen) {

@@ -1,67 +1,25 @@
-// The rows of the line shapes (see line_shapes.h).
+// The rows of the line shapes (see line_shapes.h): made once from the row
+// functions of the registration, each given its place as its code.
 #include "core/line_shapes.h"
 
 #include <iterator>
-
-#include "core/menu_commands.h"
+#include <vector>
 
 namespace sorvan {
 
 namespace {
 
-constexpr TextRef M(int i) { return {TextRef::Message, i}; }
-constexpr TextRef L(int i) { return {TextRef::Label, i}; }
-constexpr TextRef Menu(int i) { return {TextRef::Menu, i}; }
-
-LineShape GaussLorentz() {
-  LineShape s;
-  s.code = PeakModelGaussLorentz;
-  s.defaultCommand = CmdDefaultGaussLorentz;
-  s.name = Menu(62);
-  s.defaultParameterSet = &GlobalRecord::ParameterSet1Path;
-  s.shapeHead = M(38);
-  s.asymmetryHead = M(40);
-  s.shapeRange = "(0...1)";
-  s.shapePercentHead = M(38);
-  s.asymmetryPercentHead = M(127);
-  s.shapePrintedHead = M(38);
-  s.asymmetryPrintedHead = M(127);
-  s.shapeReportHead = M(122);
-  s.asymmetryReportHead = M(127);
-  s.shapeErrorReportHead = M(122);
-  s.asymmetryErrorReportHead = M(40);
-  s.shapeErrorPercentReportHead = M(122);
-  s.asymmetryErrorPercentReportHead = M(127);
-  s.shapeIsWidth = false;
-  s.errorRunsHoldEntriesOnLimits = false;
-  return s;
+const std::vector<LineShape>& Rows() {
+  static const std::vector<LineShape> rows = [] {
+    std::vector<LineShape> made;
+    for (LineShape (*row)() : kLineShapeRows) {
+      made.push_back(row());
+      made.back().code = static_cast<int>(made.size()) - 1;
+    }
+    return made;
+  }();
+  return rows;
 }
-
-LineShape DoniachSunjic() {
-  LineShape s;
-  s.code = PeakModelDoniachSunjic;
-  s.defaultCommand = CmdDefaultDoniachSunjic;
-  s.name = Menu(63);
-  s.defaultParameterSet = &GlobalRecord::ParameterSet2Path;
-  s.shapeHead = M(42);
-  s.asymmetryHead = M(43);
-  s.shapePercentHead = L(104);
-  s.asymmetryPercentHead = L(103);
-  s.shapePrintedHead = M(121);
-  s.asymmetryPrintedHead = M(122);
-  s.shapeReportHead = M(121);
-  s.asymmetryReportHead = M(122);
-  s.shapeErrorReportHead = M(42);
-  s.asymmetryErrorReportHead = M(43);
-  s.shapeErrorPercentReportHead = L(104);
-  s.asymmetryErrorPercentReportHead = L(103);
-  s.shapeIsWidth = true;
-  s.errorRunsHoldEntriesOnLimits = true;
-  return s;
-}
-
-// In code order: row k has code k.
-const LineShape kShapes[] = {GaussLorentz(), DoniachSunjic()};
 
 }  // namespace
 
@@ -74,18 +32,20 @@ std::string TextOf(TextRef text) {
   return G.MessageTexts[text.index];
 }
 
-bool IsLineShapeCode(int code) { return code >= 0 && code < static_cast<int>(std::size(kShapes)); }
+bool IsLineShapeCode(int code) { return code >= 0 && code < static_cast<int>(std::size(kLineShapeRows)); }
 
-const LineShape& LineShapeOf(int code) { return IsLineShapeCode(code) ? kShapes[code] : kShapes[0]; }
+int LastLineShapeCode() { return static_cast<int>(std::size(kLineShapeRows)) - 1; }
+
+const LineShape& LineShapeOf(int code) { return Rows()[IsLineShapeCode(code) ? code : 0]; }
 
 const LineShape& LineShapeOfWindow(int w) { return LineShapeOf(Win[w].PeakModel); }
 
-const LineShape* LineShapesBegin() { return std::begin(kShapes); }
-const LineShape* LineShapesEnd() { return std::end(kShapes); }
+const LineShape* LineShapesBegin() { return Rows().data(); }
+const LineShape* LineShapesEnd() { return Rows().data() + Rows().size(); }
 
 std::vector<int> LineShapeDefaultCommands() {
   std::vector<int> commands;
-  for (const LineShape& s : kShapes) commands.push_back(s.defaultCommand);
+  for (const LineShape& s : Rows()) commands.push_back(s.defaultCommand);
   return commands;
 }
 

@@ -1,11 +1,18 @@
-// The line shapes of the peak fits, one row each: what a shape's code means
-// outside its fit model (fit/window_fit.h holds the model and evaluation of
-// each row's code). Every place that differs by line shape asks the row of
-// the window's PeakModel instead of comparing codes.
+// The line shapes of the peak fits, one row each, and their one registration
+// (`kLineShapeRows`, below). A row holds everything a shape is: its code, its
+// Options item, name and column heads, its default parameter-set file, the
+// rules that differ by shape (the layout of its shape columns in the fit
+// vector, the completion of its limits, its full width at half maximum, the
+// bound of a relative partner, the hold of its errors in an error run) and
+// its fit (model and evaluation). Every place that differs by line shape asks
+// the row of the window's PeakModel instead of comparing codes.
 //
-// A new line shape is a code in core/model_codes.h, a row here, its fit model
-// and evaluation (a file of fit/ and its row in `kShapeFits`,
-// fit/window_fit.cpp), and the name of its Options command
+// Each shape's row is made by its own function, defined with its fit model,
+// evaluation and rule functions in its file of fit/ (the shapes of the core
+// library know no fit type: the row names the fit by a function that fills a
+// `WindowFitKind`, fit/window_fit.h). A new line shape is that file, its row
+// function declared and listed in `kLineShapeRows` here (its place there is
+// its code), its language texts and the name of its Options command
 // (core/menu_commands.h); the command table, the menu bar and the menu state
 // take that item from the row.
 #pragma once
@@ -14,6 +21,7 @@
 #include <vector>
 
 #include "core/model.h"
+#include "core/table.h"
 
 namespace sorvan {
 
@@ -23,9 +31,61 @@ struct TextRef {
   int index = 0;
 };
 std::string TextOf(TextRef text);
+inline constexpr TextRef MessageText(int i) { return {TextRef::Message, i}; }
+inline constexpr TextRef LabelText(int i) { return {TextRef::Label, i}; }
+inline constexpr TextRef MenuText(int i) { return {TextRef::Menu, i}; }
+
+// The fit of a window for one line shape and peak mode (fit/window_fit.h).
+struct WindowFitKind;
+
+// What a shape's error runs do with errors that a limit bounds.
+enum class ErrorRunHold {
+  // A doublet partner's Lorentz share error is held within 0..1.
+  PartnerShares,
+  // The curvature errors decouple the entries the fit holds on a limit.
+  EntriesOnLimits,
+};
+
+// The peak cells (1..10) of one row of the limit tables and the start values.
+struct PeakCells {
+  Table<double, 10>& lower;
+  Table<double, 10>& upper;
+  Table<double, 10>& value;
+};
+
+// The rules that differ by line shape, as functions of plain numbers and a
+// peak's cells. Columns 3 and 4 of a peak are its shape and the partner's
+// (x3 and the ratio x4 in the fit vector, the partner's value being the
+// product x3 x4); 9 and 10 its asymmetry and the partner's.
+struct LineShapeRules {
+  // Parameter layout: the factor that takes column 3 (and 4) from table
+  // units to fit units, and the value in table units of a fit entry (or
+  // product x3 x4, or an error of either); step: eV per channel.
+  double (*shapeUnit)(double step) = nullptr;
+  double (*shapeInTable)(double entry, double step) = nullptr;
+  // The partner's ratio x4 to a shape entry x3 as loaded, within the
+  // bound of its product x3 x4.
+  double (*partnerRatioInBounds)(double ratio, double shape) = nullptr;
+  // The error shown for the partner's column 4 from its product x3 x4 and
+  // the product's raw error (e3 x4 + e4 x3, fit units).
+  double (*partnerShapeError)(double product, double error, double step) = nullptr;
+  // Limit completion of one peak's shape and asymmetry cells (2, 3, 4, 7, 8,
+  // 9, 10) with absolute entries; `relative` for peak 1 of a relative table;
+  // span: the region's span on the energy axis, the limit of an empty width.
+  void (*completeLimits)(PeakCells peak, bool relative, double span) = nullptr;
+  // Completion of a peak 2..n of a relative table: its empty ratio limit of
+  // column 3 (firstShape: peak 1's start value inside its limits) and the
+  // bound of its partner's start values against peak 1's (`first`).
+  void (*completeRelativeLimits)(PeakCells peak, const Table<double, 10>& first, double firstShape,
+                                 double span) = nullptr;
+  // The full width at half maximum of a line of width `width` and shape
+  // column `shape` (both in eV).
+  double (*fwhm)(double width, double shape) = nullptr;
+  ErrorRunHold errorHold = ErrorRunHold::PartnerShares;
+};
 
 struct LineShape {
-  int code = 0;            // PeakModelCode
+  int code = 0;            // PeakModelCode: its place in `kLineShapeRows`
   int defaultCommand = 0;  // the Options item that makes it the default of new windows
   TextRef name;            // its name (the first character, the menu's "&", dropped where shown)
   // The default parameter-set file of a window of this shape.
@@ -43,16 +103,21 @@ struct LineShape {
   TextRef shapeErrorReportHead, asymmetryErrorReportHead;
   TextRef shapeErrorPercentReportHead, asymmetryErrorPercentReportHead;
 
-  // The limit and FWHM rules. True: columns 3 and 4 are a second width in eV
-  // (in channels in the fit vector; an empty upper limit takes the region's
-  // span, the full width at half maximum is the shape's own), the asymmetries
-  // (9, 10) are ratios from 0 whose product with the width stays below 1/2.
-  // False: columns 3 and 4 are Lorentz shares within 0..1 and the
-  // asymmetries lie within -1..1.
-  bool shapeIsWidth = false;
-  // The curvature errors decouple the entries the fit holds on a limit;
-  // otherwise a doublet partner's share error is held within 0..1.
-  bool errorRunsHoldEntriesOnLimits = false;
+  LineShapeRules rules;
+  // Fills the fit of this shape (fit arrays, model, evaluation, statistics)
+  // into `kind`, for peaks independent or relative to the first.
+  void (*fit)(WindowFitKind& kind, bool relative) = nullptr;
+};
+
+// The registration of the line shapes: each shape's row function, defined
+// with its fit in its file of fit/, listed here in code order. A shape's code
+// (PeakModelCode, the number a project file stores) is its place in the list;
+// the list only grows at its end.
+LineShape GaussLorentzShape();   // fit/gauss_lorentz_fit.cpp
+LineShape DoniachSunjicShape();  // fit/doniach_sunjic_fit.cpp
+inline constexpr LineShape (*kLineShapeRows[])() = {
+    GaussLorentzShape,
+    DoniachSunjicShape,
 };
 
 // The row of line-shape code `code`; a code without a row gets the first
@@ -65,6 +130,8 @@ const LineShape* LineShapesBegin();
 const LineShape* LineShapesEnd();
 // Whether `code` has a row.
 bool IsLineShapeCode(int code);
+// The highest code that has a row.
+int LastLineShapeCode();
 // The Options items of the rows, in code order.
 std::vector<int> LineShapeDefaultCommands();
 

@@ -50,7 +50,8 @@ enum SatelliteStateCode {
   SatellitesPreview = 2,
 };
 
-// WindowRecord::PeakModel and ProgramState::DefaultPeakModel.
+// WindowRecord::PeakModel and ProgramState::DefaultPeakModel: a line
+// shape's place in the registration (`kLineShapeRows`, core/line_shapes.h).
 enum PeakModelCode {
   PeakModelGaussLorentz = 0,
   PeakModelDoniachSunjic = 1,

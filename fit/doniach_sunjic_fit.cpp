@@ -1,11 +1,17 @@
-// The Doniach-Sunjic model for the Levenberg-Marquardt iteration, with
-// forward-difference derivatives.
+// The Doniach-Sunjic line shape: its model for the Levenberg-Marquardt
+// iteration, with forward-difference derivatives, and its row with its rules
+// and fit.
 #include <algorithm>
 #include <cmath>
 
+#include "core/line_shapes.h"
+#include "core/menu_commands.h"
 #include "fit/background_terms.h"
+#include "fit/chi_square.h"
+#include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
+#include "fit/window_fit.h"
 
 namespace sorvan {
 
@@ -182,6 +188,100 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   }
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;
+}
+
+// The Doniach-Sunjic line shape's row (core/line_shapes.h): its rules and its
+// fit. Columns 3 and 4 are a second (Gaussian) width in eV, half widths in
+// channels in the fit vector; an empty upper limit takes the region's span,
+// the full width at half maximum is the sum of both widths; the asymmetries
+// (9, 10) are ratios from 0 whose product with the width stays below 1/2.
+namespace {
+
+double HalfWidthInChannels(double step) { return 1.0 / step / 2.0; }
+double WidthInEv(double entry, double step) { return 2.0 * entry * step; }
+double UnboundRatio(double ratio, double) { return ratio; }
+double PartnerWidthError(double, double error, double step) { return std::fabs(WidthInEv(error, step)); }
+
+void CompleteWidthLimits(PeakCells peak, bool relative, double span) {
+  auto& L = peak.lower;
+  auto& U = peak.upper;
+  for (int j : {3, 4}) {
+    if (U[j] <= 0) U[j] = span;
+  }
+  for (int j : {3, 4, 7, 8}) {
+    if (L[j] < 0) L[j] = 1e-8;
+    if (U[j] < 0) U[j] = 1e-8;
+  }
+  for (int j : {9, 10}) {
+    if (U[j] >= 0.5) U[j] = 0.5;
+    if (relative) {
+      if (L[j] <= 0) L[j] = 0;
+    } else if (L[j] <= -0.5) {
+      L[j] = -0.5;
+    }
+  }
+}
+
+void CompleteRelativeWidthLimits(PeakCells peak, const Table<double, 10>& first, double firstShape, double span) {
+  auto& L = peak.lower;
+  auto& U = peak.upper;
+  auto& V = peak.value;
+  if (U[3] <= 0 && firstShape > 0) U[3] = span / firstShape;
+  if (L[9] <= 0) L[9] = 0;
+  if (first[9] * V[9] * V[10] >= 0.5) V[10] = FitRatio(0.5, V[9] * first[9]);
+}
+
+double WidthsAdd(double width, double shape) { return width + shape; }
+
+template <bool kRelative>
+void EvaluateAndDraw(int w) {
+  EvaluatePeaksDoniachSunjic(w, kRelative, true);
+}
+
+template <bool kRelative>
+void EvaluateCurve(int w) {
+  EvaluatePeaksDoniachSunjic(w, kRelative, false);
+}
+
+void DoniachSunjicFit(WindowFitKind& kind, bool relative) {
+  kind.allocate = AllocFitArraysDoniachSunjic;
+  kind.makeModel = relative ? MakeFitModel<DoniachSunjicRelativeFitModel> : MakeFitModel<DoniachSunjicFitModel>;
+  kind.evaluatePeaks = relative ? EvaluateAndDraw<true> : EvaluateAndDraw<false>;
+  kind.evaluateCurve = relative ? EvaluateCurve<true> : EvaluateCurve<false>;
+  kind.chiSquare = ChiSquareFromCurve;
+  kind.residuals = ChiSquareModel::Curve;
+  kind.acceptOnlySmaller = true;
+}
+
+}  // namespace
+
+LineShape DoniachSunjicShape() {
+  LineShape s;
+  s.defaultCommand = CmdDefaultDoniachSunjic;
+  s.name = MenuText(63);
+  s.defaultParameterSet = &GlobalRecord::ParameterSet2Path;
+  s.shapeHead = MessageText(42);
+  s.asymmetryHead = MessageText(43);
+  s.shapePercentHead = LabelText(104);
+  s.asymmetryPercentHead = LabelText(103);
+  s.shapePrintedHead = MessageText(121);
+  s.asymmetryPrintedHead = MessageText(122);
+  s.shapeReportHead = MessageText(121);
+  s.asymmetryReportHead = MessageText(122);
+  s.shapeErrorReportHead = MessageText(42);
+  s.asymmetryErrorReportHead = MessageText(43);
+  s.shapeErrorPercentReportHead = LabelText(104);
+  s.asymmetryErrorPercentReportHead = LabelText(103);
+  s.rules.shapeUnit = HalfWidthInChannels;
+  s.rules.shapeInTable = WidthInEv;
+  s.rules.partnerRatioInBounds = UnboundRatio;
+  s.rules.partnerShapeError = PartnerWidthError;
+  s.rules.completeLimits = CompleteWidthLimits;
+  s.rules.completeRelativeLimits = CompleteRelativeWidthLimits;
+  s.rules.fwhm = WidthsAdd;
+  s.rules.errorHold = ErrorRunHold::EntriesOnLimits;
+  s.fit = DoniachSunjicFit;
+  return s;
 }
 
 }  // namespace sorvan

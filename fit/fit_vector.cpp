@@ -18,8 +18,8 @@ namespace {
 
 bool Binding() { return G.EnergyAxisMode == 0; }
 
-// Columns 3 and 4 of w's line shape hold a second width rather than a share.
-bool ShapeIsWidth(int w) { return LineShapeOfWindow(w).shapeIsWidth; }
+// The rules of w's line shape.
+const LineShapeRules& RulesOf(int w) { return LineShapeOfWindow(w).rules; }
 
 // Energy of the first point (kinetic: start energy plus offsets) on the
 // current axis.
@@ -27,6 +27,13 @@ double AxisEnergyOfKinetic(int w, double kinetic) {
   const double e = kinetic + G.GlobalEnergyOffset + Win[w].EnergyShift;
   if (!Binding()) return e;
   return std::floor((Win[w].SpectrumHeader.ExcitationEnergy - e) * 1000.0 + 0.5) / 1000.0;
+}
+
+// Energy of channel i (from 1) on the current axis: the kinetic energy of
+// the channel with the offsets added, as AxisEnergyOfKinetic gives it.
+double AxisEnergyOfChannel(int w, int i) {
+  const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
+  return AxisEnergyOfKinetic(w, h.StartEnergy + (i - 1) * h.EnergyStep);
 }
 
 // What the window's region gives the limit cells that were left empty.
@@ -45,8 +52,8 @@ RegionDefaults DefaultsOfRegion(int w) {
   const int points = std::max<int>(1, h.PointCount);
   const int first = std::clamp<int>(win.RegionStart, 1, points);
   const int last = std::clamp<int>(win.RegionEnd, first, points);
-  const double a = AxisEnergyOfKinetic(w, h.StartEnergy + (first - 1) * h.EnergyStep);
-  const double b = AxisEnergyOfKinetic(w, h.StartEnergy + (last - 1) * h.EnergyStep);
+  const double a = AxisEnergyOfChannel(w, first);
+  const double b = AxisEnergyOfChannel(w, last);
   d.lowest = std::min(a, b);
   d.highest = std::max(a, b);
   d.span = std::max(d.highest - d.lowest, std::fabs(h.EnergyStep));
@@ -64,7 +71,19 @@ RegionDefaults DefaultsOfRegion(int w) {
   return d;
 }
 
-double Ratio(double value, double divisor) { return divisor != 0.0 ? value / divisor : 0.0; }
+// The fit limits of channel entry k from the energy limits L and U: on the
+// binding axis the upper energy is the lower channel.
+void ChannelLimits(int w, int k, double L, double U) {
+  auto& lo = G.FitLowerLimits;
+  auto& up = G.FitUpperLimits;
+  if (Binding()) {
+    lo[k] = ChannelOfEnergy(w, U);
+    up[k] = ChannelOfEnergy(w, L);
+  } else {
+    lo[k] = ChannelOfEnergy(w, L);
+    up[k] = ChannelOfEnergy(w, U);
+  }
+}
 
 void SizeCommonArrays(int w, int extraEntries) {
   WindowRecord& win = Win[w];
@@ -170,45 +189,12 @@ void CompleteOnePeak(int w, int p, bool relative, const RegionDefaults& region) 
   for (int j : {7, 8}) {
     if (U[j] <= 0) U[j] = region.span;
   }
-  if (ShapeIsWidth(w)) {
-    // The Gaussian width of the Doniach-Sunjic line, in eV as well.
-    for (int j : {3, 4}) {
-      if (U[j] <= 0) U[j] = region.span;
-    }
-  }
   const double first = AxisEnergyOfKinetic(w, h.StartEnergy);
   const double last = AxisEnergyOfKinetic(w, h.EndEnergy);
   // On the binding axis the first point has the highest energy.
   const double lowest = Binding() ? last : first;
   const double highest = Binding() ? first : last;
-  if (!ShapeIsWidth(w)) {
-    if (!relative && U[2] <= 0) U[2] = 0;
-    for (int j : {3, 4}) {
-      if (U[j] <= 0 || U[j] >= 1) U[j] = 1;
-      if (L[j] >= 1 || L[j] <= 0) L[j] = 0;
-    }
-    for (int j : {9, 10}) {
-      if (U[j] <= -1 || U[j] >= 1) U[j] = 1;
-      if (L[j] >= 1 || L[j] <= -1) L[j] = -1;
-    }
-    if (!relative) {
-      if (V[4] >= 1) V[4] = 1;
-      if (V[4] <= 0) V[4] = 0;
-    }
-  } else {
-    for (int j : {3, 4, 7, 8}) {
-      if (L[j] < 0) L[j] = 1e-8;
-      if (U[j] < 0) U[j] = 1e-8;
-    }
-    for (int j : {9, 10}) {
-      if (U[j] >= 0.5) U[j] = 0.5;
-      if (relative) {
-        if (L[j] <= 0) L[j] = 0;
-      } else if (L[j] <= -0.5) {
-        L[j] = -0.5;
-      }
-    }
-  }
+  RulesOf(w).completeLimits({L, U, V}, relative, region.span);
   for (int j : {5, 6}) {
     if (L[j] <= lowest) L[j] = lowest;
     if (U[j] >= highest) U[j] = highest;
@@ -234,6 +220,15 @@ void CompleteCommonPasses(int w) {
 }
 
 }  // namespace
+
+double FitRatio(double value, double divisor) { return divisor != 0.0 ? value / divisor : 0.0; }
+
+double LimitPartnerShareError(double share, double error) {
+  double t = error;
+  if (share < t && share >= 0.5) t = share;
+  if (1 - share < t && share < 0.5) t = std::fabs(1 - share);
+  return t;
+}
 
 bool IsDoubletWindow(int w) { return PeakTypeOf(Win[w].PeakType) == PeakTypeDoublet; }
 
@@ -277,26 +272,13 @@ void CompleteLimitTablesRelative(int w) {
       const double width = startOfFirst(7);
       U[7] = region.span / (width > 0 ? width : 0.0001);
     }
-    if (U[3] <= 0) {
-      const double shape = startOfFirst(3);
-      if (!ShapeIsWidth(w)) {
-        U[3] = shape > 0 ? 1.0 / shape : 1.0;  // an absolute share up to 1
-      } else if (shape > 0) {
-        U[3] = region.span / shape;
-      }
-    }
     for (int j : {5, 6}) {
       if (L[j] <= -span) L[j] = -span;
       if (U[j] >= span) U[j] = span;
     }
-    const auto& first = win.ParameterValue[1];
-    if (!ShapeIsWidth(w)) {
-      if (V[4] <= 0) V[4] = 0.0001;
-      if (first[3] * V[3] * V[4] >= 1) V[4] = Ratio(1.0, first[3] * V[3]);
-    } else {
-      if (L[9] <= 0) L[9] = 0;
-      if (first[9] * V[9] * V[10] >= 0.5) V[10] = Ratio(0.5, V[9] * first[9]);
-    }
+    // The shape's own: the ratio limit of its shape column, the bound of its
+    // partner against peak 1.
+    RulesOf(w).completeRelativeLimits({L, U, V}, win.ParameterValue[1], startOfFirst(3), region.span);
   }
   CompleteCommonPasses(w);
 }
@@ -307,19 +289,11 @@ bool LoadFitParameters(int w) {
   if (s == 0.0) return false;
   CompleteLimitTables(w);
   const bool doublet = IsDoubletWindow(w);
-  const bool ds = ShapeIsWidth(w);
+  const LineShapeRules& rules = RulesOf(w);
+  const double shapeUnit = rules.shapeUnit(s);
   auto& x = G.FitVector;
   auto& lo = G.FitLowerLimits;
   auto& up = G.FitUpperLimits;
-  auto channelLimits = [&](int k, double L, double U) {
-    if (Binding()) {
-      lo[k] = ChannelOfEnergy(w, U);
-      up[k] = ChannelOfEnergy(w, L);
-    } else {
-      lo[k] = ChannelOfEnergy(w, L);
-      up[k] = ChannelOfEnergy(w, U);
-    }
-  };
   for (int p = 1; p <= win.PeakCount; ++p) {
     const int D = 10 * (p - 1) + 1;
     const auto& V = win.ParameterValue[p];
@@ -329,38 +303,37 @@ bool LoadFitParameters(int w) {
     lo[D] = L[1];
     up[D] = U[1];
     if (doublet) {
-      x[D + 1] = Ratio(V[2], x[D]);
+      x[D + 1] = FitRatio(V[2], x[D]);
       lo[D + 1] = L[2];
       up[D + 1] = U[2];
     }
-    const double shapeUnit = ds ? 1.0 / s / 2.0 : 1.0;
     x[D + 2] = V[3] * shapeUnit;
     lo[D + 2] = L[3] * shapeUnit;
     up[D + 2] = U[3] * shapeUnit;
     if (doublet) {
-      x[D + 3] = Ratio(V[4] * shapeUnit, x[D + 2]);
-      if (!ds && x[D + 3] * x[D + 2] > 1.0) x[D + 3] = 1.0 / x[D + 2];
+      x[D + 3] = FitRatio(V[4] * shapeUnit, x[D + 2]);
+      x[D + 3] = rules.partnerRatioInBounds(x[D + 3], x[D + 2]);
       lo[D + 3] = L[4] * shapeUnit;
       up[D + 3] = U[4] * shapeUnit;
     }
     x[D + 4] = ChannelOfEnergy(w, V[5]);
-    channelLimits(D + 4, L[5], U[5]);
+    ChannelLimits(w, D + 4, L[5], U[5]);
     if (doublet) {
       x[D + 5] = ChannelOfEnergy(w, V[6]) - x[D + 4];
-      channelLimits(D + 5, L[6], U[6]);
+      ChannelLimits(w, D + 5, L[6], U[6]);
     }
     x[D + 6] = V[7] / s / 2.0;
     lo[D + 6] = L[7] / s / 2.0;
     up[D + 6] = U[7] / s / 2.0;
     if (doublet) {
-      x[D + 7] = Ratio(V[8] / s / 2.0, x[D + 6]);
+      x[D + 7] = FitRatio(V[8] / s / 2.0, x[D + 6]);
       lo[D + 7] = L[8] / s / 2.0;
       up[D + 7] = U[8] / s / 2.0;
     }
     x[D + 8] = V[9];
     lo[D + 8] = L[9];
     up[D + 8] = U[9];
-    x[D + 9] = Ratio(V[10], x[D + 8]);
+    x[D + 9] = FitRatio(V[10], x[D + 8]);
     lo[D + 9] = L[10];
     up[D + 9] = U[10];
   }
@@ -371,15 +344,15 @@ bool LoadFitParameters(int w) {
 void StoreFitParameters(int w) {
   WindowRecord& win = Win[w];
   const double s = win.SpectrumHeader.EnergyStep;
-  const bool ds = ShapeIsWidth(w);
+  const LineShapeRules& rules = RulesOf(w);
   const auto& x = G.FitVector;
   for (int p = 1; p <= win.PeakCount; ++p) {
     const int D = 10 * (p - 1) + 1;
     auto& V = win.ParameterValue[p];
     V[1] = x[D];
     V[2] = x[D + 1] * x[D];
-    V[3] = ds ? 2.0 * x[D + 2] * s : x[D + 2];
-    V[4] = ds ? 2.0 * x[D + 3] * x[D + 2] * s : x[D + 3] * x[D + 2];
+    V[3] = rules.shapeInTable(x[D + 2], s);
+    V[4] = rules.shapeInTable(x[D + 3] * x[D + 2], s);
     V[5] = EnergyOfChannel(w, x[D + 4]);
     V[6] = EnergyOfChannel(w, x[D + 4] + x[D + 5]);
     V[7] = 2.0 * x[D + 6] * s;
@@ -396,7 +369,7 @@ bool LoadFitParametersRelative(int w) {
   if (s == 0.0) return false;
   CompleteLimitTablesRelative(w);
   const bool doublet = IsDoubletWindow(w);
-  const bool ds = ShapeIsWidth(w);
+  const LineShapeRules& rules = RulesOf(w);
   auto& x = G.FitVector;
   auto& lo = G.FitLowerLimits;
   auto& up = G.FitUpperLimits;
@@ -420,20 +393,15 @@ bool LoadFitParametersRelative(int w) {
     };
     same(D, 1);
     if (doublet) same(D + 1, 2);
-    const double shapeUnit = (p == 1 && ds) ? 1.0 / s / 2.0 : 1.0;
+    // Peaks 2..n hold their shape as a ratio to peak 1's.
+    const double shapeUnit = p == 1 ? rules.shapeUnit(s) : 1.0;
     x[D + 2] = V[3] * shapeUnit;
     lo[D + 2] = L[3] * shapeUnit;
     up[D + 2] = U[3] * shapeUnit;
     if (doublet) same(D + 3, 4);
     if (p == 1) {
       x[D + 4] = ChannelOfEnergy(w, V[5]);
-      if (Binding()) {
-        lo[D + 4] = ChannelOfEnergy(w, U[5]);
-        up[D + 4] = ChannelOfEnergy(w, L[5]);
-      } else {
-        lo[D + 4] = ChannelOfEnergy(w, L[5]);
-        up[D + 4] = ChannelOfEnergy(w, U[5]);
-      }
+      ChannelLimits(w, D + 4, L[5], U[5]);
     } else {
       offsets(D + 4, V[5], L[5], U[5]);
     }
@@ -456,14 +424,14 @@ bool LoadFitParametersRelative(int w) {
 void StoreFitParametersRelative(int w) {
   WindowRecord& win = Win[w];
   const double s = win.SpectrumHeader.EnergyStep;
-  const bool ds = ShapeIsWidth(w);
+  const LineShapeRules& rules = RulesOf(w);
   const double sign = Binding() ? -1.0 : 1.0;
   const auto& x = G.FitVector;
   for (int p = 1; p <= win.PeakCount; ++p) {
     const int D = 10 * (p - 1) + 1;
     auto& V = win.ParameterValue[p];
     for (int j : {1, 2, 4, 8, 9, 10}) V[j] = x[D + j - 1];
-    V[3] = (p == 1 && ds) ? 2.0 * x[D + 2] * s : x[D + 2];
+    V[3] = p == 1 ? rules.shapeInTable(x[D + 2], s) : x[D + 2];
     V[7] = p == 1 ? 2.0 * x[D + 6] * s : x[D + 6];
     V[5] = p == 1 ? EnergyOfChannel(w, x[D + 4]) : sign * x[D + 4] * s;
     V[6] = sign * x[D + 5] * s;

@@ -10,6 +10,14 @@
 
 namespace sorvan {
 
+// value / divisor, or 0 where the divisor is 0 (a partner's ratio to an
+// entry that is 0).
+double FitRatio(double value, double divisor);
+
+// The error of a doublet partner's Lorentz share m = x3 x4 (raw error t):
+// never more than the larger of m's distances to 0 and 1.
+double LimitPartnerShareError(double share, double error);
+
 // True when the window's peak type is the doublet type (`PeakTypeOf`).
 bool IsDoubletWindow(int w);
 

@@ -1,12 +1,18 @@
-// The Gauss-Lorentz models for the Levenberg-Marquardt iteration, with
-// analytic derivatives: peaks independent, and peaks relative to the first.
+// The Gauss-Lorentz line shape: its models for the Levenberg-Marquardt
+// iteration, with analytic derivatives (peaks independent, and peaks relative
+// to the first), and its row with its rules and fit.
 #include <algorithm>
 #include <cmath>
 
+#include "core/line_shapes.h"
+#include "core/menu_commands.h"
 #include "core/model_codes.h"
 #include "fit/background_terms.h"
+#include "fit/chi_square.h"
+#include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_models.h"
+#include "fit/window_fit.h"
 
 namespace sorvan {
 
@@ -319,6 +325,89 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   }
   const int N = 10 * peakCount_;
   if (p[N + 5] < 0.0) p[N + 5] = 0.0;
+}
+
+// The Gauss-Lorentz line shape's row (core/line_shapes.h): its rules and its
+// fit. Columns 3 and 4 are Lorentz shares within 0..1, the asymmetries (9,
+// 10) lie within -1..1, the full width at half maximum is the width.
+namespace {
+
+double ShareUnit(double) { return 1.0; }
+double ShareInTable(double entry, double) { return entry; }
+double PartnerShareInBounds(double ratio, double share) { return ratio * share > 1.0 ? 1.0 / share : ratio; }
+double PartnerShareError(double product, double error, double) {
+  return LimitPartnerShareError(product, std::fabs(error));
+}
+
+void CompleteShareLimits(PeakCells peak, bool relative, double) {
+  auto& L = peak.lower;
+  auto& U = peak.upper;
+  auto& V = peak.value;
+  if (!relative && U[2] <= 0) U[2] = 0;
+  for (int j : {3, 4}) {
+    if (U[j] <= 0 || U[j] >= 1) U[j] = 1;
+    if (L[j] >= 1 || L[j] <= 0) L[j] = 0;
+  }
+  for (int j : {9, 10}) {
+    if (U[j] <= -1 || U[j] >= 1) U[j] = 1;
+    if (L[j] >= 1 || L[j] <= -1) L[j] = -1;
+  }
+  if (!relative) {
+    if (V[4] >= 1) V[4] = 1;
+    if (V[4] <= 0) V[4] = 0;
+  }
+}
+
+void CompleteRelativeShareLimits(PeakCells peak, const Table<double, 10>& first, double firstShape, double) {
+  auto& U = peak.upper;
+  auto& V = peak.value;
+  // An absolute share up to 1.
+  if (U[3] <= 0) U[3] = firstShape > 0 ? 1.0 / firstShape : 1.0;
+  if (V[4] <= 0) V[4] = 0.0001;
+  if (first[3] * V[3] * V[4] >= 1) V[4] = FitRatio(1.0, first[3] * V[3]);
+}
+
+double WidthIsFwhm(double width, double) { return width; }
+
+void GaussLorentzFit(WindowFitKind& kind, bool relative) {
+  kind.allocate = AllocFitArraysGaussLorentz;
+  kind.makeModel = relative ? MakeFitModel<GaussLorentzRelativeFitModel> : MakeFitModel<GaussLorentzFitModel>;
+  kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
+  kind.evaluatePeakValues = relative ? EvaluatePeakValuesGaussLorentzRelative : EvaluatePeakValuesGaussLorentz;
+  kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
+  kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
+}
+
+}  // namespace
+
+LineShape GaussLorentzShape() {
+  LineShape s;
+  s.defaultCommand = CmdDefaultGaussLorentz;
+  s.name = MenuText(62);
+  s.defaultParameterSet = &GlobalRecord::ParameterSet1Path;
+  s.shapeHead = MessageText(38);
+  s.asymmetryHead = MessageText(40);
+  s.shapeRange = "(0...1)";
+  s.shapePercentHead = MessageText(38);
+  s.asymmetryPercentHead = MessageText(127);
+  s.shapePrintedHead = MessageText(38);
+  s.asymmetryPrintedHead = MessageText(127);
+  s.shapeReportHead = MessageText(122);
+  s.asymmetryReportHead = MessageText(127);
+  s.shapeErrorReportHead = MessageText(122);
+  s.asymmetryErrorReportHead = MessageText(40);
+  s.shapeErrorPercentReportHead = MessageText(122);
+  s.asymmetryErrorPercentReportHead = MessageText(127);
+  s.rules.shapeUnit = ShareUnit;
+  s.rules.shapeInTable = ShareInTable;
+  s.rules.partnerRatioInBounds = PartnerShareInBounds;
+  s.rules.partnerShapeError = PartnerShareError;
+  s.rules.completeLimits = CompleteShareLimits;
+  s.rules.completeRelativeLimits = CompleteRelativeShareLimits;
+  s.rules.fwhm = WidthIsFwhm;
+  s.rules.errorHold = ErrorRunHold::PartnerShares;
+  s.fit = GaussLorentzFit;
+  return s;
 }
 
 }  // namespace sorvan

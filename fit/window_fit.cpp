@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -86,95 +87,31 @@ int FreeBackgroundTerms(const std::vector<double>& scale, int N, int w) {
 
 bool BackgroundFittedWithPeaks(int w) { return Win[w].BackgroundState == BackgroundFitted; }
 
-std::unique_ptr<FitModel> MakeFitModel(int w, bool doniachSunjic, bool relative) {
+FitModelFrame FitModelFrameOf(int w) {
   const WindowRecord& win = Win[w];
-  const int n = win.PeakCount;
-  const bool doublet = IsDoubletWindow(w);
-  const bool fitted = BackgroundFittedWithPeaks(w);
-  const int points = win.SpectrumHeader.PointCount;
-  const double step = win.SpectrumHeader.EnergyStep;
-  const int first = win.RegionStart, last = win.RegionEnd;
-  if (doniachSunjic) {
-    if (relative)
-      return std::make_unique<DoniachSunjicRelativeFitModel>(n, doublet, fitted, points, first, last, step);
-    return std::make_unique<DoniachSunjicFitModel>(n, doublet, fitted, points, first, last, step);
-  }
-  if (relative)
-    return std::make_unique<GaussLorentzRelativeFitModel>(n, doublet, fitted, points, first, last, step);
-  return std::make_unique<GaussLorentzFitModel>(n, doublet, fitted, points, first, last, step);
+  FitModelFrame f;
+  f.peakCount = win.PeakCount;
+  f.doublet = IsDoubletWindow(w);
+  f.backgroundFitted = BackgroundFittedWithPeaks(w);
+  f.pointCount = win.SpectrumHeader.PointCount;
+  f.first = win.RegionStart;
+  f.last = win.RegionEnd;
+  f.energyStep = win.SpectrumHeader.EnergyStep;
+  return f;
 }
 
 std::unique_ptr<FitModel> MakeWindowFitModel(int w) { return WindowFitKindOf(w).makeModel(w); }
-
-namespace {
-
-template <bool kDoniachSunjic, bool kRelative>
-std::unique_ptr<FitModel> MakeModelOfKind(int w) {
-  return MakeFitModel(w, kDoniachSunjic, kRelative);
-}
-
-template <bool kRelative>
-void EvaluateAndDrawDoniachSunjic(int w) {
-  EvaluatePeaksDoniachSunjic(w, kRelative, true);
-}
-
-template <bool kRelative>
-void EvaluateDoniachSunjicCurve(int w) {
-  EvaluatePeaksDoniachSunjic(w, kRelative, false);
-}
-
-// The fit of each line shape (core/line_shapes.h): its fit arrays, model,
-// evaluation and chi-square, for peaks independent or relative to the first.
-void DoniachSunjicKind(WindowFitKind& kind, bool relative) {
-  kind.allocate = AllocFitArraysDoniachSunjic;
-  kind.makeModel = relative ? MakeModelOfKind<true, true> : MakeModelOfKind<true, false>;
-  kind.evaluatePeaks =
-      relative ? EvaluateAndDrawDoniachSunjic<true> : EvaluateAndDrawDoniachSunjic<false>;
-  kind.evaluateCurve =
-      relative ? EvaluateDoniachSunjicCurve<true> : EvaluateDoniachSunjicCurve<false>;
-  kind.chiSquare = ChiSquareFromCurve;
-  kind.residuals = ChiSquareModel::Curve;
-  kind.acceptOnlySmaller = true;
-}
-
-void GaussLorentzKind(WindowFitKind& kind, bool relative) {
-  kind.allocate = AllocFitArraysGaussLorentz;
-  kind.makeModel = relative ? MakeModelOfKind<false, true> : MakeModelOfKind<false, false>;
-  kind.evaluatePeaks = relative ? EvaluatePeaksGaussLorentzRelative : EvaluatePeaksGaussLorentz;
-  kind.evaluatePeakValues = relative ? EvaluatePeakValuesGaussLorentzRelative : EvaluatePeakValuesGaussLorentz;
-  kind.chiSquare = relative ? ChiSquareGaussLorentzRelative : ChiSquareGaussLorentz;
-  kind.residuals = relative ? ChiSquareModel::GaussLorentzRelative : ChiSquareModel::GaussLorentz;
-}
-
-struct ShapeFit {
-  int code;
-  void (*complete)(WindowFitKind& kind, bool relative);
-};
-const ShapeFit kShapeFits[] = {
-    {PeakModelGaussLorentz, GaussLorentzKind},
-    {PeakModelDoniachSunjic, DoniachSunjicKind},
-};
-
-// The fit row of line shape `shape`; nullptr when it has none.
-const ShapeFit* ShapeFitOf(int shape) {
-  for (const ShapeFit& r : kShapeFits)
-    if (r.code == shape) return &r;
-  return nullptr;
-}
-
-}  // namespace
 
 WindowFitKind FitKind(int shape, bool relative) {
   WindowFitKind kind;
   kind.load = relative ? LoadFitParametersRelative : LoadFitParameters;
   kind.store = relative ? StoreFitParametersRelative : StoreFitParameters;
   // A code without a row is fitted as the first row's shape.
-  const ShapeFit* row = ShapeFitOf(shape);
-  (row != nullptr ? row : &kShapeFits[0])->complete(kind, relative);
+  LineShapeOf(shape).fit(kind, relative);
   return kind;
 }
 
-bool HasFitOfShape(int shape) { return ShapeFitOf(shape) != nullptr; }
+bool HasFitOfShape(int shape) { return IsLineShapeCode(shape) && LineShapeOf(shape).fit != nullptr; }
 
 WindowFitKind WindowFitKindOf(int w) {
   return FitKind(Win[w].PeakModel, Win[w].RelativeMode == PeaksRelative);

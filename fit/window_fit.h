@@ -62,14 +62,12 @@ struct WindowFitKind {
   bool acceptOnlySmaller = false;  // forward-difference derivatives
 };
 
-// The kind of fit of a line shape (PeakModelCode) and peak mode, looked up in
-// the fit's row of the shape (`kShapeFits`, window_fit.cpp; the shape's other
-// rules are its row of core/line_shapes.h): Gauss-Lorentz (analytic
-// derivatives) or Doniach-Sunjic (forward differences), with peaks
-// independent or relative to the first. A code without a row is fitted as
-// Gauss-Lorentz.
+// The kind of fit of a line shape (PeakModelCode) and peak mode, filled by
+// the fit of the shape's row (`LineShape::fit`, core/line_shapes.h; its model
+// and evaluation stand in its file of fit/), with peaks independent or
+// relative to the first. A code without a row is fitted as Gauss-Lorentz.
 WindowFitKind FitKind(int shape, bool relative);
-// Whether line shape `shape` has a row of its fit.
+// Whether line shape `shape` has a row with a fit.
 bool HasFitOfShape(int shape);
 // The kind that window w's PeakModel and RelativeMode name (a mode other than
 // PeaksRelative is independent peaks). The fits, the start pages and the
@@ -84,10 +82,12 @@ void DrawFitPicture(int w);
 // BackgroundState is Fitted). The fits and the error analyses ask this one
 // function.
 bool BackgroundFittedWithPeaks(int w);
-// The model of window w's fit over its region, with peaks singlets or
-// doublets and the background terms fitted or not. Limits and scales are not
-// set.
-std::unique_ptr<FitModel> MakeFitModel(int w, bool doniachSunjic, bool relative);
+// The model `Model` (a PeakFitModel of fit/lm_fit.h) of window w's fit over
+// its region, with peaks singlets or doublets and the background terms
+// fitted or not; a line shape's fit makes its models with it. Limits and
+// scales are not set.
+template <class Model>
+std::unique_ptr<FitModel> MakeFitModel(int w);
 // The same for the kind the window's PeakModel and RelativeMode name.
 std::unique_ptr<FitModel> MakeWindowFitModel(int w);
 
@@ -117,8 +117,25 @@ void StoreFitOfWindow(int w);
 // Runs the fit (BatchMode decides whether it iterates and asks).
 void RunFitOfWindow(int w);
 // The whole sequence: set up, load and run, then out of batch use, and the
-// shell told (FitPages::fitSequenceEnded) while w is open. A line shape or
-// peak mode other than 0 or 1 skips the step it selects.
+// shell told (FitPages::fitSequenceEnded) while w is open. A line shape
+// without a row or a peak mode other than 0 or 1 skips the step it selects.
 void RunFitSequence(int w);
+
+// The numbers of window w a peak model is built from.
+struct FitModelFrame {
+  int peakCount = 0;
+  bool doublet = false;
+  bool backgroundFitted = false;
+  int pointCount = 0, first = 0, last = 0;
+  double energyStep = 0;
+};
+FitModelFrame FitModelFrameOf(int w);
+
+template <class Model>
+std::unique_ptr<FitModel> MakeFitModel(int w) {
+  const FitModelFrame f = FitModelFrameOf(w);
+  return std::make_unique<Model>(f.peakCount, f.doublet, f.backgroundFitted, f.pointCount, f.first, f.last,
+                                 f.energyStep);
+}
 
 }  // namespace sorvan

@@ -133,12 +133,13 @@ ChannelSpan ErrorModel::Residuals(const double* x, std::vector<double>& r) {
   if (fitted_) {
     const double* t = x_.data() + 10 * n_;
     const bool tail = LossTermUsed(w_, x_.data());
-    const bool doniachSunjic = kind_ == ChiSquareModel::Curve;
-    // Doniach-Sunjic shapes follow the peaks; the Gauss-Lorentz ones the sum
-    // they were built from at the start.
-    const bool shapes = everything || tail != tail_ || (doniachSunjic && anyMoved);
+    // The Shirley and loss shapes of a fit judged on whole curves (Doniach-
+    // Sunjic) follow the peaks; those of the Gauss-Lorentz fits the sum they
+    // were built from at the start.
+    const bool wholeCurves = kind_ == ChiSquareModel::Curve;
+    const bool shapes = everything || tail != tail_ || (wholeCurves && anyMoved);
     if (shapes || !SameValues(t + 1, terms_.data() + 1, 6)) {
-      if (shapes && doniachSunjic) {
+      if (shapes && wholeCurves) {
         std::fill(sum_.begin(), sum_.end(), 0.0);
         for (int p = 1; p <= n_; ++p) {
           const std::vector<double>& curve = moved_[p] ? trialCurve_[p] : curve_[p];

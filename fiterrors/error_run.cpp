@@ -200,7 +200,8 @@ void HoldErrorsAndShiftPeaks(int w, const double* x0, const double* s) {
   std::vector<double> e(P + 1, 0.0);
   for (int k = 1; k <= P; ++k) e[k] = win.ParamErrors(k, k);
   HoldErrorsInsideLimits(N, x0, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), s, e.data());
-  if (!LineShapeOfWindow(w).shapeIsWidth) HoldPartnerShareErrors(n, win.RelativeMode == PeaksRelative, x0, e.data());
+  if (LineShapeOfWindow(w).rules.errorHold == ErrorRunHold::PartnerShares)
+    HoldPartnerShareErrors(n, win.RelativeMode == PeaksRelative, x0, e.data());
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];
   LinkedEntriesTakeTheirSourcesErrors(w);
   // Every peak entry moved away from zero by its error (a linked one with

@@ -27,18 +27,11 @@ double ErrorOf(const WindowRecord& win, int k) {
 
 }  // namespace
 
-double LimitPartnerShareError(double share, double error) {
-  double t = error;
-  if (share < t && share >= 0.5) t = share;
-  if (1 - share < t && share < 0.5) t = std::fabs(1 - share);
-  return t;
-}
-
 void ErrorTableRow(const ErrorRowInput& in, double row[11]) {
   const double* e = in.e;
   const double* x = in.x;
   const double s = in.energyStep;
-  const bool ds = in.doniachSunjic;
+  const LineShapeRules& rules = LineShapeOf(in.lineShape).rules;
   if (in.percent) {
     row[1] = Percent(e[1], x[1]);
     row[3] = Percent(e[3], x[3]);
@@ -67,10 +60,8 @@ void ErrorTableRow(const ErrorRowInput& in, double row[11]) {
   row[9] = std::fabs(e[9]);
   if (!in.relative) {
     row[2] = std::fabs(e[1] * x[2] + e[2] * x[1]);
-    row[3] = ds ? std::fabs(2 * e[3] * s) : std::fabs(e[3]);
-    const double shareError = std::fabs(e[3] * x[4] + e[4] * x[3]);
-    row[4] = ds ? std::fabs(2 * s * (e[3] * x[4] + e[4] * x[3]))
-                : LimitPartnerShareError(x[3] * x[4], shareError);
+    row[3] = std::fabs(rules.shapeInTable(e[3], s));
+    row[4] = rules.partnerShapeError(x[3] * x[4], e[3] * x[4] + e[4] * x[3], s);
     row[5] = std::fabs(e[5] * s);
     row[6] = std::fabs(s * (e[5] + e[6]));
     row[7] = std::fabs(2 * e[7] * s);
@@ -79,7 +70,7 @@ void ErrorTableRow(const ErrorRowInput& in, double row[11]) {
     return;
   }
   row[2] = std::fabs(e[2]);
-  row[3] = (ds && in.firstPeak) ? std::fabs(2 * e[3] * s) : std::fabs(e[3]);
+  row[3] = in.firstPeak ? std::fabs(rules.shapeInTable(e[3], s)) : std::fabs(e[3]);
   row[4] = std::fabs(e[4]);
   // Positions and offsets are channels in the fit vector: shown in eV.
   row[5] = std::fabs(e[5] * s);
@@ -127,7 +118,7 @@ void BuildErrorTable(int w) {
     in.energyStep = s;
     in.relative = win.RelativeMode == PeaksRelative;
     in.firstPeak = p == 1;
-    in.doniachSunjic = LineShapeOfWindow(w).shapeIsWidth;
+    in.lineShape = win.PeakModel;
     in.percent = percent;
     in.kinetic = G.EnergyAxisMode == 1;
     in.positionEnergy = EnergyOfChannel(w, in.x[5]);

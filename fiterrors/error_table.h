@@ -7,6 +7,9 @@
 // the area errors as shown. Cells without a value hold kEmptyResultCell.
 #pragma once
 
+// LimitPartnerShareError, the partner share's bound, beside the fit vector.
+#include "fit/fit_vector.h"
+
 namespace sorvan {
 
 // One row of the table, computed on plain numbers.
@@ -16,7 +19,7 @@ struct ErrorRowInput {
   double energyStep = 0;  // eV per channel
   bool relative = false;  // peaks 2..n hold ratios and offsets to peak 1
   bool firstPeak = true;  // peak 1 of its table
-  bool doniachSunjic = false;
+  int lineShape = 0;       // PeakModelCode: its rules give columns 3 and 4 in table units
   bool percent = false;
   bool kinetic = false;   // energy axis of the window
   // Energies (on the window's axis) of the channels x5 and x5 + x6.
@@ -25,10 +28,6 @@ struct ErrorRowInput {
 };
 // Writes row[1..10].
 void ErrorTableRow(const ErrorRowInput& in, double row[11]);
-
-// The error of a doublet partner's Lorentz share m = x3 x4 (raw error t):
-// never more than the larger of m's distances to 0 and 1.
-double LimitPartnerShareError(double share, double error);
 
 // Rebuilds window w's error table from its ParamErrors and area errors in the
 // mode of its ErrorsInPercent, and marks it valid. The fit arrays are sized

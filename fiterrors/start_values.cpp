@@ -144,8 +144,8 @@ void SpreadStartValues(int w) {
   const int last = std::min<int>(points, win.RegionEnd);
   if (n < 1 || last < first || win.SpectrumHeader.EnergyStep == 0.0) return;
   const bool doublet = IsDoubletWindow(w);
-  // A second width of the shape adds to the full width at half maximum.
-  const bool shapeIsWidth = LineShapeOf(win.PeakModel).shapeIsWidth;
+  // The full width at half maximum is the shape's own rule.
+  const auto fwhmOf = LineShapeOf(win.PeakModel).rules.fwhm;
   std::vector<StartPeak> peaks = AbsolutePeaks(w, n);
 
   // What the peaks are fitted to: the spectrum less a kept or fitted
@@ -181,7 +181,7 @@ void SpreadStartValues(int w) {
     k.partnerPosition = k.position + shift;
   };
   auto takeAway = [&](const StartPeak& k) {
-    const double fwhm = k.width + (shapeIsWidth ? k.shape : 0.0);
+    const double fwhm = fwhmOf(k.width, k.shape);
     for (int i = first; i <= last; ++i) {
       left[i] -= Bell(k.height, k.position, fwhm, energy[i]);
       if (doublet) left[i] -= Bell(k.partnerHeight, k.partnerPosition, fwhm, energy[i]);
@@ -201,7 +201,7 @@ void SpreadStartValues(int w) {
     if (!k.place) continue;
     // The peak goes where most is left over its own width, not on a single
     // noisy point.
-    const double fwhm = k.width + (shapeIsWidth ? k.shape : 0.0);
+    const double fwhm = fwhmOf(k.width, k.shape);
     const int half = std::max(0, static_cast<int>(std::lround(
                                      0.5 * fwhm / std::fabs(win.SpectrumHeader.EnergyStep))));
     double bestMean = 0;

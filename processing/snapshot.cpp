@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/count_rate.h"
+#include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
@@ -186,7 +187,7 @@ void ReadSnapshotSpectrum(WindowRecord& rec, std::vector<double>& spectrum, std:
   rec.SmoothCount = ByteValue();
   rec.ScaleMode = ByteValue();
   rec.ArithmeticDone = ByteValue();
-  rec.PeakModel = static_cast<Byte>(Whole(0, 1));
+  rec.PeakModel = static_cast<Byte>(Whole(0, LastLineShapeCode()));
   rec.RelativeMode = static_cast<Byte>(Whole(0, 1));
   rec.HasFit = ByteValue();
   rec.ParamSetLoaded = ByteValue();

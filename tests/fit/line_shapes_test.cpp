@@ -1,9 +1,10 @@
-// The table of line shapes: every row of core/line_shapes.h has its fit
-// (fit/window_fit.cpp) and its Options item in the command table, and a code
-// without a row has neither.
+// The table of line shapes: every row of core/line_shapes.h has its fit, its
+// rules and its Options item in the command table, and a code without a row
+// has neither.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "core/line_shapes.h"
 #include "fit/window_fit.h"
@@ -30,6 +31,24 @@ TEST(LineShapes, EveryRowHasItsFitAndItsCommand) {
     EXPECT_FALSE(HasFitOfShape(code));
     EXPECT_EQ(&LineShapeOf(code), LineShapesBegin()) << "an unknown code is taken as the first shape";
   }
+}
+
+// A row that leaves a rule out would call an empty function pointer in the
+// fit, the limit completion, the start values or the error table.
+TEST(LineShapes, EveryRowCarriesEachRule) {
+  for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s) {
+    SCOPED_TRACE("line shape " + std::to_string(s->code));
+    const LineShapeRules& r = s->rules;
+    EXPECT_NE(r.shapeUnit, nullptr);
+    EXPECT_NE(r.shapeInTable, nullptr);
+    EXPECT_NE(r.partnerRatioInBounds, nullptr);
+    EXPECT_NE(r.partnerShapeError, nullptr);
+    EXPECT_NE(r.completeLimits, nullptr);
+    EXPECT_NE(r.completeRelativeLimits, nullptr);
+    EXPECT_NE(r.fwhm, nullptr);
+    EXPECT_NE(s->fit, nullptr);
+  }
+  EXPECT_EQ(LastLineShapeCode(), static_cast<int>(LineShapesEnd() - LineShapesBegin()) - 1);
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST(ErrorTable, RowsInTableUnitsAndPercent) {
     ErrorRowInput in = BaseRow();
     in.relative = c.relative;
     in.firstPeak = c.firstPeak;
-    in.doniachSunjic = c.ds;
+    in.lineShape = c.ds ? PeakModelDoniachSunjic : PeakModelGaussLorentz;
     in.percent = c.percent;
     double row[11] = {};
     ErrorTableRow(in, row);

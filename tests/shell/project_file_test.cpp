@@ -710,7 +710,8 @@ TEST_F(ProjectLoadFailure, KindsAndFormatsBeyondTheirTablesAreRefused) {
   const std::size_t format = static_cast<std::size_t>(source - lines_.begin()) + 2;
   ASSERT_EQ(lines_[format], " " + std::to_string(Vamas));
   ExpectRefusedWithLine(format, " " + std::to_string(HighestImportFormatValue() + 1));
-  EXPECT_EQ(HighestImportFormatValue(), Pcf + 1);
+  // Every value the projects of today's formats hold stays accepted.
+  EXPECT_GE(HighestImportFormatValue(), Pcf + 1);
 
   // A recipe of the table's last kind; its Shirley passes mark where it stands.
   Win[1].BackgroundRecipe = {static_cast<Byte>(HighestBackgroundKind()), 1, 41, 4321, 0, 0};

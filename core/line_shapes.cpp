@@ -1,9 +1,12 @@
 // The rows of the line shapes (see line_shapes.h): made once from the row
-// functions of the registration, each given its place as its code.
+// functions of the registration, each given its place as its code and the
+// Options command numbered from it.
 #include "core/line_shapes.h"
 
 #include <iterator>
 #include <vector>
+
+#include "core/menu_commands.h"
 
 namespace sorvan {
 
@@ -15,6 +18,7 @@ const std::vector<LineShape>& Rows() {
     for (LineShape (*row)() : kLineShapeRows) {
       made.push_back(row());
       made.back().code = static_cast<int>(made.size()) - 1;
+      made.back().defaultCommand = DefaultLineShapeCommand(made.back().code);
     }
     return made;
   }();

@@ -12,9 +12,9 @@
 // library know no fit type: the row names the fit by a function that fills a
 // `WindowFitKind`, fit/window_fit.h). A new line shape is that file, its row
 // function declared and listed in `kLineShapeRows` here (its place there is
-// its code), its language texts and the name of its Options command
-// (core/menu_commands.h); the command table, the menu bar and the menu state
-// take that item from the row.
+// its code), and its language texts; its Options command is numbered from its code
+// (core/menu_commands.h), and the command table, the menu bar and the menu
+// state take that item from the row.
 #pragma once
 
 #include <string>
@@ -85,8 +85,10 @@ struct LineShapeRules {
 };
 
 struct LineShape {
-  int code = 0;            // PeakModelCode: its place in `kLineShapeRows`
-  int defaultCommand = 0;  // the Options item that makes it the default of new windows
+  int code = 0;  // PeakModelCode: its place in `kLineShapeRows`
+  // The Options item that makes it the default of new windows: numbered
+  // from its code (DefaultLineShapeCommand, core/menu_commands.h).
+  int defaultCommand = 0;
   TextRef name;            // its name (the first character, the menu's "&", dropped where shown)
   // The default parameter-set file of a window of this shape.
   std::string GlobalRecord::*defaultParameterSet = nullptr;

@@ -119,8 +119,17 @@ inline constexpr int CmdTransmissionFromLines = 9900;
 // Options, windows and help
 inline constexpr int CmdLoadPresetting = 8010;
 inline constexpr int CmdSavePresetting = 8020;
+// The Options items that make a line shape the default of new windows, one
+// for each row of core/line_shapes.h, numbered from its code: the first two
+// shapes keep the numbers they always had (8111, 8112), a further shape takes
+// 8150 + its code, in a block no other command uses (up to 8199).
 inline constexpr int CmdDefaultGaussLorentz = 8111;
 inline constexpr int CmdDefaultDoniachSunjic = 8112;
+inline constexpr int kFurtherLineShapeCommands = 8150;
+inline constexpr int kLastLineShapeCommand = 8199;
+constexpr int DefaultLineShapeCommand(int code) {
+  return code <= 1 ? CmdDefaultGaussLorentz + code : kFurtherLineShapeCommands + code;
+}
 inline constexpr int CmdDefaultIndependentPeaks = 8113;
 inline constexpr int CmdDefaultRelativePeaks = 8114;
 inline constexpr int CmdDefaultErrorsAbsolute = 8115;

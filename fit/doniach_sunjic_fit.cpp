@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/line_shapes.h"
-#include "core/menu_commands.h"
 #include "fit/background_terms.h"
 #include "fit/chi_square.h"
 #include "fit/fit_vector.h"
@@ -257,7 +256,6 @@ void DoniachSunjicFit(WindowFitKind& kind, bool relative) {
 
 LineShape DoniachSunjicShape() {
   LineShape s;
-  s.defaultCommand = CmdDefaultDoniachSunjic;
   s.name = MenuText(63);
   s.defaultParameterSet = &GlobalRecord::ParameterSet2Path;
   s.shapeHead = MessageText(42);

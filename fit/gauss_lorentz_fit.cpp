@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/line_shapes.h"
-#include "core/menu_commands.h"
 #include "core/model_codes.h"
 #include "fit/background_terms.h"
 #include "fit/chi_square.h"
@@ -382,7 +381,6 @@ void GaussLorentzFit(WindowFitKind& kind, bool relative) {
 
 LineShape GaussLorentzShape() {
   LineShape s;
-  s.defaultCommand = CmdDefaultGaussLorentz;
   s.name = MenuText(62);
   s.defaultParameterSet = &GlobalRecord::ParameterSet1Path;
   s.shapeHead = MessageText(38);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/line_shapes.h"
+#include "core/menu_commands.h"
 #include "fit/window_fit.h"
 #include "shell/command_table.h"
 
@@ -31,6 +32,23 @@ TEST(LineShapes, EveryRowHasItsFitAndItsCommand) {
     EXPECT_FALSE(HasFitOfShape(code));
     EXPECT_EQ(&LineShapeOf(code), LineShapesBegin()) << "an unknown code is taken as the first shape";
   }
+}
+
+// A line shape's Options command is numbered from its code; the numbers of
+// the shapes to come lie in a block that no command of the table takes, so a
+// further shape's item can neither run another command nor be run by one.
+TEST(LineShapes, TheCommandsOfShapesToComeAreFree) {
+  std::multiset<int> table;
+  for (const CommandRow& row : CommandTable()) table.insert(row.command);
+  std::set<int> shapes;
+  for (int code = 0; DefaultLineShapeCommand(code) <= kLastLineShapeCommand; ++code) {
+    const int command = DefaultLineShapeCommand(code);
+    EXPECT_TRUE(shapes.insert(command).second) << "code " << code;
+    EXPECT_EQ(table.count(command), IsLineShapeCode(code) ? 1u : 0u) << "code " << code;
+  }
+  EXPECT_EQ(DefaultLineShapeCommand(0), CmdDefaultGaussLorentz);
+  EXPECT_EQ(DefaultLineShapeCommand(1), CmdDefaultDoniachSunjic);
+  EXPECT_GE(shapes.size(), 40u) << "room for further shapes";
 }
 
 // A row that leaves a rule out would call an empty function pointer in the

@@ -1,10 +1,12 @@
 // The command table: one row for every menu command and every toolbar
-// action, holding what the program knows about it besides its menu text and
+// action, holding what the program knows about it besides its menu item and
 // its button's picture: its name, its menu, whether it acts on the current
-// window, when it can be used, its toolbar action and its handler. The menu
-// dispatcher, the toolbar dispatcher, the menu state, the menu bar and the
-// toolbar read their facts from it, so that a command number is written out
-// nowhere else (the numbers themselves are named in core/menu_commands.h).
+// window, when it can be used, its toolbar action and its handler. Each menu
+// keeps its rows beside its handlers (Append<Menu>MenuRows, shell/
+// menu_<menu>.h); the table collects them. The menu dispatcher, the toolbar
+// dispatcher, the menu state, the menu bar and the toolbar read their facts
+// from it, so that a command number is written out nowhere else (the numbers
+// themselves are named in core/menu_commands.h).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -13,8 +15,8 @@
 
 namespace sorvan {
 
-// The top-level menu a command stands in. The handlers of a menu are in
-// shell/menu_<menu>.cpp (menu_file.cpp, menu_processing.cpp, ...).
+// The top-level menu a command stands in. The handlers, rows and popups of a
+// menu are in shell/menu_<menu>.cpp (menu_file.cpp, menu_processing.cpp, ...).
 enum class CommandGroup {
   None,
   File,
@@ -70,14 +72,21 @@ struct CommandRow {
   CommandHandler run;        // its steps, from the menu and (unless `runFromToolbar`) from the toolbar
   CommandHandler runFromToolbar = nullptr;    // the button's own steps, where they differ
   Enabling buttonEnabling = Enabling::LikeItem;  // the button's own rule, where it differs
-  // Its item's MenuTexts, for a row the menu bar places from the row: the
-  // rows a menu keeps beside its handlers (WindowsMenuRows, shell/
-  // menu_windows.h). 0 where the menu bar places the item itself.
-  int menuText = 0;
 };
 
-// Every row, the menu commands in the order of the menu bar, then the
-// toolbar actions that have no menu item.
+// The names the menus write their row tables in (`using namespace
+// row_columns;` beside the table).
+namespace row_columns {
+using enum CommandGroup;
+using enum Enabling;
+inline constexpr bool Current = true;  // acts on the current window
+inline constexpr bool Any = false;     // needs no current window
+}  // namespace row_columns
+
+// Every row, the menu commands in the order of the menu bar (File,
+// Processing, Fit, Series, Quantification, Information, Labels, Transmission,
+// Options, Windows, Help), then the toolbar actions that have no menu item,
+// in the order of their menus.
 std::span<const CommandRow> CommandTable();
 // The row of menu command `command`; nullptr for a number the menu does not
 // know (such a command does nothing).

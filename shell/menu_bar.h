@@ -1,6 +1,9 @@
-// The menu bar of the main window: its popups and items, their texts from
-// the language texts, and the flags each item is built with.
+// The menu bar of the main window: the order of its popups, and the flags
+// each item is built with. Each menu builds its own popups beside its
+// handlers (Build<Menu>Menu, shell/menu_<menu>.h) with the item builders
+// below; the bar calls them and holds what they built.
 #pragma once
+#include <string>
 
 namespace sorvan {
 
@@ -59,5 +62,27 @@ void InitMenuItemFlags();
 void BuildMenuBar();
 // Destroys the bar in MenuBarHandle with all its popups (before a rebuild).
 void DestroyMenuBar();
+
+// What a menu builds its popups with.
+namespace menu_items {
+
+// Menu text i and label text i of the current language, and a text that
+// opens a page ("...").
+std::string M(int i);
+std::string L(int i);
+std::string Dots(const std::string& text);
+// A new empty popup, its handle kept in G.MenuPopupHandles[popup].
+int NewPopup(MenuPopup popup);
+// An item built with the flag of its row's enabling rule.
+void Item(int menu, int command, const std::string& text);
+// An item built with a check mark of its own.
+void MarkedItem(int menu, int mark, int command, const std::string& text);
+// An option item built with its own check flag (MenuCheckFlag).
+void CheckItem(int menu, int command, const std::string& text);
+void Separator(int menu);
+// Popup `popup`, filled before, as an item of `menu`.
+void Nested(int menu, int flag, MenuPopup popup, const std::string& text);
+
+}  // namespace menu_items
 
 }  // namespace sorvan

@@ -1,8 +1,11 @@
 // The Fit menu (see shell/menu_fit.h).
 #include "shell/menu_fit.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/parameter_set.h"
@@ -16,6 +19,7 @@
 #include "fiterrors/pages/peak_start_page.h"
 #include "fiterrors/start_values.h"
 #include "report/fit_tables.h"
+#include "shell/menu_bar.h"
 #include "shell/menu_state.h"
 #include "shell/run_lock.h"
 
@@ -57,6 +61,8 @@ void NewFit(const std::string& typeText) {
 
 void RunNewFit(const std::string& typeText) { NewFit(typeText); }
 
+namespace {
+
 void OnNewFitSinglets(int) { RunNewFit(G.MessageTexts[PeakTypeSinglet]); }
 
 void OnNewFitDoublets(int) { RunNewFit(G.MessageTexts[PeakTypeDoublet]); }
@@ -74,6 +80,8 @@ void OnFitFromParameterFile(int) {
   G.FitRunState = FitIdle;
 }
 
+// The start page of the window's own peak type, which becomes the type set
+// up last.
 void OnEditStartValues(int) {
   const int w = G.CurrentWindow;
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
@@ -101,6 +109,7 @@ void OnRunFit(int) {
   G.FitRunState = FitIdle;
 }
 
+// EstimateErrorsOfWindow (fiterrors/error_analysis.h).
 void OnEstimateErrors(int) {
   const int w = G.CurrentWindow;
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
@@ -112,13 +121,64 @@ void OnEstimateErrors(int) {
   if (Win[w].WindowOpen) UpdateMenuState(w);
 }
 
+// RunErrorMatrixCommand (report/fit_tables.h).
 void OnExportErrorMatrix(int) { RunErrorMatrixCommand(); }
 
-// Before the first fit (or after a change of language) the type is neither
-// text and nothing happens: no page, and no fit started by an earlier page's
-// answer.
+// Toolbar action 28. Before the first fit (or after a change of language)
+// the type is neither text and nothing happens: no page, and no fit started
+// by an earlier page's answer.
 void OnNewFitOfLastType(int) {
   if (PeakTypeOf(G.FitTypeName) != PeakTypeNeither) RunNewFit(G.FitTypeName);
+}
+
+using namespace row_columns;
+
+// clang-format off
+constexpr CommandRow kRows[] = {
+    // name                            menu            window   enabling             button  handler
+    {CmdNewFitSinglets,                 Fit,            Current, Always,               0, OnNewFitSinglets},
+    {CmdNewFitDoublets,                 Fit,            Current, Always,               0, OnNewFitDoublets},
+    {CmdFitFromParameterFile,           Fit,            Current, Spectrum,            29, OnFitFromParameterFile},
+    {CmdEditPeakLimits,                 Fit,            Current, Spectrum,            30, OnEditPeakLimits},
+    // The toolbar gives the start values as an action of its own, with the
+    // same steps.
+    {CmdEditStartValues,                Fit,            Current, Spectrum,            31, OnEditStartValues,
+                                                                                          OnEditStartValues},
+    {CmdEditFitBackground,              Fit,            Current, FitBackground,       32, OnEditFitBackground},
+    {CmdRunFit,                         Fit,            Current, Spectrum,            33, OnRunFit},
+    {CmdEstimateErrors,                 Fit,            Current, ErrorEstimate,       34, OnEstimateErrors},
+    {CmdExportErrorMatrix,              Fit,            Current, ErrorMatrix,         35, OnExportErrorMatrix},
+    // The toolbar's new fit of the peak type set up last, without a menu item
+    // (the command table puts it behind the menus' rows).
+    {0,                                 Fit,            Current, Spectrum,            28, OnNewFitOfLastType},
+};
+// clang-format on
+
+}  // namespace
+
+void AppendFitMenuRows(std::vector<CommandRow>& rows) {
+  rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
+}
+
+void BuildFitMenu() {
+  using namespace menu_items;
+  const int newFit = NewPopup(PopupNewFit);
+  Item(newFit, CmdNewFitSinglets, M(38));
+  Item(newFit, CmdNewFitDoublets, M(39));
+
+  const int fit = NewPopup(PopupFit);
+  Nested(fit, G.SpectrumPopupsFlag, PopupNewFit, M(40));
+  Item(fit, CmdFitFromParameterFile, M(41));
+  Separator(fit);
+  Item(fit, CmdEditPeakLimits, M(42));
+  Item(fit, CmdEditStartValues, M(43));
+  Separator(fit);
+  Item(fit, CmdEditFitBackground, M(44));
+  Separator(fit);
+  Item(fit, CmdRunFit, M(45));
+  Separator(fit);
+  Item(fit, CmdEstimateErrors, L(99));
+  Item(fit, CmdExportErrorMatrix, L(118));
 }
 
 }  // namespace sorvan

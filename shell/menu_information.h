@@ -1,20 +1,19 @@
-// The Information menu: the facts of the current window's spectrum, the
-// line identification and the chemical-state plot, and the editors of the
-// element tables. The rows of these commands are in shell/command_table.cpp.
+// The Information menu: the facts of the current window's spectrum, the line
+// identification and the chemical-state plot, and the editors of the element
+// tables. Its handlers, rows and popup are in shell/menu_information.cpp.
 #pragma once
+#include <vector>
+
+#include "shell/command_table.h"
 
 namespace sorvan {
 
-// Description, acquisition, energy correction, extremes and source file: the
-// information box `command` (ShowInfoBox, core/messages.h) for the current
-// window.
-void OnInformationBox(int command);
+// The Information menu's rows in the order of its items (for the command
+// table), and the building of its popup (for the menu bar).
+void AppendInformationMenuRows(std::vector<CommandRow>& rows);
+void BuildInformationMenu();
+
 // The line identification page over the lines chosen in the line file.
 void OnIdentifyLines(int command);
-// The line identification page for the chemical-state plot.
-void OnShowLineIdentification(int command);
-// Line positions, Auger parameters, sensitivity factors and doublets: the
-// element table page in the mode of `command`.
-void OnEditElementTable(int command);
 
 }  // namespace sorvan

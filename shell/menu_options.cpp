@@ -4,6 +4,7 @@
 // when the setting already has the chosen value.
 #include "shell/menu_options.h"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,8 @@ void ChooseLanguage(int slot) {
             CmdLanguageGerman + slot);
 }
 
+namespace {
+
 void OnBindingEnergyScale(int) { EnergyScale(0); }
 void OnKineticEnergyScale(int) { EnergyScale(1); }
 void OnCountsUnit(int) { IntensityUnit(0); }
@@ -288,6 +291,9 @@ void OnSeparatorSemicolon(int command) { ColumnSeparator(command, ";"); }
 void OnSeparatorComma(int command) { ColumnSeparator(command, ","); }
 void OnSeparatorTab(int command) { ColumnSeparator(command, "\t"); }
 void OnSeparatorBlank(int command) { ColumnSeparator(command, " "); }
+
+// Makes the line shape whose Options item is `command` the default of new
+// windows (core/line_shapes.h).
 void OnDefaultLineShape(int command) {
   for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
     if (s->defaultCommand == command) DefaultPeakModel(s->code);
@@ -304,6 +310,8 @@ void OnLanguageSpanish(int) { ChooseLanguage(2); }
 void OnLoadPresetting(int) { LoadPresetting(); }
 void OnSavePresetting(int) { SavePresetting(); }
 
+// The averaging points and the toolbar's actions: the option list page
+// (dialogs/option_list_page.h) in the mode of `command`.
 void OnOptionList(int command) {
   G.CommandId = static_cast<Int16>(command);
   OpenOptionListPage(command);
@@ -346,5 +354,142 @@ void OnMgSatellites(int) {
 }
 
 void OnToggleToolbar(int) { ToggleToolbar(); }
+
+using namespace row_columns;
+
+// clang-format off
+constexpr CommandRow kRows[] = {
+    // name                            menu            window   enabling             button  handler
+    {CmdLoadPresetting,                 Options,        Any,     Presetting,           0, OnLoadPresetting},
+    {CmdSavePresetting,                 Options,        Any,     Always,               0, OnSavePresetting},
+    {CmdToggleToolbar,                  Options,        Any,     Always,               0, OnToggleToolbar},
+    {CmdCustomiseToolbar,               Options,        Any,     Presetting,           0, OnOptionList},
+    {CmdDialogFont,                     Options,        Any,     PresettingWhenBuilt,  0, OnDialogFont},
+    {CmdLanguageGerman,                 Options,        Any,     Always,               0, OnLanguageGerman},
+    {CmdLanguageEnglish,                Options,        Any,     Always,               0, OnLanguageEnglish},
+    // The third language has no menu item.
+    {CmdLanguageSpanish,                Options,        Any,     Always,               0, OnLanguageSpanish},
+    {CmdDecimalPoint,                   Options,        Any,     Always,               0, OnDecimalPoint},
+    {CmdDecimalComma,                   Options,        Any,     Always,               0, OnDecimalComma},
+    {CmdSeparatorSemicolon,             Options,        Any,     Always,               0, OnSeparatorSemicolon},
+    {CmdSeparatorComma,                 Options,        Any,     Always,               0, OnSeparatorComma},
+    {CmdSeparatorTab,                   Options,        Any,     Always,               0, OnSeparatorTab},
+    {CmdSeparatorBlank,                 Options,        Any,     Always,               0, OnSeparatorBlank},
+    {CmdAveragingPoints,                Options,        Any,     Always,               0, OnOptionList},
+    {CmdBindingEnergyScale,             Options,        Any,     Always,               0, OnBindingEnergyScale},
+    {CmdKineticEnergyScale,             Options,        Any,     Always,               0, OnKineticEnergyScale},
+    {CmdCountsUnit,                     Options,        Any,     Always,               0, OnCountsUnit},
+    {CmdCpsUnit,                        Options,        Any,     Always,               0, OnCpsUnit},
+    {CmdScreenLineStyles,               Options,        Any,     Always,               0, OnScreenLineStyles},
+    {CmdScreenFonts,                    Options,        Any,     Always,               0, OnScreenFonts},
+    {CmdPrinterLineStyles,              Options,        Any,     Always,               0, OnPrinterLineStyles},
+    {CmdPrinterFonts,                   Options,        Any,     Always,               0, OnPrinterFonts},
+    {CmdAlSatellites,                   Options,        Any,     Always,               0, OnAlSatellites},
+    {CmdMgSatellites,                   Options,        Any,     Always,               0, OnMgSatellites},
+    // Here stand the line shapes' Options items, one for each row of
+    // core/line_shapes.h (AppendOptionsMenuRows puts them in).
+    {CmdDefaultIndependentPeaks,        Options,        Any,     Always,               0, OnDefaultIndependentPeaks},
+    {CmdDefaultRelativePeaks,           Options,        Any,     Always,               0, OnDefaultRelativePeaks},
+    {CmdDefaultErrorsProfile,           Options,        Any,     Always,               0, OnDefaultErrorsProfile},
+    {CmdDefaultErrorsHessian,           Options,        Any,     Always,               0, OnDefaultErrorsHessian},
+    {CmdDefaultErrorsAbsolute,          Options,        Any,     Always,               0, OnDefaultErrorsAbsolute},
+    {CmdDefaultErrorsPercent,           Options,        Any,     Always,               0, OnDefaultErrorsPercent},
+};
+// clang-format on
+
+}  // namespace
+
+void AppendOptionsMenuRows(std::vector<CommandRow>& rows) {
+  using namespace row_columns;
+  // The line shapes' items before the default peak relation's, in the order
+  // of the line-shape rows: a new line shape brings its item with its row.
+  for (const CommandRow& row : kRows) {
+    if (row.command == CmdDefaultIndependentPeaks)
+      for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
+        rows.push_back({s->defaultCommand, Options, Any, Always, 0, OnDefaultLineShape});
+    rows.push_back(row);
+  }
+}
+
+void BuildOptionsMenu() {
+  using namespace menu_items;
+  const int energy = NewPopup(PopupEnergyScale);
+  CheckItem(energy, CmdBindingEnergyScale, M(53));
+  CheckItem(energy, CmdKineticEnergyScale, M(54));
+
+  const int intensity = NewPopup(PopupIntensityUnit);
+  CheckItem(intensity, CmdCountsUnit, M(55));
+  CheckItem(intensity, CmdCpsUnit, M(56));
+
+  const int model = NewPopup(PopupDefaultPeakModel);
+  for (const LineShape* s = LineShapesBegin(); s != LineShapesEnd(); ++s)
+    CheckItem(model, s->defaultCommand, TextOf(s->name));
+
+  const int relation = NewPopup(PopupDefaultPeakRelation);
+  CheckItem(relation, CmdDefaultIndependentPeaks, L(2));
+  CheckItem(relation, CmdDefaultRelativePeaks, L(3));
+
+  const int language = NewPopup(PopupLanguage);
+  CheckItem(language, CmdLanguageGerman, M(64));
+  CheckItem(language, CmdLanguageEnglish, M(65));
+
+  const int satellites = NewPopup(PopupSatellites);
+  Item(satellites, CmdAlSatellites, "Al...");
+  Item(satellites, CmdMgSatellites, "Mg...");
+
+  const int decimal = NewPopup(PopupDecimalSign);
+  MarkedItem(decimal, G.DecimalPointCheckFlag, CmdDecimalPoint, L(28));
+  MarkedItem(decimal, G.DecimalCommaCheckFlag, CmdDecimalComma, L(29));
+
+  const int separator = NewPopup(PopupColumnSeparator);
+  CheckItem(separator, CmdSeparatorSemicolon, L(30));
+  CheckItem(separator, CmdSeparatorComma, L(29));
+  CheckItem(separator, CmdSeparatorTab, L(31));
+  CheckItem(separator, CmdSeparatorBlank, L(32));
+
+  const int errorDisplay = NewPopup(PopupDefaultErrorDisplay);
+  CheckItem(errorDisplay, CmdDefaultErrorsAbsolute, L(2));
+  CheckItem(errorDisplay, CmdDefaultErrorsPercent, L(3));
+
+  const int errorMethod = NewPopup(PopupDefaultErrorMethod);
+  CheckItem(errorMethod, CmdDefaultErrorsProfile, L(116));
+  CheckItem(errorMethod, CmdDefaultErrorsHessian, L(117));
+
+  const int exportFormat = NewPopup(PopupExportFormat);
+  Nested(exportFormat, kPopupEnabled, PopupDecimalSign, L(26));
+  Nested(exportFormat, kPopupEnabled, PopupColumnSeparator, L(27));
+
+  const int options = NewPopup(PopupOptions);
+  Item(options, CmdLoadPresetting, M(5));
+  Item(options, CmdSavePresetting, M(6));
+  Separator(options);
+  MarkedItem(options, G.ToolbarCheckFlag, CmdToggleToolbar, L(51));
+  Item(options, CmdCustomiseToolbar, L(89));
+  Separator(options);
+  Item(options, CmdDialogFont, Dots(L(50)));
+  Separator(options);
+  Nested(options, G.LanguagePopupFlag, PopupLanguage, M(66));
+  Separator(options);
+  Nested(options, kPopupEnabled, PopupExportFormat, L(25));
+  Separator(options);
+  Item(options, CmdAveragingPoints, M(67));
+  Separator(options);
+  Nested(options, kPopupEnabled, PopupEnergyScale, M(68));
+  Nested(options, kPopupEnabled, PopupIntensityUnit, M(69));
+  Separator(options);
+  Item(options, CmdScreenLineStyles, Dots(L(85)));
+  Item(options, CmdScreenFonts, Dots(L(178)));
+  Separator(options);
+  Item(options, CmdPrinterLineStyles, Dots(L(210)));
+  Item(options, CmdPrinterFonts, Dots(L(211)));
+  Separator(options);
+  Nested(options, kPopupEnabled, PopupSatellites, L(52));
+  Separator(options);
+  Nested(options, kPopupEnabled, PopupDefaultPeakModel, M(76));
+  Nested(options, kPopupEnabled, PopupDefaultPeakRelation, L(1));
+  Separator(options);
+  Nested(options, kPopupEnabled, PopupDefaultErrorMethod, L(115));
+  Nested(options, kPopupEnabled, PopupDefaultErrorDisplay, L(113));
+}
 
 }  // namespace sorvan

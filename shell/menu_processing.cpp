@@ -1,7 +1,9 @@
 // The Processing menu (see shell/menu_processing.h).
 #include "shell/menu_processing.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/background_kinds.h"
 #include "core/menu_commands.h"
@@ -45,8 +47,6 @@ void ShowArithmeticPageFor(const std::string& operationName) {
   ShowWindowArithmeticPage(G.CurrentWindow);
 }
 
-}  // namespace
-
 void OnCopySpectrum(int) {
   if (!CurrentWindowIsOpen()) return;
   try {
@@ -59,6 +59,7 @@ void OnCopySpectrum(int) {
   UpdateMenuState(G.CurrentWindow);
 }
 
+// Pastes into the lowest free window.
 void OnPasteSpectrum(int) { PasteSpectrumSnapshot(); }
 
 void OnCorrectEnergy(int) {
@@ -67,12 +68,15 @@ void OnCorrectEnergy(int) {
   ShowEnergyValuePage(G.CurrentWindow);
 }
 
+// The Background items: the procedure of the kind whose item `command` is
+// (core/background_kinds.h).
 void OnBackground(int command) {
   const BackgroundKind* kind = BackgroundKindOfCommand(command);
   if (kind == nullptr) return;
   if (BackgroundProcedure compute = BackgroundProcedureOf(kind->code)) compute(G.CurrentWindow);
 }
 
+// Subtracts a kept or fitted background; says why when there is none.
 void OnCommitBackground(int) {
   const int w = G.CurrentWindow;
   // Only a kept or fitted background can be subtracted; otherwise the
@@ -82,6 +86,8 @@ void OnCommitBackground(int) {
 
 void OnRemoveSatellites(int) { RemoveXraySatellites(G.CurrentWindow); }
 
+// The region from the cursor pair, once both cursors are set; says how to
+// pick them otherwise.
 void OnRegionFromCursors(int) {
   const int w = G.CurrentWindow;
   // Only a complete cursor pair makes a region; without one the user is
@@ -124,7 +130,9 @@ void OnDivideWindow(int) {
   if (CurrentWindowIsOpen()) ShowArithmeticPageFor(G.MessageTexts[24]);
 }
 
-// A name that is none of the five kinds (nothing computed yet) does nothing.
+// Toolbar actions 16, 25 and 26: the background kind computed last, the
+// scale page and the arithmetic page with the operation chosen last. A name
+// that is none of the five kinds (nothing computed yet) does nothing.
 void OnRepeatLastBackground(int) {
   if (BackgroundProcedure compute = BackgroundProcedureNamed(G.BackgroundName))
     compute(G.CurrentWindow);
@@ -132,6 +140,8 @@ void OnRepeatLastBackground(int) {
 
 void OnRepeatLastScaling(int) { RepeatLastScaleOperation(); }
 void OnRepeatLastArithmetic(int) { RepeatLastArithmeticOperation(); }
+
+}  // namespace
 
 void RepeatLastScaleOperation() {
   if (!CurrentWindowIsOpen()) return;
@@ -169,6 +179,94 @@ void ToggleEditPointsMode() {
     if (hasButton) plat::SetToolbarButtonValue(button, 0);
   }
   UpdateMenuState(G.CurrentWindow);
+}
+
+namespace {
+
+using namespace row_columns;
+
+// clang-format off
+constexpr CommandRow kRows[] = {
+    // name                            menu            window   enabling             button  handler
+    {CmdCopySpectrum,                   Processing,     Current, Spectrum,            13, OnCopySpectrum},
+    {CmdPasteSpectrum,                  Processing,     Any,     Paste,               14, OnPasteSpectrum},
+    {CmdCorrectEnergy,                  Processing,     Current, Spectrum,            15, OnCorrectEnergy},
+    {CmdCommitBackground,               Processing,     Current, Spectrum,            17, OnCommitBackground},
+    {CmdRemoveSatellites,               Processing,     Current, Satellite,           18, OnRemoveSatellites},
+    {CmdRegionFromCursors,              Processing,     Current, Spectrum,            19, OnRegionFromCursors},
+    {CmdRegionFull,                     Processing,     Current, Spectrum,            20, OnRegionFull},
+    {CmdDifferentiate,                  Processing,     Current, Spectrum,            21, OnDifferentiate},
+    {CmdNegateSpectrum,                 Processing,     Current, Spectrum,            22, OnNegateSpectrum},
+    {CmdSmooth,                         Processing,     Current, Spectrum,            23, OnSmooth},
+    {CmdEditPointsByMouse,              Processing,     Any,     EditPoints,          24, OnEditPointsByMouse},
+    {CmdShiftSpectrum,                  Processing,     Current, Always,               0, OnShiftSpectrum},
+    {CmdScaleSpectrum,                  Processing,     Current, Always,               0, OnScaleSpectrum},
+    {CmdAddWindow,                      Processing,     Current, Always,               0, OnAddWindow},
+    {CmdSubtractWindow,                 Processing,     Current, Always,               0, OnSubtractWindow},
+    {CmdMultiplyWindow,                 Processing,     Current, Always,               0, OnMultiplyWindow},
+    {CmdDivideWindow,                   Processing,     Current, Always,               0, OnDivideWindow},
+    {CmdNormaliseSpectrum,              Processing,     Current, Spectrum,            27, OnNormaliseSpectrum},
+    // The toolbar's repeats of the last choice of a popup, without a menu
+    // item (the command table puts them behind the menus' rows).
+    {0,                                 Processing,     Current, Spectrum,            16, OnRepeatLastBackground},
+    {0,                                 Processing,     Current, Spectrum,            25, OnRepeatLastScaling},
+    {0,                                 Processing,     Current, Spectrum,            26, OnRepeatLastArithmetic},
+};
+// clang-format on
+
+}  // namespace
+
+void AppendProcessingMenuRows(std::vector<CommandRow>& rows) {
+  using namespace row_columns;
+  // The background kinds' items before the commit's, in the order of the
+  // kinds: a new kind brings its item with its row.
+  for (const CommandRow& row : kRows) {
+    if (row.command == CmdCommitBackground)
+      for (const BackgroundKind& kind : BackgroundKinds())
+        if (kind.command != 0)
+          rows.push_back({kind.command, Processing, Current, Always, 0, OnBackground});
+    rows.push_back(row);
+  }
+}
+
+void BuildProcessingMenu() {
+  using namespace menu_items;
+  const int background = NewPopup(PopupBackground);
+  for (const BackgroundKind& kind : BackgroundKinds())
+    if (kind.command != 0) Item(background, kind.command, M(kind.menuText));
+
+  const int shift = NewPopup(PopupShiftScale);
+  Item(shift, CmdShiftSpectrum, M(20));
+  Item(shift, CmdScaleSpectrum, M(21));
+
+  const int arithmetic = NewPopup(PopupWindowArithmetic);
+  Item(arithmetic, CmdAddWindow, M(22));
+  Item(arithmetic, CmdSubtractWindow, M(23));
+  Item(arithmetic, CmdMultiplyWindow, M(24));
+  Item(arithmetic, CmdDivideWindow, M(25));
+
+  const int processing = NewPopup(PopupProcessing);
+  Item(processing, CmdCopySpectrum, L(59));
+  Item(processing, CmdPasteSpectrum, L(60));
+  Separator(processing);
+  Item(processing, CmdCorrectEnergy, M(26));
+  Separator(processing);
+  Nested(processing, G.SpectrumPopupsFlag, PopupBackground, M(27));
+  Item(processing, CmdCommitBackground, M(28));
+  Item(processing, CmdRemoveSatellites, M(29));
+  Separator(processing);
+  Item(processing, CmdRegionFromCursors, M(30));
+  Item(processing, CmdRegionFull, M(31));
+  Item(processing, CmdDifferentiate, M(32));
+  Item(processing, CmdNegateSpectrum, M(33));
+  Item(processing, CmdSmooth, M(34));
+  Separator(processing);
+  Item(processing, CmdEditPointsByMouse, M(35));
+  Separator(processing);
+  Nested(processing, G.SpectrumPopupsFlag, PopupShiftScale, M(36));
+  Nested(processing, G.SpectrumPopupsFlag, PopupWindowArithmetic, M(37));
+  Separator(processing);
+  Item(processing, CmdNormaliseSpectrum, Dots(L(214)));
 }
 
 }  // namespace sorvan

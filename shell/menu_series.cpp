@@ -4,6 +4,7 @@
 // hand their work to the energy page and the fit reports.
 #include "shell/menu_series.h"
 
+#include <iterator>
 #include <vector>
 
 #include "core/free_window.h"
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "report/fit_report.h"
 #include "report/fit_tables.h"
+#include "shell/menu_bar.h"
 #include "shell/menu_state.h"
 #include "shell/run_lock.h"
 
@@ -104,6 +106,9 @@ void RevertAllWindows() {
 
 void BuildViewWindow(int kind, bool updateMenu) { RunViewCommand(kind, updateMenu); }
 
+namespace {
+
+// The energy page for the offset shared by all windows.
 void OnCorrectEnergyAll(int) {
   // The shared offset needs no open window.
   G.CommandId = CmdCorrectEnergyAll;
@@ -112,6 +117,9 @@ void OnCorrectEnergyAll(int) {
 
 void OnRevertAllWindows(int) { RevertAllWindows(); }
 void OnExportAllSpectra(int) { ExportAllSpectra(); }
+
+// The fit report and the fit table, and the error report and table
+// (report/fit_report.h, report/fit_tables.h).
 void OnPrintFitReport(int) { RunFitReportCommand(false); }
 void OnExportFitTable(int) { RunFitTableCommand(false); }
 void OnPrintFitErrorReport(int) { RunFitReportCommand(true); }
@@ -122,10 +130,67 @@ void OnWaterfallView(int) { RunViewCommand(Waterfall, true); }
 void OnMirroredWaterfallView(int) { RunViewCommand(MirroredWaterfall, true); }
 void OnColourMapView(int) { RunViewCommand(ColourMap, true); }
 
+// The toolbar's series and views (actions 43 to 47): the series tiles no
+// windows, and a view ends without the menu state.
 void OnToolbarSeries(int) { ProcessSeries(false); }
 void OnToolbarStackedView(int) { BuildViewWindow(StackedCurves, false); }
 void OnToolbarWaterfallView(int) { BuildViewWindow(Waterfall, false); }
 void OnToolbarMirroredWaterfallView(int) { BuildViewWindow(MirroredWaterfall, false); }
 void OnToolbarColourMapView(int) { BuildViewWindow(ColourMap, false); }
+
+using namespace row_columns;
+
+// clang-format off
+constexpr CommandRow kRows[] = {
+    // name                            menu            window   enabling             button  handler
+    {CmdCorrectEnergyAll,               Series,         Any,     Spectrum,            36, OnCorrectEnergyAll},
+    {CmdRevertAllWindows,               Series,         Any,     Spectrum,            37, OnRevertAllWindows},
+    {CmdExportAllSpectra,               Series,         Any,     Spectrum,            38, OnExportAllSpectra},
+    {CmdPrintFitReport,                 Series,         Any,     Spectrum,            39, OnPrintFitReport},
+    {CmdExportFitTable,                 Series,         Any,     Spectrum,            40, OnExportFitTable},
+    {CmdPrintFitErrorReport,            Series,         Any,     Spectrum,            41, OnPrintFitErrorReport},
+    {CmdExportFitErrorTable,            Series,         Any,     Spectrum,            42, OnExportFitErrorTable},
+    // The series and the views of the toolbar neither tile the windows nor
+    // end with the menu state.
+    {CmdProcessSeries,                  Series,         Current, Spectrum,            43, OnProcessSeries,
+                                                                                          OnToolbarSeries},
+    {CmdStackedView,                    Series,         Any,     Spectrum,            44, OnStackedView,
+                                                                                          OnToolbarStackedView},
+    {CmdWaterfallView,                  Series,         Any,     Spectrum,            45, OnWaterfallView,
+                                                                                          OnToolbarWaterfallView},
+    {CmdMirroredWaterfallView,          Series,         Any,     Spectrum,            46, OnMirroredWaterfallView,
+                                                                                          OnToolbarMirroredWaterfallView},
+    {CmdColourMapView,                  Series,         Any,     Spectrum,            47, OnColourMapView,
+                                                                                          OnToolbarColourMapView},
+};
+// clang-format on
+
+}  // namespace
+
+void AppendSeriesMenuRows(std::vector<CommandRow>& rows) {
+  rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
+}
+
+void BuildSeriesMenu() {
+  using namespace menu_items;
+  const int series = NewPopup(PopupSeries);
+  Item(series, CmdCorrectEnergyAll, L(13));
+  Item(series, CmdRevertAllWindows, L(24));
+  Separator(series);
+  Item(series, CmdExportAllSpectra, L(40));
+  Separator(series);
+  Item(series, CmdPrintFitReport, M(10));
+  Item(series, CmdExportFitTable, L(45));
+  Separator(series);
+  Item(series, CmdPrintFitErrorReport, L(121));
+  Item(series, CmdExportFitErrorTable, L(120));
+  Separator(series);
+  Item(series, CmdProcessSeries, L(23));
+  Separator(series);
+  Item(series, CmdStackedView, L(145));
+  Item(series, CmdWaterfallView, L(148));
+  Item(series, CmdMirroredWaterfallView, L(149));
+  Item(series, CmdColourMapView, L(146));
+}
 
 }  // namespace sorvan

@@ -1,6 +1,9 @@
 // The Windows menu (see shell/menu_windows.h).
 #include "shell/menu_windows.h"
 
+#include <iterator>
+#include <vector>
+
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/paramset.h"
@@ -8,6 +11,7 @@
 #include "display/redraw.h"
 #include "platform/app.h"
 #include "platform/forms.h"
+#include "shell/menu_bar.h"
 #include "shell/menu_state.h"
 
 namespace sorvan {
@@ -50,22 +54,29 @@ void OnCloseAllWindows(int) {
   UpdateMenuState(G.CurrentWindow);
 }
 
-using enum CommandGroup;
-using enum Enabling;
+using namespace row_columns;
 
 // clang-format off
-constexpr CommandRow kWindowsRows[] = {
-    {.command = CmdArrangeWindowsA, .group = Windows, .actsOnCurrentWindow = false, .enabling = Window,
-     .toolbarAction = 67, .run = OnArrangeWindowsA, .menuText = 77},
-    {.command = CmdArrangeWindowsB, .group = Windows, .actsOnCurrentWindow = false, .enabling = Window,
-     .toolbarAction = 68, .run = OnArrangeWindowsB, .menuText = 78},
-    {.command = CmdCloseAllWindows, .group = Windows, .actsOnCurrentWindow = false, .enabling = Window,
-     .toolbarAction = 69, .run = OnCloseAllWindows, .menuText = 79},
+constexpr CommandRow kRows[] = {
+    // name                            menu            window   enabling             button  handler
+    {CmdArrangeWindowsA,                Windows,        Any,     Window,              67, OnArrangeWindowsA},
+    {CmdArrangeWindowsB,                Windows,        Any,     Window,              68, OnArrangeWindowsB},
+    {CmdCloseAllWindows,                Windows,        Any,     Window,              69, OnCloseAllWindows},
 };
 // clang-format on
 
 }  // namespace
 
-std::span<const CommandRow> WindowsMenuRows() { return kWindowsRows; }
+void AppendWindowsMenuRows(std::vector<CommandRow>& rows) {
+  rows.insert(rows.end(), std::begin(kRows), std::end(kRows));
+}
+
+void BuildWindowsMenu() {
+  using namespace menu_items;
+  const int windows = NewPopup(PopupWindows);
+  Item(windows, CmdArrangeWindowsA, M(77));
+  Item(windows, CmdArrangeWindowsB, M(78));
+  Item(windows, CmdCloseAllWindows, M(79));
+}
 
 }  // namespace sorvan

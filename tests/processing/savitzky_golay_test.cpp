@@ -140,8 +140,12 @@ TEST(SavitzkyGolayFilter, EdgePointsUseTheParabolaOfTheEndWindow) {
         left += w[m + j] * y[m + 1 + j];
         right += w[m + j] * y[n - m + j];
       }
-      if (k <= 0) EXPECT_NEAR(out[m + 1 + k], left, 1e-12) << "left, offset " << k;
-      if (k >= 0) EXPECT_NEAR(out[n - m + k], right, 1e-12) << "right, offset " << k;
+      if (k <= 0) {
+        EXPECT_NEAR(out[m + 1 + k], left, 1e-12) << "left, offset " << k;
+      }
+      if (k >= 0) {
+        EXPECT_NEAR(out[n - m + k], right, 1e-12) << "right, offset " << k;
+      }
     }
   }
 }
@@ -158,8 +162,9 @@ TEST(SavitzkyGolayFilter, RefusesAWindowWiderThanTheSpectrum) {
     const std::vector<double> y(c.n + 1, 1.0);
     std::vector<double> out(c.n + 1, 7.0);
     EXPECT_EQ(SavitzkyGolayFilter(FilterKind::Smoothing, y, out, c.m), c.fits);
-    if (!c.fits)
+    if (!c.fits) {
       for (double v : out) EXPECT_EQ(v, 7.0) << "refused filter leaves the output";
+    }
   }
   // An output shorter than the input is refused too.
   const std::vector<double> y(11, 1.0);

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleHints>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -82,9 +83,25 @@ int RunTool(const std::vector<std::string>& args) {
 // A left click of the real pointer at screen pixel p: the X server takes
 // the move and the button in this order. What the program left to do goes
 // first, as it would before a person's next click.
+//
+// Two clicks a person means as two come apart in time where they hit the
+// same spot: a press within the double-click interval and distance of the
+// one before makes Qt deliver a double click instead of a press, which a
+// box of a title bar does not take. On an idle machine two clicks of a test
+// can follow that fast (a box clicked again on a window opened at the same
+// place), so such a click waits out the interval first.
 void ClickOnScreen(QPoint p) {
+  static QPoint lastPoint(-1000, -1000);
+  static std::chrono::steady_clock::time_point lastClick;
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  if ((p - lastPoint).manhattanLength() <= 2 * hints->mouseDoubleClickDistance()) {
+    const auto apart = std::chrono::milliseconds(hints->mouseDoubleClickInterval() + 100);
+    WaitFor([&] { return std::chrono::steady_clock::now() - lastClick > apart; });
+  }
   TakeEvents();
   ASSERT_EQ(RunTool({"xdotool", "mousemove", std::to_string(p.x()), std::to_string(p.y()), "click", "1"}), 0);
+  lastPoint = p;
+  lastClick = std::chrono::steady_clock::now();
 }
 
 // The real pointer moved to screen pixel p, with no button.

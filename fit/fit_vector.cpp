@@ -311,8 +311,7 @@ bool LoadFitParameters(int w) {
     lo[D + 2] = L[3] * shapeUnit;
     up[D + 2] = U[3] * shapeUnit;
     if (doublet) {
-      x[D + 3] = FitRatio(V[4] * shapeUnit, x[D + 2]);
-      x[D + 3] = rules.partnerRatioInBounds(x[D + 3], x[D + 2]);
+      x[D + 3] = rules.partnerRatioInBounds(FitRatio(V[4] * shapeUnit, x[D + 2]), x[D + 2]);
       lo[D + 3] = L[4] * shapeUnit;
       up[D + 3] = U[4] * shapeUnit;
     }

@@ -7,9 +7,6 @@
 // the area errors as shown. Cells without a value hold kEmptyResultCell.
 #pragma once
 
-// LimitPartnerShareError, the partner share's bound, beside the fit vector.
-#include "fit/fit_vector.h"
-
 namespace sorvan {
 
 // One row of the table, computed on plain numbers.

@@ -459,7 +459,8 @@ void EstimateErrorsHessian(int w) {
   if (closed) return leaveClosed();
 
   bool failed = false;
-  if (!stopped && LineShapeOfWindow(w).rules.errorHold == ErrorRunHold::EntriesOnLimits) DecoupleEntriesOnLimits(w, x0, P, H, normal);
+  if (!stopped && LineShapeOfWindow(w).rules.errorHold == ErrorRunHold::EntriesOnLimits)
+    DecoupleEntriesOnLimits(w, x0, P, H, normal);
   if (!stopped) {
     failed = !StoreCurvatureAndErrors(w, P, H, normal, s);
     if (!failed) {

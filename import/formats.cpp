@@ -72,14 +72,20 @@ const ImportFormatInfo* DepthProfileFormatRead() {
   return nullptr;
 }
 
-bool RunImportReader(int code, int w, int command) {
-  const ImportFormatInfo* f = FindImportFormat(code);
+namespace {
+
+// Runs format f's reader and tidies what it read; false when f has none.
+bool RunReaderOf(const ImportFormatInfo* f, int w, int command) {
   if (f == nullptr || f->reader == nullptr) return false;
   f->reader(w, command);
   RefuseUnusableImportedNumbers(w);
   TidyImportedTexts();
   return true;
 }
+
+}  // namespace
+
+bool RunImportReader(int code, int w, int command) { return RunReaderOf(FindImportFormat(code), w, command); }
 
 void DecodeBlockList(const std::string& list, int count) {
   const int most = static_cast<int>(G.ChosenDepthBlocks.upper());
@@ -93,7 +99,7 @@ void DecodeBlockList(const std::string& list, int count) {
 bool ReadSourceAgain(int code, int w) {
   const ImportFormatInfo* f = FindImportFormat(code);
   if (f != nullptr && f->reader != nullptr && f->prepareReread != nullptr) f->prepareReread(w);
-  if (!RunImportReader(code, w)) return false;
+  if (!RunReaderOf(f, w, 0)) return false;
   // A depth profile: the reader has collected its regions; the window's own
   // choice of regions (ChosenBlockList) is read again.
   if (const ImportFormatInfo* profile = DepthProfileFormatRead()) {

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/language_sizes.h"
 #include "core/model_codes.h"
@@ -188,6 +189,10 @@ struct WindowRecord {
   CheckedMatrix<double> ParamErrors;  // error of parameter k at (k, k)
   Table2<double, 30, 10> ParamErrorTable;  // [peak row 0..30][j 0..10]
   Table<double, 6> BackgroundTermError;
+  // Per fit entry 1..P of the last profile run: 1 where the excursion taken
+  // as the error was ended by a limit of the entry before chi-square had
+  // risen by 1 (the error is at least that); empty after any other run.
+  std::vector<Byte> ErrorAtLimit;
   Table<double, 15> AreaError;
   Table<double, 15> PartnerAreaError;
   Table<double, 15> AreaShareError;

@@ -100,6 +100,7 @@ bool ResetWindowState(int w) {
   r.FitBackgroundState = 0;
   r.ParamSetLoaded = 0;
   r.IntegratedArea[1] = 0;
+  r.ErrorAtLimit.clear();
   r.HessianValid = 0;
   r.ErrorsFromNormalMatrix = 0;
   r.ErrorTableValid = 0;

@@ -18,6 +18,8 @@ void EstimateErrorsOfWindow(int w) {
   G.FitPeakCount = win.PeakCount;
   G.FitTypeName = win.PeakType;
   if (win.ErrorTableValid == 0) {
+    // Only the run now made says which errors a limit ended.
+    win.ErrorAtLimit.clear();
     SetUpAndLoadFit(w);
     if (win.ErrorMethod == ErrorMethodHessian) {
       EstimateErrorsHessian(w);

@@ -158,4 +158,10 @@ void BuildErrorTable(int w) {
   }
 }
 
+std::string ErrorLimitMark(int w, int k) {
+  const auto& ends = Win[w].ErrorAtLimit;
+  const bool atLimit = k >= 1 && k < static_cast<int>(ends.size()) && ends[k] != 0;
+  return atLimit ? "\u2265" : "";
+}
+
 }  // namespace sorvan

@@ -7,6 +7,8 @@
 // the area errors as shown. Cells without a value hold kEmptyResultCell.
 #pragma once
 
+#include <string>
+
 namespace sorvan {
 
 // One row of the table, computed on plain numbers.
@@ -31,5 +33,12 @@ void ErrorTableRow(const ErrorRowInput& in, double row[11]);
 // again and reloaded from w's peak table (the caller restores its own fit
 // vector if it still needs it).
 void BuildErrorTable(int w);
+
+// What stands before the error of fit entry k of window w where it is shown
+// (the error pages, the printed report): "\u2265" ("at least") when the
+// profile walk that gave it was ended by a limit of the entry before
+// chi-square had risen by 1, else nothing. `PeakEntry` gives k of a cell.
+std::string ErrorLimitMark(int w, int k);
+inline int PeakEntry(int p, int j) { return 10 * (p - 1) + j; }
 
 }  // namespace sorvan

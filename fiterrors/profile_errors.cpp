@@ -179,40 +179,57 @@ class ProfileWalk {
 
   // The excursion of entry k in one direction: whole steps of e(k) up to the
   // first refit whose chi-square is no longer below C0 + 1 or whose bounds
-  // moved the held entry, or up to the step cap.
-  Refit Walk(int k, double direction, double& excursion) {
+  // moved the held entry (`atLimit`). A step too small to change the held
+  // value any more ends the walk as a limit would: the number range is one.
+  Refit Walk(int k, double direction, double& excursion, bool& atLimit) {
     excursion = 0;
+    atLimit = false;
     double* x = G.FitVector.begin();
     double held = x[k];
-    for (int steps = 0;; ++steps) {
+    for (;;) {
       const Refit r = RefitOnce();
       if (r != Refit::Done) return r;
-      if (!(G.ChiSquare < c0_ + kProfileThreshold) || x[k] != held) return Refit::Done;
-      if (steps == kMaxProfileSteps) return Refit::Done;
+      if (x[k] != held) atLimit = true;
+      if (!(G.ChiSquare < c0_ + kProfileThreshold) || atLimit) return Refit::Done;
       excursion += e_[k];
       x[k] += direction * e_[k];
+      if (x[k] == held || !std::isfinite(x[k])) {
+        atLimit = true;
+        return Refit::Done;
+      }
       held = x[k];
     }
   }
 
   void PutBack() { std::copy(x0_.begin(), x0_.end(), G.FitVector.begin()); }
 
-  // The profile of entry k; false when the run ends here.
+  // The profile of entry k; false when the run ends here. The window notes
+  // whether the excursion taken as the error was ended by a limit.
   bool Profile(int k) {
     if (s_[k] == 0) return true;
     failedEntry_ = k;
     const double scale = G.ParameterScale[k];
     G.ParameterScale[k] = 0;
     double up = 0, down = 0;
-    outcome_ = Walk(k, 1, up);
+    bool upAtLimit = false, downAtLimit = false;
+    outcome_ = Walk(k, 1, up, upAtLimit);
     if (outcome_ == Refit::Done) {
       PutBack();
-      outcome_ = Walk(k, -1, down);
+      outcome_ = Walk(k, -1, down, downAtLimit);
     }
     if (outcome_ == Refit::WindowClosed) return false;
-    double& error = Win[w_].ParamErrors(k, k);
-    if (up >= error) error = up;
-    if (down >= error) error = down;
+    WindowRecord& win = Win[w_];
+    double& error = win.ParamErrors(k, k);
+    bool atLimit = false;
+    if (up >= error) {
+      error = up;
+      atLimit = upAtLimit;
+    }
+    if (down >= error) {
+      error = down;
+      atLimit = downAtLimit;
+    }
+    if (k < static_cast<int>(win.ErrorAtLimit.size())) win.ErrorAtLimit[k] = atLimit ? 1 : 0;
     PutBack();
     G.ParameterScale[k] = scale;
     return outcome_ == Refit::Done;
@@ -326,6 +343,7 @@ void EstimateErrorsProfile(int w) {
   const std::vector<double> s = FreeEntryScales(P);
   SizeErrorMatrix(win.ParamErrors, P);
   SizeErrorMatrix(win.HessianMatrix, P);
+  win.ErrorAtLimit.assign(P + 1, 0);
 
   std::vector<double> e;
   bool failed = !StoreFirstEstimates(w, P, s, e);

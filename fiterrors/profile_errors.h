@@ -1,19 +1,17 @@
 // Parameter errors of a fitted window from a chi-square profile: each free
 // variable is held at steps of a first estimate of its error away from the
 // fitted value, upward and downward, the other variables refitted at every
-// step, until chi-square is no longer below the fitted minimum plus 1; the
-// error is the larger excursion (never less than the first estimate). The
+// step, until chi-square is no longer below the fitted minimum plus 1 or the
+// fit's limits move the held variable (there is no cap on the number of
+// steps: the progress page's Stop ends a long run); the error is the larger
+// excursion (never less than the first estimate). An error whose excursion a
+// limit ended is marked as such in the window (`ErrorAtLimit`). The
 // area errors and the error table follow as after the curvature analysis. A
 // refit that finds a chi-square clearly below the fit's own is remembered and
 // offered to the user at the end.
 #pragma once
 
 namespace sorvan {
-
-// Steps in each direction before the search of one variable gives up: a
-// variable that hardly changes chi-square inside wide limits would otherwise
-// be stepped without end. Its error is then the capped excursion.
-inline constexpr int kMaxProfileSteps = 50;
 
 // Chi-square rise that ends the search, and the margin by which a refit must
 // beat the fit to count as a better one.

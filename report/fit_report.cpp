@@ -11,6 +11,7 @@
 #include "dialogs/window_choice_page.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
+#include "fiterrors/error_table.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/printer.h"
@@ -84,12 +85,14 @@ void PrintBlock(plat::Canvas& page, const ReportMetrics& m, int w, double Y, boo
       for (int k = 1; k <= 5; ++k) {
         const int j = part == 1 ? 2 * k - 1 : 2 * k;
         page.Text(S(k), y, plat::NumberToText(win.ParameterState[p][j]));
+        std::string mark;
         if (errors) {
           FormatParameterError(w, p, j);
+          mark = ErrorLimitMark(w, PeakEntry(p, j));
         } else {
           FormatParameterValue(w, p, j);
         }
-        page.Text(X(k), y, G.NumberText);
+        page.Text(X(k), y, mark + G.NumberText);
       }
       page.Text(area1, y, part == 1 ? areas[0] : areas[2]);
       page.Text(area2, y, part == 1 ? areas[1] : areas[3]);
@@ -206,12 +209,13 @@ std::string ErrorBackgroundLine(int w) {
   for (int k = 1; k <= 6; ++k) {
     const std::string letter(1, static_cast<char>('A' + k - 1));
     const double e = win.BackgroundTermError[k];
+    const std::string mark = ErrorLimitMark(w, 10 * win.PeakCount + k);
     if (e == kEmptyResultCell) {
       line += " " + letter + "= -----,";
     } else if (percent) {
-      line += " " + letter + "=" + CutText(e, 1e5) + "%,";
+      line += " " + letter + "=" + mark + CutText(e, 1e5) + "%,";
     } else {
-      line += " " + letter + "=" + CutText(e, scales[k]) + ",";
+      line += " " + letter + "=" + mark + CutText(e, scales[k]) + ",";
     }
   }
   return line;

@@ -167,7 +167,7 @@ void ShowPeakErrorPage(int w) {
         const int cell = (p - 1) * 5 + k;
         const double y = 1.7 + 1.2 * k;
         FormatParameterError(w, p, j);
-        PageLabel(n, "lb3210", cell, 15 + x, y, 9, 1.1, G.NumberText);
+        PageLabel(n, "lb3210", cell, 15 + x, y, 9, 1.1, ErrorLimitMark(w, PeakEntry(p, j)) + G.NumberText);
         PageLabel(n, "lb3211", cell, 24 + x, y, 2, 1.2, Number(win.ParameterState[p][j]));
       }
       std::string area = Number(0), share = Number(0);
@@ -216,7 +216,7 @@ void ShowDoubletErrorPage(int w) {
         const int cell = (p - 1) * 10 + j - 1;
         const double y = 1.7 + 1.2 * (j - 1);
         FormatParameterError(w, p, j);
-        PageLabel(n, "lb3312", cell, 19 + x, y, 11, 1.1, G.NumberText);
+        PageLabel(n, "lb3312", cell, 19 + x, y, 11, 1.1, ErrorLimitMark(w, PeakEntry(p, j)) + G.NumberText);
         PageLabel(n, "lb3113", cell, 29.4 + x, y, 2, 1.2, Number(win.ParameterState[p][j]));
       }
       std::string texts[4] = {Number(0), Number(0), Number(0), Number(0)};
@@ -268,7 +268,7 @@ void ShowBackgroundErrorPage(int w) {
       const double e = win.BackgroundTermError[k];
       const std::string text =
           percent && e == kEmptyResultCell ? std::string(" ----") : Number(CutToFiveDecimals(e));
-      PageLabel(n, "lb3410", k, 19, y, 11, 1.1, text);
+      PageLabel(n, "lb3410", k, 19, y, 11, 1.1, ErrorLimitMark(w, 10 * win.PeakCount + k) + text);
       PageLabel(n, "lb3411", k, 31, y, 2, 1.1, Number(win.BackgroundTermFixed[k] ? 1 : 0));
     }
     PlaceOkAndToggle(n, "cmdOk344", "cmdOk345", 12.5, 20, 13, win);

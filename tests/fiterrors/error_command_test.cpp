@@ -444,11 +444,13 @@ TEST_F(ProfileCommand, WindowClosedDuringTheRunLeavesItAlone) {
   EXPECT_EQ(G.FitRunState, 0);
 }
 
-TEST_F(ProfileCommand, AnEntryThatNeverChangesChiSquareStopsAtTheStepCap) {
+TEST_F(ProfileCommand, AnEntryThatNeverChangesChiSquareIsWalkedToItsLimit) {
   // A third peak far narrower than a channel, centred between two channels,
   // adds nothing to the model at any channel; only its height is free.
-  // Upward it is stepped until the cap; downward the lower limit 0 ends it
-  // at once.
+  // Upward it is stepped, however many steps that takes, until its upper
+  // limit moves it; downward the lower limit 0 ends it at once. Its error is
+  // then the distance to the upper limit, and the page marks it as ended by
+  // a limit ("at least").
   WindowRecord& win = Win[kW];
   win.PeakCount = 3;
   const double third[6] = {0, 10, 0.2, 290.05, 0.01, 0};
@@ -461,11 +463,14 @@ TEST_F(ProfileCommand, AnEntryThatNeverChangesChiSquareStopsAtTheStepCap) {
   for (int p = 1; p <= 3; ++p)
     for (int j = 1; j <= 10; ++j) win.ParameterState[p][j] = p == 3 && j == 1 ? 0 : 1;
   win.ErrorTableValid = 0;
+  std::string height;
+  script::Run([&] { height = plat::Text(1, "lb3210", 10); });
   script::Click("cmdOk321");
   plat::driver::ChooseMenu(3120);
-  const double first = std::sqrt(2 / 1e-4);  // no curvature at all
-  EXPECT_DOUBLE_EQ(win.HessianMatrix(21, 21), 1e-4);
-  EXPECT_NEAR(win.ParamErrors(21, 21), kMaxProfileSteps * first, 1e-9 * kMaxProfileSteps * first);
+  EXPECT_DOUBLE_EQ(win.HessianMatrix(21, 21), 1e-4);  // no curvature at all
+  const double upper = win.ParameterUpper[3][1] - third[1];
+  EXPECT_NEAR(win.ParamErrors(21, 21), upper, 1e-9 * upper);
+  EXPECT_EQ(height, "\u2265" + ParameterErrorText(win.ParamErrorTable[3][1]));
   EXPECT_EQ(win.ParamErrors(1, 1), 0);  // fixed
   ExpectSettingsAsBefore();
 }

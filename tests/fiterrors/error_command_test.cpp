@@ -246,6 +246,51 @@ TEST_F(ErrorCommand, PagesFollowThePeakTypeAndTheFittedBackground) {
   }
 }
 
+// An error whose profile walk a limit ended carries the "at least" mark
+// wherever it is shown: the singlet and doublet pages, the background page
+// and the printed report's background line; the other errors none.
+TEST_F(ErrorCommand, AnErrorALimitEndedIsMarkedOnEveryPageThatShowsIt) {
+  WindowRecord& win = Win[kW];
+  script::Click("cmdOk321");
+  plat::driver::ChooseMenu(CmdEstimateErrors);
+  ASSERT_EQ(win.ErrorTableValid, 1);
+  const std::string mark = "\u2265";
+  win.ErrorAtLimit.assign(27, 0);
+  win.ErrorAtLimit[15] = 1;  // peak 2's position
+  win.ErrorAtLimit[26] = 1;  // background term F
+  win.BackgroundState = BackgroundFitted;
+  const struct {
+    Byte doublet;
+    int dialogWindow;
+    const char* cells;
+    const char* ok;
+    int marked;  // the cell of peak 2's position
+    int count;
+  } cases[] = {{0, 1, "lb3210", "cmdOk321", 7, 10}, {1, 2, "lb3312", "cmdOk331", 14, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cells);
+    win.PeakType = G.MessageTexts[c.doublet ? 52 : 47];
+    std::vector<std::string> terms, cells;
+    script::Run([&] {
+      for (int k = 1; k <= 6; ++k) terms.push_back(plat::Text(3, "lb3410", k));
+    });
+    script::Click("cmdOk344");
+    script::Run([&] {
+      for (int cell = 0; cell < c.count; ++cell) cells.push_back(plat::Text(c.dialogWindow, c.cells, cell));
+    });
+    script::Click(c.ok);
+    plat::driver::ChooseMenu(CmdEstimateErrors);
+    ASSERT_EQ(terms.size(), 6u);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(terms[k - 1].rfind(mark, 0) == 0, k == 6) << terms[k - 1];
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(c.count));
+    for (int cell = 0; cell < c.count; ++cell)
+      EXPECT_EQ(cells[cell].rfind(mark, 0) == 0, cell == c.marked) << cell << " " << cells[cell];
+  }
+  const std::string line = ErrorBackgroundLine(kW);
+  EXPECT_NE(line.find(" F=" + mark), std::string::npos) << line;
+  EXPECT_EQ(line.find(mark), line.find(" F=" + mark) + 3) << line;
+}
+
 TEST_F(ErrorCommand, ToolbarButtonEstimatesByTheMethodOfTheWindow) {
   constexpr int kEstimateErrorsAction = 34;
   for (int a = 1; a <= kToolbarActionCount; ++a) G.ToolbarButtonOfAction[a] = 1;

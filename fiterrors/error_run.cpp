@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/line_shapes.h"
 #include "core/messages.h"
@@ -80,8 +81,11 @@ void CopyLinkedEntries(int w, double* x) {
 
 void LinkedEntriesTakeTheirSourcesErrors(int w) {
   CheckedMatrix<double>& errors = Win[w].ParamErrors;
-  ForEachLinkedEntry(w, [&errors](int k, int source) {
+  std::vector<Byte>& atLimit = Win[w].ErrorAtLimit;
+  const int marks = static_cast<int>(atLimit.size());
+  ForEachLinkedEntry(w, [&errors, &atLimit, marks](int k, int source) {
     if (errors.Contains(k, k)) errors(k, k) = errors(source, source);
+    if (k < marks && source < marks) atLimit[k] = atLimit[source];
   });
 }
 

@@ -29,7 +29,8 @@ void RecordAreasAtErrorRun(int w);
 std::vector<double> FreeEntryScales(int P);
 // The linked entries of x (w's peaks) take their sources' values.
 void CopyLinkedEntries(int w, double* x);
-// The linked entries of w take their sources' errors.
+// The linked entries of w take their sources' errors, and the marks of
+// errors that a limit ended (`ErrorAtLimit`).
 void LinkedEntriesTakeTheirSourcesErrors(int w);
 // Grows one of w's error matrices to hold P x P (a larger one is kept).
 void SizeErrorMatrix(CheckedMatrix<double>& m, int P);

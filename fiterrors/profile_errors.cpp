@@ -220,16 +220,13 @@ class ProfileWalk {
     if (outcome_ == Refit::WindowClosed) return false;
     WindowRecord& win = Win[w_];
     double& error = win.ParamErrors(k, k);
-    bool atLimit = false;
-    if (up >= error) {
-      error = up;
-      atLimit = upAtLimit;
-    }
-    if (down >= error) {
-      error = down;
-      atLimit = downAtLimit;
-    }
-    if (k < static_cast<int>(win.ErrorAtLimit.size())) win.ErrorAtLimit[k] = atLimit ? 1 : 0;
+    if (up >= error) error = up;
+    if (down >= error) error = down;
+    // Marked when the excursion taken is one that a limit ended, and no walk
+    // of the same length ended where chi-square rose.
+    const bool limited = (up == error && upAtLimit) || (down == error && downAtLimit);
+    const bool rose = (up == error && !upAtLimit) || (down == error && !downAtLimit);
+    if (k < static_cast<int>(win.ErrorAtLimit.size())) win.ErrorAtLimit[k] = limited && !rose ? 1 : 0;
     PutBack();
     G.ParameterScale[k] = scale;
     return outcome_ == Refit::Done;

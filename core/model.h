@@ -190,8 +190,9 @@ struct WindowRecord {
   Table2<double, 30, 10> ParamErrorTable;  // [peak row 0..30][j 0..10]
   Table<double, 6> BackgroundTermError;
   // Per fit entry 1..P of the last profile run: 1 where the excursion taken
-  // as the error was ended by a limit of the entry before chi-square had
-  // risen by 1 (the error is at least that); empty after any other run.
+  // as the error was ended by a limit of the entry, or by the cut of a long
+  // walk, before chi-square had risen by 1 (the error is at least that);
+  // empty after any other run.
   std::vector<Byte> ErrorAtLimit;
   Table<double, 15> AreaError;
   Table<double, 15> PartnerAreaError;

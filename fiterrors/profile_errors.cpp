@@ -180,16 +180,18 @@ class ProfileWalk {
   // The excursion of entry k in one direction: whole steps of e(k) up to the
   // first refit whose chi-square is no longer below C0 + 1 or whose bounds
   // moved the held entry (`atLimit`). A step too small to change the held
-  // value any more ends the walk as a limit would: the number range is one.
+  // value any more ends the walk as a limit would: the number range is one;
+  // so does the cut after kMostProfileSteps steps (the excursion is then a
+  // lower bound too).
   Refit Walk(int k, double direction, double& excursion, bool& atLimit) {
     excursion = 0;
     atLimit = false;
     double* x = G.FitVector.begin();
     double held = x[k];
-    for (;;) {
+    for (int steps = 0;; ++steps) {
       const Refit r = RefitOnce();
       if (r != Refit::Done) return r;
-      if (x[k] != held) atLimit = true;
+      if (x[k] != held || steps == kMostProfileSteps) atLimit = true;
       if (!(G.ChiSquare < c0_ + kProfileThreshold) || atLimit) return Refit::Done;
       excursion += e_[k];
       x[k] += direction * e_[k];

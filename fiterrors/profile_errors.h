@@ -2,10 +2,13 @@
 // variable is held at steps of a first estimate of its error away from the
 // fitted value, upward and downward, the other variables refitted at every
 // step, until chi-square is no longer below the fitted minimum plus 1 or the
-// fit's limits move the held variable (there is no cap on the number of
-// steps: the progress page's Stop ends a long run); the error is the larger
-// excursion (never less than the first estimate). An error whose excursion a
-// limit ended is marked as such in the window (`ErrorAtLimit`). The
+// fit's limits move the held variable; the error is the larger excursion
+// (never less than the first estimate). A walk is cut after
+// kMostProfileSteps steps in one direction, so that a flat profile inside
+// wide limits cannot walk for ever (the progress page's Stop ends a long run
+// sooner); no profile of a real fit comes near it. An error whose excursion a
+// limit or the cut ended is a lower bound and is marked as such in the window
+// (`ErrorAtLimit`). The
 // area errors and the error table follow as after the curvature analysis. A
 // refit that finds a chi-square clearly below the fit's own is remembered and
 // offered to the user at the end.
@@ -17,6 +20,8 @@ namespace sorvan {
 // beat the fit to count as a better one.
 inline constexpr double kProfileThreshold = 1.0;
 inline constexpr double kBetterFitMargin = 0.1;
+// The most steps of one direction of a walk.
+inline constexpr int kMostProfileSteps = 1000;
 
 // The window procedures (w's fit arrays sized and loaded): the progress page
 // (its Stop button ends the run after the current refit), the profile, the

@@ -489,35 +489,41 @@ TEST_F(ProfileCommand, WindowClosedDuringTheRunLeavesItAlone) {
   EXPECT_EQ(G.FitRunState, 0);
 }
 
-TEST_F(ProfileCommand, AnEntryThatNeverChangesChiSquareIsWalkedToItsLimit) {
+TEST_F(ProfileCommand, AnEntryThatNeverChangesChiSquareIsWalkedToItsLimitOrCut) {
   // A third peak far narrower than a channel, centred between two channels,
   // adds nothing to the model at any channel; only its height is free.
-  // Upward it is stepped, however many steps that takes, until its upper
-  // limit moves it; downward the lower limit 0 ends it at once. Its error is
-  // then the distance to the upper limit, and the page marks it as ended by
-  // a limit ("at least").
+  // Upward it is stepped until its upper limit moves it, or, with the limit
+  // beyond, until the cut after the most steps of a walk; downward the lower
+  // limit 0 ends it at once. Its error is then the distance to the upper
+  // limit or the cut excursion, and the page marks it as a lower bound
+  // ("at least").
   WindowRecord& win = Win[kW];
-  win.PeakCount = 3;
-  const double third[6] = {0, 10, 0.2, 290.05, 0.01, 0};
-  for (int k = 0; k <= 4; ++k) {
-    win.ParameterValue[3][2 * k + 1] = third[k + 1];
-    win.ParameterValue[3][2 * k + 2] = 0;
-    win.ParameterLower[3][2 * k + 1] = k == 3 ? 0.005 : win.ParameterLower[1][2 * k + 1];
-    win.ParameterUpper[3][2 * k + 1] = win.ParameterUpper[1][2 * k + 1];
+  const double first = std::sqrt(2 / 1e-4);  // the first estimate: no curvature at all
+  for (const bool limitBeyondTheCut : {false, true}) {
+    SCOPED_TRACE(limitBeyondTheCut ? "limit beyond the cut" : "limit within reach");
+    win.PeakCount = 3;
+    const double third[6] = {0, 10, 0.2, 290.05, 0.01, 0};
+    for (int k = 0; k <= 4; ++k) {
+      win.ParameterValue[3][2 * k + 1] = third[k + 1];
+      win.ParameterValue[3][2 * k + 2] = 0;
+      win.ParameterLower[3][2 * k + 1] = k == 3 ? 0.005 : win.ParameterLower[1][2 * k + 1];
+      win.ParameterUpper[3][2 * k + 1] = win.ParameterUpper[1][2 * k + 1];
+    }
+    if (limitBeyondTheCut) win.ParameterUpper[3][1] = 1e9;
+    for (int p = 1; p <= 3; ++p)
+      for (int j = 1; j <= 10; ++j) win.ParameterState[p][j] = p == 3 && j == 1 ? 0 : 1;
+    win.ErrorTableValid = 0;
+    std::string height;
+    script::Run([&] { height = plat::Text(1, "lb3210", 10); });
+    script::Click("cmdOk321");
+    plat::driver::ChooseMenu(3120);
+    EXPECT_DOUBLE_EQ(win.HessianMatrix(21, 21), 1e-4);
+    const double walked = limitBeyondTheCut ? kMostProfileSteps * first : win.ParameterUpper[3][1] - third[1];
+    EXPECT_NEAR(win.ParamErrors(21, 21), walked, 1e-9 * walked);
+    EXPECT_EQ(height, "\u2265" + ParameterErrorText(win.ParamErrorTable[3][1]));
+    EXPECT_EQ(win.ParamErrors(1, 1), 0);  // fixed
+    ExpectSettingsAsBefore();
   }
-  for (int p = 1; p <= 3; ++p)
-    for (int j = 1; j <= 10; ++j) win.ParameterState[p][j] = p == 3 && j == 1 ? 0 : 1;
-  win.ErrorTableValid = 0;
-  std::string height;
-  script::Run([&] { height = plat::Text(1, "lb3210", 10); });
-  script::Click("cmdOk321");
-  plat::driver::ChooseMenu(3120);
-  EXPECT_DOUBLE_EQ(win.HessianMatrix(21, 21), 1e-4);  // no curvature at all
-  const double upper = win.ParameterUpper[3][1] - third[1];
-  EXPECT_NEAR(win.ParamErrors(21, 21), upper, 1e-9 * upper);
-  EXPECT_EQ(height, "\u2265" + ParameterErrorText(win.ParamErrorTable[3][1]));
-  EXPECT_EQ(win.ParamErrors(1, 1), 0);  // fixed
-  ExpectSettingsAsBefore();
 }
 
 #include "reference/profile_curvature.inc"

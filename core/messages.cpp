@@ -380,6 +380,10 @@ void ShowInfoBox(int code, int window) {
   if (code == kExitQuestion && answer == 1) ShutdownProgram();
 }
 
+std::string UnreadFileLine(const std::string& shownPath, const std::string& fault) {
+  return fault.empty() ? shownPath : shownPath + kLineBreak + fault;
+}
+
 void ShowUnreadFilesMessage(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
   const FileWords words = FileMessageWords(G.LanguageIndex);

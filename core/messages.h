@@ -67,6 +67,9 @@ std::string AboutText(int languageIndex);
 // box naming every such file; the program goes on with defaults for what was
 // not read. Worded in the language of `LanguageIndex`.
 void ShowUnreadFilesMessage(const std::vector<std::string>& paths);
+// The entry of one file in that box: its shown path, and on the next line
+// what was wrong in it when its reader said so (`fault` not empty).
+std::string UnreadFileLine(const std::string& shownPath, const std::string& fault);
 // Numbered message `code` with the file it concerns (program form) named on
 // a line of its own, as the user reads paths.
 void ShowMessageNaming(int code, int window, const std::string& path);

@@ -177,14 +177,15 @@ void SumScans(const std::vector<Run>& scans, TwoColumnRegion& r) {
 
 // Spectrum k of the store from region r: its values in rising kinetic
 // energy (when the file runs the way the command says) and its energies as
-// the file gives them, converted from binding energies with the excitation
-// energy the file states for the region, or else hv. Dwell time, scans and
-// pass energy are what the file states, or else the program's presets.
-void StoreRegion(int k, const TwoColumnRegion& r, const Variant& v, double typedHv) {
+// the file gives them, converted from binding energies with hv when
+// `typedForAll`, else with the excitation energy the file states for the
+// region, or hv where it states none. Dwell time, scans and pass energy are
+// what the file states, or else the program's presets.
+void StoreRegion(int k, const TwoColumnRegion& r, const Variant& v, double typedHv, bool typedForAll) {
   const int h = HeaderIndexOfSpectrum(k);
   SpectrumHeaderRecord& H = ImportedHeader[h];
   ClearImportedHeaderTexts(h);
-  const double hv = StatedOr(r.stated.excitationEnergy, typedHv);
+  const double hv = typedForAll ? typedHv : StatedOr(r.stated.excitationEnergy, typedHv);
   H.DwellTime = StatedOr(r.stated.dwellTime, 1);
   H.ScanCount = StatedOr(r.stated.scanCount, 1);
   H.PassEnergy = StatedOr(r.stated.passEnergy, 10);
@@ -202,6 +203,26 @@ void StoreRegion(int k, const TwoColumnRegion& r, const Variant& v, double typed
   values.Resize(n);
   for (int i = 1; i <= n; ++i)
     values[v.firstLineIsEnd ? n - i + 1 : i] = r.intensities[static_cast<std::size_t>(i - 1)];
+}
+
+// The excitation energies the regions to be read state, each value once,
+// and whether one of them states none.
+struct StatedEnergies {
+  std::vector<double> values;
+  bool someStateNone = false;
+};
+
+template <class Region>
+StatedEnergies StatedExcitationEnergies(int regions, Region region) {
+  StatedEnergies stated;
+  for (int k = 1; k <= regions; ++k) {
+    const double hv = region(k).stated.excitationEnergy;
+    if (std::isnan(hv))
+      stated.someStateNone = true;
+    else if (std::find(stated.values.begin(), stated.values.end(), hv) == stated.values.end())
+      stated.values.push_back(hv);
+  }
+  return stated;
 }
 
 // Values the file gives as counts per second become counts, with the scans
@@ -275,12 +296,21 @@ void ImportTwoColumn(int w, const Variant& v) {
       ShowRegionsNotReadMessage(w, leftOut);
     }
     if (regions < inFile) ShowRegionsLeftOutMessage(inFile - regions, inFile);
-    if (ImportPageHooks().excitationEnergyPage) ImportPageHooks().excitationEnergyPage();
+    // The excitation energy page asks for what the file leaves open. A file
+    // that states one energy has it offered there, and what is typed applies
+    // to every region; a file that states several keeps each region's own,
+    // and the page is asked only for the regions that state none (the header
+    // page of each region then shows the energy it took).
+    const StatedEnergies stated = StatedExcitationEnergies(regions, region);
+    const bool typedForAll = stated.values.size() <= 1;
+    if (stated.values.size() == 1) G.DefaultExcitationEnergy = stated.values.front();
+    if ((typedForAll || stated.someStateNone) && ImportPageHooks().excitationEnergyPage)
+      ImportPageHooks().excitationEnergyPage();
     const double hv = G.DefaultExcitationEnergy;
     const std::string date = plat::FileDateText(path);
     for (int k = 1; k <= regions; ++k) {
       const TwoColumnRegion& r = region(k);
-      StoreRegion(k, r, v, hv);
+      StoreRegion(k, r, v, hv, typedForAll);
       // The header page shows what this file gives and the program's
       // presets, never what an earlier import left.
       const int h = HeaderIndexOfSpectrum(k);
@@ -300,7 +330,7 @@ void ImportTwoColumn(int w, const Variant& v) {
   } else {
     const SpectrumHeaderRecord& own = Win[w].SpectrumHeader;
     for (int k = 1; k <= regions; ++k) {
-      StoreRegion(k, region(k), v, own.ExcitationEnergy);
+      StoreRegion(k, region(k), v, own.ExcitationEnergy, false);
       ImportedHeader[HeaderIndexOfSpectrum(k)].Name = OfferedName(path, k, regions);
     }
     // The spectrum the window shows takes the window's header.

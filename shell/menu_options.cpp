@@ -186,11 +186,14 @@ void ShowFileMessage() {
   ShowMessageNoted(MessageFileMissing, G.CurrentWindow);
 }
 
-// Reads the language file; a missing or short file keeps the texts read so
-// far, and the user is told.
+// Reads the language file; a missing or faulty file keeps the texts read so
+// far, and the user is told: message 8 when it is missing, the box that
+// names a file not read completely, with where it is faulty, otherwise.
 void ReadLanguageTexts() {
   try {
     ReadLanguageFile();
+  } catch (const LanguageFileFault& e) {
+    ShowUnreadFilesMessage({UnreadFileLine(plat::ShownPath(e.path()), e.what())});
   } catch (const plat::FileError&) {
     ShowFileMessage();
   }

@@ -36,24 +36,33 @@ namespace {
 // The text whose mean character width gives the width of the dialog cell.
 constexpr const char* kCellSample = "ABC DFG HIJ WMHGfg";
 
-// The files start-up could not read (completely), in the order met.
-std::vector<std::string> g_unreadFiles;
+// The files start-up could not read (completely), in the order met, each
+// with what was wrong in it where its reader says so.
+struct UnreadFile {
+  std::string path;
+  std::string fault;
+};
+std::vector<UnreadFile> g_unreadFiles;
 
-void NoteUnread(const std::string& path) {
-  if (std::find(g_unreadFiles.begin(), g_unreadFiles.end(), path) == g_unreadFiles.end())
-    g_unreadFiles.push_back(path);
+void NoteUnread(const std::string& path, const std::string& fault) {
+  if (std::none_of(g_unreadFiles.begin(), g_unreadFiles.end(),
+                   [&path](const UnreadFile& f) { return f.path == path; }))
+    g_unreadFiles.push_back({path, fault});
 }
 
 // Runs one start-up reader. The readers throw plat::FileError, naming the
 // file, when it is missing or ends before they are done; the file is noted
 // for the message after start-up, what the reader stored stays and the rest
-// keeps its cleared or default value.
+// keeps its cleared or default value. The language file's reader also says
+// where its file is faulty (LanguageFileFault), and the message says so too.
 template <typename Reader>
 void ReadAtStartup(const std::string& path, Reader reader) {
   try {
     reader();
+  } catch (const LanguageFileFault& e) {
+    NoteUnread(e.path().empty() ? path : e.path(), e.what());
   } catch (const plat::FileError& e) {
-    NoteUnread(e.path().empty() ? path : e.path());
+    NoteUnread(e.path().empty() ? path : e.path(), std::string());
     plat::CloseAll();  // a reader that stopped half-way leaves its channel open
   }
 }
@@ -159,7 +168,7 @@ bool Prepare(bool freshProcess) {
   // The files that could not be read, now that the language is known.
   if (!g_unreadFiles.empty()) {
     std::vector<std::string> shown;
-    for (const std::string& p : g_unreadFiles) shown.push_back(plat::ShownPath(p));
+    for (const UnreadFile& f : g_unreadFiles) shown.push_back(UnreadFileLine(plat::ShownPath(f.path), f.fault));
     ShowUnreadFilesMessage(shown);
   }
   return true;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds Sorvan, sets up its program folder and writes the start-up file.
-# The program folder ($SORVAN_PROGRAM_DIR, else ~/.local/share/sorvan/program)
-# receives data/ without overwriting files the user has changed; the start-up
-# file "System/sorvan 2006.ini" below the Windows directory
-# ($SORVAN_WINDOWS_DIR, else ~/.local/share/sorvan/windows) names it.
+# The program folder ($SORVAN_PROGRAM_DIR, else
+# ${XDG_DATA_HOME:-~/.local/share}/sorvan/program) receives data/ without
+# overwriting files the user has changed; the start-up file
+# "System/sorvan 2006.ini" below the Windows directory ($SORVAN_WINDOWS_DIR,
+# else ${XDG_DATA_HOME:-~/.local/share}/sorvan/windows) names it. The program
+# looks for the start-up file by the same rule (plat::WindowsDirectory), so it
+# starts without a variable set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh

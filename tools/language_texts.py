@@ -13,12 +13,14 @@ are committed so that neither a build nor a user needs Python.
 
 Language files of the layout without room (89, 17, 129, 20 and 220 texts,
 2406 fields), the layout every language file had before, are still read in
-that layout: core/language.cpp tells them by their field count.
+that layout: core/language.cpp tells them by the sizes of their groups
+between the separators that name them.
 
 File layout (read field by field; a field ends at a comma or a line end):
 header, the five single texts, then each group after a separator field that
 names it and its size: MenuTexts, ButtonTexts, MessageTexts, CaptionTexts,
-LabelTexts. Every text is five fields, one per language slot: 0 German,
+LabelTexts. The program finds each group by the name in its separator, so
+the separators must keep these names. Every text is five fields, one per language slot: 0 German,
 1 English, 2 Spanish, 3 and 4 copies of the English text. One field a line,
 Windows-1252, CRLF.
 

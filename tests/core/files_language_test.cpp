@@ -1,5 +1,6 @@
 // Tests of the language file reader: the chosen slot, an index beyond the
-// five slots, a file that ends early and a missing file.
+// five slots, the layout before the groups had room, a file that ends
+// early, a comma in a text and a missing file.
 #include <string>
 #include <vector>
 
@@ -16,17 +17,25 @@ using languagelayout::kGroupSize;
 
 // The name each group's texts carry in the file below, in the order of the file.
 const char* const kGroupNames[languagelayout::kGroupCount] = {"M", "B", "Msg", "C", "L"};
+// The name each group's separator line carries.
+const char* const kSeparatorNames[languagelayout::kGroupCount] = {"MenuTexts", "ButtonTexts", "MessageTexts",
+                                                                   "CaptionTexts", "LabelTexts"};
+constexpr int kFixedSizes[languagelayout::kGroupCount] = {89, 17, 129, 20, 220};
 
 // A language file in which field "<slot>:<group><index>" names itself, with
-// `sizes` texts in the groups (the program's rooms unless given).
-std::vector<std::string> LanguageFields(const int (&sizes)[languagelayout::kGroupCount] = kGroupSize) {
+// `sizes` texts in the groups (the program's rooms unless given), each group
+// after a separator that names it (or, with `namedSeparators` false, any
+// text).
+std::vector<std::string> LanguageFields(const int (&sizes)[languagelayout::kGroupCount] = kGroupSize,
+                                        bool namedSeparators = true) {
   std::vector<std::string> fields{"Sorvan language file"};
   auto text = [&fields](const std::string& name) {
     for (int slot = 0; slot < 5; ++slot) fields.push_back(std::to_string(slot) + ":" + name);
   };
   for (const char* single : {"BE", "KE", "Counts", "Cps", "Readout"}) text(single);
   for (int g = 0; g < languagelayout::kGroupCount; ++g) {
-    fields.push_back("--- separator: any text ---");
+    fields.push_back(namedSeparators ? "----- " + std::string(kSeparatorNames[g]) + " -----"
+                                     : std::string("--- separator: any text ---"));
     for (int i = 1; i <= sizes[g]; ++i) text(std::string(kGroupNames[g]) + std::to_string(i));
   }
   return fields;
@@ -69,48 +78,77 @@ TEST_F(LanguageTest, EveryTextTakesTheFieldOfItsSlot) {
   }
 }
 
-// Language files written before the groups kept spare room hold exactly 89,
-// 17, 129, 20 and 220 texts (2406 fields), whatever their separators say: a
-// user's own file of that layout keeps every text in its place, and the texts
-// it lacks keep what they held. One field more or less is no such file: it is
-// read in the program's layout (and one too short is reported).
+// Language files written before the groups kept spare room hold 89, 17,
+// 129, 20 and 220 texts (2406 fields): a user's own file of that layout
+// keeps every text in its place, and the texts it lacks keep what they held.
+// The layout is told by the sizes of the groups between the separators that
+// name them, so a field more or less at its end changes nothing before it;
+// a file whose separators name no group is told by its field count.
 TEST_F(LanguageTest, FileOfTheLayoutWithoutRoomKeepsEveryTextInItsPlace) {
-  const int fixed[languagelayout::kGroupCount] = {89, 17, 129, 20, 220};
-  const std::vector<std::string> old_layout = LanguageFields(fixed);
-  ASSERT_EQ(old_layout.size(), 2406u);
-  Write(kFile, Joined(old_layout));
-  G.LanguageIndex = 2;
-  G.MenuTexts[fixed[0] + 1] = "kept menu";
-  G.MessageTexts[fixed[2] + 1] = "kept message";
-  G.LabelTexts[kLabelTextCount] = "kept label";
-  ReadLanguageFile();
-  auto expect_group = [&fixed](const auto& texts, int g) {
-    for (int i = 1; i <= fixed[g]; ++i)
-      EXPECT_EQ(texts[i], "2:" + std::string(kGroupNames[g]) + std::to_string(i));
+  const struct {
+    const char* what;
+    bool named;
+    int extraFields;  // fields added (or, below 0, removed) at the end
+    bool faulty;
+  } cases[] = {
+      {"named separators", true, 0, false},
+      {"separators of any text", false, 0, false},
+      {"a field more", true, 1, false},
+      {"an empty line more", true, 1, false},
+      {"a field more, separators of any text", false, 1, false},
+      {"a field less", true, -1, true},
   };
-  EXPECT_EQ(G.ReadoutPrefix, "2:Readout");
-  expect_group(G.MenuTexts, 0);
-  expect_group(G.ButtonTexts, 1);
-  expect_group(G.MessageTexts, 2);
-  expect_group(G.CaptionTexts, 3);
-  expect_group(G.LabelTexts, 4);
-  EXPECT_EQ(G.MenuTexts[fixed[0] + 1], "kept menu");
-  EXPECT_EQ(G.MessageTexts[fixed[2] + 1], "kept message");
-  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "kept label");
-
-  // The same file with a field more: read in the program's layout, whose
-  // larger menu group takes the button texts (the separator before them
-  // standing in its first field), and reported as ending early.
-  std::vector<std::string> longer = old_layout;
-  longer.push_back("one more");
-  Write(kFile, Joined(longer));
-  try {
-    ReadLanguageFile();
-    FAIL() << "a file shorter than the program's layout was not reported";
-  } catch (const plat::FileError&) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> fields = LanguageFields(kFixedSizes, c.named);
+    ASSERT_EQ(fields.size(), 2406u);
+    if (c.extraFields > 0) fields.push_back(std::string(c.what).find("empty") != std::string::npos ? "" : "more");
+    if (c.extraFields < 0) fields.pop_back();
+    Write(kFile, Joined(fields));
+    G.LanguageIndex = 2;
+    G.MenuTexts[kFixedSizes[0] + 1] = "kept menu";
+    G.MessageTexts[kFixedSizes[2] + 1] = "kept message";
+    G.LabelTexts[kLabelTextCount] = "kept label";
+    G.LabelTexts[kFixedSizes[4]] = "kept last";
+    bool faultTold = false;
+    try {
+      ReadLanguageFile();
+    } catch (const LanguageFileFault& e) {
+      faultTold = true;
+      EXPECT_EQ(e.path(), Path(kFile));
+    }
+    EXPECT_EQ(faultTold, c.faulty);
+    auto expect_group = [](const auto& texts, int g, int upTo) {
+      for (int i = 1; i <= upTo; ++i) EXPECT_EQ(texts[i], "2:" + std::string(kGroupNames[g]) + std::to_string(i));
+    };
+    EXPECT_EQ(G.ReadoutPrefix, "2:Readout");
+    expect_group(G.MenuTexts, 0, kFixedSizes[0]);
+    expect_group(G.ButtonTexts, 1, kFixedSizes[1]);
+    expect_group(G.MessageTexts, 2, kFixedSizes[2]);
+    expect_group(G.CaptionTexts, 3, kFixedSizes[3]);
+    // A field less at the end takes slot 4 of the last text: slot 2 is read.
+    expect_group(G.LabelTexts, 4, kFixedSizes[4]);
+    EXPECT_EQ(G.MenuTexts[kFixedSizes[0] + 1], "kept menu");
+    EXPECT_EQ(G.MessageTexts[kFixedSizes[2] + 1], "kept message");
+    EXPECT_EQ(G.LabelTexts[kLabelTextCount], "kept label");
   }
-  EXPECT_EQ(G.MenuTexts[fixed[0]], "2:M" + std::to_string(fixed[0]));
-  EXPECT_EQ(G.MenuTexts[fixed[0] + 1], "1:B1");
+}
+
+// A file of the program's layout cut to exactly the field count of the
+// layout without room is still read in the program's layout, and is told
+// to end early: the texts before its end stay in their places.
+TEST_F(LanguageTest, FileOfTheProgramsLayoutCutToTheOldFieldCountEndsEarly) {
+  std::vector<std::string> fields = LanguageFields();
+  fields.resize(2406);
+  Write(kFile, Joined(fields));
+  G.LanguageIndex = 1;
+  G.LabelTexts[kLabelTextCount] = "kept";
+  EXPECT_THROW(ReadLanguageFile(), LanguageFileFault);
+  EXPECT_EQ(G.MenuTexts[kMenuTextCount], "1:M" + std::to_string(kMenuTextCount));
+  EXPECT_EQ(G.ButtonTexts[kButtonTextCount], "1:B" + std::to_string(kButtonTextCount));
+  EXPECT_EQ(G.CaptionTexts[1], "1:C1");
+  EXPECT_EQ(G.LabelTexts[1], "1:L1");
+  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "kept");
 }
 
 TEST_F(LanguageTest, IndexBeyondTheSlotsChangesNothing) {
@@ -151,15 +189,48 @@ TEST_F(LanguageTest, MissingFileThrowsAndChangesNothing) {
   EXPECT_EQ(G.CaptionTexts[1], "Sorvan");
 }
 
-TEST_F(LanguageTest, CommaInATextShiftsTheFollowingTexts) {
-  // The file format ends a field at a comma; the shipped file holds none.
+// A comma ends a field: the text it stands in is cut there, and the rest
+// of its line is dropped, so that no later text moves. The user is told
+// when the text read was cut; a comma in another slot's text harms nothing.
+// A file that gives the five slots of a text on one line, comma-separated,
+// holds just the fields of its layout and is read by its fields.
+TEST_F(LanguageTest, CommaInATextCutsItAndMovesNoOtherText) {
   std::vector<std::string> fields = LanguageFields();
   fields[1] = "0:BE, cut";
   Write(kFile, Joined(fields));
   G.LanguageIndex = 1;
-  ReadLanguageFile();
-  EXPECT_EQ(G.BindingEnergyTitle, " cut");
-  EXPECT_EQ(G.KineticEnergyTitle, "0:KE");  // slot 0's field, one position late
+  EXPECT_NO_THROW(ReadLanguageFile());
+  EXPECT_EQ(G.BindingEnergyTitle, "1:BE");
+  EXPECT_EQ(G.KineticEnergyTitle, "1:KE");
+  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "1:L" + std::to_string(kLabelTextCount));
+
+  G.LanguageIndex = 0;
+  try {
+    ReadLanguageFile();
+    ADD_FAILURE() << "a cut text was not reported";
+  } catch (const LanguageFileFault& e) {
+    EXPECT_NE(std::string(e.what()).find("Zeile 2: Ein Komma"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(G.BindingEnergyTitle, "0:BE");
+  EXPECT_EQ(G.KineticEnergyTitle, "0:KE");
+  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "0:L" + std::to_string(kLabelTextCount));
+
+  // Five slots a line.
+  std::string lines = fields[0] + "\r\n";
+  fields[1] = "0:BE";
+  for (std::size_t i = 1; i < fields.size();) {
+    const bool separator = fields[i].rfind("-----", 0) == 0;
+    const std::size_t n = separator ? 1 : 5;
+    for (std::size_t k = 0; k < n; ++k) lines += (k ? "," : "") + fields[i + k];
+    lines += "\r\n";
+    i += n;
+  }
+  Write(kFile, lines);
+  G.LanguageIndex = 2;
+  EXPECT_NO_THROW(ReadLanguageFile());
+  EXPECT_EQ(G.BindingEnergyTitle, "2:BE");
+  EXPECT_EQ(G.MenuTexts[7], "2:M7");
+  EXPECT_EQ(G.LabelTexts[kLabelTextCount], "2:L" + std::to_string(kLabelTextCount));
 }
 
 }  // namespace

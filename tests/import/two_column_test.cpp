@@ -372,12 +372,11 @@ TEST_F(TwoColumnReaderTest, ExportedFileOfFourRegionsFromTheMenu) {
   if (!plat::FileExists(plat::ProgramPath(native)))
     GTEST_SKIP() << "sample file not found: " << native;
   // Four regions, each after its own "#" comment block: four spectra, each
-  // on its own axis, one excitation energy and a header page per region.
+  // on its own axis, and a header page per region. Each region states its
+  // own excitation energy (1400, 640, 640 and 525 eV), so none is asked.
   const TwoColumnFile f = ParseTwoColumn(testsupport::ReadFile(native), false);
   ASSERT_EQ(f.regions.size(), 4u);
   plat::script::AnswerFile(plat::ProgramPath(native));
-  plat::script::SetText("ed251", -1, "1400");
-  plat::script::Click("cmdOK251");
   for (const char* name : {"survey", "O 1s", "Si 2p", "C 1s"}) {
     plat::script::SetText("ed261", -1, name);
     plat::script::Click("cmdOk261");
@@ -441,6 +440,64 @@ TEST_F(TwoColumnReaderTest, ExportedFileOfFourRegionsFromTheMenu) {
   EXPECT_EQ(Win[3].SpectrumHeader.Name, "Si 2p");
 }
 
+// A file that states one excitation energy has it offered on the page, and
+// the energy typed there is the one the spectrum takes, on the binding and
+// on the kinetic scale alike: the first region of the sample export
+// (1400 eV stated, kinetic energies) and a small binding-energy file.
+TEST_F(TwoColumnReaderTest, TheStatedExcitationEnergyIsOfferedAndTheTypedOneApplies) {
+  const std::string native = testsupport::SamplesDir() + "/specs-two-column.xy";
+  if (!plat::FileExists(plat::ProgramPath(native)))
+    GTEST_SKIP() << "sample file not found: " << native;
+  const std::string sample = testsupport::ReadFile(native);
+  const std::size_t second = sample.find("# Region:", sample.find("# Region:") + 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string survey = Write(sample.substr(0, second), "survey.xy");
+  const std::string binding =
+      Write(JoinLines({"# Excitation Energy: 1486.61", "1000.0 5", "999.5 7", "999.0 9"}), "b.xy");
+  const struct {
+    const std::string& path;
+    int command;
+    const char* offered;
+    const char* typed;  // nullptr: the offered value is kept
+    double hv, start, end;
+  } cases[] = {
+      {survey, 1183, "1400", nullptr, 1400, 100, 1402},
+      {survey, 1183, "1400", "1253.6", 1253.6, 100, 1402},
+      {binding, 1180, "1486.61", nullptr, 1486.61, 486.61, 487.61},
+      {binding, 1180, "1486.61", "1253,6", 1253.6, 253.6, 254.6},
+  };
+  // Each import takes the next free window.
+  int w = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.offered) + " / " + (c.typed ? c.typed : "kept"));
+    ++w;
+    G.DefaultExcitationEnergy = 1486.6;
+    plat::script::AnswerFile(c.path);
+    const std::string offered = c.offered;
+    plat::script::Expect([offered] { return plat::Trim(plat::Text(25, "ed251")) == offered; }, "the stated energy offered");
+    if (c.typed) plat::script::SetText("ed251", -1, c.typed);
+    plat::script::Click("cmdOK251");
+    // What the header page shows as the energy taken.
+    std::string shown;
+    plat::script::Expect([&shown] {
+      shown = plat::Trim(plat::Text(26, "lb2617"));
+      return true;
+    });
+    plat::script::Click("cmdOk261");
+    plat::script::Click("cmd23");
+    plat::driver::ChooseMenu(c.command);
+    plat::driver::Finish();
+    EXPECT_TRUE(plat::MessagesShown().empty());
+    ASSERT_TRUE(Win[w].WindowOpen);
+    const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
+    EXPECT_DOUBLE_EQ(h.ExcitationEnergy, c.hv);
+    EXPECT_NEAR(h.StartEnergy, c.start, 1e-9);
+    EXPECT_NEAR(h.EndEnergy, c.end, 1e-9);
+    EXPECT_DOUBLE_EQ(G.DefaultExcitationEnergy, c.hv);
+    EXPECT_DOUBLE_EQ(plat::TextToNumber(shown), c.hv) << shown;
+  }
+}
+
 // An instrument export of many regions, as such programs write it: a file
 // header, then per region a comment block stating its parameters and a run
 // of kinetic energies with counts per second. Region 2 is recorded at 640 eV.
@@ -495,8 +552,7 @@ TEST_F(TwoColumnReaderTest, ManyRegionsAreReadAsFarAsTheWindowsTakeThem) {
   const std::string path = Write(ManyRegionExport(294), "export.xy");
   plat::script::AnswerFile(path);
   plat::script::AnswerMessage(1, "294");
-  plat::script::SetText("ed251", -1, "1486.6");
-  plat::script::Click("cmdOK251");
+  // Every region states its excitation energy (two values): none is asked.
   // The page of region 2 shows what the file states for it.
   plat::script::Click("cmdOk261");
   plat::script::Expect([] { return plat::Trim(plat::Text(26, "lb2617")) == "640"; }, "hv of the file");
@@ -541,13 +597,17 @@ class CurrentExportTest : public TwoColumnReaderTest {
     return Write(testsupport::ReadFile(native), name);
   }
   // File > Import > two columns, binding energies falling: the excitation
-  // energy page, `pages` header pages and every spectrum placed;
-  // `messages` boxes are answered with OK.
-  static void ImportAll(const std::string& path, int pages, int messages = 0, int command = 1180) {
+  // energy page (not asked when the file states several energies and every
+  // region one: `asksEnergy`), `pages` header pages and every spectrum
+  // placed; `messages` boxes are answered with OK.
+  static void ImportAll(const std::string& path, int pages, int messages = 0, int command = 1180,
+                        bool asksEnergy = true) {
     plat::script::AnswerFile(path);
     for (int m = 0; m < messages; ++m) plat::script::AnswerMessage(1);
-    plat::script::SetText("ed251", -1, "1486.61");
-    plat::script::Click("cmdOK251");
+    if (asksEnergy) {
+      plat::script::SetText("ed251", -1, "1486.61");
+      plat::script::Click("cmdOK251");
+    }
     for (int k = 0; k < pages; ++k) plat::script::Click("cmdOk261");
     plat::script::Click("cmd23");
     plat::driver::ChooseMenu(command);
@@ -681,7 +741,7 @@ TEST_F(CurrentExportTest, ARegionThatCannotBeReadIsLeftOut) {
 // while 98 windows were open; they are closed and another file is read
 // before each of these.
 TEST_F(CurrentExportTest, AWindowOfAPartlyReadFileReadsItsRegionAgain) {
-  ImportAll(Write(ManyRegionExport(98), "many.xy"), 98, 0, 1183);
+  ImportAll(Write(ManyRegionExport(98), "many.xy"), 98, 0, 1183, false);
   ASSERT_TRUE(Win[98].WindowOpen);
   // C1s and O1s into windows 99 and 100; N1s, a single line, is left out.
   ImportAll(Fixture("one-line-region.xy"), 2, 1);

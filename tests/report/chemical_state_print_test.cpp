@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -182,13 +183,16 @@ Picture RenderedPage(const std::string& pdf, int dpi) {
   const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf + "' '" + base + "'";
   Picture p;
   if (std::system(command.c_str()) != 0) return p;
-  std::ifstream in(base + ".ppm", std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  in >> magic >> p.width >> p.height >> maxValue;
-  in.get();
-  if (magic != "P6" || maxValue != 255) return Picture{};
-  p.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  {
+    std::ifstream in(base + ".ppm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> p.width >> p.height >> maxValue;
+    in.get();
+    if (magic == "P6" && maxValue == 255)
+      p.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::remove((base + ".ppm").c_str());
   if (p.rgb.size() < 3u * p.width * p.height) return Picture{};
   return p;
 }

@@ -234,18 +234,19 @@ void DrawChemicalStatePlotAxes(int w, int colour) {
 }
 
 void DrawChemicalStateMarkers(plat::Canvas& canvas, const int* xs, const int* ys, int n, int style,
-                              int width) {
+                              double width, double scale) {
   const double w = width;
+  const double u = scale;  // one screen pixel on this canvas
   for (int k = 1; k <= n; ++k) {
     const double x = xs[k], y = ys[k];
     switch (style) {
-      case 0: canvas.Line(x - 4, y, x + 4, y); break;
+      case 0: canvas.Line(x - 4 * u, y, x + 4 * u, y); break;
       case 1:
-        canvas.Line(x - 5, y, x - 3, y);
-        canvas.Line(x - 1, y, x + 1, y);
-        canvas.Line(x + 3, y, x + 5, y);
+        canvas.Line(x - 5 * u, y, x - 3 * u, y);
+        canvas.Line(x - u, y, x + u, y);
+        canvas.Line(x + 3 * u, y, x + 5 * u, y);
         break;
-      case 2: canvas.FilledBox(x - 1, y - 1, x + 1, y + 1); break;
+      case 2: canvas.FilledBox(x - u, y - u, x + u, y + u); break;
       case 3: canvas.FilledBox(x - w, y - w, x + w, y + w); break;
       case 4:
         canvas.Line(x, y - 2 * w, x, y + 2 * w);
@@ -286,11 +287,16 @@ void PrintChemicalStatePoints(int w, int colour, int style, double width) {
   plat::Canvas& c = plat::PrinterCanvas();
   c.SetPenStyle(plat::PenStyle::Solid);
   const double q = static_cast<double>(plat::RoundHalfEven(plat::PageWidth() / 1.02));
-  const double pen = width * q / 300;
+  // A screen pixel is q / 300 printer dots on paper, for the pen and for the
+  // markers' sizes alike: a marker keeps on paper the size its pen gives it
+  // on the screen (at 1:1 a square of 1 pixel would print 2 dots wide).
+  const double dot = q / 300;
+  const double pen = width * dot;
   c.SetPenWidth(std::isfinite(pen) ? static_cast<int>(plat::RoundHalfEven(std::clamp(pen, 0.0, 10000.0))) : 0);
   c.SetColour(colour);
-  const int size = std::isfinite(width) ? static_cast<int>(plat::RoundHalfEven(std::clamp(width, 0.0, 1000.0))) : 0;
-  DrawChemicalStateMarkers(c, G.CurveX.data(), G.CurveY.data(), std::max(n, 0), style, size);
+  const double size = std::isfinite(pen) ? std::clamp(pen, 0.0, 10000.0) : 0;
+  DrawChemicalStateMarkers(c, G.CurveX.data(), G.CurveY.data(), std::max(n, 0), style, size,
+                           std::isfinite(dot) ? std::clamp(dot, 0.0, 1000.0) : 0);
 }
 
 }  // namespace sorvan

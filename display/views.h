@@ -42,11 +42,13 @@ void DrawChemicalStatePlotAxes(int w, int colour);
 // the axes painter left.
 void DrawChemicalStatePoints(int w, int colour, int style, double width);
 // The printer twin: markers at CurveX/CurveY 1..n as the printout has filled
-// them, pen width scaled to the printer page.
+// them, pen width and marker sizes scaled to the printer page alike.
 void PrintChemicalStatePoints(int w, int colour, int style, double width);
-// The markers of the chemical-state plot at xs/ys[1..n] in a style 0..6.
+// The markers of the chemical-state plot at xs/ys[1..n] in a style 0..6,
+// sized by `width` (the pen's width) and, for the styles of fixed size, by
+// `scale` canvas pixels to a screen pixel.
 void DrawChemicalStateMarkers(plat::Canvas& canvas, const int* xs, const int* ys, int n, int style,
-                              int width);
+                              double width, double scale = 1);
 
 // The axes of a chemical-state plot in eV: the spans (a span below 1 eV
 // counts as 1) and the step and number of tick intervals along each.

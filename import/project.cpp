@@ -415,7 +415,8 @@ bool LoadProjectFrom(const std::string& path) {
     ~BatchEnd() { G.BatchMode = BatchInteractive; }
   } batchEnd;
   int last = G.CurrentWindow;
-  int lastSingle = 0;
+  int lastSingle = 0;  // the last single spectrum whose source is there
+  int lastMade = 0;    // the last single spectrum made, its source there or not
   std::string missing;
   bool noFreeWindow = false;
   std::vector<int> made;
@@ -431,10 +432,11 @@ bool LoadProjectFrom(const std::string& path) {
         lastSingle = w;
       else if (missing.empty())
         missing = Win[w].SourcePath.empty() ? copyFolder : Win[w].SourcePath;
+      lastMade = w;
     } else if (e.kind == ChemicalStatePlot) {
       RecreateChemicalStatePlot(w, e.chemical);
     } else {
-      RecreateMultiSpectrum(w, e.kind, e.multi, lastSingle);
+      RecreateMultiSpectrum(w, e.kind, e.multi, lastMade);
     }
     made.push_back(w);
     last = w;

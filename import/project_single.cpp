@@ -56,7 +56,14 @@ void WriteErrorRows(Lines& out, int w) {
   const WindowRecord& win = Win[w];
   const int P = HeldPeakCount(w);
   out.Int(G.CpsMode);
-  out.Int(win.ErrorMethod);
+  // Errors taken from the fit's normal matrix add a second field, 1, to the
+  // method's row. A reader takes the first field of a number row alone, so
+  // an older program reads the method as before; a row of one field (every
+  // older save) reads as errors from the curvature of chi-square.
+  if (win.ErrorsFromNormalMatrix != 0)
+    out.Text(Whole(win.ErrorMethod) + ",1");
+  else
+    out.Int(win.ErrorMethod);
   out.Int(win.ErrorsInPercent);
   const int entries = 10 * P + (win.BackgroundState == BackgroundFitted ? 6 : 0);
   for (int k = 1; k <= entries; ++k) out.Num(Cell(win.ParamErrors, k, k));
@@ -130,12 +137,28 @@ void ReadBackgroundTermRows(Rows& in, SingleRecord& r) {
   }
 }
 
+// The error method, and after a comma the mark of errors taken from the
+// fit's normal matrix (1; none or 0 for errors from the curvature).
+void ReadErrorMethodRow(Rows& in, SingleRecord& r) {
+  const std::string line(in.Line());
+  const double method = FiniteNumberOfField(line);
+  if (std::fabs(method) > 1e9) throw Damaged{};
+  const long long whole = plat::RoundHalfEven(method);
+  if (whole < 0 || whole > 255) throw Damaged{};
+  r.errorMethod = static_cast<int>(whole);
+  const std::size_t comma = line.find(',');
+  if (comma == std::string::npos) return;
+  const double mark = FiniteNumberOfField(std::string_view(line).substr(comma + 1));
+  if (mark != 0 && mark != 1) throw Damaged{};
+  r.errorsFromNormalMatrix = mark == 1;
+}
+
 void ReadErrorRows(Rows& in, SingleRecord& r) {
   // Errors belong to a fit: without one the rows cannot be counted.
   if (r.hasFit == 0) throw Damaged{};
   const int P = r.fitPeaks;
   r.errorUnit = static_cast<int>(in.Int(0, 1));
-  r.errorMethod = static_cast<int>(in.Int(0, 255));
+  ReadErrorMethodRow(in, r);
   r.errorsInPercent = static_cast<int>(in.Int(0, 255));
   const int entries = 10 * P + (r.backgroundState == BackgroundFitted ? 6 : 0);
   for (int k = 0; k < entries; ++k) r.diagonal.push_back(in.Num());
@@ -344,6 +367,7 @@ void StoreErrors(int w, const SingleRecord& r) {
   if (win.HessianMatrix.RowUpper() < matrix || win.HessianMatrix.ColUpper() < matrix)
     win.HessianMatrix.Resize(matrix, matrix);
   win.ErrorMethod = static_cast<Byte>(r.errorMethod);
+  win.ErrorsFromNormalMatrix = r.errorsFromNormalMatrix ? 1 : 0;
   win.ErrorsInPercent = static_cast<Byte>(r.errorsInPercent);
   for (int k = 1; k <= entries; ++k) win.ParamErrors(k, k) = r.diagonal[static_cast<std::size_t>(k - 1)];
   for (int p = 1; p <= P; ++p) {

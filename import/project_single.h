@@ -40,6 +40,7 @@ struct SingleRecord {
   std::array<bool, kBackgroundTerms + 1> termFixed{};
   // Error rows
   int errorUnit = 0, errorMethod = 0, errorsInPercent = 0;
+  bool errorsFromNormalMatrix = false;  // the mark after the method
   std::vector<double> diagonal, areaErrors, hessian;
   double totalArea = 0;
   BackgroundRecipeRecord recipe;

@@ -263,7 +263,8 @@ void RecreateMultiSpectrum(int w, int kind, const MultiRecord& r, int singleBefo
   // A view is captioned with the file read last before it was built. Made
   // again from a project, it names the source copy of the single spectrum
   // the load made last before it (the file a load that reads each window's
-  // source in turn reads last), never a file picked before the load; a view
+  // source in turn reads last), whether or not that copy is still there,
+  // never a file picked before the load nor another window's copy; a view
   // made before any single spectrum names the file its first member was
   // read from.
   OpenSpectrumWindow(w, plat::ShownPath(singleBefore != 0 ? Win[singleBefore].SourcePath : r.sourcePath));

@@ -10,6 +10,7 @@
 #include "core/model.h"
 #include "core/presetting.h"
 #include "core/number_text.h"
+#include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/loop.h"
 #include "platform/mouse.h"
@@ -225,6 +226,10 @@ void PageControl(int n, plat::ControlKind kind, const std::string& name, int ind
 void PageLabel(int n, const std::string& name, int index, Cells x, Cells y, Cells width,
                Cells height, const std::string& caption) {
   PageControl(n, plat::ControlKind::Label, name, index, x, y, width, height, caption);
+}
+
+int PageLabelLines(const std::string& text, Cells width) {
+  return plat::LabelLineCount(DialogFont(), text, CellsToPixelsX(width));
 }
 
 namespace {

@@ -116,6 +116,10 @@ void PageControl(int n, plat::ControlKind kind, const std::string& name, int ind
                  const std::string& frame = "", int frameIndex = plat::kNoIndex);
 void PageLabel(int n, const std::string& name, int index, Cells x, Cells y, Cells width,
                Cells height, const std::string& caption);
+// The lines a label `width` wide takes to show `text` whole in the dialog
+// font, wrapped at blanks: a page that shows a text of any length gives its
+// label that many lines before it opens.
+int PageLabelLines(const std::string& text, Cells width);
 void PageEdit(int n, const std::string& name, int index, Cells x, Cells y, Cells width,
               Cells height, const std::string& text);
 // A default button is pressed by Enter anywhere on the page, a cancel button

@@ -33,6 +33,15 @@ QPointer<QWidget> g_toolbar;
 
 class MainWindowWidget : public QMainWindow {
  protected:
+  // A page that waits is modal: the main window taking the activation from
+  // it (a click on a spectrum window's title bar, its plot or the bars)
+  // gives it back to the page, which then takes the keys again.
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && PageWaiting())
+      ui::ReturnActivationToWaitingPage();
+  }
+
   void closeEvent(QCloseEvent* event) override {
     if (g_closingFromCode) {
       event->accept();

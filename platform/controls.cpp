@@ -592,6 +592,15 @@ bool TextCut(int n, const std::string& name, int index) {
   return ControlTextWidth(n, name, index, text) > ControlTextRoom(n, name, index);
 }
 
+int LabelLineCount(const FontSpec& font, const std::string& text, int width) {
+  const QFontMetrics metrics(ui::ToQFont(font));
+  const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20),
+                                            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                            ShownIn(ControlKind::Label, text));
+  const int line = std::max(metrics.lineSpacing(), 1);
+  return std::max(1, (needed.height() + line - 1) / line);
+}
+
 std::vector<ControlInfo> Controls(int n) {
   std::vector<ControlInfo> out;
   ui::DialogWindow* dw = ui::FindDialogWindow(n);

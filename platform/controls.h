@@ -95,6 +95,10 @@ double ControlTextRoom(int n, const std::string& name, int index = kNoIndex);
 // at blanks, needs more lines than its height holds or a word wider than it;
 // another control's text is wider than its room.
 bool TextCut(int n, const std::string& name, int index = kNoIndex);
+// The lines a label `width` pixels wide takes to show `text` whole in
+// `font`, wrapped at blanks as a label wraps it (at least 1), so that a page
+// can give a long text the height it needs before it makes the label.
+int LabelLineCount(const FontSpec& font, const std::string& text, int width);
 
 // Presses a command button, check box or option button as a user click does
 // (changes the value, then raises the click). Fails on a disabled control.

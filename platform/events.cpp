@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <deque>
+#include <vector>
 
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -111,6 +112,14 @@ void ClearEventTrace() {
 }
 bool PageWaiting() { return g_pageWaitDepth > 0; }
 
+namespace {
+// The dialog windows of the pages that wait, innermost last.
+std::vector<int>& WaitingPages() {
+  static std::vector<int> pages;
+  return pages;
+}
+}  // namespace
+
 std::string LastEvent() { return g_trace.empty() ? std::string("(none)") : g_trace.back(); }
 
 namespace ui {
@@ -122,12 +131,15 @@ DirectCall::~DirectCall() { g_qtEntryDepth = saved; }
 SuppressQtEvents::SuppressQtEvents() { ++g_suppressDepth; }
 SuppressQtEvents::~SuppressQtEvents() { --g_suppressDepth; }
 bool QtEventsSuppressed() { return g_suppressDepth > 0; }
-PageWait::PageWait() {
+PageWait::PageWait(int n) {
+  WaitingPages().push_back(n);
   if (g_pageWaitDepth++ == 0) SetCommandBarsEnabled(false);
 }
 PageWait::~PageWait() {
+  WaitingPages().pop_back();
   if (--g_pageWaitDepth == 0) SetCommandBarsEnabled(true);
 }
+int WaitingPageWindow() { return WaitingPages().empty() ? 0 : WaitingPages().back(); }
 }  // namespace ui
 
 }  // namespace plat

@@ -478,6 +478,25 @@ void SetDialogFont(int n, const FontSpec& font) {
   if (dw->widget) dw->widget->setFont(ui::ToQFont(font));
 }
 
+namespace ui {
+void ReturnActivationToWaitingPage() {
+  if (QGuiApplication::platformName() == "offscreen" || !MainWindow()) return;
+  // After the activation Qt is making now: the page that waits then (a page
+  // closed meanwhile no longer does) becomes active once the click that
+  // activated the main window has been taken whole.
+  QMetaObject::invokeMethod(
+      MainWindow(),
+      [] {
+        DialogWindow* dw = FindDialogWindow(WaitingPageWindow());
+        QWidget* page = dw ? dw->widget.data() : nullptr;
+        if (!page || !page->isVisible() || page->isActiveWindow()) return;
+        page->raise();
+        page->activateWindow();
+      },
+      Qt::QueuedConnection);
+}
+}  // namespace ui
+
 void ShowDialogWindow(int n) {
   ui::DialogWindow* dw = ui::FindDialogWindow(n);
   if (!dw || !dw->widget) return;

@@ -78,7 +78,7 @@ void RunMessageLoop() {
 void WaitWhileOpen(int n, const std::function<void(int, int)>& onPass) {
   WatchKeys();
   ui::RunBeforeWaitHook();
-  ui::PageWait modal;
+  ui::PageWait modal(n);
   while (DialogWindowOpen(n)) {
     if (onPass) onPass(DialogWindowLeft(n), DialogWindowTop(n));
     if (TestMode()) {

@@ -56,13 +56,20 @@ struct SuppressQtEvents {
   ~SuppressQtEvents();
 };
 bool QtEventsSuppressed();
-// Held by a page's wait: while any is alive, PageWaiting() is true.
+// Held by the wait of the page on dialog window n: while any is alive,
+// PageWaiting() is true.
 struct PageWait {
-  PageWait();
+  explicit PageWait(int n);
   ~PageWait();
   PageWait(const PageWait&) = delete;
   PageWait& operator=(const PageWait&) = delete;
 };
+// The dialog window of the innermost page that waits, 0 when none waits.
+int WaitingPageWindow();
+// Makes the page that waits the active window again once the main window
+// has taken the activation (a click on a spectrum window's title bar or
+// into the main window): a waiting page is modal, so the keys go to it.
+void ReturnActivationToWaitingPage();
 // Shows the main window's menu bar and toolbar enabled or disabled (app.cpp);
 // a bar built while a page waits starts disabled.
 void SetCommandBarsEnabled(bool enabled);

@@ -134,6 +134,13 @@ void ExportTable(int n) {
   if (ErrorReportHooks().exportTable) ErrorReportHooks().exportTable();
 }
 
+// The lines of the note that the errors came from the fit's normal matrix,
+// on a label across a page `width` cells wide (0 when they did not): the
+// page grows by the lines a long text or a large dialog font needs.
+int NoteLines(const WindowRecord& win, double width) {
+  return win.ErrorsFromNormalMatrix != 0 ? PageLabelLines(G.LabelTexts[135], width - 2) : 0;
+}
+
 // A background error cut (not rounded) to five decimals.
 double CutToFiveDecimals(double e) { return std::floor(e * 100000) / 100000; }
 
@@ -149,9 +156,9 @@ void ShowPeakErrorPage(int w) {
   for (int p = 1; p <= peaks; ++p) areaSum += win.PeakArea[p];
 
   const double width = 28 + 14 * (peaks - 1);
-  const bool note = win.ErrorsFromNormalMatrix != 0;
+  const int note = NoteLines(win, width);
   const PageSpec spec =
-      ErrorPageSpec(n, w, width, note ? 17 : 15.5, PeakPageCaption(win), 6.5, 12.6);
+      ErrorPageSpec(n, w, width, note > 0 ? 15.8 + 1.2 * note : 15.5, PeakPageCaption(win), 6.5, 12.6);
   RunPage(spec, [&] {
     std::string titles[7];
     RowTitles(win, titles);
@@ -181,7 +188,7 @@ void ShowPeakErrorPage(int w) {
     }
     PlaceOkAndToggle(n, "cmdOk321", "cmdOk324", 11, 14.5, 11.5, win);
     PlaceReportButtons(n, "cmd322", "cmd323", 12.5);
-    if (note) PageLabel(n, "lb3214", plat::kNoIndex, 1, 14.1, width - 2, 1.2, G.LabelTexts[135]);
+    if (note > 0) PageLabel(n, "lb3214", plat::kNoIndex, 1, 14.1, width - 2, 1.2 * note, G.LabelTexts[135]);
   });
 }
 
@@ -195,9 +202,9 @@ void ShowDoubletErrorPage(int w) {
   for (int p = 1; p <= peaks; ++p) areaSum += win.PeakArea[p] + win.PartnerArea[p];
 
   const double width = 33 + 14 * (peaks - 1);
-  const bool note = win.ErrorsFromNormalMatrix != 0;
+  const int note = NoteLines(win, width);
   const PageSpec spec =
-      ErrorPageSpec(n, w, width, note ? 25 : 23.5, PeakPageCaption(win), 6.5, 20.6);
+      ErrorPageSpec(n, w, width, note > 0 ? 23.8 + 1.2 * note : 23.5, PeakPageCaption(win), 6.5, 20.6);
   RunPage(spec, [&] {
     std::string titles[7];
     RowTitles(win, titles);
@@ -233,7 +240,7 @@ void ShowDoubletErrorPage(int w) {
     }
     PlaceOkAndToggle(n, "cmdOk331", "cmdOk334", 19, 14.5, 11.5, win);
     PlaceReportButtons(n, "cmd332", "cmd333", 20.5);
-    if (note) PageLabel(n, "lb3318", plat::kNoIndex, 1, 22.1, width - 2, 1.2, G.LabelTexts[135]);
+    if (note > 0) PageLabel(n, "lb3318", plat::kNoIndex, 1, 22.1, width - 2, 1.2 * note, G.LabelTexts[135]);
   });
 }
 

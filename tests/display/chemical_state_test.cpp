@@ -174,7 +174,7 @@ TEST_F(ChemicalStateTest, MarkerStyles) {
   EXPECT_EQ(circles.Calls()[1].x1, 200);
 }
 
-TEST_F(ChemicalStateTest, PrinterMarkersScaleTheirPenToThePage) {
+TEST_F(ChemicalStateTest, PrinterMarkersScaleTheirPenAndSizeToThePage) {
   MakePlot({{1849.6, 933, 916.6}});
   plat::RecordingCanvas page(4960, 7016);
   plat::SetRecordingPrinter(&page);
@@ -188,8 +188,9 @@ TEST_F(ChemicalStateTest, PrinterMarkersScaleTheirPenToThePage) {
   const DrawCall& square = page.Calls()[0];
   EXPECT_EQ(square.state.penWidth, 32) << "2 * 4863 / 300";
   EXPECT_EQ(square.state.colour, 0xFF);
-  EXPECT_EQ(square.x1, 998);
-  EXPECT_EQ(square.y2, 2002);
+  // The square's half side is scaled as its pen: 2 screen pixels.
+  EXPECT_DOUBLE_EQ(square.x1, 1000 - 2 * 4863.0 / 300);
+  EXPECT_DOUBLE_EQ(square.y2, 2000 + 2 * 4863.0 / 300);
 }
 
 TEST_F(ChemicalStateTest, WideAndEmptySpansStayInsideTheTickTables) {

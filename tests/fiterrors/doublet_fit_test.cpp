@@ -21,6 +21,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "shell/pickers.h"
 #include "support/test_support.h"
 
 namespace {
@@ -252,6 +253,34 @@ TEST_F(TwoDoubletFit, ALinkedEntryHasTheErrorOfItsSource) {
         EXPECT_NEAR(linked[method].rows[p][j], fixed[method].rows[p][j],
                     1e-3 * std::fabs(fixed[method].rows[p][j]) + 1e-9)
             << "doublet " << p << ", row " << j;
+  }
+}
+
+// The doublet error page shows the note of errors from the normal matrix
+// whole, in a large dialog font too: doublet 1 moved 3 eV off its fitted
+// position, where chi-square bends down along it.
+TEST_F(TwoDoubletFit, TheDoubletPageShowsTheNormalMatrixNoteWhole) {
+  const int w = FitFe2pDoublets(FitTwoDoublets);
+  for (const double font : {0.0, 14.0}) {
+    SCOPED_TRACE(font > 0 ? "dialog font 14" : "dialog font of the presetting");
+    if (font > 0) {
+      G.DialogFontSize = font;
+      UseDialogFont();
+    }
+    Win[w].ParameterValue[1][5] += 3.0;
+    bool shown = false, cut = true;
+    script::Run([&] {
+      for (const plat::ControlInfo& c : plat::Controls(2))
+        if (c.name == "lb3318") {
+          shown = true;
+          cut = plat::TextCut(2, "lb3318");
+        }
+    });
+    const DoubletErrors e = EstimateErrors(w, 1);
+    Win[w].ParameterValue[1][5] -= 3.0;
+    ASSERT_TRUE(e.fromNormalMatrix) << "the curvature stayed positive definite";
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(cut) << "the note is cut off on the doublet page";
   }
 }
 

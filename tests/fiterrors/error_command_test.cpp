@@ -27,6 +27,7 @@
 #include "platform/toolbar.h"
 #include "report/fit_report.h"
 #include "shell/menu_state.h"
+#include "shell/pickers.h"
 #include "shell/toolbar.h"
 
 namespace {
@@ -201,6 +202,55 @@ TEST_F(ErrorCommand, IndefiniteHessianFallsBackToTheNormalMatrixAndSaysSo) {
   EXPECT_EQ(note, G.LabelTexts[135]);
   EXPECT_NE(ReportStatisticsLine(kW, true).find(G.LabelTexts[135]), std::string::npos);
   EXPECT_EQ(ReportStatisticsLine(kW, false).find(G.LabelTexts[135]), std::string::npos);
+}
+
+// The note stands whole on the page, wrapped over as many lines as it
+// needs: on the narrow page of one peak too, and in a larger dialog font.
+TEST_F(ErrorCommand, TheNormalMatrixNoteIsReadableWhole) {
+  WindowRecord& win = Win[kW];
+  script::Click("cmdOk321");
+  plat::driver::ChooseMenu(3120);
+  struct Case {
+    const char* what;
+    int peaks;
+    double fontSize;
+  };
+  const Case cases[] = {{"two peaks", 2, 0}, {"one peak", 1, 0}, {"one peak, dialog font 14", 1, 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fontSize > 0) {
+      G.DialogFontSize = c.fontSize;
+      UseDialogFont();
+    }
+    if (win.PeakCount != c.peaks) {
+      win.PeakCount = static_cast<Int16>(c.peaks);
+      script::SetText("ed161", -1, "50");
+      script::SetText("ed162", -1, "3");
+      script::Click("cmdOk161");
+      script::Click("cmdCancel242");
+      plat::driver::ChooseMenu(3130);
+      script::Click("cmdOk321");
+      plat::driver::ChooseMenu(3120);
+    }
+    win.ParameterValue[1][5] += 2.0;
+    win.ErrorTableValid = 0;
+    bool cut = true, shown = false;
+    int labelHeight = 0;
+    script::Run([&] {
+      for (const plat::ControlInfo& info : plat::Controls(1)) {
+        if (info.name != "lb3214") continue;
+        shown = true;
+        cut = plat::TextCut(1, "lb3214");
+        labelHeight = info.height;
+      }
+    });
+    script::Click("cmdOk321");
+    plat::driver::ChooseMenu(3120);
+    ASSERT_EQ(win.ErrorsFromNormalMatrix, 1);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(cut) << "the note is cut off (" << labelHeight << " pixels high)";
+    win.ParameterValue[1][5] -= 2.0;
+  }
 }
 
 TEST_F(ErrorCommand, StoppedRunShowsNoPageAndClearsTheMarks) {

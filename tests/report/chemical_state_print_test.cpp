@@ -6,11 +6,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "display/plotters.h"
 #include "display/views.h"
+#include "platform/dialogs.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/printer.h"
 #include "platform/text.h"
 #include "report/print_page.h"
 #include "report_fixture.h"
@@ -156,6 +164,117 @@ TEST_F(ChemicalStatePrint, ALabelWaitingForItsClickIsNotPrinted) {
   Print();
   EXPECT_EQ(TextCall("Cu2O"), nullptr);
   EXPECT_NE(TextCall("Copper oxides"), nullptr);
+}
+
+// A picture of a PDF page as pdftoppm renders it (a PPM file, 8 bits a
+// channel): its width, height and the RGB bytes row by row.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool Red(int x, int y) const {
+    const std::size_t at = 3 * (static_cast<std::size_t>(y) * width + x);
+    return rgb[at] > 200 && rgb[at + 1] < 80 && rgb[at + 2] < 80;
+  }
+};
+
+// The first page of `pdf` rendered at `dpi` (pdftoppm of poppler-utils).
+Picture RenderedPage(const std::string& pdf, int dpi) {
+  const std::string base = pdf + ".page";
+  const std::string command = "pdftoppm -r " + std::to_string(dpi) + " -singlefile '" + pdf + "' '" + base + "'";
+  Picture p;
+  if (std::system(command.c_str()) != 0) return p;
+  {
+    std::ifstream in(base + ".ppm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    in >> magic >> p.width >> p.height >> maxValue;
+    in.get();
+    if (magic == "P6" && maxValue == 255)
+      p.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::remove((base + ".ppm").c_str());
+  if (p.rgb.size() < 3u * p.width * p.height) return Picture{};
+  return p;
+}
+
+// The boxes (width and height in pixels) around the groups of touching red
+// pixels of a picture.
+std::vector<std::pair<int, int>> RedSpots(const Picture& p) {
+  std::vector<char> seen(static_cast<std::size_t>(p.width) * p.height, 0);
+  std::vector<std::pair<int, int>> spots;
+  for (int y0 = 0; y0 < p.height; ++y0)
+    for (int x0 = 0; x0 < p.width; ++x0) {
+      if (seen[static_cast<std::size_t>(y0) * p.width + x0] || !p.Red(x0, y0)) continue;
+      int left = x0, right = x0, top = y0, bottom = y0;
+      std::vector<std::pair<int, int>> todo{{x0, y0}};
+      seen[static_cast<std::size_t>(y0) * p.width + x0] = 1;
+      while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& n : next) {
+          if (n[0] < 0 || n[1] < 0 || n[0] >= p.width || n[1] >= p.height) continue;
+          char& mark = seen[static_cast<std::size_t>(n[1]) * p.width + n[0]];
+          if (mark || !p.Red(n[0], n[1])) continue;
+          mark = 1;
+          todo.push_back({n[0], n[1]});
+        }
+      }
+      spots.push_back({right - left + 1, bottom - top + 1});
+    }
+  return spots;
+}
+
+class ChemicalStatePdf : public ReportTest {};
+
+// An Auger-parameter list opened from the menu and printed into a PDF file
+// by File > Print, the page rendered as a picture: each compound shows as a
+// square marker whose side on paper is the side its pen width gives it on
+// the screen (2 w pixels), each screen pixel taking q / 300 printer dots as
+// the printed pens do (q the page width / 1.02, in dots of 1/600 inch).
+TEST_F(ChemicalStatePdf, TheMarkersPrintAsLargeAsThePensScaleThem) {
+  folder_->Write("auger parameters/copper.aup", "1851.4=932.7+918.7 Cu\r\n1849.6=933.6+916.0 CuO\r\n");
+  script::AnswerFile(plat::ProgramPath(folder_->Path("auger parameters/copper.aup")));
+  plat::driver::ChooseMenu(CmdOpenAugerList);
+  const int plot = G.CurrentWindow;
+  ASSERT_EQ(Win[plot].WindowKind, ChemicalStatePlot);
+  // Red is the markers' alone on the page.
+  for (int k = 0; k <= 19; ++k) {
+    G.LineColours[k] = 0;
+    G.CurveColours[k] = 0;
+    G.FontColour[k] = 0;
+  }
+  constexpr int kRed = 0x0000FF;
+  G.CurveColours[ChemicalStatePoints + 10] = kRed;
+  G.CurveStyles[ChemicalStatePoints + 10] = 3;  // filled squares of half side w
+  Win[plot].PrintHeaderBlock = 0;
+  Win[0].PrintHeaderBlock = 0;
+
+  constexpr int kDpi = 150;
+  const double q = std::round(plat::PageWidth() / 1.02);
+  for (const double w : {1.0, 2.0}) {
+    SCOPED_TRACE("marker width " + plat::NumberToText(w));
+    G.CurveWidths[ChemicalStatePoints + 10] = w;
+    const std::string pdf = TempNative("plot " + plat::NumberToText(w) + ".pdf");
+    plat::SetPrintToPdf(pdf);
+    script::Click("cmdOk91");
+    plat::driver::ChooseMenu(CmdPrintWindow);
+    const Picture page = RenderedPage(pdf, kDpi);
+    ASSERT_GT(page.width, 0) << "pdftoppm did not render " << pdf;
+    const std::vector<std::pair<int, int>> spots = RedSpots(page);
+    // The side 2 w screen pixels take on paper, in pixels of the picture.
+    const double side = 2 * w * q / 300 * kDpi / 600;
+    const double mm = 25.4 / kDpi;
+    ASSERT_EQ(spots.size(), 2u) << "the two compounds' markers on the page";
+    for (const auto& [across, down] : spots) {
+      EXPECT_NEAR(across, side, 2) << across * mm << " mm printed, " << side * mm << " mm expected";
+      EXPECT_NEAR(down, side, 2) << down * mm << " mm printed, " << side * mm << " mm expected";
+    }
+  }
 }
 
 }  // namespace

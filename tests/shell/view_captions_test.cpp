@@ -71,5 +71,33 @@ TEST_F(ViewCaptions, ShowThePathAsTheSystemWritesIt) {
   }
 }
 
+// A view made from the windows of one file, saved after a spectrum of
+// another file: reopened once the copy of its members' file is gone, it is
+// still named after that copy (the file its members were read from), not
+// after the other spectrum's copy, which the load could read.
+TEST_F(ViewCaptions, AViewWhoseMembersCopyIsMissingKeepsItsOwnCopysName) {
+  WriteSpectrumFile("data/c1s.vms");
+  WriteSpectrumFile("data/o1s.vms", "O");
+  ASSERT_EQ(Import("data/o1s.vms"), 1);
+  ASSERT_EQ(Import("data/c1s.vms"), 2);
+  ASSERT_EQ(Import("data/c1s.vms"), 3);
+  driver::FocusWindow(2);
+  const int stacked = OpenView(CmdStackedView, {2, 3});
+  ASSERT_EQ(Win[stacked].WindowKind, StackedCurves);
+  Save("projects/session.svr");
+  const std::string copy = folder_->Path("projects/session/c1s.vms");
+  ASSERT_EQ(plat::Caption(stacked), folder_->Path("data/c1s.vms"));
+
+  driver::ChooseMenu(CmdCloseAllWindows);
+  folder_->Remove("projects/session/c1s.vms");
+  script::AnswerFile(Program("projects/session.svr"));
+  script::AnswerMessage(1);  // the copy that is missing
+  driver::ChooseMenu(CmdOpenProject);
+  ASSERT_TRUE(Win[stacked].WindowOpen);
+  ASSERT_EQ(Win[stacked].WindowKind, StackedCurves);
+  EXPECT_EQ(plat::Caption(stacked), copy);
+  EXPECT_NE(plat::Caption(stacked), folder_->Path("projects/session/o1s.vms"));
+}
+
 }  // namespace
 }  // namespace projecttest

@@ -671,4 +671,40 @@ TEST_F(WindowFocus, TheBlockListShowsAsChosenWhatOkTakes) {
   EXPECT_EQ(Win[2].SpectrumHeader.Name, "Si2p_20");
 }
 
+// A page is modal: after a real click on another spectrum window's title
+// bar while Processing > Correct energy waits, the page is the active
+// window again and takes what is typed, real keys, and Return presses its
+// OK, which corrects the page's window.
+TEST_F(WindowFocus, APageTakesTheKeysAfterAClickOnAnotherWindowsTitleBar) {
+  Import("data/seven.vms", true);
+  driver::ChooseMenu(CmdArrangeWindowsB);
+  const int w = 3;
+  ClickTitleBar(w, 0.25);
+  ASSERT_EQ(G.CurrentWindow, w);
+  constexpr int kPage = 13;  // the energy value page
+  script::Run([this, w] {
+    TakeFocus(kPage);
+    ASSERT_TRUE(WaitFor([] { return PageHasKeyboardFocus(kPage, "ed131"); })) << "the entry never took the keys";
+    int other = 0;
+    for (int k = 1; k <= 7 && other == 0; ++k)
+      if (k != w && ShowsAt(TitleBarPoint(k, 0.3), Frame(k))) other = k;
+    ASSERT_NE(other, 0) << "no other window's title bar shows beside the page";
+    ClickAndTake(TitleBarPoint(other, 0.3));
+    QWidget* page = plat::ui::FindDialogWindow(kPage)->widget;
+    ASSERT_TRUE(WaitFor([page] { return page->isActiveWindow(); }))
+        << "after the click on window " << other << "'s title bar the page is no longer the active window";
+    EXPECT_TRUE(PageHasKeyboardFocus(kPage, "ed131"));
+    EXPECT_EQ(plat::ActiveSpectrumWindow(), w);
+    ASSERT_EQ(RunTool({"xdotool", "key", "--clearmodifiers", "ctrl+a"}), 0);
+    ASSERT_EQ(RunTool({"xdotool", "type", "--delay", "30", "2.5"}), 0);
+    ASSERT_TRUE(WaitFor([] { return plat::Text(kPage, "ed131") == "2.5"; }))
+        << "the page took no keys: its entry holds '" << plat::Text(kPage, "ed131") << "'";
+    ASSERT_EQ(RunTool({"xdotool", "key", "Return"}), 0);
+    ASSERT_TRUE(WaitFor([] { return !plat::DialogWindowOpen(kPage); })) << "Return did not press OK";
+  }, "a click on another window's title bar, then keys, while the energy value page waits");
+  driver::ChooseMenu(CmdCorrectEnergy);
+  EXPECT_DOUBLE_EQ(Win[w].EnergyShift + G.GlobalEnergyOffset, 2.5);
+  EXPECT_EQ(G.CurrentWindow, w);
+}
+
 }  // namespace

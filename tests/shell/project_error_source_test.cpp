@@ -1,0 +1,131 @@
+// Where a window's errors came from, kept by a project: errors taken from
+// the fit's normal matrix (the curvature of chi-square not positive
+// definite) come back from Save project as, Close all and Open project with
+// the note that says so, on the error page, readable whole, and in the error
+// report; a project saved before the note was kept opens as it always did.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "project_fixture.h"
+#include "report/fit_report.h"
+#include "three_singlets_pages.h"
+
+namespace projecttest {
+namespace {
+
+// What the peak error page shows: its error cells and the note, if any.
+struct ErrorPage {
+  std::vector<std::string> cells;
+  bool hasNote = false;
+  std::string note;
+  bool noteCut = false;  // the label cannot show its whole text
+};
+
+// Reads the peak error page that waits now (dialog window 1).
+ErrorPage ReadPeakErrorPage() {
+  ErrorPage page;
+  script::Run([&page] {
+    ASSERT_TRUE(plat::DialogWindowOpen(1)) << "no peak error page";
+    for (const plat::ControlInfo& c : plat::Controls(1)) {
+      if (c.name == "lb3210") page.cells.push_back(c.text);
+      if (c.name != "lb3214") continue;
+      page.hasNote = true;
+      page.note = c.text;
+      page.noteCut = plat::TextCut(1, "lb3214");
+    }
+  }, "the peak error page");
+  return page;
+}
+
+class ProjectErrorSource : public ProjectSampleTest {
+ protected:
+  // Fit > Errors again: the page shows the kept table (no new run); its
+  // contents as it showed them.
+  static ErrorPage ErrorPageShown() {
+    ErrorPage page = ReadPeakErrorPage();
+    script::Click("cmdOk321");
+    driver::ChooseMenu(CmdEstimateErrors);
+    return page;
+  }
+  void SaveCloseAndOpen(const std::string& project) {
+    Save(project, CmdSaveProjectAs);
+    driver::ChooseMenu(CmdCloseAllWindows);
+    ASSERT_EQ(OpenWindowCount(), 0);
+    Open(project);
+    ASSERT_EQ(OpenWindowCount(), 1);
+  }
+};
+
+TEST_F(ProjectErrorSource, ErrorsFromTheNormalMatrixKeepTheirNoteThroughAProject) {
+  ASSERT_EQ(ImportRegion(3), 1);  // C 1s
+  shelltest::FitThreePeaksWithErrors();
+  WindowRecord& win = Win[1];
+  ASSERT_EQ(win.ErrorTableValid, 1);
+  ASSERT_EQ(win.ErrorsFromNormalMatrix, 0);
+  // Peak 1 moved 2 eV off its fitted position: there chi-square bends down
+  // along the position, and the errors come from the fit's normal matrix.
+  win.ParameterValue[1][5] += 2.0;
+  win.ErrorTableValid = 0;
+  const ErrorPage before = ErrorPageShown();
+  ASSERT_EQ(win.ErrorsFromNormalMatrix, 1) << "the curvature stayed positive definite";
+  ASSERT_TRUE(before.hasNote);
+  EXPECT_EQ(before.note, G.LabelTexts[135]);
+  EXPECT_FALSE(before.noteCut) << "the note is cut off on the page";
+  const std::string report = ReportStatisticsLine(1, true);
+  ASSERT_NE(report.find(G.LabelTexts[135]), std::string::npos);
+
+  SaveCloseAndOpen("projects/notes.svr");
+  ASSERT_EQ(win.ErrorTableValid, 1);
+  EXPECT_EQ(win.ErrorsFromNormalMatrix, 1);
+  const ErrorPage reopened = ErrorPageShown();
+  EXPECT_EQ(reopened.cells, before.cells);
+  EXPECT_TRUE(reopened.hasNote) << "the reopened window no longer says where its errors come from";
+  EXPECT_EQ(reopened.note, G.LabelTexts[135]);
+  EXPECT_FALSE(reopened.noteCut);
+  EXPECT_EQ(ReportStatisticsLine(1, true), report);
+
+  // The same project as a save that kept no note wrote it: the method's row
+  // without its second field. It opens as before, its errors without the
+  // note; older programs read the row's first field alone, the method.
+  std::vector<std::string> lines = Lines("projects/notes.svr");
+  int marked = 0;
+  for (std::string& line : lines) {
+    if (line.size() > 2 && line.compare(line.size() - 2, 2, ",1") == 0) {
+      line.resize(line.size() - 2);
+      ++marked;
+    }
+  }
+  ASSERT_EQ(marked, 1) << "one row holds the note's mark";
+  WriteLines("projects/notes.svr", lines, lines.size());
+  driver::ChooseMenu(CmdCloseAllWindows);
+  Open("projects/notes.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  ASSERT_EQ(win.ErrorTableValid, 1);
+  EXPECT_EQ(win.ErrorsFromNormalMatrix, 0);
+  const ErrorPage older = ErrorPageShown();
+  EXPECT_EQ(older.cells, before.cells);
+  EXPECT_FALSE(older.hasNote);
+  EXPECT_EQ(ReportStatisticsLine(1, true).find(G.LabelTexts[135]), std::string::npos);
+}
+
+// Errors from the curvature itself write the method's row as every save
+// did, and come back without the note.
+TEST_F(ProjectErrorSource, ErrorsFromTheCurvatureComeBackWithoutANote) {
+  ASSERT_EQ(ImportRegion(3), 1);
+  shelltest::FitThreePeaksWithErrors();
+  ASSERT_EQ(Win[1].ErrorsFromNormalMatrix, 0);
+  const ErrorPage before = ErrorPageShown();
+  SaveCloseAndOpen("projects/plain.svr");
+  for (const std::string& line : Lines("projects/plain.svr"))
+    EXPECT_FALSE(line.size() > 2 && line.compare(line.size() - 2, 2, ",1") == 0) << "a row marked: " << line;
+  const ErrorPage reopened = ErrorPageShown();
+  EXPECT_EQ(reopened.cells, before.cells);
+  EXPECT_FALSE(reopened.hasNote);
+}
+
+}  // namespace
+}  // namespace projecttest

@@ -65,9 +65,9 @@ void EvaluateGaussLorentz(int w, bool relative, bool draw) {
   }
 }
 
-// Peak p (1..n); adds to WorkFitSum and the area sums (the caller clears
-// them once per evaluation).
-void EvaluateDoniachSunjic(int w, int p, bool relative) {
+// Peak p (1..n) drawn by `curve`; adds to WorkFitSum and the area sums (the
+// caller clears them once per evaluation).
+void EvaluateCurvePeak(int w, PeakCurveFunction curve, int p, bool relative) {
   const WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
   const int D = 10 * (p - 1) + 1;  // the peak's first entry in the fit vector
@@ -79,7 +79,7 @@ void EvaluateDoniachSunjic(int w, int p, bool relative) {
   EnsureAreaSums(p);
   double e[10];
   PeakEntries(p - 1, relative, e);
-  const DoniachSunjicSums sums = DoniachSunjicPeakCurve(
+  const PeakCurveSums sums = curve(
       e, IsDoubletWindow(w), points, win.RegionStart, win.RegionEnd, WorkPeak.begin(),
       WorkTougaardShape.begin(), WorkShirleyShape.begin(), WorkScratch.begin());
   G.PeakAreaSums[p] += sums.peakSum;
@@ -98,7 +98,7 @@ void EvaluatePeaksGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true, tr
 void EvaluatePeakValuesGaussLorentz(int w) { EvaluateGaussLorentz(w, false, false); }
 void EvaluatePeakValuesGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true, false); }
 
-void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
+void EvaluatePeaksWithCurve(int w, PeakCurveFunction curve, bool relative, bool draw) {
   const WindowRecord& win = Win[w];
   const int n = win.PeakCount;
   const int points = win.SpectrumHeader.PointCount;
@@ -109,7 +109,7 @@ void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
   if (draw && (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points))
     G.PeakCurves.Resize(n, points);
   for (int p = 1; p <= n; ++p) {
-    EvaluateDoniachSunjic(w, p, relative && p > 1);
+    EvaluateCurvePeak(w, curve, p, relative && p > 1);
     if (draw) {
       for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
     }

@@ -1,6 +1,8 @@
 // Channel energies of a window's spectrum.
 #include "core/channel_energy.h"
 
+#include <cmath>
+
 namespace sorvan {
 
 namespace {
@@ -26,6 +28,12 @@ double ShownEnergyOfChannel(const WindowRecord& win, double i) {
 double BindingEnergyOfChannel(const WindowRecord& win, double i) {
   const SpectrumHeaderRecord& h = win.SpectrumHeader;
   return h.ExcitationEnergy - G.GlobalEnergyOffset - win.EnergyShift - (h.StartEnergy + h.EnergyStep * (i - 1));
+}
+
+double LimitEnergyOfKinetic(const WindowRecord& win, double kinetic) {
+  const double e = kinetic + G.GlobalEnergyOffset + win.EnergyShift;
+  if (!Binding()) return e;
+  return std::floor((win.SpectrumHeader.ExcitationEnergy - e) * 1000.0 + 0.5) / 1000.0;
 }
 
 double ChannelOfEnergy(int w, double energy) {

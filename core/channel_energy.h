@@ -18,6 +18,14 @@ double ShownEnergyOfChannel(const WindowRecord& win, double i);
 // in that order.
 double BindingEnergyOfChannel(const WindowRecord& win, double i);
 
+// The energy on the axis shown of a spectrum's point of kinetic energy
+// `kinetic` (E0 + s (i - 1)) as the fit's limit tables take it for the ends
+// of the spectrum and of its region: the offset and then the shift added to
+// it; on the binding axis the excitation energy less that, rounded half up
+// to 1 meV, the precision the limit pages show, so that a limit typed at an
+// end's energy as shown lies at that end.
+double LimitEnergyOfKinetic(const WindowRecord& win, double kinetic);
+
 // The fit's conversions between channels (fractional, 1-based) and energies on
 // the axis shown. They sum the window's origin (E0 + offset + shift) first, as
 // every stored fit was computed with it.

@@ -654,11 +654,8 @@ struct GlobalRecord : FontTableSet {
   std::string ActionTextBuffer;
   Int16 TextLength = 0, TextPosition = 0;
 
-  // === Loop counters and scratch numbers (shared working storage)
-  Int16 LoopIndex = 0, LoopIndexB = 0, LoopIndexC = 0, LoopIndexD = 0, LoopIndexE = 0,
-        LoopIndexF = 0;
-  Byte WindowLoop = 0, WindowLoopB = 0, WindowLoopC = 0, ByteLoop = 0;
-  double Scratch1 = 0, Scratch2 = 0, Scratch3 = 0, Scratch4 = 0, Scratch5 = 0;
+  // === The peak the start value page's next pick in a spectrum window goes to
+  Int16 LoopIndexB = 0;
 };
 
 extern Table<WindowRecord, 100> Win;

@@ -11,6 +11,7 @@
 #include "core/line_shapes.h"
 #include "core/messages.h"
 #include "core/model.h"
+#include "core/peak_type.h"
 #include "core/reference_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -157,8 +158,7 @@ void ConvertParameterSet(ParameterSetData& data, int w, ParameterSetRules rules)
 
 void StoreParameterSet(const ParameterSetData& data, int w) {
   auto& win = Win[w];
-  win.PeakType = (!data.typeName.empty() && data.typeName[0] == 'D') ? G.MessageTexts[52]
-                                                                      : data.typeName;
+  win.PeakType = PeakTypeNameOfStored(data.typeName);
   for (int p = 1; p <= data.peakCount; ++p) {
     for (int j = 1; j <= 10; ++j) {
       win.ParameterLower[p][j] = data.lower[p][j];

@@ -11,4 +11,11 @@ PeakTypeCode PeakTypeOf(const std::string& typeName) {
   return PeakTypeNeither;
 }
 
+const std::string& PeakTypeName(PeakTypeCode type) { return G.MessageTexts[type]; }
+
+std::string PeakTypeNameOfStored(const std::string& storedName) {
+  if (!storedName.empty() && storedName[0] == 'D') return PeakTypeName(PeakTypeDoublet);
+  return storedName;
+}
+
 }  // namespace sorvan

@@ -13,4 +13,14 @@ namespace sorvan {
 // (an empty one, or one of another language).
 PeakTypeCode PeakTypeOf(const std::string& typeName);
 
+// The name a window keeps for a type: its text in the current language.
+const std::string& PeakTypeName(PeakTypeCode type);
+
+// The name a window keeps for a type name read from a file (a parameter set,
+// a project, a snapshot), which may have been written in another language:
+// a name beginning with "D" is the doublet type of the current language,
+// since every language's doublet name begins so and no single-peak name does;
+// any other name is kept as it was written.
+std::string PeakTypeNameOfStored(const std::string& storedName);
+
 }  // namespace sorvan

@@ -214,7 +214,7 @@ void RefreshWindowsForLanguage() {
     if (!win.WindowOpen) continue;
     RedrawWindow(w);
     if (win.HasFit == 1 && PeakTypeOf(win.PeakType) != PeakTypeSinglet)
-      win.PeakType = G.MessageTexts[PeakTypeDoublet];
+      win.PeakType = PeakTypeName(PeakTypeDoublet);
   }
 }
 

@@ -43,9 +43,8 @@ double DegreesUsedByPeaks(int peakCount, bool doublet, int freeBackgroundTerms);
 namespace sorvan {
 
 // The program's procedures on window w's region, with WorkFitTarget and
-// WorkSigma: they set G.ChiSquare, G.ReducedChiSquare, G.ResidualCorrelation
-// and G.Scratch3 (the reduced chi-square before the counts-per-second
-// scaling, by which the fits compare trials).
+// WorkSigma: they set G.ChiSquare, G.ReducedChiSquare and
+// G.ResidualCorrelation.
 // Gauss-Lorentz model of independent peaks from G.FitVector.
 void ChiSquareGaussLorentz(int w);
 // Peaks 2..n relative to peak 1.

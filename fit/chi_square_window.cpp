@@ -59,7 +59,7 @@ void Statistics(int w, ChiSquareModel kind, double sumSquaresStart) {
   std::vector<double> model;
   if (!ModelCurve(w, kind, model)) {
     // No data set up for this region: nothing to compare.
-    G.ChiSquare = G.ReducedChiSquare = G.ResidualCorrelation = G.Scratch3 = 0.0;
+    G.ChiSquare = G.ReducedChiSquare = G.ResidualCorrelation = 0.0;
     return;
   }
   const FitStatistics s = ComputeFitStatistics(
@@ -69,7 +69,6 @@ void Statistics(int w, ChiSquareModel kind, double sumSquaresStart) {
   G.ChiSquare = s.chiSquare;
   G.ReducedChiSquare = s.reducedChiSquare;
   G.ResidualCorrelation = s.serialCorrelation;
-  G.Scratch3 = s.unscaledReducedChiSquare;
 }
 
 }  // namespace

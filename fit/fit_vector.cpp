@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/channel_energy.h"
 #include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/peak_type.h"
@@ -21,19 +22,10 @@ bool Binding() { return G.EnergyAxisMode == 0; }
 // The rules of w's line shape.
 const LineShapeRules& RulesOf(int w) { return LineShapeOfWindow(w).rules; }
 
-// Energy of the first point (kinetic: start energy plus offsets) on the
-// current axis.
-double AxisEnergyOfKinetic(int w, double kinetic) {
-  const double e = kinetic + G.GlobalEnergyOffset + Win[w].EnergyShift;
-  if (!Binding()) return e;
-  return std::floor((Win[w].SpectrumHeader.ExcitationEnergy - e) * 1000.0 + 0.5) / 1000.0;
-}
-
-// Energy of channel i (from 1) on the current axis: the kinetic energy of
-// the channel with the offsets added, as AxisEnergyOfKinetic gives it.
+// Energy of channel i (from 1) on the current axis as the limit tables take it.
 double AxisEnergyOfChannel(int w, int i) {
   const SpectrumHeaderRecord& h = Win[w].SpectrumHeader;
-  return AxisEnergyOfKinetic(w, h.StartEnergy + (i - 1) * h.EnergyStep);
+  return LimitEnergyOfKinetic(Win[w], h.StartEnergy + (i - 1) * h.EnergyStep);
 }
 
 // What the window's region gives the limit cells that were left empty.
@@ -189,8 +181,8 @@ void CompleteOnePeak(int w, int p, bool relative, const RegionDefaults& region) 
   for (int j : {7, 8}) {
     if (U[j] <= 0) U[j] = region.span;
   }
-  const double first = AxisEnergyOfKinetic(w, h.StartEnergy);
-  const double last = AxisEnergyOfKinetic(w, h.EndEnergy);
+  const double first = LimitEnergyOfKinetic(Win[w], h.StartEnergy);
+  const double last = LimitEnergyOfKinetic(Win[w], h.EndEnergy);
   // On the binding axis the first point has the highest energy.
   const double lowest = Binding() ? last : first;
   const double highest = Binding() ? first : last;

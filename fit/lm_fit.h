@@ -526,19 +526,23 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   std::vector<double> resolved_;  // absolute entries of every peak, fit-vector layout
 };
 
-// The Doniach-Sunjic model of independent peaks broadened by a Gaussian,
-// with the optional background terms, in the fit-vector layout of the
-// Gauss-Lorentz model (the shape entry is the Gaussian half width, the width
-// entry the Lorentz half width, in channels). Its derivatives are forward
-// differences, peak by peak: only the stepped peak is evaluated again.
-class DoniachSunjicFitModel : public PeakFitModel {
+// A peak model judged on whole curves: each peak is the curve of its line
+// shape's row (`WindowFitKind::peakCurve`, a PeakCurveFunction of
+// fit/peak_models.h) over the region, with the optional background terms, in
+// the fit-vector layout of the Gauss-Lorentz model. Its derivatives are
+// forward differences, peak by peak: only the stepped peak is evaluated
+// again. A line shape with a curve of its own makes its model of this one
+// with its curve (`CurvePeakFitModelOf` below) and keeps every entry within
+// its limits, or derives its own rules of ApplyLimits.
+class CurvePeakFitModel : public PeakFitModel {
  public:
-  DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
-                        int first, int last, double energyStep);
+  CurvePeakFitModel(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted,
+                    int pointCount, int first, int last, double energyStep);
   void Linearise(const double* p) override;
   double ValueAndDerivatives(const double* p, int channel, double* derivatives) override;
   void PrepareTrial(const double* p) override;
   double Value(const double* p, int channel) override;
+  // Every entry within its limits, a linked entry equal to peak 1's.
   void ApplyLimits(double* p) override;
 
  protected:
@@ -551,9 +555,33 @@ class DoniachSunjicFitModel : public PeakFitModel {
   // The Shirley and loss terms of a fitted background from the peak sum of
   // the last evaluation.
   void RebuildBackground();
+  PeakCurveFunction curve_;
   std::size_t stride_;
   std::vector<double> curves_, sum_, jacobian_, stepped_, partner_, scratchA_, scratchB_;
   std::vector<double> steppedVector_;
+};
+
+// The model of a line shape judged on whole curves by `Curve`, with peaks
+// independent or (`kRelative`) relative to the first, for `MakeFitModel`.
+template <PeakCurveFunction Curve, bool kRelative>
+class CurvePeakFitModelOf : public CurvePeakFitModel {
+ public:
+  CurvePeakFitModelOf(int peakCount, bool doublet, bool backgroundFitted, int pointCount, int first, int last,
+                      double energyStep)
+      : CurvePeakFitModel(Curve, peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep) {
+    relative_ = kRelative;
+  }
+};
+
+// The Doniach-Sunjic model of independent peaks (singlets or doublets): the
+// shape entry is the Gaussian half width, the width entry the Lorentz half
+// width, in channels; its limits keep the line and its partner at least half
+// a channel wide and the asymmetry within 0..1/2 of the width.
+class DoniachSunjicFitModel : public CurvePeakFitModel {
+ public:
+  DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
+                        int first, int last, double energyStep);
+  void ApplyLimits(double* p) override;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -218,10 +218,10 @@ double BroadenedLine(double height, double centre, double alpha, double gamma, d
 
 }  // namespace
 
-DoniachSunjicSums DoniachSunjicPeakCurve(const double* e, bool doublet, int pointCount,
+PeakCurveSums DoniachSunjicPeakCurve(const double* e, bool doublet, int pointCount,
                                          int regionStart, int regionEnd, double* peak,
                                          double* partner, double* scratchA, double* scratchB) {
-  DoniachSunjicSums sums;
+  PeakCurveSums sums;
   const double A = e[kHeight];
   sums.peakSum = BroadenedLine(A, e[kPosition], e[kAsymmetry], e[kWidth], e[kShape],
                                kGaussLorentzCut, pointCount, peak, scratchA, scratchB);

@@ -99,19 +99,29 @@ int GaussianKernel(double sigma, double cut, double* kernel, int maxOffset);
 void ConvolveWithKernel(const double* in, double* out, int count, const double* kernel,
                         int kernelLength);
 
-// One Doniach-Sunjic peak (and its partner for a doublet) over the points
-// 1..pointCount, broadened and scaled so that its maximum is the height A
-// (the partner's is A * ratio). peak[1..pointCount] receives main + partner
-// inside [regionStart, regionEnd] and the main line alone outside; partner
-// receives the partner curve (0 for a singlet). The area sums run over all
-// points. scratchA and scratchB (pointCount + 1 values) are left zero.
-struct DoniachSunjicSums {
+// The curve of one peak of a line shape that is judged on whole curves, as
+// its row gives it (`WindowFitKind::peakCurve`, fit/window_fit.h) to its fit
+// model, to the evaluation of a window's peaks and to the error analyses
+// alike: from the peak's ten absolute entries (fit units) over the points
+// 1..pointCount, peak[1..pointCount] receives main + partner inside
+// [regionStart, regionEnd] and the main line alone outside; partner
+// receives the partner curve (0 for a singlet). It returns the sums over all
+// points from which the areas follow. scratchA and scratchB (pointCount + 1
+// values) are the curve's own work room and are left zero.
+struct PeakCurveSums {
   double peakSum = 0;
   double partnerSum = 0;
 };
-DoniachSunjicSums DoniachSunjicPeakCurve(const double* entries, bool doublet, int pointCount,
-                                         int regionStart, int regionEnd, double* peak,
-                                         double* partner, double* scratchA, double* scratchB);
+using PeakCurveFunction = PeakCurveSums (*)(const double* entries, bool doublet, int pointCount,
+                                            int regionStart, int regionEnd, double* peak, double* partner,
+                                            double* scratchA, double* scratchB);
+
+// One Doniach-Sunjic peak (and its partner for a doublet), a PeakCurveFunction:
+// broadened and scaled so that its maximum is the height A (the partner's is
+// A * ratio).
+PeakCurveSums DoniachSunjicPeakCurve(const double* entries, bool doublet, int pointCount, int regionStart,
+                                     int regionEnd, double* peak, double* partner, double* scratchA,
+                                     double* scratchB);
 
 }  // namespace sorvan
 
@@ -130,9 +140,10 @@ void EvaluatePeaksGaussLorentzRelative(int w);
 // The same values, nothing drawn.
 void EvaluatePeakValuesGaussLorentz(int w);
 void EvaluatePeakValuesGaussLorentzRelative(int w);
-// Every Doniach-Sunjic peak of w (peaks 2..n through their relative twin when
-// `relative`) into WorkFitSum and the area sums, cleared first; with `draw`
-// also into PeakCurves, and drawn.
-void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw);
+// Every peak of w drawn by `curve` (the row's curve of a shape judged on
+// whole curves; peaks 2..n through their relative twin when `relative`) into
+// WorkFitSum and the area sums, cleared first; with `draw` also into
+// PeakCurves, and drawn.
+void EvaluatePeaksWithCurve(int w, PeakCurveFunction curve, bool relative, bool draw);
 
 }  // namespace sorvan

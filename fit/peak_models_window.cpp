@@ -65,14 +65,13 @@ void EvaluateGaussLorentz(int w, bool relative, bool draw) {
   }
 }
 
-// One peak, base index G.LoopIndexD; adds to WorkFitSum and the area sums
-// (the caller clears them once per evaluation).
-void EvaluateDoniachSunjic(int w, bool relative) {
+// Peak p (1..n) drawn by `curve`; adds to WorkFitSum and the area sums (the
+// caller clears them once per evaluation).
+void EvaluateCurvePeak(int w, PeakCurveFunction curve, int p, bool relative) {
   const WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;
-  const int D = G.LoopIndexD;
-  const int p = (D + 9) / 10;
-  if (points < 1 || D < 1 || G.FitVector.Upper() < D + 9) return;
+  const int D = 10 * (p - 1) + 1;  // the peak's first entry in the fit vector
+  if (points < 1 || p < 1 || G.FitVector.Upper() < D + 9) return;
   for (CheckedVector<double>* v :
        {&WorkPeak, &WorkFitSum, &WorkShirleyShape, &WorkTougaardShape, &WorkScratch}) {
     EnsureSized(*v, points);
@@ -80,7 +79,7 @@ void EvaluateDoniachSunjic(int w, bool relative) {
   EnsureAreaSums(p);
   double e[10];
   PeakEntries(p - 1, relative, e);
-  const DoniachSunjicSums sums = DoniachSunjicPeakCurve(
+  const PeakCurveSums sums = curve(
       e, IsDoubletWindow(w), points, win.RegionStart, win.RegionEnd, WorkPeak.begin(),
       WorkTougaardShape.begin(), WorkShirleyShape.begin(), WorkScratch.begin());
   G.PeakAreaSums[p] += sums.peakSum;
@@ -99,7 +98,7 @@ void EvaluatePeaksGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true, tr
 void EvaluatePeakValuesGaussLorentz(int w) { EvaluateGaussLorentz(w, false, false); }
 void EvaluatePeakValuesGaussLorentzRelative(int w) { EvaluateGaussLorentz(w, true, false); }
 
-void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
+void EvaluatePeaksWithCurve(int w, PeakCurveFunction curve, bool relative, bool draw) {
   const WindowRecord& win = Win[w];
   const int n = win.PeakCount;
   const int points = win.SpectrumHeader.PointCount;
@@ -110,8 +109,7 @@ void EvaluatePeaksDoniachSunjic(int w, bool relative, bool draw) {
   if (draw && (G.PeakCurves.RowUpper() < n || G.PeakCurves.ColUpper() < points))
     G.PeakCurves.Resize(n, points);
   for (int p = 1; p <= n; ++p) {
-    G.LoopIndexD = static_cast<Int16>(10 * (p - 1) + 1);
-    EvaluateDoniachSunjic(w, relative && p > 1);
+    EvaluateCurvePeak(w, curve, p, relative && p > 1);
     if (draw) {
       for (int c = 1; c <= points; ++c) G.PeakCurves(p, c) = WorkPeak[c];
     }

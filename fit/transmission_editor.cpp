@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/model.h"
 #include "core/model_codes.h"
+#include "core/peak_type.h"
 #include "core/store.h"
 #include "display/draw_support.h"
 #include "display/frame.h"
@@ -121,7 +122,7 @@ void WeighByRawCounts(int w) {
 void UseOnePeak(int w) {
   WindowRecord& win = Win[w];
   win.PeakCount = 1;
-  win.PeakType = G.MessageTexts[47];
+  win.PeakType = PeakTypeName(PeakTypeSinglet);
   AllocFitArraysDoniachSunjic(w);
 }
 

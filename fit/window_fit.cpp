@@ -63,7 +63,6 @@ void CopyStatistics(const FitStatistics& s) {
   G.ChiSquare = s.chiSquare;
   G.ReducedChiSquare = s.reducedChiSquare;
   G.ResidualCorrelation = s.serialCorrelation;
-  G.Scratch3 = s.unscaledReducedChiSquare;
 }
 
 void MirrorEngine(const LevenbergMarquardt& engine) {

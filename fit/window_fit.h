@@ -59,6 +59,9 @@ struct WindowFitKind {
   void (*evaluateCurve)(int w) = nullptr;
   void (*chiSquare)(int w) = nullptr;  // statistics into G
   ChiSquareModel residuals = ChiSquareModel::GaussLorentz;  // what chiSquare compares
+  // A shape judged on whole curves (ChiSquareModel::Curve): the curve of one
+  // of its peaks, which its model, its evaluation and the error analyses draw.
+  PeakCurveFunction peakCurve = nullptr;
   bool acceptOnlySmaller = false;  // forward-difference derivatives
 };
 

@@ -40,7 +40,9 @@ ErrorModel::ErrorModel(int w) : w_(w) {
   first_ = win.RegionStart;
   last_ = win.RegionEnd;
   points_ = win.SpectrumHeader.PointCount;
-  kind_ = WindowFitKindOf(w).residuals;
+  const WindowFitKind fitKind = WindowFitKindOf(w);
+  kind_ = fitKind.residuals;
+  peakCurve_ = fitKind.peakCurve;
   relative_ = win.RelativeMode == PeaksRelative;
   doublet_ = IsDoubletWindow(w);
   fitted_ = BackgroundFittedWithPeaks(w);
@@ -70,8 +72,8 @@ ErrorModel::ErrorModel(int w) : w_(w) {
   terms_.assign(x_.begin() + 10 * n_, x_.begin() + P_ + 1);
   tail_ = LossTermUsed(w, x_.data());
   // Gauss-Lorentz: the Shirley and loss shapes follow the peak sum of the
-  // last picture, which the statistics do not change; Doniach-Sunjic: the
-  // sum of the peaks evaluated.
+  // last picture, which the statistics do not change; a shape judged on whole
+  // curves: the sum of the peaks evaluated.
   if (kind_ == ChiSquareModel::Curve) {
     for (int p = 1; p <= n_; ++p)
       for (int c = first_; c <= last_; ++c) sum_[c] += curve_[p][c];
@@ -88,8 +90,9 @@ void ErrorModel::BuildPeak(int p, const double* entries, std::vector<double>& cu
   if (kind_ == ChiSquareModel::Curve) {
     for (auto* v : {&partner_, &scratchA_, &scratchB_})
       if (static_cast<int>(v->size()) < points_ + 1) v->assign(points_ + 1, 0.0);
-    DoniachSunjicPeakCurve(entries, doublet_, points_, first_, last_, curve.data(), partner_.data(),
-                           scratchA_.data(), scratchB_.data());
+    // The curve the window's line shape was fitted with.
+    peakCurve_(entries, doublet_, points_, first_, last_, curve.data(), partner_.data(), scratchA_.data(),
+               scratchB_.data());
     return;
   }
   for (int c = first_; c <= last_; ++c) curve[c] = ChiSquarePeakValue(kind_, entries, p - 1, doublet_, c);
@@ -133,9 +136,9 @@ ChannelSpan ErrorModel::Residuals(const double* x, std::vector<double>& r) {
   if (fitted_) {
     const double* t = x_.data() + 10 * n_;
     const bool tail = LossTermUsed(w_, x_.data());
-    // The Shirley and loss shapes of a fit judged on whole curves (Doniach-
-    // Sunjic) follow the peaks; those of the Gauss-Lorentz fits the sum they
-    // were built from at the start.
+    // The Shirley and loss shapes of a fit judged on whole curves follow the
+    // peaks; those of the Gauss-Lorentz fits the sum they were built from at
+    // the start.
     const bool wholeCurves = kind_ == ChiSquareModel::Curve;
     const bool shapes = everything || tail != tail_ || (wholeCurves && anyMoved);
     if (shapes || !SameValues(t + 1, terms_.data() + 1, 6)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/chi_square.h"
+#include "fit/peak_models.h"
 #include "fiterrors/hessian_errors.h"
 
 namespace sorvan {
@@ -33,7 +34,8 @@ class ErrorModel {
 
  private:
   // The curve of peak p (1-based) from its entries into `curve` over the
-  // region (Doniach-Sunjic: over all points, its region part kept).
+  // region (a shape judged on whole curves: its row's curve over all points,
+  // its region part kept).
   void BuildPeak(int p, const double* entries, std::vector<double>& curve);
   // Shirley and loss shapes from the peak sum `sum`, and the background
   // from them and the terms t[1..6], into the trial's vectors.
@@ -41,6 +43,7 @@ class ErrorModel {
 
   int w_ = 0, n_ = 0, P_ = 0, first_ = 0, last_ = 0, points_ = 0;
   ChiSquareModel kind_ = ChiSquareModel::GaussLorentz;  // how a peak is evaluated
+  PeakCurveFunction peakCurve_ = nullptr;  // the curve of a shape judged on whole curves
   bool relative_ = false, doublet_ = false, fitted_ = false;
   double root_ = 1;
   bool started_ = false;

@@ -5,9 +5,14 @@
 // Every window filled must hold usable numbers: a header and values that
 // are finite, per second too (a file that would give others is refused).
 //
-// SORVAN_FUZZ_TARGET names the format. The input is the chosen file; lines
+// SORVAN_FUZZ_TARGET names the format: the name of its row in the format
+// table, in words joined by dashes ("inf-asc" for "InfAsc"; tools/fuzz.sh
+// runs it as "import-inf-asc"), so that every format of the table that has a
+// reader is a target. The input is the chosen
+// file, written under the name the row gives a file of its format; lines
 // "@@file <name>" start further files beside it (the ASC file of an INF
 // file, the further files of a numbered set).
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -16,34 +21,21 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "fuzz/harness.h"
+#include "import/formats.h"
 
 namespace {
 
-struct Format {
-  const char* target;
-  int command;
-  const char* file;  // the name the input is written under
-};
+// "InfAsc" -> "inf-asc".
+std::string TargetOf(const sorvan::ImportFormatInfo& format) {
+  std::string target;
+  for (const char* c = format.name; *c != '\0'; ++c) {
+    if (std::isupper(static_cast<unsigned char>(*c)) != 0 && !target.empty()) target += '-';
+    target += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  }
+  return target;
+}
 
-const Format kFormats[] = {
-    {"tap-blocks", sorvan::CmdImportTapBlocks, "spectra.tap"},
-    {"eclipse-tap", sorvan::CmdImportEclipseTap, "spectra.tap"},
-    {"prefixed-text", sorvan::CmdImportPrefixedText, "spectrum.txt"},
-    {"keyword-text", sorvan::CmdImportKeywordText, "spectrum.txt"},
-    {"inf-asc", sorvan::CmdImportInfAsc, "spectrum.INF"},
-    {"numbered-files", sorvan::CmdImportNumberedFiles, "run.1"},
-    {"vamas", sorvan::CmdImportVamas, "spectra.vms"},
-    {"npl", sorvan::CmdImportNpl, "spectra.npl"},
-    {"two-column-binding", sorvan::CmdImportTwoColumnBinding, "spectrum.dat"},
-    {"two-column-binding-reversed", sorvan::CmdImportTwoColumnBindingReversed, "spectrum.dat"},
-    {"two-column-kinetic-reversed", sorvan::CmdImportTwoColumnKineticReversed, "spectrum.dat"},
-    {"two-column-kinetic", sorvan::CmdImportTwoColumnKinetic, "spectrum.dat"},
-    {"spx-experiment", sorvan::CmdImportSpxExperiment, "experiment.exp"},
-    {"pcf", sorvan::CmdImportPcf, "spectra.pcf"},
-    {"transmission-function", sorvan::CmdImportTransmissionFunction, "function.trm"},
-};
-
-const Format* g_format = nullptr;
+const sorvan::ImportFormatInfo* g_format = nullptr;
 
 // A finding when an open spectrum window holds a number that is not usable.
 void CheckWindowNumbers(const char* after) {
@@ -67,10 +59,11 @@ void CheckWindowNumbers(const char* after) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::vector<std::string> targets;
-  for (const Format& f : kFormats) targets.push_back(f.target);
+  for (const sorvan::ImportFormatInfo* f : sorvan::ImportFormats())
+    if (f->reader != nullptr) targets.push_back(TargetOf(*f));
   const std::string chosen = fuzz::ChosenTarget(targets);
-  for (const Format& f : kFormats)
-    if (chosen == f.target) g_format = &f;
+  for (const sorvan::ImportFormatInfo* f : sorvan::ImportFormats())
+    if (f->reader != nullptr && chosen == TargetOf(*f)) g_format = f;
   fuzz::StartProgram(argc, argv);
   return 0;
 }
@@ -78,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = fuzz::FreshWorkFolder();
   const std::vector<fuzz::Part> parts = fuzz::SplitInput(data, size);
-  const std::string file = folder + "/" + g_format->file;
+  const std::string file = folder + "/" + g_format->typicalFileName;
   fuzz::WriteFile(file, parts[0].bytes);
   for (size_t i = 1; i < parts.size(); ++i) fuzz::WriteFile(folder + "/" + parts[i].name, parts[i].bytes);
 

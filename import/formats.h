@@ -30,6 +30,10 @@ struct ImportFormatInfo {
   int code = 0;
   const char* name = "";
   int command = 0;  // the menu command that imports this format
+  // A name a file of this format has: its usual extension, the first file of
+  // a numbered set, an INF file that names its ASC file. The fuzzing of the
+  // imports writes its input under it.
+  const char* typicalFileName = "spectrum.dat";
   ImportMenuItem item;
   // What reading a window's source in this format again needs besides its
   // reader (ReadSourceAgain). Before the reader, for window w; nullptr when

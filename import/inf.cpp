@@ -1,3 +1,6 @@
+// Reads INF measurements: the header file "*.INF" with its regions and the
+// "ASC" value file beside it (import/inf.h). No real file of the format is at
+// hand: checked against small files written to its layout (tests/import/).
 #include "import/inf.h"
 
 #include <cmath>
@@ -243,6 +246,7 @@ const ImportFormatInfo kInfAscFormat = {
     .code = InfAsc,
     .name = "InfAsc",
     .command = CmdImportInfAsc,
+    .typicalFileName = "spectrum.INF",
     .item = {.text = 10},
     .reader = ReaderWithoutCommand<ImportInfAsc>,
 };

@@ -1,3 +1,6 @@
+// Reads the five keyword text layouts of one spectrum (import/keyword_text.h).
+// No real file of these layouts is at hand: checked against small files
+// written to them (tests/import/).
 #include "import/keyword_text.h"
 
 #include <algorithm>
@@ -373,6 +376,7 @@ const ImportFormatInfo kKeywordTextFormat = {
     .code = KeywordText,
     .name = "KeywordText",
     .command = CmdImportKeywordText,
+    .typicalFileName = "spectrum.txt",
     .item = {.group = ImportItemGroup::MenuTexts, .text = 4},
     .reader = ReaderWithoutCommand<ImportKeywordText>,
 };

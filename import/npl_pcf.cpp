@@ -1,3 +1,6 @@
+// Reads "*.npl" files and PCF data files (import/npl_pcf.h). No real file of
+// either format is at hand: checked against small files written to the
+// layouts these instruments use (tests/import/).
 #include "import/npl_pcf.h"
 
 #include <algorithm>
@@ -229,6 +232,7 @@ const ImportFormatInfo kNplFormat = {
     .code = Npl,
     .name = "Npl",
     .command = CmdImportNpl,
+    .typicalFileName = "spectra.npl",
     .item = {.text = 63},
     .reader = ReaderWithoutCommand<ImportNpl>,
 };
@@ -236,6 +240,7 @@ const ImportFormatInfo kPcfFormat = {
     .code = Pcf,
     .name = "Pcf",
     .command = CmdImportPcf,
+    .typicalFileName = "spectra.pcf",
     .item = {.text = 140},
     .reader = ReaderWithoutCommand<ImportPcf>,
 };

@@ -1,3 +1,6 @@
+// Reads a set of numbered region files, name.1, name.2, ...
+// (import/numbered_files.h). No real set is at hand: checked against small
+// sets written to the layout (tests/import/, tests/shell/).
 #include "import/numbered_files.h"
 
 #include <vector>
@@ -241,6 +244,7 @@ const ImportFormatInfo kNumberedFilesFormat = {
     .code = NumberedRegionFiles,
     .name = "NumberedRegionFiles",
     .command = CmdImportNumberedFiles,
+    .typicalFileName = "run.1",
     .item = {.text = 11},
     .prepareReread = [](int w) { G.NumberedFilePath = Win[w].SourceDialogName; },
     .reader = ReaderWithoutCommand<ImportNumberedFiles>,

@@ -1,3 +1,6 @@
+// Reads the three prefixed-text layouts of one spectrum ("komm_", "%%%%%",
+// "XPS 2"; import/prefixed_text.h). No real file of them is at hand: checked
+// against small files written to each layout (tests/import/).
 #include "import/prefixed_text.h"
 
 #include <algorithm>
@@ -225,6 +228,7 @@ const ImportFormatInfo kPrefixedTextFormat = {
     .code = PrefixedText,
     .name = "PrefixedText",
     .command = CmdImportPrefixedText,
+    .typicalFileName = "spectrum.txt",
     .item = {.group = ImportItemGroup::MenuTexts, .text = 3},
     .reader = ReaderWithoutCommand<ImportPrefixedText>,
 };

@@ -12,6 +12,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
+#include "core/peak_type.h"
 #include "core/reference_files.h"
 #include "core/store.h"
 #include "import/formats.h"
@@ -303,8 +304,7 @@ void StoreFit(int w, const SingleRecord& r) {
   ReadDefaultParameterSet(w);
   win.PeakCount = 1;
   if (r.hasFit != 0) {
-    win.PeakType = r.fitPeakType;
-    if (!win.PeakType.empty() && win.PeakType[0] == 'D') win.PeakType = G.MessageTexts[52];
+    win.PeakType = PeakTypeNameOfStored(r.fitPeakType);
     win.PeakCount = static_cast<Int16>(r.fitPeaks);
     StorePeakTable(w, r);
   }

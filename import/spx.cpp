@@ -1,3 +1,5 @@
+// Reads SPX experiment files, "*.exp" (import/spx.h). No real file is at
+// hand: checked against small files written to that layout (tests/import/).
 #include "import/spx.h"
 
 #include <algorithm>
@@ -384,6 +386,7 @@ const ImportFormatInfo kSpxExperimentFormat = {
     .code = SpxExperiment,
     .name = "SpxExperiment",
     .command = CmdImportSpxExperiment,
+    .typicalFileName = "experiment.exp",
     .item = {.text = 106},
     .depthProfileMode = kDepthProfileMode,
     .depthProfileRegions = [] { return static_cast<int>(G.SpxRegionCount); },

@@ -1,3 +1,6 @@
+// Reads the two kinds of "*.tap" files, Eclipse files and block files
+// (import/tap.h). No real file of either is at hand: checked against small
+// files written to their layouts (tests/import/).
 #include "import/tap.h"
 
 #include <algorithm>
@@ -274,6 +277,7 @@ const ImportFormatInfo kEclipseTapFormat = {
     .code = EclipseTap,
     .name = "EclipseTap",
     .command = CmdImportEclipseTap,
+    .typicalFileName = "spectra.tap",
     .item = {.group = ImportItemGroup::MenuTexts, .text = 2},
     .reader = ReaderWithoutCommand<ImportEclipseTap>,
 };
@@ -281,6 +285,7 @@ const ImportFormatInfo kTapBlocksFormat = {
     .code = TapBlocks,
     .name = "TapBlocks",
     .command = CmdImportTapBlocks,
+    .typicalFileName = "spectra.tap",
     .item = {.group = ImportItemGroup::MenuTexts, .text = 1},
     .reader = ReaderWithoutCommand<ImportTapBlocks>,
 };

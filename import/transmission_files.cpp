@@ -1,3 +1,7 @@
+// Reads transmission-parameter files "*.trm" as a spectrum and the reference
+// spectra of gold, silver and copper (import/transmission_files.h). Checked
+// against the parameter files shipped in data/ and small reference files
+// written to that layout; no real reference spectrum is at hand.
 #include "import/transmission_files.h"
 
 #include <array>
@@ -168,6 +172,7 @@ const ImportFormatInfo kTransmissionFunctionFormat = {
     .code = TransmissionParameterSpectrum,
     .name = "TransmissionParameterSpectrum",
     .command = CmdImportTransmissionFunction,
+    .typicalFileName = "function.trm",
     .item = {.place = ImportItemPlace::TransmissionMenu, .text = 134, .separatorBefore = true},
     .reader = ReaderWithoutCommand<ImportTransmissionFunction>,
 };

@@ -1,3 +1,7 @@
+// Reads plain two-column energy-intensity text, one or several regions a
+// file (import/two_column.h). Checked against a real export of another lab's
+// instrument software with comment blocks and four regions (the shared
+// sample specs-two-column.xy) and small files written to the layout.
 #include "import/two_column.h"
 
 #include <algorithm>

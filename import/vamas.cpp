@@ -1,3 +1,8 @@
+// Reads VAMAS files (ISO 14976, "*.vms", "*.vam"; import/vamas.h). Checked
+// against real files from other labs (the shared samples: modes NORM and MAP,
+// REGULAR and IRREGULAR scans, rising and falling energies, binding-energy
+// abscissa, LF and CRLF line ends), whose values an independent reader gave
+// (tests/import/reference/), and small files written for single rules.
 #include "import/vamas.h"
 
 #include <algorithm>
@@ -574,6 +579,7 @@ const ImportFormatInfo kVamasFormat = {
     .code = Vamas,
     .name = "Vamas",
     .command = CmdImportVamas,
+    .typicalFileName = "spectra.vms",
     .item = {.text = 15},
     .depthProfileMode = kDepthProfileMode,
     .depthProfileRegions = [] { return static_cast<int>(G.VamasBlockCount); },

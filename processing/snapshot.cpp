@@ -16,6 +16,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
+#include "core/peak_type.h"
 #include "core/store.h"
 #include "display/ranges.h"
 #include "display/windows.h"
@@ -229,8 +230,7 @@ void ReadSnapshotSpectrum(WindowRecord& rec, std::vector<double>& spectrum, std:
 // mode in `rec`.
 void ReadSnapshotFit(WindowRecord& rec) {
   const SpectrumHeaderRecord& h = rec.SpectrumHeader;
-  const std::string type = Text();
-  rec.PeakType = !type.empty() && type[0] == 'D' ? G.MessageTexts[52] : type;
+  rec.PeakType = PeakTypeNameOfStored(Text());
   const double x = Number();
   const long long peaks = plat::RoundHalfEven(x - 100 * std::floor(x / 100));
   if (peaks != rec.PeakCount) throw MalformedSnapshot("peak count");

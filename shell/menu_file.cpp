@@ -25,6 +25,12 @@
 
 namespace sorvan {
 
+namespace {
+
+// The import prelude: ImportFormat[0] := code, SpectraReadSaved :=
+// SpectraReadCount (not for the test spectrum), SpectraReadCount := 0,
+// CommandId := command, the reader for a new file, given the command, then
+// the placing.
 void ImportWithFormat(int code, int command) {
   Win[0].ImportFormat = static_cast<Byte>(code);
   if (command != CmdImportTestSpectrum) G.SpectraReadSaved = G.SpectraReadCount;
@@ -35,8 +41,6 @@ void ImportWithFormat(int code, int command) {
   RunImportReader(code, 0, command);
   PlaceImportedSpectra();
 }
-
-namespace {
 
 // Every import of File > Import and the transmission function
 // (CmdImportTransmissionFunction): the reader of the format whose menu

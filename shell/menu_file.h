@@ -23,10 +23,4 @@ void AppendImportRows(std::vector<CommandRow>& rows, CommandGroup menu);
 // row asks for one.
 void AppendImportItems(int popup, CommandGroup menu);
 
-// The import prelude: ImportFormat[0] := code, SpectraReadSaved :=
-// SpectraReadCount (not for the test spectrum), SpectraReadCount := 0,
-// CommandId := command, the reader for a new file, given the command, then
-// the placing.
-void ImportWithFormat(int code, int command);
-
 }  // namespace sorvan

@@ -57,15 +57,14 @@ void NewFit(const std::string& typeText) {
   }
 }
 
-}  // namespace
-
+// A new fit of peak type `typeText` (MessageTexts 47 single peaks, 52
+// doublets) on the current window: peak count, limits and start pages, then
+// the fit sequence.
 void RunNewFit(const std::string& typeText) { NewFit(typeText); }
 
-namespace {
+void OnNewFitSinglets(int) { RunNewFit(PeakTypeName(PeakTypeSinglet)); }
 
-void OnNewFitSinglets(int) { RunNewFit(G.MessageTexts[PeakTypeSinglet]); }
-
-void OnNewFitDoublets(int) { RunNewFit(G.MessageTexts[PeakTypeDoublet]); }
+void OnNewFitDoublets(int) { RunNewFit(PeakTypeName(PeakTypeDoublet)); }
 
 void OnFitFromParameterFile(int) {
   const int w = G.CurrentWindow;

@@ -20,9 +20,4 @@ void BuildFitMenu();
 // and runs the window's fit; after it the shell updates the menu state
 // (RegisterShellEvents sets FitPages::fitSequenceEnded).
 
-// A new fit of peak type `typeText` (MessageTexts 47 single peaks, 52
-// doublets) on the current window: peak count, limits and start pages, then
-// the fit sequence.
-void RunNewFit(const std::string& typeText);
-
 }  // namespace sorvan

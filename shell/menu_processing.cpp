@@ -33,6 +33,19 @@ namespace sorvan {
 
 namespace {
 
+// The scale page and the arithmetic page with the operation chosen last.
+// The scale page lays itself out for normalising exactly when normalising
+// was the operation chosen last.
+void RepeatLastScaleOperation();
+void RepeatLastArithmeticOperation();
+
+// Point editing by mouse and its toolbar check button: switches the editing
+// on (item checked, button pressed, EditPointsMode 1) or off, then the menu
+// state of the current window. While the mode is on, a left click in the
+// region of a spectrum window moves the point under the pointer to the
+// pointer's height.
+void ToggleEditPointsMode();
+
 constexpr int kPickRegionHint = 91;  // MessageTexts: how to pick a cursor pair
 constexpr int kNoKeptBackgroundHint = 92;  // MessageTexts: nothing to subtract yet
 
@@ -141,8 +154,6 @@ void OnRepeatLastBackground(int) {
 void OnRepeatLastScaling(int) { RepeatLastScaleOperation(); }
 void OnRepeatLastArithmetic(int) { RepeatLastArithmeticOperation(); }
 
-}  // namespace
-
 void RepeatLastScaleOperation() {
   if (!CurrentWindowIsOpen()) return;
   const std::string& name = G.ScaleOperationName;
@@ -180,8 +191,6 @@ void ToggleEditPointsMode() {
   }
   UpdateMenuState(G.CurrentWindow);
 }
-
-namespace {
 
 using namespace row_columns;
 

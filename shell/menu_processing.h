@@ -16,17 +16,4 @@ namespace sorvan {
 void AppendProcessingMenuRows(std::vector<CommandRow>& rows);
 void BuildProcessingMenu();
 
-// The scale page and the arithmetic page with the operation chosen last.
-// The scale page lays itself out for normalising exactly when normalising
-// was the operation chosen last.
-void RepeatLastScaleOperation();
-void RepeatLastArithmeticOperation();
-
-// Point editing by mouse and its toolbar check button: switches the editing
-// on (item checked, button pressed, EditPointsMode 1) or off, then the menu
-// state of the current window. While the mode is on, a left click in the
-// region of a spectrum window moves the point under the pointer to the
-// pointer's height.
-void ToggleEditPointsMode();
-
 }  // namespace sorvan

@@ -75,8 +75,10 @@ void RunViewCommand(int kind, bool updateMenu) {
   if (updateMenu) UpdateMenuState(v);
 }
 
-}  // namespace
-
+// Repeats the processing of the current window (the template) on each window
+// the user chooses (RunSeries, fit/series.h), after the summary
+// message, with the menu bar locked. The menu's series first tiles the
+// windows (`arrangeWindows`), the toolbar's does not.
 void ProcessSeries(bool arrangeWindows) {
   G.SeriesTemplateWindow = G.CurrentWindow;
   const int T = G.SeriesTemplateWindow;
@@ -93,6 +95,8 @@ void ProcessSeries(bool arrangeWindows) {
   RunSeries(T, targets, arrangeWindows);
 }
 
+// Reverts every open window, in rising order, each followed by its menu
+// state.
 void RevertAllWindows() {
   for (int w = 1; w <= kMaxWindows; ++w) {
     if (!Win[w].WindowOpen) continue;
@@ -104,9 +108,10 @@ void RevertAllWindows() {
   if (Win[G.CurrentWindow].WindowOpen) UpdateMenuState(G.CurrentWindow);
 }
 
+// A new view window of `kind` (2 colour map, 3 stacked, 4 waterfall, 5
+// mirrored waterfall) from windows the user chooses; the menu's command ends
+// with the new window's menu state (`updateMenu`), the toolbar's does not.
 void BuildViewWindow(int kind, bool updateMenu) { RunViewCommand(kind, updateMenu); }
-
-namespace {
 
 // The energy page for the offset shared by all windows.
 void OnCorrectEnergyAll(int) {

@@ -14,19 +14,4 @@ namespace sorvan {
 void AppendSeriesMenuRows(std::vector<CommandRow>& rows);
 void BuildSeriesMenu();
 
-// Repeats the processing of the current window (the template) on each window
-// the user chooses (RunSeries, fit/series.h), after the summary
-// message, with the menu bar locked. The menu's series first tiles the
-// windows (`arrangeWindows`), the toolbar's does not.
-void ProcessSeries(bool arrangeWindows);
-
-// Reverts every open window, in rising order, each followed by its menu
-// state.
-void RevertAllWindows();
-
-// A new view window of `kind` (2 colour map, 3 stacked, 4 waterfall, 5
-// mirrored waterfall) from windows the user chooses; the menu's command ends
-// with the new window's menu state (`updateMenu`), the toolbar's does not.
-void BuildViewWindow(int kind, bool updateMenu);
-
 }  // namespace sorvan

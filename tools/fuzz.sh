@@ -13,12 +13,14 @@ set -euo pipefail
 build=$1 corpora=$2 work=$3 seconds=$4 jobs=$5
 shift 5
 
+# The import harness names its targets itself, one for each row of the format
+# table: started without a target it lists them and ends.
+import_targets=$(SORVAN_FUZZ_TARGET= QT_QPA_PLATFORM=offscreen "$build/fuzz/fuzz_import" 2>&1 </dev/null |
+                 sed -n 's/^fuzz: set SORVAN_FUZZ_TARGET to one of://p' || true)
+[ -n "$import_targets" ] || { echo "fuzz_import named no target" >&2; exit 1; }
 all_targets=(
   project
-  import-tap-blocks import-eclipse-tap import-prefixed-text import-keyword-text import-inf-asc
-  import-numbered-files import-vamas import-npl import-two-column-binding
-  import-two-column-binding-reversed import-two-column-kinetic-reversed import-two-column-kinetic
-  import-spx-experiment import-pcf import-transmission-function
+  $(printf 'import-%s ' $import_targets)
   tables-line-positions tables-auger-parameters tables-sensitivity-factors tables-doublets
   settings-presetting settings-language settings-region-names settings-satellites
   settings-doublet-table settings-line-positions settings-sensitivity-factors

@@ -78,7 +78,7 @@ def corpora_of(path):
     if ext in (".exp", ".spx"):
         return ["import-spx-experiment"], read(path)
     if ext == ".trm":
-        return ["import-transmission-function", "settings-transmission-parameters"], read(path)
+        return ["import-transmission-parameter-spectrum", "settings-transmission-parameters"], read(path)
     if ext == ".inf":
         asc = sibling(path, [".ASC", ".asc", ".Asc"])
         named = [("spectrum" + os.path.splitext(asc)[1], read(asc))] if asc else []
@@ -91,7 +91,7 @@ def corpora_of(path):
         for k in range(2, 10):
             if os.path.isfile(stem + "." + str(k)):
                 named.append(("run." + str(k), read(stem + "." + str(k))))
-        return ["import-numbered-files"], packed(read(path), named)
+        return ["import-numbered-region-files"], packed(read(path), named)
     if ext in (".txt", ".dat", ".csv", ".prn", ".xy"):
         return ["import-" + t for t in TEXT_IMPORTS], read(path)
     if ext == ".pos":

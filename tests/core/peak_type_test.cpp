@@ -35,5 +35,27 @@ TEST(PeakType, EachNameStandsForOneType) {
   }
 }
 
+// A type name read from a file written in any language: a doublet name is
+// the doublet of the language now loaded, every other name stays as written.
+TEST(PeakType, AStoredNameBeginningWithDIsTheDoubletOfTheLanguageLoaded) {
+  const struct {
+    const char* stored;
+    const char* kept;
+  } cases[] = {
+      {"Doublet", "Dublett"},
+      {"Dublett", "Dublett"},
+      {"Peak", "Peak"},
+      {"Single peaks", "Single peaks"},
+      {"doublet", "doublet"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    InitialiseModel();
+    G.MessageTexts[PeakTypeSinglet] = "Einzelpeak";
+    G.MessageTexts[PeakTypeDoublet] = "Dublett";
+    EXPECT_EQ(PeakTypeNameOfStored(c.stored), c.kept) << "'" << c.stored << "'";
+  }
+}
+
 }  // namespace
 }  // namespace sorvan

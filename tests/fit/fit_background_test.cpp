@@ -70,13 +70,12 @@ TEST_F(WindowFitTest, ChiSquareScalesToCountsAndCaptionShowsStatistics) {
   G.FitVector[5] = 10;
   G.FitVector[7] = 2;
   Win[kW].BackgroundState = 0;
-  ChiSquareGaussLorentz(kW);  // fills the reference numbers below
-  const double unscaled = G.Scratch3;
+  ChiSquareGaussLorentz(kW);  // counts shown: the reference numbers below
+  const double unscaled = G.ReducedChiSquare;
   G.CpsMode = 1;
   Win[kW].SpectrumHeader.ScanCount = 4;
   Win[kW].SpectrumHeader.DwellTime = 0.5;
   ChiSquareGaussLorentz(kW);
-  EXPECT_DOUBLE_EQ(G.Scratch3, unscaled);
   EXPECT_DOUBLE_EQ(G.ReducedChiSquare, 2 * unscaled);
   Win[kW].SpectrumHeader.DwellTime = 0;  // no division by a zero product
   ChiSquareGaussLorentz(kW);

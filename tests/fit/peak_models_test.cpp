@@ -94,7 +94,7 @@ TEST(DoniachSunjic, BroadenedLineHasTheHeightOfItsPeak) {
   for (const Case& c : cases) {
     std::vector<double> peak(n + 1), partner(n + 1), a(n + 1), b(n + 1);
     const double e[10] = {c.height, 0, c.sigma, 0, 100.0, 0, c.gamma, 0, c.alpha, 0};
-    DoniachSunjicSums sums =
+    PeakCurveSums sums =
         DoniachSunjicPeakCurve(e, false, n, 1, n, peak.data(), partner.data(), a.data(), b.data());
     double extreme = 0, sum = 0;
     for (int i = 1; i <= n; ++i) {
@@ -119,7 +119,7 @@ TEST(DoniachSunjic, DoubletPartnerAddsInsideRegionOnly) {
   const int n = 120;
   std::vector<double> peak(n + 1), partner(n + 1), a(n + 1), b(n + 1);
   const double e[10] = {100, 0.5, 2.0, 1.0, 40.0, 40.0, 1.5, 1.0, 0.05, 1.0};
-  DoniachSunjicSums sums =
+  PeakCurveSums sums =
       DoniachSunjicPeakCurve(e, true, n, 1, 60, peak.data(), partner.data(), a.data(), b.data());
   double partnerMax = 0;
   for (int i = 1; i <= n; ++i) partnerMax = std::max(partnerMax, partner[i]);

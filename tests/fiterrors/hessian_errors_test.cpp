@@ -10,12 +10,15 @@
 
 #include "../fit/fit_window_fixture.h"
 #include "core/events.h"
+#include "core/line_shapes.h"
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
 #include "fit/window_fit.h"
+#include "fiterrors/error_model.h"
+#include "fiterrors/error_run.h"
 #include "fiterrors/hessian_errors.h"
 #include "fiterrors/pages/progress_page.h"
 #include "platform/driver.h"
@@ -566,6 +569,46 @@ TEST_F(HessianWindow, DoniachSunjicFitOfItsOwnCurveGetsFiniteErrorsAndATable) {
   EXPECT_GT(win.PartnerAreaError[1], 0);
   // Doniach-Sunjic widths are half widths in channels: shown as full widths in eV.
   EXPECT_NEAR(win.ParamErrorTable[1][3], 2 * win.ParamErrors(3, 3) * kStep, 1e-12);
+}
+
+// The error analyses judge every line shape on the curve its fit was made
+// with: at the fit vector, the squares of the error model's residuals sum to
+// the chi-square the fit's own statistics give, for each shape of the table
+// and each peak mode, the background defined or fitted with the peaks.
+TEST_F(HessianWindow, EveryLineShapesErrorModelDrawsTheCurveItsFitDraws) {
+  for (const LineShape* shape = LineShapesBegin(); shape != LineShapesEnd(); ++shape) {
+    for (const int mode : {PeaksIndependent, PeaksRelative}) {
+      for (const bool fitted : {false, true}) {
+        SCOPED_TRACE(TextOf(shape->name) + (mode == PeaksRelative ? ", relative" : ", independent") +
+                     (fitted ? ", background fitted" : ""));
+        Prepare(kTwoSinglets);
+        WindowRecord& win = Win[kW];
+        win.PeakModel = static_cast<Byte>(shape->code);
+        win.RelativeMode = static_cast<Byte>(mode);
+        if (fitted) {
+          win.BackgroundState = BackgroundFitted;
+          // A level and a little of every other term, so the Shirley and loss
+          // terms follow the peaks.
+          for (int i = 1; i <= 6; ++i) win.BackgroundTermValue[i] = i == 1 ? kBackground : 1e-3;
+          win.BackgroundTermFixed[1] = false;
+        }
+        const WindowFitKind kind = WindowFitKindOf(kW);
+        kind.allocate(kW);
+        ASSERT_TRUE(LoadFitParameters(kW));
+        std::vector<double> backgroundCopy;
+        ASSERT_TRUE(PrepareErrorData(kW, backgroundCopy));
+        ErrorDisplayPass(kW);
+        const double fitChiSquare = ErrorChiSquare(kW);
+        ErrorModel model(kW);
+        std::vector<double> r;
+        model.Residuals(G.FitVector.begin(), r);
+        double sum = 0;
+        for (int c = win.RegionStart; c <= win.RegionEnd; ++c) sum += r[c] * r[c];
+        EXPECT_GT(fitChiSquare, 0);
+        EXPECT_NEAR(sum, fitChiSquare, 1e-9 * fitChiSquare);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ lines: the model of a parameter set is its lines plus A + E S + F T with S
 and T made from those same lines.
 
 50 starts per spectrum are drawn from a second seeded generator, each within
-the limits: per line the height 0.4 to 1.6 of the true one, the Gaussian
-half width anywhere from its lower limit to 8 channels, the channel anywhere
+the limits: per line the height 0.3 to 1.7 of the true one, the Gaussian
+half width anywhere from its lower limit to 10 channels, the channel anywhere
 within its limits, the Lorentz half width 0.5 to 10 channels, the asymmetry
 0 to 0.25; A, E and F 0.5 to 1.5 of their true values. Limits: heights
-0..1e6, Gaussian half widths 0.5..15 channels, channels within 20 of the true
-one, Lorentz half widths 0.5..15 channels, asymmetries 0..0.3; A, E and F
-unbounded.
+0..1e6, Gaussian half widths 0.5..15 channels, channels within 40 of the true
+one (the two lines' ranges overlap), Lorentz half widths 0.5..15 channels,
+asymmetries 0..0.3; A, E and F unbounded.
 
 From each start scipy.optimize.least_squares (trf, a bounded trust-region
 method, Jacobian scaling, central-difference Jacobian so that the

@@ -4,6 +4,7 @@
 // Doniach-Sunjic curve), and its row with its rules and fit.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/line_shapes.h"
 #include "fit/background_terms.h"
@@ -15,22 +16,71 @@
 
 namespace sorvan {
 
+namespace {
+
+// The narrowest Gaussian half width, in channels.
+constexpr double kGaussianFloor = 0.5;
+// An entry this share of its limit (of 1, for a limit nearer 0) or less
+// from that limit lies on it.
+constexpr double kHair = 1e-12;
+
+}  // namespace
+
 DoniachSunjicFitModel::DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted,
                                              int pointCount, int first, int last,
                                              double energyStep)
     : CurvePeakFitModel(DoniachSunjicPeakCurve, peakCount, doublet, backgroundFitted, pointCount, first,
                         last, energyStep) {}
 
+bool DoniachSunjicFitModel::RangeOf(int k, double* low, double* high) const {
+  if (relative_ || lower_ == nullptr || k > 10 * peakCount_ || Linked(k)) return false;
+  *low = lower_[k];
+  *high = upper_[k];
+  switch ((k - 1) % 10) {
+    case kHeight:
+      *low = std::max(*low, kFreeFloor);
+      return true;
+    case kShape:
+      *low = std::max(*low, kGaussianFloor);
+      return true;
+    case kWidth:
+    case kAsymmetry:
+      *low = std::max(*low, 0.0);
+      return true;
+    case kPosition:
+      return true;
+    default:
+      return false;
+  }
+}
+
+double DoniachSunjicFitModel::RoomToLimit(const double* p, int k, bool up) const {
+  double low = 0.0, high = 0.0;
+  if (!RangeOf(k, &low, &high)) return std::numeric_limits<double>::infinity();
+  return up ? high - p[k] : p[k] - low;
+}
+
+void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
+  for (int k = 1; k <= 10 * peakCount_; ++k) {
+    double low = 0.0, high = 0.0;
+    if (Fixed(k) || KeptOffItsLimit(k) || !RangeOf(k, &low, &high) || !(high > low)) continue;
+    if (p[k] > low && p[k] - low <= kHair * std::max(std::fabs(low), 1.0)) p[k] = low;
+    if (p[k] < high && high - p[k] <= kHair * std::max(std::fabs(high), 1.0)) p[k] = high;
+  }
+}
+
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
+  OntoLimitsAHairAway(p);
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
+    FloorFree(p, D);
     ClampToLimits(p, D);
     if (p[D] < 0.0) p[D] = 1e-4;
     if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
     if (Linked(D + 1)) p[D + 1] = p[2];
     ClampToLimits(p, D + 2);
     // The Gaussian is at least half a channel wide, its partner's too.
-    if (p[D + 2] < 0.5) p[D + 2] = 0.5;
+    if (p[D + 2] < kGaussianFloor) p[D + 2] = kGaussianFloor;
     if (p[D + 2] * p[D + 3] <= 0.5) p[D + 3] = 0.5 / p[D + 2];
     // A copy of peak 1's ratio keeps its own peak's partner limits too: the
     // peak's entry yields, as a fixed ratio holds it.

@@ -118,10 +118,6 @@ double GaussLorentzFitModel::Value(const double* p, int channel) {
   return value + Background(p, channel);
 }
 
-void GaussLorentzFitModel::FloorFree(double* p, int k) const {
-  if (scale_ != nullptr && scale_[k] != 0.0 && p[k] <= 0.0) p[k] = kFreeFloor;
-}
-
 void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   FloorFree(p, D);
   ClampToLimits(p, D);
@@ -131,12 +127,6 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   FloorFree(p, D + 2);
   ClampToLimits(p, D + 2);
   if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
-}
-
-bool GaussLorentzFitModel::HeightsMayDrop() const {
-  if (!backgroundFitted_ || scale_ == nullptr) return true;
-  const int N = 10 * peakCount_;
-  return scale_[N + 5] == 0.0 && (!tailUsed_ || scale_[N + 6] == 0.0);
 }
 
 bool GaussLorentzFitModel::LinearEntry(const double* p, int k) const {

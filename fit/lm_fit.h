@@ -362,8 +362,16 @@ class PeakFitModel : public FitModel {
   }
   void SetTailUsed(bool used) override { tailUsed_ = used; }
   int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
+  // Not with the Shirley or loss term of a fitted background free.
+  bool HeightsMayDrop() const override;
 
  protected:
+  // A free height (or Gauss-Lorentz share) never rests on 0: a line of
+  // height 0 has no derivatives by its shape, and the Shirley and loss terms
+  // built from it vanish. Such an entry at or below 0 is lifted to
+  // kFreeFloor before the limits take it (a lower limit above it still holds).
+  static constexpr double kFreeFloor = 1e-4;
+  void FloorFree(double* p, int k) const;
   // The fitted background at `channel` (0 when it is not fitted).
   double Background(const double* p, int channel) const;
   // Derivatives of the background terms at `channel` into d[N+1..N+6].
@@ -425,8 +433,6 @@ class GaussLorentzFitModel : public PeakFitModel {
     termsValid_ = spare_.valid = false;
   }
   bool KeptOffItsLimit(int k) const override { return k <= 10 * peakCount_ && (k - 1) % 10 == 0; }
-  // Not with the Shirley or loss term of a fitted background free.
-  bool HeightsMayDrop() const override;
   // A peak's height and the background's A, B, C and D, while the fitted
   // background's Shirley and loss terms are held at 0. (With a weight, they
   // move with every height, and the derivatives hold the coupling that
@@ -467,13 +473,9 @@ class GaussLorentzFitModel : public PeakFitModel {
   // The peak sum of p and the Shirley and loss terms built from it; nothing
   // when the terms were last built for the same peak entries.
   void BuildTerms(const double* p);
-  // A free height or Lorentz share never rests on 0: a product line of
-  // height 0 has no derivatives by its shape, and one of share 0 has a
-  // derivative by its share proportional to that by its width, so that the
-  // share could not leave 0 again. Such an entry at or below 0 is lifted to
-  // kFreeFloor before the limits take it (a lower limit above it still holds).
-  static constexpr double kFreeFloor = 1e-4;
-  void FloorFree(double* p, int k) const;
+  // A free Lorentz share never rests on 0 either (PeakFitModel::FloorFree):
+  // a product line of share 0 has a derivative by its share proportional to
+  // that by its width, so that the share could not leave 0 again.
   // The floor both tables keep a peak's height, partner height and Lorentz
   // share at (peak base D): a free entry lifted off 0, the limits, and
   // nothing below 1e-4; a partner height linked to peak 1's takes it. The
@@ -544,10 +546,31 @@ class CurvePeakFitModel : public PeakFitModel {
   double Value(const double* p, int channel) override;
   // Every entry within its limits, a linked entry equal to peak 1's.
   void ApplyLimits(double* p) override;
+  // A peak's height (independent peaks only: a later peak's height in a
+  // relative table is a ratio that its limits may let turn negative).
+  bool KeptOffItsLimit(int k) const override {
+    return !relative_ && k <= 10 * peakCount_ && (k - 1) % 10 == kHeight;
+  }
+  // The room of a height, Gaussian width, position, Lorentz width or
+  // asymmetry of independent peaks within its limits and the floors
+  // ApplyLimits keeps, so that the fit holds an entry pressed against one
+  // and lets it go when the step draws it back inside; none in a relative
+  // table, whose limits act on the trial alone.
+  double RoomToLimit(const double* p, int k, bool up) const override;
 
  protected:
   // Peaks 2..n hold ratios and offsets to peak 1 (set by the relative twin).
   bool relative_ = false;
+  // The range of entry k of independent peaks within its limits and the
+  // floors ApplyLimits keeps; false where RoomToLimit names none.
+  bool RangeOf(int k, double* low, double* high) const;
+  // Puts a free entry that a step left a hair off a limit (1e-12 of the
+  // limit, or of 1) onto it, but a height, which stays off its floor. Left there,
+  // an asymmetry at 1e-20 cut every later step to that hair and was
+  // reflected off it again, so that the fit crept, where on the limit it
+  // is held while the step presses it outward and let go when it points
+  // inside.
+  void OntoLimitsAHairAway(double* p) const;
   // The absolute entries of peak `peak` (1..n) of p.
   void PeakEntries(const double* p, int peak, double* entries) const;
   void EvaluatePeak(const double* entries, double* curve);

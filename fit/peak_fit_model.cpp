@@ -87,6 +87,16 @@ void PeakFitModel::AddBackgroundCoupling(const double* p, double* rows, std::siz
   }
 }
 
+bool PeakFitModel::HeightsMayDrop() const {
+  if (!backgroundFitted_ || scale_ == nullptr) return true;
+  const int N = 10 * peakCount_;
+  return scale_[N + 5] == 0.0 && (!tailUsed_ || scale_[N + 6] == 0.0);
+}
+
+void PeakFitModel::FloorFree(double* p, int k) const {
+  if (scale_ != nullptr && scale_[k] != 0.0 && p[k] <= 0.0) p[k] = kFreeFloor;
+}
+
 void PeakFitModel::ClampToLimits(double* p, int k) const {
   if (p[k] < lower_[k]) p[k] = lower_[k];
   if (p[k] > upper_[k]) p[k] = upper_[k];

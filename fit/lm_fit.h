@@ -546,31 +546,10 @@ class CurvePeakFitModel : public PeakFitModel {
   double Value(const double* p, int channel) override;
   // Every entry within its limits, a linked entry equal to peak 1's.
   void ApplyLimits(double* p) override;
-  // A peak's height (independent peaks only: a later peak's height in a
-  // relative table is a ratio that its limits may let turn negative).
-  bool KeptOffItsLimit(int k) const override {
-    return !relative_ && k <= 10 * peakCount_ && (k - 1) % 10 == kHeight;
-  }
-  // The room of a height, Gaussian width, position, Lorentz width or
-  // asymmetry of independent peaks within its limits and the floors
-  // ApplyLimits keeps, so that the fit holds an entry pressed against one
-  // and lets it go when the step draws it back inside; none in a relative
-  // table, whose limits act on the trial alone.
-  double RoomToLimit(const double* p, int k, bool up) const override;
 
  protected:
   // Peaks 2..n hold ratios and offsets to peak 1 (set by the relative twin).
   bool relative_ = false;
-  // The range of entry k of independent peaks within its limits and the
-  // floors ApplyLimits keeps; false where RoomToLimit names none.
-  bool RangeOf(int k, double* low, double* high) const;
-  // Puts a free entry that a step left a hair off a limit (1e-12 of the
-  // limit, or of 1) onto it, but a height, which stays off its floor. Left there,
-  // an asymmetry at 1e-20 cut every later step to that hair and was
-  // reflected off it again, so that the fit crept, where on the limit it
-  // is held while the step presses it outward and let go when it points
-  // inside.
-  void OntoLimitsAHairAway(double* p) const;
   // The absolute entries of peak `peak` (1..n) of p.
   void PeakEntries(const double* p, int peak, double* entries) const;
   void EvaluatePeak(const double* entries, double* curve);
@@ -605,6 +584,29 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
                         int first, int last, double energyStep);
   void ApplyLimits(double* p) override;
+  // A peak's height (independent peaks only: a later peak's height in a
+  // relative table is a ratio that its limits may let turn negative).
+  bool KeptOffItsLimit(int k) const override {
+    return !relative_ && k <= 10 * peakCount_ && (k - 1) % 10 == kHeight;
+  }
+  // The room of a height, Gaussian width, position, Lorentz width or
+  // asymmetry of independent peaks within its limits and the floors
+  // ApplyLimits keeps, so that the fit holds an entry pressed against one
+  // and lets it go when the step draws it back inside; none in a relative
+  // table, whose limits act on the trial alone.
+  double RoomToLimit(const double* p, int k, bool up) const override;
+
+ protected:
+  // The range of entry k of independent peaks within its limits and the
+  // floors ApplyLimits keeps; false where RoomToLimit names none.
+  bool RangeOf(int k, double* low, double* high) const;
+  // Puts a free entry that a step left a hair off a limit (1e-12 of the
+  // limit, or of 1) onto it, but a height, which stays off its floor. Left there,
+  // an asymmetry at 1e-20 cut every later step to that hair and was
+  // reflected off it again, so that the fit crept, where on the limit it
+  // is held while the step presses it outward and let go when it points
+  // inside.
+  void OntoLimitsAHairAway(double* p) const;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

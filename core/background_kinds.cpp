@@ -28,8 +28,10 @@ constexpr BackgroundKind kKinds[] = {
     // Built on the peaks of a fit made with that background fitted alongside
     // (or on the spectrum, without a fit) ...
     {.code = BackgroundKindFitted, .nameText = kFittedBackgroundText, .fitted = true},
-    // ... or on the peaks of a fit made without any background.
+    // ... or on the peaks of a fit made without any background ...
     {.code = BackgroundKindFittedOnPeaksAlone, .nameText = kFittedBackgroundText, .fitted = true},
+    // ... or on the spectrum, without a fit.
+    {.code = BackgroundKindFittedOnSpectrum, .nameText = kFittedBackgroundText, .fitted = true},
 };
 
 }  // namespace

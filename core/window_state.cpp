@@ -100,6 +100,17 @@ bool ResetWindowState(int w) {
   r.FitBackgroundState = 0;
   r.ParamSetLoaded = 0;
   r.IntegratedArea[1] = 0;
+  // The results of the fit thrown away: the start value pages show a
+  // window's peak areas, and a reset window, or the next spectrum placed in
+  // it, has none.
+  for (int p = 0; p <= kMaxPeaks; ++p) {
+    r.PeakArea[p] = 0;
+    r.PartnerArea[p] = 0;
+  }
+  r.FitChi2 = 0;
+  r.FitReducedChi2 = 0;
+  r.FitSerialCorrelation = 0;
+  r.FitTrialCount = 0;
   r.HessianValid = 0;
   r.ErrorsFromNormalMatrix = 0;
   r.ErrorTableValid = 0;

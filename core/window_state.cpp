@@ -110,7 +110,6 @@ bool ResetWindowState(int w) {
   r.FitChi2 = 0;
   r.FitReducedChi2 = 0;
   r.FitSerialCorrelation = 0;
-  r.FitTrialCount = 0;
   r.HessianValid = 0;
   r.ErrorsFromNormalMatrix = 0;
   r.ErrorTableValid = 0;

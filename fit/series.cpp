@@ -155,8 +155,8 @@ bool FittedInPresentState(const WindowRecord& w) {
   return w.HasFit == 1 && w.FitBackgroundState == w.BackgroundState;
 }
 
-// Whether target a's fit stands where template b's does: both without a fit,
-// or both fitted, each before or each after its background.
+// Whether the fits of windows a and b stand in one place: both without a
+// fit, or both fitted, each before or each after its background.
 bool SameFitState(const WindowRecord& a, const WindowRecord& b) {
   return a.HasFit == b.HasFit && FittedInPresentState(a) == FittedInPresentState(b);
 }

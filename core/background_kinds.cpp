@@ -26,10 +26,13 @@ constexpr BackgroundKind kKinds[] = {
     {.code = BackgroundKindPolyShirley, .nameText = 5, .command = CmdBackgroundPolyShirley, .menuText = 19,
      .oneShot = true, .keepAnswer = AnswerPolynomialKeep},
     // Built on the peaks of a fit made with that background fitted alongside
-    // (or on the spectrum, without a fit) ...
+    // (in files written before the next-but-one row, also on the spectrum
+    // without a fit) ...
     {.code = BackgroundKindFitted, .nameText = kFittedBackgroundText, .fitted = true},
-    // ... or on the peaks of a fit made without any background.
+    // ... or on the peaks of a fit made without any background ...
     {.code = BackgroundKindFittedOnPeaksAlone, .nameText = kFittedBackgroundText, .fitted = true},
+    // ... or on the spectrum, without a fit.
+    {.code = BackgroundKindFittedOnSpectrum, .nameText = kFittedBackgroundText, .fitted = true},
 };
 
 }  // namespace

@@ -80,6 +80,8 @@ struct BackgroundRecipeRecord {
   bool Fitted() const;
   // Its shapes built on the peaks of a fit made without any background.
   bool OnPeaksFittedAlone() const { return Kind == BackgroundKindFittedOnPeaksAlone; }
+  // Its shapes built on the spectrum itself, the window having no fit.
+  bool OnSpectrum() const { return Kind == BackgroundKindFittedOnSpectrum; }
   bool operator==(const BackgroundRecipeRecord&) const = default;
 };
 

@@ -35,11 +35,13 @@ enum BackgroundKindCode {
   BackgroundKindPolyShirley = 5,
   // Not a one-shot kind: the recipe of a fitted background subtracted on
   // its page, named by MessageTexts[kFittedBackgroundText], built on the
-  // peaks of a fit made with that background fitted alongside (or on the
-  // spectrum, without a fit)...
+  // peaks of a fit made with that background fitted alongside (written
+  // before kind 8 existed, also on the spectrum without a fit) ...
   BackgroundKindFitted = 6,
-  // ... or on the peaks of a fit made without any background.
+  // ... or on the peaks of a fit made without any background ...
   BackgroundKindFittedOnPeaksAlone = 7,
+  // ... or on the spectrum itself: its terms typed or loaded, no fit.
+  BackgroundKindFittedOnSpectrum = 8,
 };
 inline constexpr int kFittedBackgroundText = 107;
 

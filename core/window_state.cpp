@@ -101,6 +101,16 @@ bool ResetWindowState(int w) {
   r.ParamSetLoaded = 0;
   r.IntegratedArea[1] = 0;
   r.ErrorAtLimit.clear();
+  // The results of the fit thrown away: the start value pages show a
+  // window's peak areas, and a reset window, or the next spectrum placed in
+  // it, has none.
+  for (int p = 0; p <= kMaxPeaks; ++p) {
+    r.PeakArea[p] = 0;
+    r.PartnerArea[p] = 0;
+  }
+  r.FitChi2 = 0;
+  r.FitReducedChi2 = 0;
+  r.FitSerialCorrelation = 0;
   r.HessianValid = 0;
   r.ErrorsFromNormalMatrix = 0;
   r.ErrorTableValid = 0;

@@ -16,10 +16,10 @@ namespace sorvan {
 bool AssignImportedToWindow(int w, int h);
 
 // Restores the reset values of window w: titles by the current energy scale
-// and intensity unit, every processing, fit and display mark cleared, one
-// peak. Keeps the open flag, geometry, header, source, region, peak table,
-// label texts and the store. Changes nothing and returns false for a window
-// outside 1..100.
+// and intensity unit, every processing, fit and display mark cleared, the
+// fit's peak areas and statistics cleared, one peak. Keeps the open flag,
+// geometry, header, source, region, peak table, label texts and the store.
+// Changes nothing and returns false for a window outside 1..100.
 bool ResetWindowState(int w);
 
 // The source path of a numbered region file: the extension of the file name

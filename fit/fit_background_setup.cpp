@@ -73,10 +73,17 @@ void SubtractStoredFitBackground(int w) {
   win.HessianValid = 0;
   win.BackgroundState = BackgroundSubtracted;
   win.BackgroundRecipe = {};
-  // The shapes follow the peaks of the window's fit: a series fits them as
-  // this one was, alone or with the background alongside.
-  const bool peaksAlone = win.HasFit == 1 && win.FitBackgroundState == BackgroundNone;
-  win.BackgroundRecipe.Kind = peaksAlone ? BackgroundKindFittedOnPeaksAlone : BackgroundKindFitted;
+  // The shapes follow the peaks of the window's fit (LoadFitSumOnConstant):
+  // a series fits them as this one was, alone or with the background
+  // alongside; without a fit they follow the spectrum, and a series fits
+  // nothing before it builds them.
+  if (win.HasFit != 1) {
+    win.BackgroundRecipe.Kind = BackgroundKindFittedOnSpectrum;
+  } else if (win.FitBackgroundState == BackgroundNone) {
+    win.BackgroundRecipe.Kind = BackgroundKindFittedOnPeaksAlone;
+  } else {
+    win.BackgroundRecipe.Kind = BackgroundKindFitted;
+  }
   win.BackgroundRecipe.Start = win.RegionStart;
   win.BackgroundRecipe.End = win.RegionEnd;
   win.BackgroundRecipe.SmoothBefore = win.SmoothCount;

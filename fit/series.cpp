@@ -113,8 +113,11 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
     // A fitted template's Shirley and loss terms were built on its fitted
     // peaks: t's are built on its own, fitted first as the template's were,
     // with the background alongside (from the terms and fix marks the set-up
-    // copied) or alone.
-    if (templ.HasFit == 1) {
+    // copied) or alone. Built on the spectrum, they are built on t's without
+    // a fit, whatever fit the template was given afterwards. (A recipe of
+    // the first fitted kind written before the spectrum's kind existed
+    // tells no more than the template's fit.)
+    if (!recipe.OnSpectrum() && templ.HasFit == 1) {
       if (!recipe.OnPeaksFittedAlone()) Win[t].BackgroundState = BackgroundFitted;
       FitTarget(t);
       if (RunFailed() || !Win[t].WindowOpen || G.FitKey == KeyEscape) return;
@@ -144,6 +147,18 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
   G.ShirleyPassTarget = passTarget;
   G.BackgroundStart = start;
   G.BackgroundEnd = end;
+}
+
+// Whether window w's fit, if it has one, was made on the background state
+// the window has now (and not before its background was subtracted).
+bool FittedInPresentState(const WindowRecord& w) {
+  return w.HasFit == 1 && w.FitBackgroundState == w.BackgroundState;
+}
+
+// Whether the fits of windows a and b stand in one place: both without a
+// fit, or both fitted, each before or each after its background.
+bool SameFitState(const WindowRecord& a, const WindowRecord& b) {
+  return a.HasFit == b.HasFit && FittedInPresentState(a) == FittedInPresentState(b);
 }
 
 // What a step of the series does next: go on with the next step, stop with
@@ -269,9 +284,14 @@ class SeriesTarget {
   }
 
   // The template's fit: the sequence, then the fit of the window's kind.
+  // A target fitted only to build its fitted background was fitted before
+  // that background was subtracted: when the template was fitted again on
+  // what the subtraction left, t is fitted again too, from the template's
+  // peak table as the set-up gave it.
   Next Fit() {
-    if (!Open() || templ.HasFit == win.HasFit) return Next::Stop;
+    if (!Open() || SameFitState(templ, win)) return Next::Stop;
     Now(G.LabelTexts[37]);
+    if (win.HasFit == 1) CopyFitSetup(source, t);
     const bool both = FitTarget(t);
     if (RunFailed()) return Next::Fail;
     if (!both) return Next::Stop;

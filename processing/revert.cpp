@@ -12,6 +12,7 @@
 #include "core/window_state.h"
 #include "display/ranges.h"
 #include "display/redraw.h"
+#include "display/run_redraws.h"
 #include "import/formats.h"
 #include "platform/files.h"
 #include "platform/labels.h"
@@ -111,6 +112,9 @@ void RevertSpectrum(int w) {
   ComputeIntensityRange(w);
   ComputeEnergyRange(w);
   RedrawWindow(w);
+  // The caption the window was opened with (the spectrum's name), not the
+  // statistics of the fit just thrown away.
+  SetRunCaption(w, [name = win.SpectrumHeader.Name] { return name; });
 }
 
 }  // namespace sorvan

@@ -12,9 +12,10 @@ namespace sorvan {
 bool ReloadSourceData(int w);
 
 // Throws away all processing of single-spectrum window w: default peak table,
-// no labels, reset state, the whole spectrum as region, no background, and
-// the measured values again. Other window kinds are left as they are; a
-// source that cannot be read leaves the window's spectrum as it was.
+// no labels, reset state, the whole spectrum as region, no background, the
+// measured values again, and the spectrum's name as the caption (no fit's
+// statistics). Other window kinds are left as they are; a source that cannot
+// be read leaves the window's spectrum as it was.
 void RevertSpectrum(int w);
 
 }  // namespace sorvan

@@ -219,6 +219,7 @@ TEST_F(WindowStateTest, ResetRestoresTheResetValuesAndKeepsTheRest) {
   r.IntegratedArea[1] = 500;
   r.IntegratedArea[2] = 600;
   r.PeakArea[1] = 300;
+  r.PartnerArea[2] = 40;
   r.FitChi2 = 1.5;
   r.HessianValid = 1;
   r.ErrorTableValid = 1;
@@ -265,6 +266,11 @@ TEST_F(WindowStateTest, ResetRestoresTheResetValuesAndKeepsTheRest) {
   EXPECT_EQ(r.HasFit, 0);
   EXPECT_EQ(r.ParamSetLoaded, 0);
   EXPECT_EQ(r.IntegratedArea[1], 0);
+  // The thrown-away fit's areas and statistics, which the start pages and
+  // the caption would otherwise show for the next spectrum.
+  EXPECT_EQ(r.PeakArea[1], 0);
+  EXPECT_EQ(r.PartnerArea[2], 0);
+  EXPECT_EQ(r.FitChi2, 0);
   EXPECT_EQ(r.HessianValid, 0);
   EXPECT_EQ(r.ErrorTableValid, 0);
   EXPECT_EQ(r.MemberLabelStepFixed, 0);
@@ -290,8 +296,6 @@ TEST_F(WindowStateTest, ResetRestoresTheResetValuesAndKeepsTheRest) {
   EXPECT_EQ(r.PeakModel, 1);
   EXPECT_EQ(r.ParameterValue[9][5], 284.6);
   EXPECT_EQ(r.IntegratedArea[2], 600);
-  EXPECT_EQ(r.PeakArea[1], 300);
-  EXPECT_EQ(r.FitChi2, 1.5);
   EXPECT_EQ(r.ErrorMethod, 1);
   EXPECT_EQ(r.MemberLabelStep, 4);
   EXPECT_EQ(r.ShowMaximumTrace, 1);

@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/text.h"
 #include "five_regions_fixture.h"
 #include "support/test_support.h"
@@ -213,6 +214,51 @@ TEST_F(NewFitStart, TheButtonsOfTheStartPagesReadDifferentlyInEveryLanguage) {
           EXPECT_NE(captions[a], captions[b]) << "language " << language << ", page " << page.dialog << ": "
                                               << page.buttons[a] << " and " << page.buttons[b];
     }
+    driver::ChooseMenu(CmdCloseAllWindows);
+  }
+}
+
+// A window whose fit was thrown away starts again from nothing: after File >
+// Close all and the spectrum placed anew, or after File > Revert, the start
+// page of Fit > Edit start values shows no area of the old fit, and the
+// caption is the spectrum's name, not the old fit's statistics.
+TEST_F(NewFitStart, AfterCloseAllOrRevertNothingOfTheOldFitIsShown) {
+  struct Case {
+    const char* what;
+    int command;
+    bool placedAgain;
+  };
+  const Case cases[] = {{"Close all", CmdCloseAllWindows, true}, {"Revert", CmdRevertSpectrum, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int w = ImportBlock(3);  // C 1s
+    script::SetText("ed111", -1, "2");
+    script::Click("cmdOk111");
+    script::Click("cmdOk121");
+    script::Click("cmdOk141");
+    IterateAndFinish();
+    driver::ChooseMenu(CmdNewFitSinglets);
+    ASSERT_EQ(Win[w].HasFit, 1);
+    ASSERT_NE(Win[w].PeakArea[1], 0.0);
+    ASSERT_NE(plat::Caption(w).find(G.MessageTexts[89]), std::string::npos) << plat::Caption(w);
+
+    driver::ChooseMenu(c.command);
+    if (c.placedAgain) {
+      ASSERT_EQ(ImportSampleBlock(3), w);
+    }
+    ASSERT_EQ(Win[w].HasFit, 0);
+    EXPECT_EQ(plat::Caption(w), Win[w].SpectrumHeader.Name);
+    std::vector<std::string> areas;
+    script::Run([&areas, w] {
+      for (int p = 1; p <= Win[w].PeakCount; ++p) {
+        areas.push_back(plat::Text(14, "lb1410", p));
+        areas.push_back(plat::Text(14, "lb1411", p));
+      }
+    }, "the areas and shares of the start page");
+    script::Click("cmdCancel142");
+    driver::ChooseMenu(CmdEditStartValues);
+    ASSERT_FALSE(areas.empty());
+    for (const std::string& area : areas) EXPECT_EQ(area, plat::NumberToText(0));
     driver::ChooseMenu(CmdCloseAllWindows);
   }
 }

@@ -74,8 +74,9 @@ TEST_F(ProjectFile, TheBackgroundRecipeOfAWindowReadsBack) {
   EXPECT_EQ(Win[1].BackgroundState, 2);
   EXPECT_EQ(Win[2].BackgroundRecipe, BackgroundRecipeRecord{});
   // Each kind of recipe reads back, the fitted background's on peaks fitted
-  // alone too.
-  for (const int kind : {int{BackgroundKindFitted}, int{BackgroundKindFittedOnPeaksAlone}}) {
+  // alone and on the spectrum too.
+  for (const int kind : {int{BackgroundKindFitted}, int{BackgroundKindFittedOnPeaksAlone},
+                         int{BackgroundKindFittedOnSpectrum}}) {
     SCOPED_TRACE(kind);
     Win[2].BackgroundRecipe = {static_cast<Byte>(kind), 1, 41, 0, 0, 0};
     const BackgroundRecipeRecord fitted = Win[2].BackgroundRecipe;

@@ -481,11 +481,15 @@ TEST_F(Series, RevertAllRevertsEveryOpenWindow) {
 
 // A series over a window with the template's own spectrum gives it the
 // template's result, whatever background recipe the template followed: the
-// one-shot backgrounds subtracted or kept, with a fit after them or not, and
-// the fitted background subtracted on its page: from typed terms without a
-// fit, on peaks fitted with the background alongside, or on peaks fitted
-// alone (its Shirley and loss terms are built on the target's own fitted
-// peaks, fitted as the template's were, with the template's six terms).
+// one-shot backgrounds subtracted or kept, with a fit after them or not, the
+// fitted background kept alongside the peaks, and the fitted background
+// subtracted on its page: from typed terms without a fit, on peaks fitted
+// with the background alongside, or on peaks fitted alone (its Shirley and
+// loss terms are built on the target's own fitted peaks, fitted as the
+// template's were, with the template's six terms). Each recipe once as it
+// is and once with the template fitted again afterwards from the same peak
+// table: the target then ends with that later fit, made on the data its
+// background left, not with the fit its background was built on.
 TEST_F(Series, EveryBackgroundRecipeIsRepeatedOnTheSameSpectrum) {
   // Two peaks on a step that falls to the right.
   auto counts = [](int i) {
@@ -524,15 +528,25 @@ TEST_F(Series, EveryBackgroundRecipeIsRepeatedOnTheSameSpectrum) {
       {"Tougaard, subtracted, fitted", oneShot(CmdBackgroundTougaard, {"cmdOk11"}, true), BackgroundSubtracted},
       {"polynomial Shirley, subtracted", oneShot(CmdBackgroundPolyShirley, {"cmdOk271"}, false),
        BackgroundSubtracted},
+      {"polynomial Shirley, kept, fitted", oneShot(CmdBackgroundPolyShirley, {"cmd273"}, true),
+       BackgroundDefined},
       {"fitted background, no fit: typed terms",
        [] {
          script::SetText("ed281", 6, "0,5");  // a loss term
          script::Click("cmd282");
          script::Click("cmd281");
          driver::ChooseMenu(CmdEditFitBackground);
-         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFitted);
+         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnSpectrum);
        },
        BackgroundSubtracted},
+      {"fitted background kept alongside the peaks, fitted",
+       [fitToTheMinimum] {
+         script::Click("cmdOk283");
+         driver::ChooseMenu(CmdEditFitBackground);
+         ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
+         fitToTheMinimum();
+       },
+       BackgroundFitted},
       {"fitted background on peaks fitted with it",
        [] {
          FitTemplate();
@@ -563,32 +577,45 @@ TEST_F(Series, EveryBackgroundRecipeIsRepeatedOnTheSameSpectrum) {
        },
        BackgroundSubtracted},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Restart();
-    for (int w : {1, 2})
-      shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, counts);
-    driver::FocusWindow(1);
-    c.make();
-    ASSERT_EQ(Win[1].BackgroundState, c.state);
-    RunSeries({2});
-    EXPECT_EQ(Win[2].BackgroundState, c.state);
-    EXPECT_EQ(Win[2].BackgroundRecipe.Kind, Win[1].BackgroundRecipe.Kind);
-    EXPECT_EQ(Win[2].HasFit, Win[1].HasFit);
-    double largest = 0, size = 0;
-    for (int i = 1; i <= kPoints; ++i) {
-      largest = std::max(largest, std::fabs(SlotData[2](i, 2) - SlotData[1](i, 2)));
-      size = std::max(size, std::fabs(SlotData[1](i, 2)));
-      EXPECT_NEAR(SlotData[2](i, 1) + SlotData[2](i, 2), SlotData[1](i, 1) + SlotData[1](i, 2), 1e-9)
-          << i;
-    }
-    EXPECT_LT(largest, 1e-6 * size) << "the backgrounds differ by up to " << largest << " of " << size;
-    if (Win[1].HasFit != 1) continue;
-    for (int p = 1; p <= 2; ++p) {
-      for (int j : {1, 3, 5, 7}) {
-        const double v = Win[1].ParameterValue[p][j];
-        EXPECT_NEAR(Win[2].ParameterValue[p][j], v, 1e-5 * std::fabs(v) + 1e-9) << "peak " << p << ", " << j;
+  for (const bool fittedAgain : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (fittedAgain ? "; fitted again" : ""));
+      Restart();
+      for (int w : {1, 2})
+        shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, counts);
+      driver::FocusWindow(1);
+      c.make();
+      if (fittedAgain) fitToTheMinimum();
+      ASSERT_EQ(Win[1].BackgroundState, c.state);
+      RunSeries({2});
+      EXPECT_EQ(Win[2].BackgroundState, c.state);
+      EXPECT_EQ(Win[2].BackgroundRecipe.Kind, Win[1].BackgroundRecipe.Kind);
+      EXPECT_EQ(Win[2].HasFit, Win[1].HasFit);
+      double largest = 0, size = 0;
+      for (int i = 1; i <= kPoints; ++i) {
+        largest = std::max(largest, std::fabs(SlotData[2](i, 2) - SlotData[1](i, 2)));
+        size = std::max(size, std::fabs(SlotData[1](i, 2)));
+        EXPECT_NEAR(SlotData[2](i, 1) + SlotData[2](i, 2), SlotData[1](i, 1) + SlotData[1](i, 2), 1e-9)
+            << i;
       }
+      EXPECT_LT(largest, 1e-6 * size) << "the backgrounds differ by up to " << largest << " of " << size;
+      if (Win[1].HasFit != 1) continue;
+      // The same fit, on the same data: its chi-square, its peaks and their
+      // areas, and its sum curve drawn over the spectrum.
+      EXPECT_NEAR(Win[2].FitChi2, Win[1].FitChi2, 1e-5 * Win[1].FitChi2);
+      for (int p = 1; p <= 2; ++p) {
+        for (int j : {1, 3, 5, 7}) {
+          const double v = Win[1].ParameterValue[p][j];
+          EXPECT_NEAR(Win[2].ParameterValue[p][j], v, 1e-5 * std::fabs(v) + 1e-9) << "peak " << p << ", " << j;
+        }
+        EXPECT_NEAR(Win[2].PeakArea[p], Win[1].PeakArea[p], 1e-5 * std::fabs(Win[1].PeakArea[p])) << "peak " << p;
+      }
+      double sumApart = 0, sumSize = 0;
+      for (int i = 1; i <= kPoints; ++i) {
+        sumApart = std::max(sumApart, std::fabs(SlotComponents[2](i, 3) - SlotComponents[1](i, 3)));
+        sumSize = std::max(sumSize, std::fabs(SlotComponents[1](i, 3)));
+      }
+      EXPECT_LT(sumApart, 1e-5 * sumSize) << "the fit sums differ by up to " << sumApart << " of " << sumSize;
     }
   }
 }

@@ -99,6 +99,13 @@ void ShowProjectChangedElsewhereMessage(const std::string& path);
 void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName);
 // The words of that message before the file's name.
 std::string UnusableFileText(plat::UnusableName why);
+// A file the program reads again without asking (a window's source or its
+// copy in a project) could not be read: named, with what is wrong with it:
+// message 8 when nothing is there (a link to nothing), the words of a
+// chosen file that is no plain file (a named pipe, a device, a folder), or
+// message 3 for a plain file that is there but does not read. A path that
+// is empty names nothing (message 8).
+void ShowFileNotReadMessage(int window, const std::string& path);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);

@@ -94,7 +94,7 @@ void ShowProjectChangedElsewhereMessage(const std::string& path);
 // A file chosen in a file dialog that cannot be used, named as this system
 // writes it, with why in the language of `LanguageIndex`: its name holds a
 // backslash, which the program's paths take for a folder separator, or it
-// is no plain file (a named pipe, a device) that could be read. CommandId
+// is no plain file (a named pipe, a device, a folder) that could be read. CommandId
 // becomes 8, as for a chosen file that is not there.
 void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName);
 // The words of that message before the file's name.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -179,7 +180,7 @@ void PointWindowsAtCopies(const std::vector<NewSource>& sources) {
 }
 
 // What a project file holds, as far as a save needs to tell one from
-// another: its size and a digest of its bytes (64-bit FNV-1a). Empty
+// another: its size and a 64-bit digest of its bytes (of FNV-1a kind). Empty
 // (`read` false) when it cannot be read.
 struct ProjectVersion {
   bool read = false;
@@ -188,18 +189,33 @@ struct ProjectVersion {
   bool operator==(const ProjectVersion&) const = default;
 };
 
+// What the project file at `path` holds. Its bytes are taken eight at a
+// time, so that a project of many long spectra costs a save little more
+// than reading it from the disk's cache.
 ProjectVersion VersionOfProjectFile(const std::string& path) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
   ProjectVersion version;
   try {
     plat::ReadFile file = plat::OpenPlainFileForReading(path);
     std::uint64_t digest = 14695981039346656037ull;
-    std::vector<unsigned char> block(1 << 16);
-    std::size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), file.get())) > 0) {
-      for (std::size_t i = 0; i < got; ++i) digest = (digest ^ block[i]) * 1099511628211ull;
+    std::vector<char> block(1 << 16);
+    for (std::size_t got = block.size(); got == block.size();) {
+      // Every block but the last is filled whole: the digest does not
+      // depend on how the system hands out the bytes.
+      got = 0;
+      for (std::size_t n = 1; n > 0 && got < block.size(); got += n)
+        n = std::fread(block.data() + got, 1, block.size() - got, file.get());
+      if (std::ferror(file.get())) return ProjectVersion{};
+      std::size_t i = 0;
+      for (; i + 8 <= got; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, block.data() + i, 8);
+        digest = (digest ^ word) * kPrime;
+        digest ^= digest >> 29;
+      }
+      for (; i < got; ++i) digest = (digest ^ static_cast<unsigned char>(block[i])) * kPrime;
       version.size += got;
     }
-    if (std::ferror(file.get())) return ProjectVersion{};
     version.digest = digest;
     version.read = true;
   } catch (const plat::FileError&) {

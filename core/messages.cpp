@@ -470,22 +470,35 @@ std::string UnusableFileText(plat::UnusableName why) {
     case 0:
       return backslash ? "Eine Datei, deren Name \"\\\" enth\u00E4lt, kann nicht verwendet werden: das Programm liest "
                          "\"\\\" als Trennzeichen von Ordnern. Bitte benennen Sie die Datei um."
-                       : "Dies ist keine gew\u00F6hnliche Datei (eine benannte Pipe oder ein Ger\u00E4t) und kann nicht "
-                         "gelesen werden.";
+                       : "Dies ist keine gew\u00F6hnliche Datei (eine benannte Pipe, ein Ger\u00E4t oder ein "
+                         "Ordner) und kann nicht gelesen werden.";
     case 2:
       return backslash ? "No se puede usar un archivo cuyo nombre contiene \"\\\": el programa lee \"\\\" como "
                          "separador de carpetas. Cambie el nombre del archivo."
-                       : "No es un archivo normal (una tuber\u00EDa con nombre o un dispositivo) y no se puede leer.";
+                       : "No es un archivo normal (una tuber\u00EDa con nombre, un dispositivo o una carpeta) y "
+                         "no se puede leer.";
     default:
       return backslash ? "A file whose name holds \"\\\" cannot be used: the program reads \"\\\" as a folder "
                          "separator. Please rename the file."
-                       : "This is no plain file (a named pipe or a device) and cannot be read.";
+                       : "This is no plain file (a named pipe, a device or a folder) and cannot be read.";
   }
 }
 
 void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName) {
   G.CommandId = MessageFileMissing;
   Ask(BoxContent{true, UnusableFileText(why) + kLineBreak + nativeName, std::string(), false});
+}
+
+void ShowFileNotReadMessage(int window, const std::string& path) {
+  if (path.empty()) {
+    ShowMessageNoted(MessageFileMissing, window);
+  } else if (plat::FileExists(path)) {
+    ShowMessageNamingNoted(MessageUnexpectedData, window, path);
+  } else if (plat::FolderExists(path) || plat::IsSpecialFile(path)) {
+    ShowUnusableFileMessage(plat::UnusableName::NoPlainFile, plat::NativePath(path));
+  } else {
+    ShowMessageNamingNoted(MessageFileMissing, window, path);
+  }
 }
 
 namespace {

@@ -97,11 +97,18 @@ void ShowProjectChangedElsewhereMessage(const std::string& path);
 // A file chosen in a file dialog that cannot be used, named as this system
 // writes it, with why in the language of `LanguageIndex`: its name holds a
 // backslash, which the program's paths take for a folder separator, or it
-// is no plain file (a named pipe, a device) that could be read. CommandId
+// is no plain file (a named pipe, a device, a folder) that could be read. CommandId
 // becomes 8, as for a chosen file that is not there.
 void ShowUnusableFileMessage(plat::UnusableName why, const std::string& nativeName);
 // The words of that message before the file's name.
 std::string UnusableFileText(plat::UnusableName why);
+// A file the program reads again without asking (a window's source or its
+// copy in a project) could not be read: named, with what is wrong with it:
+// message 8 when nothing is there (a link to nothing), the words of a
+// chosen file that is no plain file (a named pipe, a device, a folder), or
+// message 3 for a plain file that is there but does not read. A path that
+// is empty names nothing (message 8).
+void ShowFileNotReadMessage(int window, const std::string& path);
 // A file held more regions than one import can place: `leftOut` of its
 // `inFile` regions were not read. Worded in the language of `LanguageIndex`.
 void ShowRegionsLeftOutMessage(int leftOut, int inFile);

@@ -2,6 +2,9 @@
 // of the sources, and re-creating the windows from it (see project.h).
 #include "import/project.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -176,21 +179,66 @@ void PointWindowsAtCopies(const std::vector<NewSource>& sources) {
   }
 }
 
-// The version of each project file that this program opened or saved last
-// (its identity on the disk). A file there that differs was saved by
-// another program meanwhile.
-std::map<std::string, plat::FileIdentity>& KnownVersions() {
-  static std::map<std::string, plat::FileIdentity> versions;
+// What a project file holds, as far as a save needs to tell one from
+// another: its size and a 64-bit digest of its bytes (of FNV-1a kind). Empty
+// (`read` false) when it cannot be read.
+struct ProjectVersion {
+  bool read = false;
+  std::uint64_t size = 0;
+  std::uint64_t digest = 0;
+  bool operator==(const ProjectVersion&) const = default;
+};
+
+// What the project file at `path` holds. Its bytes are taken eight at a
+// time, so that a project of many long spectra costs a save little more
+// than reading it from the disk's cache.
+ProjectVersion VersionOfProjectFile(const std::string& path) {
+  constexpr std::uint64_t kPrime = 1099511628211ull;
+  ProjectVersion version;
+  try {
+    plat::ReadFile file = plat::OpenPlainFileForReading(path);
+    std::uint64_t digest = 14695981039346656037ull;
+    std::vector<char> block(1 << 16);
+    for (std::size_t got = block.size(); got == block.size();) {
+      // Every block but the last is filled whole: the digest does not
+      // depend on how the system hands out the bytes.
+      got = 0;
+      for (std::size_t n = 1; n > 0 && got < block.size(); got += n)
+        n = std::fread(block.data() + got, 1, block.size() - got, file.get());
+      if (std::ferror(file.get())) return ProjectVersion{};
+      std::size_t i = 0;
+      for (; i + 8 <= got; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, block.data() + i, 8);
+        digest = (digest ^ word) * kPrime;
+        digest ^= digest >> 29;
+      }
+      for (; i < got; ++i) digest = (digest ^ static_cast<unsigned char>(block[i])) * kPrime;
+      version.size += got;
+    }
+    version.digest = digest;
+    version.read = true;
+  } catch (const plat::FileError&) {
+    return ProjectVersion{};
+  }
+  return version;
+}
+
+// What each project file held when this program opened or saved it last.
+// A file there that holds something else was saved by another program
+// meanwhile; one whose time alone changed (touched) was not.
+std::map<std::string, ProjectVersion>& KnownVersions() {
+  static std::map<std::string, ProjectVersion> versions;
   return versions;
 }
 
-// Whether the project file at `path` is no longer the one this program
+// Whether the project file at `path` no longer holds what this program
 // opened or saved there last. A file this program never had counts as its
 // own: saving over it was confirmed in the dialog.
 bool ChangedElsewhere(const std::string& path) {
   const auto known = KnownVersions().find(path);
-  const plat::FileIdentity now = plat::IdentityOfFile(path);
-  return known != KnownVersions().end() && now.exists && now != known->second;
+  if (known == KnownVersions().end() || plat::KindOfEntry(path) == plat::EntryKind::None) return false;
+  return VersionOfProjectFile(path) != known->second;
 }
 
 // What a save has to say once it is done.
@@ -240,7 +288,7 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   }
 
   const SaveList list = CommitSave(path, copyFolder, plan, projectRows, unused, named.known, folderMade);
-  KnownVersions()[path] = plat::IdentityOfFile(path);
+  KnownVersions()[path] = VersionOfProjectFile(path);
   // The new project file is in place: what it does not use goes.
   std::set<std::string> left;
   for (const std::string& name : list.listed)
@@ -321,8 +369,7 @@ bool SaveProjectTo(const std::string& path) {
   }
   // Said once the lock is given up: a box left open keeps no other program
   // waiting.
-  if (outcome.missing != 0)
-    ShowMessageNamingNoted(MessageFileMissing, outcome.missing, Win[outcome.missing].SourcePath);
+  if (outcome.missing != 0) ShowFileNotReadMessage(outcome.missing, Win[outcome.missing].SourcePath);
   if (outcome.changedElsewhere) ShowProjectChangedElsewhereMessage(path);
   return true;
 }
@@ -381,7 +428,7 @@ bool LoadProjectFrom(const std::string& path) {
   } catch (const plat::FileError&) {
     return refuse(MessageFileMissing, path);
   }
-  const plat::FileIdentity version = plat::IdentityOfFile(path);
+  const ProjectVersion version = VersionOfProjectFile(path);
   // Nothing outside the copy folder is read: a file a window reads (its
   // source, an INF value file, the files of a numbered set) that is a link,
   // or a name that reaches out of the folder, is refused as a damaged
@@ -460,7 +507,11 @@ bool LoadProjectFrom(const std::string& path) {
   else
     KnownVersions()[path] = version;
   lock.reset();
-  if (!missing.empty()) ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, missing);
+  // A window without a source path names the copy folder it found empty.
+  if (missing == copyFolder)
+    ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, missing);
+  else if (!missing.empty())
+    ShowFileNotReadMessage(G.CurrentWindow, missing);
   if (noFreeWindow) ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
   if (!windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(last);

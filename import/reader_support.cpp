@@ -119,13 +119,32 @@ std::string g_unreadableFile;
 
 void NoteUnreadableImportFile(const std::string& path) { g_unreadableFile = path; }
 
-void RefuseImportFile(int w) {
-  if (g_unreadableFile.empty()) {
+namespace {
+std::string g_rereadPath;  // the source read again, "" when none is
+bool g_rereadSaid = false;
+}  // namespace
+
+SourceReread::SourceReread(const std::string& path) {
+  g_rereadPath = path;
+  g_rereadSaid = false;
+}
+
+SourceReread::~SourceReread() { g_rereadPath.clear(); }
+
+bool SourceReread::Said() const { return g_rereadSaid; }
+
+void ShowUnexpectedImportData(int w) {
+  const std::string named = g_unreadableFile.empty() ? g_rereadPath : g_unreadableFile;
+  g_unreadableFile.clear();
+  if (!g_rereadPath.empty()) g_rereadSaid = true;
+  if (named.empty())
     ShowMessageNoted(MessageUnexpectedData, w);
-  } else {
-    ShowMessageNamingNoted(MessageUnexpectedData, w, g_unreadableFile);
-    g_unreadableFile.clear();
-  }
+  else
+    ShowMessageNamingNoted(MessageUnexpectedData, w, named);
+}
+
+void RefuseImportFile(int w) {
+  ShowUnexpectedImportData(w);
   plat::Close(kChannel);
   G.SpectraReadCount = 0;
 }
@@ -185,8 +204,6 @@ bool ReadImportFile(int w, const std::string& path, std::string& text) {
   return false;
 }
 
-void ReportPartialImport(int w) {
-  ShowMessageNoted(MessageUnexpectedData, w);
-}
+void ReportPartialImport(int w) { ShowUnexpectedImportData(w); }
 
 }  // namespace sorvan

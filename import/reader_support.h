@@ -90,6 +90,23 @@ void RefuseImportFile(int w);
 // refusal that follows names it.
 void NoteUnreadableImportFile(const std::string& path);
 
+// While it lives, the file being read is a window's source read again
+// (ReloadSourceData), which the user did not just choose: a refusal or a
+// partial read (RefuseImportFile, ReportPartialImport, and the readers'
+// own message 3) names `path` when no other file was noted, and Said()
+// tells whether one was shown.
+class SourceReread {
+ public:
+  explicit SourceReread(const std::string& path);
+  ~SourceReread();
+  SourceReread(const SourceReread&) = delete;
+  SourceReread& operator=(const SourceReread&) = delete;
+  bool Said() const;
+};
+// Message 3 for window w about the file being read: naming the file noted
+// unreadable, or the source read again, when there is one.
+void ShowUnexpectedImportData(int w);
+
 // After a reader: when a spectrum of the store holds a number that is not
 // finite or becomes so (an energy, a count, or a count per second by its
 // scans and dwell time; UsableSpectrumHeader, UsableCount), or a negative

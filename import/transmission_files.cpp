@@ -29,9 +29,7 @@ constexpr int kParameterItems = 34;
 constexpr int kFirstCoefficientItem = 15;  // items 15, 17, ... 33; fix flags 16 ... 34
 constexpr int kReferenceHeaderLines = 66;
 
-void ShowWrongFormat(int w) {
-  ShowMessageNoted(MessageUnexpectedData, w);
-}
+void ShowWrongFormat(int w) { ShowUnexpectedImportData(w); }
 
 double GridEnergy(int i) { return 199.0 + i; }
 

@@ -531,7 +531,7 @@ void ImportVamas(int w, int command) {
   } else if (tooMany) {
     ShowBlocksLeftOutMessage(static_cast<int>(stored), static_cast<int>(file.BlocksRead));
   } else if (tellUser) {
-    ShowMessageNoted(MessageUnexpectedData, w);
+    ShowUnexpectedImportData(w);
   }
 }
 

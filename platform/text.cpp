@@ -276,7 +276,23 @@ bool IsUtf8(std::string_view bytes) {
 
 std::string ValidUtf8(std::string_view bytes) {
   if (IsUtf8(bytes)) return std::string(bytes);
-  return Cp1252ToUtf8(std::string(bytes));
+  // Character by character: a name joined from a part in UTF-8 and a part
+  // in Windows-1252 bytes (a folder unpacked from a Windows archive, a name
+  // the program made in it) keeps both, each converted once.
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 8);
+  for (std::size_t i = 0; i < bytes.size();) {
+    unsigned cp;
+    const std::size_t len = SequenceAt(bytes, i, cp);
+    if (len == 0) {
+      AppendUtf8(out, CodePointOf(static_cast<unsigned char>(bytes[i])));
+      ++i;
+    } else {
+      out.append(bytes.substr(i, len));
+      i += len;
+    }
+  }
+  return out;
 }
 
 std::string ShownText(std::string_view text, bool keepLineBreaks) {
@@ -331,7 +347,11 @@ std::string FileBytesOfLine(const std::string& text) {
   for (const char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) plain = false;
   if (plain) return text;
-  if (!IsUtf8(text)) return text;  // not a program text: the bytes as they are
+  // A text that is not all UTF-8 (a path that holds a name of the file
+  // system in Windows-1252 bytes beside one in UTF-8): a reader takes such a
+  // line as Windows-1252 whole and would convert its UTF-8 part a second
+  // time. It is written as the text ValidUtf8 makes of it, which reads back.
+  if (!IsUtf8(text)) return FileBytesOfLine(ValidUtf8(text));
   if (!Utf8FitsCp1252(text)) return text;
   std::string bytes = Utf8ToCp1252(text);
   // Bytes that happen to form UTF-8 ("\xC3\xA4" for "Ã¤") would read back

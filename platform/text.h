@@ -44,8 +44,10 @@ std::string Utf8ToCp1252(const std::string& text);
 bool Utf8FitsCp1252(const std::string& text);
 // True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsUtf8(std::string_view bytes);
-// The text itself when it is UTF-8, else its bytes taken as Windows-1252:
-// a program text from bytes of unknown origin.
+// The text itself when it is UTF-8, else each well-formed UTF-8 sequence as
+// it is and every other byte taken as its Windows-1252 character: a program
+// text from bytes of unknown origin, such as a path joined from a name in
+// Windows-1252 bytes and one in UTF-8.
 std::string ValidUtf8(std::string_view bytes);
 // A text as the screen shows it (titles, captions, labels, list items,
 // messages, texts drawn): UTF-8 as ValidUtf8 makes it, without control
@@ -63,7 +65,9 @@ std::string ShownText(std::string_view text, bool keepLineBreaks = false);
 std::string TextOfFileBytes(std::string_view bytes);
 // Write: the Windows-1252 bytes of one line when every character has one and
 // those bytes read back as the same text; otherwise the UTF-8 text itself,
-// which reads back unchanged. A line never comes back changed.
+// which reads back unchanged. A line never comes back changed. A text that
+// is not UTF-8 is written as ValidUtf8 makes it (bytes without a UTF-8
+// sequence among them so stay as they are) and reads back as that.
 std::string FileBytesOfLine(const std::string& text);
 
 // Small text helpers with the meaning the program's procedures give them.

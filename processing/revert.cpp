@@ -14,6 +14,7 @@
 #include "display/redraw.h"
 #include "display/run_redraws.h"
 #include "import/formats.h"
+#include "import/reader_support.h"
 #include "platform/files.h"
 #include "platform/labels.h"
 #include "shell/menu_state.h"
@@ -40,7 +41,11 @@ bool ReloadSourceData(int w) {
   if (win.SourcePath != G.SourceFilePath || win.SourceBlockList != G.ChosenBlockList) {
     const int code = FormatOfCode(win.ImportFormat);
     ok = !win.SourcePath.empty() && plat::FileExists(win.SourcePath);
+    bool said = false;
     if (ok) {
+      // A refusal of the reader names the file: the user did not just
+      // choose it.
+      const SourceReread reread(win.SourcePath);
       // The reader reads the file named here; the store counts as holding
       // it only when the read succeeded. A reader that refuses the file
       // before it changes the store (a parameter file no longer of its
@@ -58,12 +63,15 @@ bool ReloadSourceData(int w) {
       }
       win.ImportFormat = static_cast<Byte>(code);
       g_lastReadNormal = G.ImportMode == "NORM";
+      said = reread.Said();
     }
     if (!ok) {
       // Whatever the store holds now belongs to no file that can be named.
       G.SourceFilePath.clear();
       G.ChosenBlockList.clear();
-      ShowMessageNoted(MessageFileMissing, w);
+      // Said once, naming the file with what is wrong with it: gone, no
+      // plain file, or there but not readable.
+      if (!said) ShowFileNotReadMessage(w, win.SourcePath);
     }
   }
   ShowDepthProfileItemAfterReload(g_lastReadNormal);

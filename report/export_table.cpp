@@ -246,7 +246,7 @@ std::string AskTableFile(const std::string& title, const std::string& mask, cons
 
 bool FreeSpaceFor(const std::string& path, double bytes, int w) {
   if (plat::FreeDiskSpace(path) >= bytes) return true;
-  ShowMessageNoted(MessageNotWritten, w);
+  ShowMessageNamingNoted(MessageNotWritten, w, path);
   return false;
 }
 

@@ -23,7 +23,8 @@ std::vector<std::string> SpectrumTableLines(int w);
 // The save dialog of the table exports: `title`, the tables filter `mask`
 // (preset as the file name) and all files; "" after Cancel.
 std::string AskTableFile(const std::string& title, const std::string& mask, const std::string& extension);
-// True when the drive of `path` has `bytes` free; else message 2 for window w.
+// True when the drive of `path` has `bytes` free; else message 2 for window w
+// naming the file, in the words of a full disk.
 bool FreeSpaceFor(const std::string& path, double bytes, int w);
 
 // Removes what an export of `path` that was killed before it ended left

@@ -363,7 +363,7 @@ TEST_F(FitFromTheMenu, MissingSourceFileStopsTheFitWithAMessage) {
 
 // The window's source is read again, without a dialog, only when the store
 // holds another file or another choice of its blocks; a source its reader
-// refuses leaves the store holding no file.
+// refuses leaves the store holding no file, and the refusal names it.
 TEST_F(FitFromTheMenu, ReloadReadsOnlyWhenAnotherSourceIsLoaded) {
   importtest::FileSpec spec;
   spec.blocks[0].values = {5, 6, 7};
@@ -391,10 +391,10 @@ TEST_F(FitFromTheMenu, ReloadReadsOnlyWhenAnotherSourceIsLoaded) {
   // now is refused.
   folder_->Write("a.vms", "no spectrum\r\n");
   Win[kW].SourceBlockList = " 3 5 7";
-  plat::script::AnswerMessage(1);  // message 3: the reader refuses the file
-  plat::script::AnswerMessage(1);  // message 8: the window's source cannot be read
+  // Message 3: the reader refuses the file, naming it; nothing more is said.
+  plat::script::AnswerMessage(1, plat::ShownPath(path));
   EXPECT_FALSE(ReloadSourceData(kW));
-  EXPECT_EQ(G.CommandId, 8);
+  EXPECT_EQ(G.CommandId, 3);
   EXPECT_EQ(G.SourceFilePath, "");  // a failed read marks nothing as loaded
   EXPECT_EQ(Win[kW].ImportFormat, Vamas);
 }

@@ -181,6 +181,28 @@ TEST(FileEdge, EveryTextWrittenReadsBackTheSame) {
   }
 }
 
+// A text that is not UTF-8 (a path joining a name received in Windows-1252
+// bytes and one in UTF-8) is written so that each part is converted once:
+// read back, the UTF-8 part is what it was, the stray bytes their
+// Windows-1252 characters. Bytes without UTF-8 among them stay as they are.
+TEST(FileEdge, ATextOfRawBytesAndUtf8ConvertsEachPartOnce) {
+  struct Case {
+    const char* text;
+    const char* bytes;  // as written
+    const char* read;   // as read back
+  } cases[] = {
+      {"\\r\xE9sultats\\m\xC3\xA9tal.vms", "\\r\xE9sultats\\m\xE9tal.vms", "\\r\u00E9sultats\\m\u00E9tal.vms"},
+      {"p\xE9\\\xCE\xB1-Fe", "p\xC3\xA9\\\xCE\xB1-Fe", "p\u00E9\\\u03B1-Fe"},  // UTF-8 where it has no Windows-1252 form
+      {"m\xE9tal \x80", "m\xE9tal \x80", "m\u00E9tal \u20AC"},  // raw bytes alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(plat::FileBytesOfLine(c.text), c.bytes);
+    EXPECT_EQ(plat::TextOfFileBytes(plat::FileBytesOfLine(c.text)), c.read);
+    EXPECT_EQ(plat::ValidUtf8(c.text), c.read);
+  }
+}
+
 // A file copied the way a project save copies its sources: written whole
 // beside `to` and renamed over it.
 void CopyFile(const std::string& from, const std::string& to) {

@@ -12,6 +12,7 @@
 #include "display/redraw.h"
 #include "display/window_labels.h"
 #include "display/windows.h"
+#include "platform/dialogs.h"
 #include "platform/labels.h"
 #include "processing/revert.h"
 
@@ -157,7 +158,7 @@ TEST_F(Revert, OtherWindowKindsAreNotChanged) {
 
 // Two transmission-parameter files imported through the menu, the first
 // changed meanwhile into one that no longer reads: File > Revert of its
-// window says so (the reader's message 3, then message 8) and keeps the
+// window says so once, naming the file (the reader's message 3), and keeps the
 // window as it is. The store held the second file; its values are not taken
 // for the first one's.
 class RevertOfAChangedFile : public shelltest::ShellTest {};
@@ -179,10 +180,12 @@ TEST_F(RevertOfAChangedFile, AFileThatNoLongerReadsLeavesTheWindowAsItIs) {
   ASSERT_NE(before, SlotData[windows[1]](1, 1));
   folder_->Write("data/FAT E-0.5.trm", "no longer a parameter file");
   plat::script::AnswerMessage(1, "Unexpected data format");
-  plat::script::AnswerMessage(1);
   plat::driver::FocusWindow(w);
   plat::driver::ChooseMenu(CmdRevertSpectrum);
-  EXPECT_EQ(G.CommandId, 8);
+  EXPECT_EQ(G.CommandId, 3);
+  ASSERT_FALSE(plat::MessagesShown().empty());
+  EXPECT_EQ(plat::MessagesShown().back().text,
+            G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + folder_->Path("data/FAT E-0.5.trm"));
   EXPECT_EQ(SlotData[w](1, 1), before);
   EXPECT_TRUE(G.SourceFilePath.empty());
 }

@@ -91,6 +91,36 @@ TEST_F(WriterMessages, EveryWriterSaysWhatFailed) {
   }
 }
 
+// A full disk stops a table export before it writes (too little free room
+// for the table's estimate) or at any step of its writing: message 2 says
+// so in the words of a full disk and names the table. (The check of the
+// free room named no file.)
+TEST_F(WriterMessages, AFullDiskNamesTheTable) {
+  const std::string folder = fs::path(TempNative("x")).parent_path().string();
+  const plat::FileStep steps[] = {plat::FileStep::Create, plat::FileStep::SyncFile, plat::FileStep::Rename};
+  for (const Writer& w : Writers()) {
+    if (w.command != CmdExportSpectrumTable && w.command != CmdExportAllSpectra) continue;
+    const std::string native = folder + "/" + w.file;
+    testsupport::WriteFile(native, "the old file\r\n");
+    const std::string said = G.CaptionTexts[11] + "\r" + plat::ShownPath(plat::ProgramPath(native));
+    {
+      SCOPED_TRACE(std::string(w.file) + ", too little free room");
+      plat::SetFreeDiskSpaceOverride(10);
+      EXPECT_EQ(RunRefused(w, folder), said);
+      plat::SetFreeDiskSpaceOverride(-1);
+      EXPECT_EQ(testsupport::ReadFile(native), "the old file\r\n");
+    }
+    for (const plat::FileStep failing : steps) {
+      SCOPED_TRACE(std::string(w.file) + ", disk full at " + plat::FileStepName(failing));
+      plat::SetFileStepHook([&](plat::FileStep step, const std::string&) { return step == failing ? ENOSPC : 0; });
+      const std::string text = RunRefused(w, folder);
+      plat::SetFileStepHook({});
+      EXPECT_EQ(text, said);
+      EXPECT_EQ(testsupport::ReadFile(native), "the old file\r\n");
+    }
+  }
+}
+
 // The same on a folder that really is read-only: a child process mounts it
 // read-only in a mount namespace of its own and runs every writer onto it.
 TEST_F(WriterMessages, AReadOnlyFolderIsSaidToBeWriteProtected) {

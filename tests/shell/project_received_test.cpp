@@ -559,14 +559,13 @@ TEST_F(ProjectReceived, ALinkSwappedInAfterOpenIsNeitherReadNorCopied) {
     fs::rename(folder_->Path(c.link), folder_->Path(std::string(c.link) + ".kept"));
     fs::create_symlink(c.target, folder_->Path(c.link));
     const auto before = Contents(folder_->Root());
-    // The reader refuses the copy, naming it (message 3); Revert then says
-    // the measured values cannot be had (message 8).
+    // The reader refuses the copy, naming it (message 3), and that is all
+    // Revert says: the copy is there, it does not read.
     driver::FocusWindow(1);
     driver::ClearRecords();
     script::AnswerMessage(1, G.CaptionTexts[12]);
-    script::AnswerMessage(1, G.LabelTexts[72]);
     driver::ChooseMenu(CmdRevertSpectrum);
-    ASSERT_EQ(plat::MessagesShown().size(), 2u);
+    ASSERT_EQ(plat::MessagesShown().size(), 1u);
     const std::string& refused = plat::MessagesShown()[0].text;
     EXPECT_EQ(refused.substr(refused.rfind('\r') + 1), plat::ShownPath(Program("projects/p/c1s.vms")));
     EXPECT_EQ(Win[1].SpectrumHeader, header);

@@ -427,7 +427,7 @@ TEST_F(TransmissionReopen, DamagedRowsOfTheKeptStateAreRefused) {
 }
 
 // The source copy changed meanwhile into a file that no longer reads: the
-// open says so (the reader's message 3, then message 8) and the window shows
+// open says so, naming it (message 3), and the window shows
 // its function's curve over its spectrum, without statistics it cannot
 // compute; the spectrum read before the open is not taken for the copy's.
 TEST_F(TransmissionReopen, ASourceCopyThatNoLongerReads) {
@@ -447,10 +447,11 @@ TEST_F(TransmissionReopen, ASourceCopyThatNoLongerReads) {
   ASSERT_TRUE(driver::CloseWindow(1));
   folder_->Write("projects/transmission/fat.trm", "no longer a parameter file");
   script::AnswerFile(Program("projects/transmission.svr"));
-  for (int k = 0; k < 2; ++k) {
-    script::AnswerMessage(1, "Unexpected data format");
-    script::AnswerMessage(1, G.LabelTexts[72]);
-  }
+  // Each reading of the copy (the fit's evaluation, the store's) says that
+  // it does not read, naming it.
+  for (int k = 0; k < 2; ++k)
+    script::AnswerMessage(1, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" +
+                                 plat::ShownPath(Program("projects/transmission/fat.trm")));
   driver::ChooseMenu(CmdOpenProject);
   driver::Finish();
   ASSERT_EQ(OpenWindowCount(), 1);

@@ -52,6 +52,12 @@ struct PageCase {
   int command;
   int page;
   std::function<void()> typeAndOk;  // run only while the page is still open
+  // Pages the command shows before (queued script steps). A fit made before
+  // the page (its trial count, its statistics) stays in the closed window's
+  // record until a spectrum is placed, as every field a reset does not set,
+  // so the window placed anew is not compared whole.
+  std::function<void()> pagesBefore = [] {};
+  bool fitsBefore = false;
 };
 
 TEST_F(PageOfClosedWindow, EveryPageThatChangesItsWindowGoesWithIt) {
@@ -96,6 +102,17 @@ TEST_F(PageOfClosedWindow, EveryPageThatChangesItsWindowGoesWithIt) {
          Type(7, "ed71", plat::kNoIndex, "3");
          Press(7, "cmdOk71");
        }},
+      {"derivative", CmdDifferentiate, 3, [] { Press(3, "cmdOk31"); }},
+      {"shift", CmdShiftSpectrum, 7,
+       [] {
+         Type(7, "ed71", plat::kNoIndex, "10");
+         Press(7, "cmdOk71");
+       }},
+      {"Tougaard background", CmdBackgroundTougaard, 1, [] { Press(1, "cmdOk11"); }},
+      // The fit evaluates its start before it asks how long to iterate.
+      {"iteration limit", CmdRunFit, 16, [] { Press(16, "cmdOk161"); }, [] {}, true},
+      {"fit finished: fit again", CmdRunFit, 24, [] { Press(24, "cmdOk241"); },
+       [] { plat::script::Click("cmdOk161"); }, true},
       // Last: on OK the command goes on to the limits page.
       {"new fit: peak count", CmdNewFitSinglets, 11,
        [] {
@@ -117,6 +134,7 @@ TEST_F(PageOfClosedWindow, EveryPageThatChangesItsWindowGoesWithIt) {
 
     WindowRecord closed;
     bool pageStayed = false;
+    c.pagesBefore();
     plat::script::Run(
         [&] {
           ASSERT_TRUE(PageOpen(c.page));
@@ -135,6 +153,7 @@ TEST_F(PageOfClosedWindow, EveryPageThatChangesItsWindowGoesWithIt) {
 
     // The same block placed again lands in the same window, as it did first.
     ASSERT_EQ(Place(1), kW);
+    if (c.fitsBefore) continue;
     EXPECT_TRUE(Win[kW] == placed) << "placed anew, the window keeps what the page did";
     EXPECT_DOUBLE_EQ(Win[kW].EnergyShift, 0);
     EXPECT_EQ(Win[kW].XRangeFixed, 0);

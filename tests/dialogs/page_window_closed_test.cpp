@@ -15,6 +15,7 @@
 #include "core/settings_paths.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "support/test_support.h"
@@ -195,6 +196,30 @@ TEST_F(PageOfClosedWindow, AViewIsMadeOfOpenWindowsOnly) {
   ASSERT_EQ(Win[view].MemberCount, 2);
   EXPECT_EQ(Win[view].MemberWindow[1], 1);
   EXPECT_EQ(Win[view].MemberWindow[2], 3);
+}
+
+// A series' window choice is opened for its template: closing the template
+// while the page waits ends the page, and nothing is repeated or summed up.
+TEST_F(PageOfClosedWindow, ASeriesEndsWithItsTemplate) {
+  for (int k = 0; k < 3; ++k) Place(0);
+  plat::driver::FocusWindow(kW);
+  const WindowRecord first = Win[1], third = Win[3];
+  bool pageStayed = false;
+  plat::script::Run(
+      [&] {
+        ASSERT_TRUE(plat::driver::CloseWindow(kW));
+        pageStayed = PageOpen(20);
+        if (!pageStayed) return;
+        plat::driver::Click("cmd203");
+        plat::driver::Click("cmdOk201");
+      },
+      "close the template, then choose every window");
+  const std::size_t messages = plat::MessagesShown().size();
+  plat::driver::ChooseMenu(CmdProcessSeries);
+  EXPECT_FALSE(pageStayed);
+  EXPECT_EQ(plat::MessagesShown().size(), messages) << "no summary of a series that cannot run";
+  EXPECT_TRUE(Win[1] == first);
+  EXPECT_TRUE(Win[3] == third);
 }
 
 // The row labels of the quantification page ("Window <n> <peak>").

@@ -26,6 +26,7 @@ struct OpenPageRecord {
   long serial = 0;
   PageGuard guard = PageGuard::None;
   int spectrumWindow = 0;
+  bool endsWithWindow = true;
   std::function<void()> onCloseBox;
   std::function<void(int)> onWindowClosed;
   // The default button's cell rectangle, for the pointer.
@@ -110,7 +111,9 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   if (!PageCanOpen(n, spec.guard)) return false;
   // A page for a window that has been closed (by a page before it in the same
   // command) would change a window that shows nothing any more.
-  if (IsSpectrumWindow(spec.spectrumWindow) && !Win[spec.spectrumWindow].WindowOpen) return false;
+  if (spec.endsWithWindow && IsSpectrumWindow(spec.spectrumWindow) &&
+      !Win[spec.spectrumWindow].WindowOpen)
+    return false;
   std::uint8_t* flag = GuardFlag(spec.guard);
   if (flag) *flag = 1;
   if (spec.clearResult) G.DialogResult = AnswerNone;
@@ -125,6 +128,7 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   record.serial = serial;
   record.guard = spec.guard;
   record.spectrumWindow = spec.spectrumWindow;
+  record.endsWithWindow = spec.endsWithWindow;
   record.onCloseBox = spec.onCloseBox;
   record.onWindowClosed = spec.onWindowClosed;
   PageScope scope(n, serial);
@@ -228,7 +232,7 @@ void EndPagesOfClosedWindow(int w) {
   for (const auto& [n, serial] : pages) {
     auto it = Pages().find(n);
     if (it == Pages().end() || it->second.serial != serial || !plat::DialogWindowOpen(n)) continue;
-    if (it->second.spectrumWindow == w) {
+    if (it->second.spectrumWindow == w && it->second.endsWithWindow) {
       ClosePage(n, AnswerCancel);
     } else if (it->second.onWindowClosed) {
       const std::function<void(int)> onWindowClosed = it->second.onWindowClosed;

@@ -59,6 +59,10 @@ struct PageSpec {
   PageGuard guard = PageGuard::None;
   bool clearResult = false;  // DialogResult := 0 before the page opens
   int spectrumWindow = 0;    // the window the page was opened for (PageWindow)
+  // False for a page that keeps its window current while it waits but does
+  // not act on it (the energy offset shared by all windows): it outlives the
+  // window's close.
+  bool endsWithWindow = true;
   bool wait = true;          // false: show and return at once (the progress page)
   // Where the pointer goes once the page shows, in cells from the page's
   // top-left corner. Unset: the centre of the default button, one cell lower
@@ -111,7 +115,7 @@ void ClosePage(int n, int result);
 // the guard cleared.
 void PageClosedByUser(int n);
 // Called as spectrum window w closes, after its record was reset: every page
-// opened for w ends as cancelled (DialogResult 2, guard cleared) without its
+// opened for w (and ending with it) ends as cancelled (DialogResult 2, guard cleared) without its
 // buttons' handlers, which would act on the reset record, and the other open
 // pages hear of the close (onWindowClosed). So no page writes into a window
 // that has gone, and the next spectrum placed there starts from its reset.

@@ -45,9 +45,10 @@ void ShowEnergyValuePage(int w) {
   spec.width = 18;
   spec.height = 6;
   spec.caption = G.MessageTexts[13];
+  spec.spectrumWindow = w;
   // The shared offset needs no window: only a window's own correction is
   // over when its window closes.
-  spec.spectrumWindow = g_pageMode == kCommandWindowCorrection ? w : 0;
+  spec.endsWithWindow = g_pageMode == kCommandWindowCorrection;
   spec.pointerGiven = true;
   spec.pointerX = 8.5;
   spec.pointerY = 4.6;

@@ -111,9 +111,12 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   if (!PageCanOpen(n, spec.guard)) return false;
   // A page for a window that has been closed (by a page before it in the same
   // command) would change a window that shows nothing any more.
+  // It answers Cancel, so that no caller acts on an answer an earlier page left.
   if (spec.endsWithWindow && IsSpectrumWindow(spec.spectrumWindow) &&
-      !Win[spec.spectrumWindow].WindowOpen)
+      !Win[spec.spectrumWindow].WindowOpen) {
+    G.DialogResult = AnswerCancel;
     return false;
+  }
   std::uint8_t* flag = GuardFlag(spec.guard);
   if (flag) *flag = 1;
   if (spec.clearResult) G.DialogResult = AnswerNone;

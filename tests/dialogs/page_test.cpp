@@ -313,8 +313,11 @@ TEST_F(PageMechanism, APageEndsWithItsWindow) {
   EXPECT_EQ(G.DialogResult, AnswerCancel);
   EXPECT_FALSE(PageOpen(kTestPage));
   EXPECT_EQ(G.DialogWindow2Busy, 0);
-  // Shown again for the closed window: refused, the answer kept.
+  // Shown again for the closed window: refused, answering Cancel, so that
+  // no caller acts on an OK an earlier page left.
+  G.DialogResult = AnswerOk;
   EXPECT_FALSE(RunPage(spec, BuildTestPage));
+  EXPECT_EQ(G.DialogResult, AnswerCancel);
   EXPECT_FALSE(plat::DialogWindowOpen(kTestPage));
   EXPECT_EQ(G.DialogWindow2Busy, 0);
 }

@@ -109,9 +109,9 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   // A busy shared window, or a page that is still open, is not opened again:
   // two sets of controls would share one set of names.
   if (!PageCanOpen(n, spec.guard)) return false;
-  // A page for a window that has been closed (by a page before it in the same
-  // command) would change a window that shows nothing any more.
-  // It answers Cancel, so that no caller acts on an answer an earlier page left.
+  // A page for a window closed while an earlier page of the command waited
+  // would change a window that shows nothing any more: it is not shown and
+  // answers Cancel, so that no caller acts on an answer an earlier page left.
   if (spec.endsWithWindow && IsSpectrumWindow(spec.spectrumWindow) &&
       !Win[spec.spectrumWindow].WindowOpen) {
     G.DialogResult = AnswerCancel;

@@ -29,8 +29,8 @@ std::string SamplePath() {
   return plat::ProgramPath(testsupport::SamplesDir() + "/vamas/map-7-blocks.vms");
 }
 
-// What the user does on the page once the window has gone: type and press
-// OK, as on the old pages, which stayed open.
+// What the user does on the page once the window has gone, should the page
+// still be open: type and press OK.
 void Type(int page, const std::string& name, int index, const std::string& text) {
   plat::SetText(page, name, index, text);
 }
@@ -183,8 +183,10 @@ TEST_F(PageOfClosedWindow, AViewIsMadeOfOpenWindowsOnly) {
   plat::script::Run(
       [&] {
         ASSERT_TRUE(plat::driver::CloseWindow(kW));
-        for (int k = 1; k <= 3; ++k)
-          if (plat::Enabled(20, "chk201", k)) offered.push_back(static_cast<int>(G.ChosenWindows[k]));
+        for (int k = 1; k <= 3; ++k) {
+          const int w = static_cast<int>(G.ChosenWindows[k]);
+          if (plat::Enabled(20, "chk201", k)) offered.push_back(w);
+        }
       },
       "close window 2 while the page waits");
   plat::script::Click("cmd203");  // Select all
@@ -236,7 +238,8 @@ std::vector<std::string> QuantifiedRows() {
 TEST_F(PageOfClosedWindow, QuantificationTakesOpenWindowsOnly) {
   for (int k = 0; k < 4; ++k) Place(k);
   std::vector<std::string> before, after;
-  plat::script::Run([] { ASSERT_TRUE(plat::driver::CloseWindow(4)); }, "close window 4 at the choice");
+  plat::script::Run([] { ASSERT_TRUE(plat::driver::CloseWindow(4)); },
+                    "close window 4 at the choice");
   plat::script::Click("cmd203");  // Select all
   plat::script::Click("cmdOk201");
   plat::script::Run(

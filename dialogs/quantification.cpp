@@ -72,7 +72,8 @@ int QuantWindow(int i) {
 
 int QuantPeakCount(int i) {
   const int w = QuantWindow(i);
-  return w == 0 ? 0 : std::clamp<int>(Win[w].PeakCount, 0, kMaxPeaks);
+  // A window closed since it was chosen holds no spectrum: it takes no part.
+  return w == 0 || !Win[w].WindowOpen ? 0 : std::clamp<int>(Win[w].PeakCount, 0, kMaxPeaks);
 }
 
 void ComputeQuantificationRow(int i, int p) {

@@ -27,7 +27,8 @@ void SetSensitivityName();
 void TakeChosenWindowsForQuantification();
 // The number of rows of the quantification (QuantWindowCount, 0..100).
 int QuantRowCount();
-// The peaks of row i's window that take part (its peak count, 0..15).
+// The peaks of row i's window that take part (its peak count, 0..15; none
+// once the window is closed).
 int QuantPeakCount(int i);
 // The window of row i (0 when the entry is no spectrum window).
 int QuantWindow(int i);

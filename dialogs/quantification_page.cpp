@@ -159,6 +159,10 @@ void ShowQuantificationPage() {
   spec.pointerGiven = true;
   spec.pointerX = 7;
   spec.pointerY = 5.6 + 1.2 * R;
+  // A chosen window closed while the page waits: what was typed is taken as
+  // by OK and the page is shown again without the window's rows, its areas
+  // out of the sum.
+  spec.onWindowClosed = [](int) { cmdOk211_Click(); };
   const bool shown = RunPage(spec, [&] {
     const int n = kPage;
     PageLabel(n, "lb211", plat::kNoIndex, 15, 0.5, 12, 1.2, G.MessageTexts[81]);

@@ -25,6 +25,18 @@ bool PassesModeFilter(int w, const std::string& modeText) {
   return true;
 }
 
+// Takes a window closed while the page waits off the choice: its box is
+// cleared and greyed, and neither OK nor Select all takes it.
+void WindowClosedWhileChoosing(int w) {
+  for (int k = 1; k <= g_listed; ++k) {
+    if (static_cast<int>(G.ChosenWindows[k]) != w) continue;
+    plat::SetValue(kPage, "chk201", k, 0);
+    plat::SetEnabled(kPage, "chk201", k, false);
+  }
+}
+
+bool Offered(int k) { return plat::Enabled(kPage, "chk201", k); }
+
 }  // namespace
 
 void ShowWindowChoicePage(int excludedWindow, const std::string& modeText) {
@@ -50,6 +62,9 @@ void ShowWindowChoicePage(int excludedWindow, const std::string& modeText) {
   spec.height = Cells(8, listHeight);
   spec.caption = modeText;
   spec.clearResult = true;
+  // A series' template window: the page is over when it closes.
+  spec.spectrumWindow = IsSpectrumWindow(excludedWindow) ? excludedWindow : 0;
+  spec.onWindowClosed = WindowClosedWhileChoosing;
   spec.pointerGiven = true;
   spec.pointerX = 7;
   spec.pointerY = Cells(5.6, listHeight);
@@ -87,7 +102,7 @@ void cmdOk201_Click() {
   // window numbers because the boxes do.
   int chosen = 0;
   for (int k = 1; k <= g_listed; ++k) {
-    if (plat::Value(kPage, "chk201", k) != 1) continue;
+    if (plat::Value(kPage, "chk201", k) != 1 || !Offered(k)) continue;
     ++chosen;
     const int w = static_cast<int>(G.ChosenWindows[k]);
     G.ChosenWindows[chosen] = w;
@@ -102,7 +117,8 @@ void cmdCancel202_Click() {
 }
 
 void cmd203_Click() {
-  for (int k = 1; k <= g_listed; ++k) plat::SetValue(kPage, "chk201", k, 1);
+  for (int k = 1; k <= g_listed; ++k)
+    if (Offered(k)) plat::SetValue(kPage, "chk201", k, 1);
 }
 
 void RegisterWindowChoiceEvents() {

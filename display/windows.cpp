@@ -8,6 +8,7 @@
 #include "display/axis_math.h"
 #include "display/mouse.h"
 #include "display/redraw.h"
+#include "pagekit/page.h"
 #include "platform/forms.h"
 #include "shell/menu_state.h"
 
@@ -68,6 +69,9 @@ void CloseSpectrumWindow(int w) {
     Labels[LabelIndex(w, k)].AnnotationText.clear();
     Labels[LabelIndex(w, k)].TitleLabelText.clear();
   }
+  // A page waiting for the window goes with it; what it would have changed
+  // belongs to a spectrum that is no longer shown.
+  EndPagesOfClosedWindow(w);
   UpdateMenuState(G.CurrentWindow);
 }
 

@@ -800,6 +800,9 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
         std::copy(p, p + P + 1, best_.begin());
         if (iteration <= 1 && round == 0) {
           if (hooks.startQuestion && !hooks.startQuestion(p)) {
+            // The window closed while the question waited: nothing is
+            // stored into it, as when it closes during the run.
+            if (hooks.windowClosed && hooks.windowClosed()) return FitOutcome::WindowClosed;
             if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(model, data, p));
             return FitOutcome::EvaluatedOnly;
           }

@@ -263,7 +263,9 @@ void FitTransmissionFunction(int w) {
   ShowTransmissionFitState(w);
   if (FitPageHooks().iterationLimitPage) FitPageHooks().iterationLimitPage(w);
   if (G.DialogResult == AnswerCancel) {
-    closingDisplay();
+    // A window closed while the page waited (which ended the page) keeps
+    // its reset record.
+    if (win.WindowOpen) closingDisplay();
     finish();
     return;
   }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "core/events.h"
 #include "core/fitted_text.h"
@@ -25,7 +27,9 @@ struct OpenPageRecord {
   long serial = 0;
   PageGuard guard = PageGuard::None;
   int spectrumWindow = 0;
+  bool endsWithWindow = true;
   std::function<void()> onCloseBox;
+  std::function<void(int)> onWindowClosed;
   // The default button's cell rectangle, for the pointer.
   bool hasDefaultButton = false;
   Cells buttonX, buttonY, buttonWidth, buttonHeight;
@@ -106,6 +110,14 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   // A busy shared window, or a page that is still open, is not opened again:
   // two sets of controls would share one set of names.
   if (!PageCanOpen(n, spec.guard)) return false;
+  // A page for a window closed while an earlier page of the command waited
+  // would change a window that shows nothing any more: it is not shown and
+  // answers Cancel, so that no caller acts on an answer an earlier page left.
+  if (spec.endsWithWindow && IsSpectrumWindow(spec.spectrumWindow) &&
+      !Win[spec.spectrumWindow].WindowOpen) {
+    G.DialogResult = AnswerCancel;
+    return false;
+  }
   std::uint8_t* flag = GuardFlag(spec.guard);
   if (flag) *flag = 1;
   if (spec.clearResult) G.DialogResult = AnswerNone;
@@ -120,7 +132,9 @@ bool RunPage(const PageSpec& spec, const std::function<void()>& build) {
   record.serial = serial;
   record.guard = spec.guard;
   record.spectrumWindow = spec.spectrumWindow;
+  record.endsWithWindow = spec.endsWithWindow;
   record.onCloseBox = spec.onCloseBox;
+  record.onWindowClosed = spec.onWindowClosed;
   PageScope scope(n, serial);
 
   // The platform keeps a remembered place on the screen; the page's own
@@ -212,6 +226,23 @@ void PageClosedByUser(int n) {
   std::function<void()> onCloseBox = it->second.onCloseBox;
   if (onCloseBox) onCloseBox();
   ClosePage(n, AnswerCancel);
+}
+
+void EndPagesOfClosedWindow(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  // Collected first: ending a page, or a page's own step, changes the list.
+  std::vector<std::pair<int, long>> pages;
+  for (const auto& [n, record] : Pages()) pages.emplace_back(n, record.serial);
+  for (const auto& [n, serial] : pages) {
+    auto it = Pages().find(n);
+    if (it == Pages().end() || it->second.serial != serial || !plat::DialogWindowOpen(n)) continue;
+    if (it->second.spectrumWindow == w && it->second.endsWithWindow) {
+      ClosePage(n, AnswerCancel);
+    } else if (it->second.onWindowClosed) {
+      const std::function<void(int)> onWindowClosed = it->second.onWindowClosed;
+      onWindowClosed(w);
+    }
+  }
 }
 
 // ---- Controls ----

@@ -59,6 +59,10 @@ struct PageSpec {
   PageGuard guard = PageGuard::None;
   bool clearResult = false;  // DialogResult := 0 before the page opens
   int spectrumWindow = 0;    // the window the page was opened for (PageWindow)
+  // False for a page that keeps its window current while it waits but does
+  // not act on it (the energy offset shared by all windows): it outlives the
+  // window's close.
+  bool endsWithWindow = true;
   bool wait = true;          // false: show and return at once (the progress page)
   // Where the pointer goes once the page shows, in cells from the page's
   // top-left corner. Unset: the centre of the default button, one cell lower
@@ -72,10 +76,14 @@ struct PageSpec {
   // Runs when the page is closed by its close box (or Alt+F4) and has no
   // cancel button to press; DialogResult is 2 and the guard cleared after it.
   std::function<void()> onCloseBox;
+  // Runs when a spectrum window other than spectrumWindow closes while the
+  // page is open, with its number: a page that offers windows takes it off.
+  std::function<void(int)> onWindowClosed;
 };
 
 // Runs a page: the guard test (returns false at once while the page's window
-// is busy or already open), DialogResult := 0 when the page asks for it (clearResult), the
+// is busy or already open; while the spectrum window it is for is closed it
+// answers Cancel at once), DialogResult := 0 when the page asks for it (clearResult), the
 // window at (DialogLeft, DialogTop) in the dialog font, `build` creating the
 // controls, the focus, the show, the pointer and the wait, which stores the
 // window's position into DialogLeft/DialogTop on every pass and ends only
@@ -107,6 +115,12 @@ void ClosePage(int n, int result);
 // had no cancel button to press: the page's own close action, DialogResult 2,
 // the guard cleared.
 void PageClosedByUser(int n);
+// Called as spectrum window w closes, after its record was reset: every page
+// opened for w (and ending with it) ends as cancelled (DialogResult 2, guard cleared) without its
+// buttons' handlers, which would act on the reset record, and the other open
+// pages hear of the close (onWindowClosed). So no page writes into a window
+// that has gone, and the next spectrum placed there starts from its reset.
+void EndPagesOfClosedWindow(int w);
 
 // ---- Controls, in cells ----
 enum class ButtonRole { Plain, Default, Cancel };

@@ -45,6 +45,8 @@ void NewFit(const std::string& typeText) {
   G.FitTypeName = Win[w].PeakType;
   G.MaxPeaksText = "15";
   ShowPeakCountPage(w);
+  // The window closed while the count page waited: there is nothing to set up.
+  if (!Win[w].WindowOpen) return;
   // Peaks that would start on one another, or outside the region, and
   // doublets without partners get start values a fit can separate.
   SpreadStartValues(w);

@@ -46,6 +46,9 @@ void ShowEnergyValuePage(int w) {
   spec.height = 6;
   spec.caption = G.MessageTexts[13];
   spec.spectrumWindow = w;
+  // The shared offset needs no window: only a window's own correction is
+  // over when its window closes.
+  spec.endsWithWindow = g_pageMode == kCommandWindowCorrection;
   spec.pointerGiven = true;
   spec.pointerX = 8.5;
   spec.pointerY = 4.6;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "page_fixture.h"
 #include "pagekit/page.h"
@@ -275,6 +276,7 @@ TEST_F(PageMechanism, RefusedControlCallClosesThePageCleanly) {
 TEST_F(PageMechanism, HandlersKnowTheWindowThePageWasOpenedFor) {
   PageSpec spec = TestSpec();
   spec.spectrumWindow = 4;
+  Win[4].WindowOpen = true;
   G.CurrentWindow = 4;
   int seen = -1;
   script::Run([&] {
@@ -285,6 +287,39 @@ TEST_F(PageMechanism, HandlersKnowTheWindowThePageWasOpenedFor) {
   RunPage(spec, BuildTestPage);
   EXPECT_EQ(seen, 4);
   EXPECT_EQ(PageWindow(kTestPage), 0);
+}
+
+// Closing a spectrum window ends the pages opened for it as cancelled,
+// without their buttons' handlers; a page for another window hears of the
+// close; no page opens for a closed window.
+TEST_F(PageMechanism, APageEndsWithItsWindow) {
+  PageSpec spec = TestSpec(PageGuard::Window2);
+  spec.spectrumWindow = 4;
+  Win[4].WindowOpen = true;
+  Win[5].WindowOpen = true;
+  std::vector<int> heard;
+  spec.onWindowClosed = [&](int w) { heard.push_back(w); };
+  script::Run([] {
+    Win[5].WindowOpen = false;
+    EndPagesOfClosedWindow(5);
+  });
+  script::Run([] {
+    Win[4].WindowOpen = false;
+    EndPagesOfClosedWindow(4);
+  });
+  G.DialogResult = AnswerOk;
+  EXPECT_TRUE(RunPage(spec, BuildTestPage));
+  EXPECT_EQ(heard, std::vector<int>{5});
+  EXPECT_EQ(G.DialogResult, AnswerCancel);
+  EXPECT_FALSE(PageOpen(kTestPage));
+  EXPECT_EQ(G.DialogWindow2Busy, 0);
+  // Shown again for the closed window: refused, answering Cancel, so that
+  // no caller acts on an OK an earlier page left.
+  G.DialogResult = AnswerOk;
+  EXPECT_FALSE(RunPage(spec, BuildTestPage));
+  EXPECT_EQ(G.DialogResult, AnswerCancel);
+  EXPECT_FALSE(plat::DialogWindowOpen(kTestPage));
+  EXPECT_EQ(G.DialogWindow2Busy, 0);
 }
 
 struct NumberCase {

@@ -362,9 +362,10 @@ TEST_F(SatelliteWindow, PreviewDrawsTheSatelliteCurveUntilAnswered) {
 
 TEST_F(SatelliteWindow, WindowClosedWhileThePageWaitsGetsItsValuesBack) {
   Place(1486.6, kAl, 30.0);
+  // The page goes with the window: nothing is left to press.
   plat::script::Run([] { plat::driver::CloseWindow(kW); }, "close the window");
-  Click("cmdOk31");
   RemoveXraySatellites(kW);
+  EXPECT_FALSE(plat::DialogWindowOpen(3));
   EXPECT_FALSE(Win[kW].WindowOpen);
   EXPECT_EQ(Win[kW].SatelliteState, 0);
   for (int i = 1; i <= kN; ++i) {

@@ -199,6 +199,25 @@ TEST_F(TransmissionFromTheMenu, CancellingTheIterationPageKeepsTheStartWithItsSt
   EXPECT_GT(Win[kW].FitChi2, 0);
 }
 
+// The window closed by its close box while the iteration page waits: the
+// page goes with it and nothing of the fit is stored into its reset record.
+TEST_F(TransmissionFromTheMenu, WindowClosedAtTheIterationPageKeepsItsReset) {
+  script::Click("cmdOk353");
+  WindowRecord closed;
+  bool pageStayed = false;
+  script::Run([&] {
+    ASSERT_TRUE(plat::driver::CloseWindow(kW));
+    closed = Win[kW];
+    pageStayed = plat::DialogWindowOpen(16);
+    if (pageStayed) plat::ClickControl(16, "cmdOk161", plat::kNoIndex);
+  }, "close the window, then press OK");
+  plat::driver::ChooseMenu(9400);
+  EXPECT_FALSE(pageStayed);
+  EXPECT_FALSE(plat::DialogWindowOpen(kPage));
+  EXPECT_TRUE(Win[kW] == closed);
+  EXPECT_EQ(Win[kW].HasFit, 0);
+}
+
 TEST_F(TransmissionFromTheMenu, ReferenceCommandsThatOpenNoEditor) {
   struct Case {
     const char* what;

@@ -132,6 +132,27 @@ struct NewSource {
   std::string dialogName;
 };
 
+// The names of the files directly in the copy folder that this program's
+// windows read (each single spectrum's source with its companion or the
+// rest of its numbered set).
+std::set<std::string> CopiesReadHere(const std::string& copyFolder);
+// Writes this program's register of the copies it reads in the copy folder
+// (plat::RegisterFilesRead; called while it holds the folder's lock), and
+// removes its registers of the folders whose copies no window of it reads
+// any longer. A save of another program removes none of them.
+void RegisterCopiesRead(const std::string& copyFolder);
+// The copies that this program or any other running program reads in the
+// copy folder; `known` is false when the other programs' registers could
+// not be read, and then none may be removed.
+struct CopiesInUse {
+  std::set<std::string> names;
+  bool known = true;
+};
+CopiesInUse CopiesReadByAnyProgram(const std::string& copyFolder);
+// Lists `names` in kUnfinishedSave as the names that a later save removes
+// once nothing names or reads them; none removes the list.
+void KeepListed(const std::string& copyFolder, const std::set<std::string>& names);
+
 bool PlanSource(int w, CopyPlan& plan, NewSource& result);
 std::string LinkASaveWouldTake(int w, const std::string& copyFolder);
 bool CopyFolderUsable(const std::string& copyFolder);
@@ -141,6 +162,6 @@ std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder);
 std::vector<std::string> UnfinishedSaveLines(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown);
+                               const std::set<std::string>& named, bool namedKnown, const CopiesInUse& read);
 
 }  // namespace sorvan::project_records

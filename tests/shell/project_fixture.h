@@ -27,11 +27,14 @@ using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
 
-// Every entry directly in a native folder (none when it does not exist).
+// Every entry directly in a native folder (none when it does not exist),
+// but the folder of the programs' registers of the copies they read
+// (plat::kReadersFolder), which a program that reads copies keeps there.
 inline std::set<std::string> FolderEntries(const std::string& native) {
   std::set<std::string> names;
   if (!std::filesystem::exists(native)) return names;
   for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
+  names.erase(plat::kReadersFolder);
   return names;
 }
 

@@ -214,8 +214,8 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
     named.Read(path, copyFolder);
   // No copy that a window of this program or of another running program
   // reads is removed, whatever project file names it (or none does).
-  const CopiesInUse read = CopiesReadByAnyProgram(copyFolder);
-  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known, read);
+  const CopiesInUse elsewhere = CopiesReadByOtherPrograms(copyFolder);
+  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known, elsewhere.With(CopiesReadHere(copyFolder)));
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
@@ -244,6 +244,11 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
     if (used.count(name) == 0) unused.insert(name);
 
   const SaveList list = CommitSave(path, copyFolder, plan, projectRows, unused, folderMade);
+  // What the windows read once they are pointed at the new copies.
+  std::set<int> repointed;
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (sources[w].copied) repointed.insert(w);
+  const CopiesInUse read = elsewhere.With(CopiesReadHere(copyFolder, repointed));
   KnownVersions()[path] = plat::IdentityOfFile(path);
   // The new project file is in place: what it does not use goes, but for
   // what a program reads, which stays listed for a later save.

@@ -45,11 +45,11 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
 
 }  // namespace
 
-std::set<std::string> CopiesReadHere(const std::string& copyFolder) {
+std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::set<int>& leftOut) {
   std::set<std::string> names;
   for (int w = 1; w <= kMaxWindows; ++w) {
     const WindowRecord& win = Win[w];
-    if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
+    if (!win.WindowOpen || leftOut.count(w) != 0 || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
     for (const std::string& file : SourceGroup(win))
       if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
   }
@@ -64,11 +64,15 @@ void RegisterCopiesRead(const std::string& copyFolder) {
     if (folder != copyFolder && CopiesReadHere(folder).empty()) plat::RegisterFilesRead(folder, {});
 }
 
-CopiesInUse CopiesReadByAnyProgram(const std::string& copyFolder) {
+CopiesInUse CopiesInUse::With(const std::set<std::string>& more) const {
+  CopiesInUse all = *this;
+  all.names.insert(more.begin(), more.end());
+  return all;
+}
+
+CopiesInUse CopiesReadByOtherPrograms(const std::string& copyFolder) {
   const plat::FilesReadElsewhere elsewhere = plat::FilesReadByOtherPrograms(copyFolder);
-  CopiesInUse read{CopiesReadHere(copyFolder), elsewhere.known};
-  read.names.insert(elsewhere.names.begin(), elsewhere.names.end());
-  return read;
+  return {elsewhere.names, elsewhere.known};
 }
 
 // Plans the copy of window w's source (with its companion, or the rest of a

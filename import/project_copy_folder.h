@@ -134,21 +134,24 @@ struct NewSource {
 
 // The names of the files directly in the copy folder that this program's
 // windows read (each single spectrum's source with its companion or the
-// rest of its numbered set).
-std::set<std::string> CopiesReadHere(const std::string& copyFolder);
+// rest of its numbered set), the windows `leftOut` left out.
+std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::set<int>& leftOut = {});
 // Writes this program's register of the copies it reads in the copy folder
 // (plat::RegisterFilesRead; called while it holds the folder's lock), and
 // removes its registers of the folders whose copies no window of it reads
 // any longer. A save of another program removes none of them.
 void RegisterCopiesRead(const std::string& copyFolder);
-// The copies that this program or any other running program reads in the
-// copy folder; `known` is false when the other programs' registers could
-// not be read, and then none may be removed.
+// Copies that running programs read in the copy folder; `known` is false
+// when the other programs' registers could not be read, and then none may
+// be removed.
 struct CopiesInUse {
   std::set<std::string> names;
   bool known = true;
+  CopiesInUse With(const std::set<std::string>& more) const;
 };
-CopiesInUse CopiesReadByAnyProgram(const std::string& copyFolder);
+// What the other running programs registered (their registers that no
+// program holds any longer removed).
+CopiesInUse CopiesReadByOtherPrograms(const std::string& copyFolder);
 // Lists `names` in kUnfinishedSave as the names that a later save removes
 // once nothing names or reads them; none removes the list.
 void KeepListed(const std::string& copyFolder, const std::set<std::string>& names);

@@ -270,13 +270,13 @@ TEST_F(ProjectSharedFolder, ACopyFolderSwappedWhileTheSaveWaitsRefusesTheSave) {
     return true;
   });
   const auto before = Contents(folder_->Root(), {"projects/run"});
-  const auto locked = Contents(copyFolder, {plat::kReadersFolder});
+  const auto locked = Contents(copyFolder);
   const std::vector<std::string> said = SaveSaying();
   plat::SetLockWaitHook({});
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find(plat::ShownPath(Program("projects/run"))), std::string::npos) << said[0];
   EXPECT_EQ(Changes(before, Contents(folder_->Root(), {"projects/run", "projects/moved"})), "");
-  EXPECT_EQ(Changes(locked, Contents(folder_->Path("projects/moved"), {plat::kReadersFolder})), "");
+  EXPECT_EQ(Changes(locked, Contents(folder_->Path("projects/moved"))), "");
 }
 
 // An Open that shows a box (a copy that no longer reads as a spectrum)

@@ -23,7 +23,9 @@ namespace sorvan::project_records {
 // Before the first new copy takes its name, the names that such a kill could
 // leave unused (the new copies, the copies to be removed) are listed in this
 // file in the copy folder; the next save removes those that its project file
-// does not name, and the temporary files the killed save left. The list's
+// does not name and no running program reads, and the temporary files the
+// killed save left. A name kept because a program reads it stays listed, for
+// a later save to remove once none does. The list's
 // first line marks the copy folder it was written in (its place on the
 // disk): a list received with a folder from elsewhere, or one of an older
 // form, names the sender's files, and none of them is removed.

@@ -1,6 +1,8 @@
 // Folders that several programs share: the lock that keeps their changes
 // apart, the folders it holds, and the registers of the files each program
-// reads (see platform/files.h).
+// reads (see platform/shared_folders.h).
+#include "platform/shared_folders.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>

@@ -103,7 +103,8 @@ void WriteProjectRows(Lines& out, const std::vector<NewSource>& sources) {
 }
 
 // What a committed save listed in kUnfinishedSave: the names a kill could
-// have left unused, and whether the list was written.
+// have left unused, with those an earlier save kept listed, and whether the
+// list was written.
 struct SaveList {
   std::set<std::string> listed;
   bool recorded = false;
@@ -116,10 +117,11 @@ struct SaveList {
 // the old project as it was.
 SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
                     const std::function<void(plat::FileBuffer&)>& projectRows,
-                    const std::set<std::string>& unused, bool namedKnown, bool folderMade) {
+                    const std::set<std::string>& unused, bool folderMade) {
   const std::string record = copyFolder + "\\" + kUnfinishedSave;
   std::vector<std::string> placed;
   SaveList list;
+  bool earlierListed = false;
   list.listed = unused;
   try {
     if (folderMade) {
@@ -133,10 +135,11 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     plat::FileReplacement projectFile;
     projectFile.Stream(path, projectRows);
     for (const std::string& target : targets) list.listed.insert(FileNameOfPath(target));
-    if (!namedKnown) {
-      const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
-      list.listed.insert(earlier.begin(), earlier.end());
-    }
+    // What an earlier save left listed (a copy another program read then,
+    // or all it listed while its use was not known) stays listed.
+    const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
+    earlierListed = !earlier.empty();
+    list.listed.insert(earlier.begin(), earlier.end());
     // A folder of that name (in a copy folder received from elsewhere)
     // leaves the save without its list: a kill then leaves the names unused
     // until the folder goes, but the save does not fail.
@@ -153,7 +156,7 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     std::set<std::string> names;
     for (const std::string& target : placed) names.insert(FileNameOfPath(target));
     // The list goes with them, unless it still holds an earlier save's names.
-    if (list.recorded && namedKnown) names.insert(kUnfinishedSave);
+    if (list.recorded && !earlierListed) names.insert(kUnfinishedSave);
     RemoveCopies(copyFolder, names);
     if (folderMade) plat::RemoveEmptyFolder(copyFolder);
     throw;
@@ -257,7 +260,10 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   OldProjectCopies named;
   if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None || HoldsTemporaries(copyFolder))
     named.Read(path, copyFolder);
-  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known);
+  // No copy that a window of this program or of another running program
+  // reads is removed, whatever project file names it (or none does).
+  const CopiesInUse elsewhere = CopiesReadByOtherPrograms(copyFolder);
+  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known, elsewhere.With(CopiesReadHere(copyFolder)));
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
@@ -269,35 +275,45 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   };
 
   // The copies that only the old project file names go once the new one is
-  // in place (see kUnfinishedSave). A file another program saved names the
-  // copies its windows read: none of them goes.
+  // in place (see kUnfinishedSave), also when another program saved that
+  // file: the copies its windows read are in its register.
   const std::set<std::string> used = plan.Names();
   std::set<std::string> unused;
-  if (!outcome.changedElsewhere) {
-    if (!named.read) {
-      // A copy folder that holds nothing but what the new project uses (a
-      // project saved again) has nothing the old file alone could name.
-      for (const std::string& name : plat::FolderEntries(copyFolder))
-        if (used.count(name) == 0 && name != kUnfinishedSave) {
-          named.Read(path, copyFolder);
-          break;
-        }
-    }
-    for (const std::string& name : named.names)
-      if (used.count(name) == 0) unused.insert(name);
+  if (!named.read) {
+    // A copy folder that holds nothing but what the new project uses (a
+    // project saved again) has nothing the old file alone could name.
+    for (const std::string& name : plat::FolderEntries(copyFolder))
+      if (used.count(name) == 0 && name != kUnfinishedSave && name != plat::kReadersFolder) {
+        named.Read(path, copyFolder);
+        break;
+      }
   }
+  for (const std::string& name : named.names)
+    if (used.count(name) == 0) unused.insert(name);
 
-  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, unused, named.known, folderMade);
+  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, unused, folderMade);
+  // What the windows read once they are pointed at the new copies.
+  std::set<int> repointed;
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (sources[w].copied) repointed.insert(w);
+  const CopiesInUse read = elsewhere.With(CopiesReadHere(copyFolder, repointed));
   KnownVersions()[path] = VersionOfProjectFile(path);
-  // The new project file is in place: what it does not use goes.
-  std::set<std::string> left;
+  // The new project file is in place: what it does not use goes, but for
+  // what a program reads, which stays listed for a later save.
+  std::set<std::string> left, stillRead;
   for (const std::string& name : list.listed)
-    if (used.count(name) == 0) left.insert(name);
+    if (used.count(name) != 0)
+      continue;
+    else if (read.known && read.names.count(name) == 0)
+      left.insert(name);
+    else
+      stillRead.insert(name);
   RemoveCopies(copyFolder, left);
-  if (list.recorded) RemoveCopies(copyFolder, {kUnfinishedSave});
+  if (list.recorded) KeepListed(copyFolder, stillRead);
 
   plat::ReadWithoutLinksIn(copyFolder);
   PointWindowsAtCopies(sources);
+  RegisterCopiesRead(copyFolder);
   G.ProjectPath = path;
   return outcome;
 }
@@ -360,6 +376,10 @@ bool SaveProjectTo(const std::string& path) {
   SaveOutcome outcome;
   {
     plat::FolderLock lock(copyFolder, plat::FolderLock::Kind::Exclusive);
+    if (lock.Refused()) {
+      ShowCopyFolderRefused(copyFolder);
+      return false;
+    }
     if (!lock.Held()) {
       if (folderMade) plat::RemoveEmptyFolder(copyFolder);
       ShowProjectBusyMessage(path);
@@ -398,17 +418,25 @@ bool LoadProjectFrom(const std::string& path) {
   const std::string copyFolder = UsableCopyFolder(path);
   if (copyFolder.empty()) return false;
   // No other program's save changes the project while it is read and its
-  // windows are made.
+  // windows are made. What a reader of a copy says meanwhile is shown once
+  // the lock is given up: a box left open keeps no other program waiting.
+  plat::HeldMessages held;
   std::optional<plat::FolderLock> lock(std::in_place, copyFolder, plat::FolderLock::Kind::Shared);
   if (!lock->Held()) {
+    const bool refused = lock->Refused();
     lock.reset();
-    ShowProjectBusyMessage(path);
+    held.Show();
+    if (refused)
+      ShowCopyFolderRefused(copyFolder);
+    else
+      ShowProjectBusyMessage(path);
     return false;
   }
   // Every refusal loads nothing and leaves the current project current; its
   // message is shown once the lock is given up.
   auto refuse = [&](int code, const std::string& named) {
     lock.reset();
+    held.Show();
     G.ProjectPath = previousProject;
     if (named.empty())
       ShowMessageNoted(code, G.CurrentWindow);
@@ -506,7 +534,10 @@ bool LoadProjectFrom(const std::string& path) {
     G.ProjectPath = previousProject;
   else
     KnownVersions()[path] = version;
+  // Another program's save keeps the copies these windows read.
+  RegisterCopiesRead(copyFolder);
   lock.reset();
+  held.Show();
   // A window without a source path names the copy folder it found empty.
   if (missing == copyFolder)
     ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, missing);

@@ -20,10 +20,12 @@ namespace sorvan::project_records {
 // Whether a file of the copy folder can be named by the project file as it
 // is: its name reads back unchanged from the project file's line, and is
 // not one a save takes for its own (a temporary file's form, the list of an
-// unfinished save), which a later save would remove.
+// unfinished save, the programs' registers of what they read), which a
+// later save would remove or could not hold.
 bool StorableAsItIs(const std::string& name) {
   return StorableCopyName(name) == name && !plat::HasTemporaryForm(name) &&
-         plat::LowerCase(name) != plat::LowerCase(kUnfinishedSave);
+         plat::LowerCase(name) != plat::LowerCase(kUnfinishedSave) &&
+         plat::LowerCase(name) != plat::LowerCase(plat::kReadersFolder);
 }
 
 namespace {
@@ -42,6 +44,36 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
 }
 
 }  // namespace
+
+std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::set<int>& leftOut) {
+  std::set<std::string> names;
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    const WindowRecord& win = Win[w];
+    if (!win.WindowOpen || leftOut.count(w) != 0 || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
+    for (const std::string& file : SourceGroup(win))
+      if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
+  }
+  return names;
+}
+
+void RegisterCopiesRead(const std::string& copyFolder) {
+  plat::RegisterFilesRead(copyFolder, CopiesReadHere(copyFolder));
+  // A register is emptied at once, without the folder's lock: no other
+  // program can see it in part.
+  for (const std::string& folder : plat::FoldersWithRegister())
+    if (folder != copyFolder && CopiesReadHere(folder).empty()) plat::RegisterFilesRead(folder, {});
+}
+
+CopiesInUse CopiesInUse::With(const std::set<std::string>& more) const {
+  CopiesInUse all = *this;
+  all.names.insert(more.begin(), more.end());
+  return all;
+}
+
+CopiesInUse CopiesReadByOtherPrograms(const std::string& copyFolder) {
+  const plat::FilesReadElsewhere elsewhere = plat::FilesReadByOtherPrograms(copyFolder);
+  return {elsewhere.names, elsewhere.known};
+}
 
 // Plans the copy of window w's source (with its companion, or the rest of a
 // numbered set). False when the window has no source file to copy: a
@@ -175,6 +207,20 @@ std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder) {
   return names;
 }
 
+void KeepListed(const std::string& copyFolder, const std::set<std::string>& names) {
+  const std::string record = copyFolder + "\\" + kUnfinishedSave;
+  if (plat::KindOfEntry(record) == plat::EntryKind::Folder) return;
+  if (names.empty()) {
+    if (plat::KindOfEntry(record) != plat::EntryKind::None) RemoveCopies(copyFolder, {kUnfinishedSave});
+    return;
+  }
+  try {
+    plat::ReplaceFileWithLines(record, UnfinishedSaveLines(copyFolder, names));
+  } catch (const plat::FileError&) {
+    // The list as it was names these and more: a later save removes them.
+  }
+}
+
 // Removes files of the copy folder by name (links as links, never a folder)
 // and makes the removals durable. A removal that fails leaves the file.
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names) {
@@ -188,23 +234,29 @@ void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& na
 }
 
 // What a save that was killed left in the copy folder and beside the project
-// file: its temporary files, and the names it listed that the project file
-// (`named`, when known) does not use. A file the project file names is never
-// removed, whatever its name looks like.
+// file: its temporary files, and the names it listed (or an earlier save
+// kept listed) that the project file (`named`, when known) does not use and
+// no running program reads (`read`). A file the project file names is never
+// removed, whatever its name looks like; one a program reads stays listed.
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown) {
+                               const std::set<std::string>& named, bool namedKnown, const CopiesInUse& read) {
   const std::string projectFolder = FolderOfPath(path);
   plat::RemoveLeftoverTemporaries(projectFolder.empty() ? "." : projectFolder, FileNameOfPath(path));
   if (!plat::FolderExists(copyFolder)) return;
-  if (!namedKnown) return;  // kept until a project file tells which are used
-  plat::RemoveLeftoverTemporaries(copyFolder, "", named);
-  const std::set<std::string> listed = UnfinishedSaveNames(copyFolder);
-  std::set<std::string> unused;
-  for (const std::string& name : listed)
-    if (named.count(name) == 0) unused.insert(name);
+  // Kept until a project file tells which are used, and the programs which
+  // they read.
+  if (!namedKnown || !read.known) return;
+  std::set<std::string> keep = named;
+  keep.insert(read.names.begin(), read.names.end());
+  plat::RemoveLeftoverTemporaries(copyFolder, "", keep);
+  std::set<std::string> unused, stillRead;
+  for (const std::string& name : UnfinishedSaveNames(copyFolder))
+    if (keep.count(name) == 0)
+      unused.insert(name);
+    else if (named.count(name) == 0)
+      stillRead.insert(name);
   RemoveCopies(copyFolder, unused);
-  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None)
-    RemoveCopies(copyFolder, {kUnfinishedSave});
+  KeepListed(copyFolder, stillRead);
 }
 
 }  // namespace sorvan::project_records

@@ -23,7 +23,9 @@ namespace sorvan::project_records {
 // Before the first new copy takes its name, the names that such a kill could
 // leave unused (the new copies, the copies to be removed) are listed in this
 // file in the copy folder; the next save removes those that its project file
-// does not name, and the temporary files the killed save left. The list's
+// does not name and no running program reads, and the temporary files the
+// killed save left. A name kept because a program reads it stays listed, for
+// a later save to remove once none does. The list's
 // first line marks the copy folder it was written in (its place on the
 // disk): a list received with a folder from elsewhere, or one of an older
 // form, names the sender's files, and none of them is removed.
@@ -132,6 +134,30 @@ struct NewSource {
   std::string dialogName;
 };
 
+// The names of the files directly in the copy folder that this program's
+// windows read (each single spectrum's source with its companion or the
+// rest of its numbered set), the windows `leftOut` left out.
+std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::set<int>& leftOut = {});
+// Writes this program's register of the copies it reads in the copy folder
+// (plat::RegisterFilesRead; called while it holds the folder's lock), and
+// removes its registers of the folders whose copies no window of it reads
+// any longer. A save of another program removes none of them.
+void RegisterCopiesRead(const std::string& copyFolder);
+// Copies that running programs read in the copy folder; `known` is false
+// when the other programs' registers could not be read, and then none may
+// be removed.
+struct CopiesInUse {
+  std::set<std::string> names;
+  bool known = true;
+  CopiesInUse With(const std::set<std::string>& more) const;
+};
+// What the other running programs registered (their registers that no
+// program holds any longer removed).
+CopiesInUse CopiesReadByOtherPrograms(const std::string& copyFolder);
+// Lists `names` in kUnfinishedSave as the names that a later save removes
+// once nothing names or reads them; none removes the list.
+void KeepListed(const std::string& copyFolder, const std::set<std::string>& names);
+
 bool PlanSource(int w, CopyPlan& plan, NewSource& result);
 std::string LinkASaveWouldTake(int w, const std::string& copyFolder);
 bool CopyFolderUsable(const std::string& copyFolder);
@@ -141,6 +167,6 @@ std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder);
 std::vector<std::string> UnfinishedSaveLines(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown);
+                               const std::set<std::string>& named, bool namedKnown, const CopiesInUse& read);
 
 }  // namespace sorvan::project_records

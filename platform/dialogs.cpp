@@ -118,7 +118,45 @@ namespace ui {
 void ResetDialogRecords() { g_messages.clear(); }
 }  // namespace ui
 
+namespace {
+
+// The boxes kept while a HeldMessages lives (text and title), and how many
+// hold them.
+struct HeldBoxes {
+  int holders = 0;
+  std::vector<std::pair<std::string, std::string>> boxes;
+};
+HeldBoxes& Held() {
+  static HeldBoxes held;
+  return held;
+}
+
+}  // namespace
+
+HeldMessages::HeldMessages() { ++Held().holders; }
+
+HeldMessages::~HeldMessages() {
+  try {
+    Show();
+  } catch (...) {
+    // A box that cannot be shown while the command unwinds is dropped.
+  }
+}
+
+void HeldMessages::Show() {
+  if (released_) return;
+  released_ = true;
+  if (--Held().holders > 0) return;
+  const auto boxes = std::move(Held().boxes);
+  Held().boxes.clear();
+  for (const auto& [text, title] : boxes) MessageBox(text, kMessageOk, title);
+}
+
 int MessageBox(const std::string& text, int buttons, const std::string& title) {
+  if (Held().holders > 0 && buttons == kMessageOk) {
+    Held().boxes.emplace_back(text, title);
+    return 1;
+  }
   ui::RunBeforeWaitHook();
   // A message names windows, files and texts that came from elsewhere: it
   // shows them without control characters, its line breaks kept.

@@ -17,6 +17,23 @@ constexpr int kMessageOkCancel = 1;  // buttons: OK and Cancel
 // (the close box and Esc give 2, or 1 when the box has OK alone).
 int MessageBox(const std::string& text, int buttons, const std::string& title);
 
+// While one lives, a box with OK alone (a message that asks nothing) is
+// kept and answered OK at once; Show (or its end) shows the kept boxes in
+// their order. A command that holds a lock another program may wait for
+// (a project's copy folder while the project is read) holds its messages
+// so, and shows them once the lock is given up.
+class HeldMessages {
+ public:
+  HeldMessages();
+  ~HeldMessages();
+  HeldMessages(const HeldMessages&) = delete;
+  HeldMessages& operator=(const HeldMessages&) = delete;
+  void Show();
+
+ private:
+  bool released_ = false;
+};
+
 struct FileDialogSpec {
   // (description, mask) pairs, e.g. {"Settings", "*.set"}; masks may hold
   // several patterns separated by ';' and match without regard to case.

@@ -5,6 +5,7 @@
 // in and encoded as they are written (TextOfFileBytes / FileBytesOfLine).
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -25,6 +26,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/held_folders.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -48,6 +50,31 @@ FileStepHook g_stepHook;
 // The test hook's answer for a step: 0 to run it, else the error to fail with.
 int Step(FileStep step, const fs::path& path) { return g_stepHook ? g_stepHook(step, path.string()) : 0; }
 
+// The system calls on a path, through the folder a FolderLock holds when
+// the path lies directly in it (held_folders.h). Each gives 0 or the
+// system's error number.
+int StatAt(const fs::path& path, struct stat& status, bool followLink) {
+  const held::At at = held::Resolve(path);
+  return ::fstatat(at.folder, at.name.c_str(), &status, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+int RenameAt(const fs::path& from, const fs::path& to) {
+  const held::At a = held::Resolve(from), b = held::Resolve(to);
+  return ::renameat(a.folder, a.name.c_str(), b.folder, b.name.c_str()) == 0 ? 0 : errno;
+}
+int LinkAt(const fs::path& from, const fs::path& to) {
+  const held::At a = held::Resolve(from), b = held::Resolve(to);
+  return ::linkat(a.folder, a.name.c_str(), b.folder, b.name.c_str(), 0) == 0 ? 0 : errno;
+}
+// Removes a file or a link, never a folder.
+int UnlinkAt(const fs::path& path) {
+  const held::At at = held::Resolve(path);
+  return ::unlinkat(at.folder, at.name.c_str(), 0) == 0 ? 0 : errno;
+}
+int OpenAt(const fs::path& path, int flags, mode_t mode = 0) {
+  const held::At at = held::Resolve(path);
+  return ::openat(at.folder, at.name.c_str(), flags | O_CLOEXEC, mode);
+}
+
 // The name of a temporary file of this process beside `stem`'s file: hidden,
 // unique, and short enough for any file name. RemoveLeftoverTemporaries
 // knows the form.
@@ -62,7 +89,7 @@ constexpr const char* kBackupEnding = ".old";
 // file system that cannot sync a folder (EINVAL) counts as done.
 int SyncFolderEntries(const fs::path& folder) {
   if (int e = Step(FileStep::SyncFolder, folder)) return e;
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenAt(folder.empty() ? fs::path(".") : folder, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return errno;
   int e = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
@@ -76,18 +103,25 @@ int SyncFolderEntries(const fs::path& folder) {
 class StagedFile {
  public:
   explicit StagedFile(std::string target) : target_(std::move(target)) {
-    std::error_code ec;
     destination_ = Native(target_);
-    const fs::file_status status = fs::symlink_status(destination_, ec);
-    if (fs::is_directory(status)) throw FileError("cannot write the file: a folder has its name", target_);
-    const bool existingFile = fs::is_regular_file(status);
-    if (existingFile && ::access(destination_.c_str(), W_OK) != 0)
-      throw FileError(Reason("cannot write the file"), target_, errno);
+    struct stat status {};
+    const bool there = StatAt(destination_, status, false) == 0;
+    if (there && S_ISDIR(status.st_mode)) throw FileError("cannot write the file: a folder has its name", target_);
+    const bool existingFile = there && S_ISREG(status.st_mode);
+    if (existingFile) {
+      const held::At at = held::Resolve(destination_);
+      if (::faccessat(at.folder, at.name.c_str(), W_OK, 0) != 0)
+        throw FileError(Reason("cannot write the file"), target_, errno);
+    }
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
       temporary_ = TemporaryName(destination_.parent_path(), destination_.filename().string());
       errno = Step(FileStep::Create, temporary_);
       if (errno != 0) break;
-      file_ = std::fopen(temporary_.c_str(), "wbx");
+      const int fd = OpenAt(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+      if (fd >= 0) {
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) ::close(fd);
+      }
       if (!file_ && errno != EEXIST) break;
     }
     if (!file_) {
@@ -96,7 +130,7 @@ class StagedFile {
       throw FileError(Reason("cannot make a temporary file beside the file"), target_, code);
     }
     // The new file keeps the permissions of the file it replaces.
-    if (existingFile) fs::permissions(temporary_, status.permissions(), ec);
+    if (existingFile) ::fchmod(::fileno(file_), status.st_mode & 07777);
   }
 
   ~StagedFile() { Drop(); }
@@ -132,7 +166,8 @@ class StagedFile {
   void PutInPlace() {
     std::error_code ec;
     if (int e = Step(FileStep::Rename, destination_)) ec.assign(e, std::generic_category());
-    if (!ec) fs::rename(temporary_, destination_, ec);
+    if (!ec)
+      if (int e = RenameAt(temporary_, destination_)) ec.assign(e, std::generic_category());
     if (ec) {
       errno = ec.value();
       Fail("cannot replace the file");
@@ -145,8 +180,7 @@ class StagedFile {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     if (!temporary_.empty()) {
-      std::error_code ec;
-      fs::remove(temporary_, ec);
+      UnlinkAt(temporary_);
       temporary_.clear();
     }
   }
@@ -229,7 +263,7 @@ void DropByteOrderMark(std::string& bytes) {
 
 bool IsSpecialFile(const std::string& path) {
   struct stat status {};
-  return ::stat(Native(path).c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+  return StatAt(Native(path), status, true) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
 }
 
 namespace {
@@ -240,11 +274,7 @@ std::set<std::string>& FoldersReadWithoutLinks() {
   return folders;
 }
 
-std::string FolderKey(const fs::path& folder) {
-  fs::path normal = folder.lexically_normal();
-  if (!normal.has_filename() && normal.has_parent_path()) normal = normal.parent_path();
-  return normal.string();
-}
+std::string FolderKey(const fs::path& folder) { return held::FolderKey(folder); }
 
 constexpr const char* kNotPlainFile =
     "cannot open file for reading: it is no plain file (a pipe, a device or a folder)";
@@ -255,7 +285,9 @@ constexpr const char* kNotPlainFile =
 // descriptor, or -1 with `failure` saying why.
 int OpenWithoutLinks(const fs::path& native, const char*& failure) {
   const char* const isLink = "cannot open file for reading: it is a link";
-  const int folder = ::open(native.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int heldFolder = held::DescriptorOf(native.parent_path());
+  const int folder = heldFolder >= 0 ? ::fcntl(heldFolder, F_DUPFD_CLOEXEC, 0)
+                                     : ::open(native.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) {
     failure = errno == ELOOP || errno == ENOTDIR ? "cannot open file for reading: its folder is a link" : nullptr;
     return -1;
@@ -296,14 +328,15 @@ ReadFile OpenPlainFileForReading(const std::string& path) {
     // writer, and opening some devices does something.
     struct stat status {};
     errno = 0;
-    if (::stat(native.c_str(), &status) != 0) {
+    if (const int e = StatAt(native, status, true); e != 0) {
+      errno = e;
       const int code = errno;
       throw FileError(Reason(cannotOpen), path, code);
     }
     if (!S_ISREG(status.st_mode)) throw FileError(kNotPlainFile, path);
     // Opened without waiting, and looked at again: the name may have been
     // given to a pipe in between.
-    fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    fd = OpenAt(native, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
       const int code = errno;
       throw FileError(Reason(cannotOpen), path, code);
@@ -460,13 +493,13 @@ std::string ProgramPath(const std::string& nativePath) {
 }
 
 bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(Native(path), ec);
+  struct stat status {};
+  return StatAt(Native(path), status, true) == 0 && S_ISREG(status.st_mode);
 }
 
 bool FolderExists(const std::string& path) {
-  std::error_code ec;
-  return fs::is_directory(Native(path), ec);
+  struct stat status {};
+  return StatAt(Native(path), status, true) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool CreateFolder(const std::string& path, int* errorCode) {
@@ -479,17 +512,30 @@ bool CreateFolder(const std::string& path, int* errorCode) {
 }
 
 EntryKind KindOfEntry(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(Native(path), ec);
-  if (ec || !fs::exists(status)) return EntryKind::None;
-  if (fs::is_symlink(status)) return EntryKind::Link;
-  if (fs::is_directory(status)) return EntryKind::Folder;
-  if (fs::is_regular_file(status)) return EntryKind::File;
+  struct stat status {};
+  if (StatAt(Native(path), status, false) != 0) return EntryKind::None;
+  if (S_ISLNK(status.st_mode)) return EntryKind::Link;
+  if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
+  if (S_ISREG(status.st_mode)) return EntryKind::File;
   return EntryKind::Other;
 }
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
+  if (const int heldFolder = held::DescriptorOf(Native(folder)); heldFolder >= 0) {
+    // The folder locked, whatever bears its name now.
+    const int fd = ::openat(heldFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir && fd >= 0) ::close(fd);
+    while (dir != nullptr) {
+      const dirent* e = ::readdir(dir);
+      if (e == nullptr) break;
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    if (dir) ::closedir(dir);
+    return names;
+  }
   std::error_code ec;
   for (fs::directory_iterator it(Native(folder), ec), end; !ec && it != end; it.increment(ec))
     names.push_back(it->path().filename().string());
@@ -553,11 +599,11 @@ int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forN
 }
 
 bool RemoveFile(const std::string& path) {
-  std::error_code ec;
   const fs::path native = Native(path);
-  if (fs::is_directory(fs::symlink_status(native, ec))) return false;
+  struct stat status {};
+  if (StatAt(native, status, false) != 0 || S_ISDIR(status.st_mode)) return false;
   if (Step(FileStep::Remove, native) != 0) return false;
-  return fs::remove(native, ec);
+  return UnlinkAt(native) == 0;
 }
 
 bool RemoveEmptyFolder(const std::string& path) {
@@ -680,14 +726,16 @@ void FileReplacement::Commit() {
   for (; done < staged_.size(); ++done) {
     Staged& s = *staged_[done];
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(s.file.Destination(), ec))) {
+    struct stat status {};
+    if (StatAt(s.file.Destination(), status, false) == 0) {
       fs::path backup = s.file.Temporary();
       backup += kBackupEnding;
       if (int e = Step(FileStep::Rename, backup)) ec.assign(e, std::generic_category());
-      if (!ec) fs::create_hard_link(s.file.Destination(), backup, ec);
+      if (!ec)
+        if (int e = LinkAt(s.file.Destination(), backup)) ec.assign(e, std::generic_category());
       if (ec && ec.value() != EROFS) {
         ec.clear();
-        fs::rename(s.file.Destination(), backup, ec);
+        if (int e = RenameAt(s.file.Destination(), backup)) ec.assign(e, std::generic_category());
       }
       if (ec) {
         errno = failedCode = ec.value();
@@ -706,12 +754,11 @@ void FileReplacement::Commit() {
       break;
     }
   }
-  std::error_code ec;
   if (done == staged_.size()) {
     syncFolders();
     bool removed = false;
     for (auto& s : staged_)
-      if (!s->backup.empty() && Step(FileStep::Remove, s->backup) == 0) removed = fs::remove(s->backup, ec) || removed;
+      if (!s->backup.empty() && Step(FileStep::Remove, s->backup) == 0) removed = UnlinkAt(s->backup) == 0 || removed;
     staged_.clear();
     if (removed) syncFolders();
     return;
@@ -720,9 +767,9 @@ void FileReplacement::Commit() {
   for (std::size_t k = 0; k <= done && k < staged_.size(); ++k) {
     Staged& s = *staged_[k];
     if (!s.backup.empty()) {
-      fs::rename(s.backup, s.file.Destination(), ec);
+      RenameAt(s.backup, s.file.Destination());
     } else if (k < done) {
-      fs::remove(s.file.Destination(), ec);
+      UnlinkAt(s.file.Destination());
     }
   }
   staged_.clear();
@@ -912,43 +959,13 @@ bool ReadsWithoutLinksIn(const std::string& folder) {
 FileIdentity IdentityOfFile(const std::string& path) {
   FileIdentity identity;
   struct stat status {};
-  if (::lstat(Native(path).c_str(), &status) != 0) return identity;
+  if (StatAt(Native(path), status, false) != 0) return identity;
   identity.exists = true;
   identity.device = static_cast<std::uint64_t>(status.st_dev);
   identity.inode = static_cast<std::uint64_t>(status.st_ino);
   identity.size = static_cast<std::uint64_t>(status.st_size);
   identity.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
   return identity;
-}
-
-namespace {
-std::function<bool(const std::string&)> g_lockWaitHook;
-}  // namespace
-
-void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook) { g_lockWaitHook = std::move(hook); }
-
-FolderLock::FolderLock(const std::string& folder, Kind kind) {
-  const std::string native = Native(folder).string();
-  fd_ = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  held_ = true;
-  if (fd_ < 0) return;  // no folder there: nothing to keep apart
-  const int operation = kind == Kind::Exclusive ? LOCK_EX : LOCK_SH;
-  auto tryLock = [&] { return ::flock(fd_, operation | LOCK_NB) == 0 || errno != EWOULDBLOCK; };
-  if (tryLock()) return;
-  held_ = false;
-  if (g_lockWaitHook && !g_lockWaitHook(native)) return;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kFolderLockWaitSeconds);
-  while (std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (tryLock()) {
-      held_ = true;
-      return;
-    }
-  }
-}
-
-FolderLock::~FolderLock() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 const char* FileStepName(FileStep step) {

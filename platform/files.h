@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared_folders.h"  // FolderLock, the registers of the files read
+
 namespace plat {
 
 // What made a file fail, as far as the user can act on it.
@@ -288,32 +290,6 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOfFile(const std::string& path);
-
-// A lock that the programs sharing a folder hold while one of them changes
-// what the folder holds (exclusive) or reads it (shared): the system's
-// advisory lock on the folder itself, so that nothing is added to it, and a
-// program that ends or is killed gives it up. Taking it waits while another
-// program holds it, at most kFolderLockWaitSeconds; `Held` is false when it
-// could not be had in that time. A folder that is not there, and a file
-// system without such locks, count as held. Given up when it goes.
-constexpr int kFolderLockWaitSeconds = 30;
-class FolderLock {
- public:
-  enum class Kind { Shared, Exclusive };
-  FolderLock(const std::string& folder, Kind kind);
-  ~FolderLock();
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  bool Held() const { return held_; }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
-// Test hook: called with the folder (native path) when a FolderLock finds
-// it held by another program, before it waits; false gives up at once. An
-// empty hook removes it.
-void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook);
 
 // Folders whose files are never read through a link: a file opened for
 // reading directly in such a folder (OpenPlainFileForReading, and so by

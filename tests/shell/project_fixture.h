@@ -27,17 +27,31 @@ using namespace sorvan;
 namespace script = plat::script;
 namespace driver = plat::driver;
 
-// Every entry directly in a native folder (none when it does not exist).
+// Every entry directly in a native folder (none when it does not exist),
+// but the folder of the programs' registers of the copies they read
+// (plat::kReadersFolder), which a program that reads copies keeps there.
 inline std::set<std::string> FolderEntries(const std::string& native) {
   std::set<std::string> names;
   if (!std::filesystem::exists(native)) return names;
   for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
+  names.erase(plat::kReadersFolder);
   return names;
+}
+
+// Whether a relative path is a folder of the programs' registers of the
+// copies they read (plat::kReadersFolder) or lies in one: a program keeps
+// its register there while it reads copies, and removes it when it reads
+// none any longer; what a command changes is told without them.
+inline bool InRegisterFolder(const std::string& relative) {
+  for (const auto& part : std::filesystem::path(relative))
+    if (part == plat::kReadersFolder) return true;
+  return false;
 }
 
 // Everything below a native folder as it stands: each entry with what it
 // holds (a file's bytes, a link's target, "folder" or "other"), links not
-// followed, leaving out the entries below `except` (relative paths).
+// followed, leaving out the entries below `except` (relative paths) and
+// the programs' registers (InRegisterFolder).
 inline std::map<std::string, std::string> Contents(const std::string& native,
                                                    const std::set<std::string>& except = {}) {
   namespace fs = std::filesystem;
@@ -46,7 +60,7 @@ inline std::map<std::string, std::string> Contents(const std::string& native,
     const std::string relative = it->path().lexically_relative(native).string();
     bool skipped = false;
     for (const std::string& e : except) skipped = skipped || relative == e || relative.rfind(e + "/", 0) == 0;
-    if (skipped) continue;
+    if (skipped || InRegisterFolder(relative)) continue;
     const fs::file_status status = it->symlink_status();
     if (fs::is_symlink(status))
       contents[relative] = "link to " + fs::read_symlink(it->path()).string();

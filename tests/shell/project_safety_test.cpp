@@ -29,12 +29,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every entry below a native folder, relative to it.
+// Every entry below a native folder, relative to it, but the programs'
+// registers of the copies they read (InRegisterFolder).
 std::set<std::string> Entries(const std::string& native) {
   std::set<std::string> names;
   if (!fs::exists(native)) return names;
-  for (const auto& e : fs::recursive_directory_iterator(native))
-    names.insert(e.path().lexically_relative(native).string());
+  for (const auto& e : fs::recursive_directory_iterator(native)) {
+    const std::string relative = e.path().lexically_relative(native).string();
+    if (!InRegisterFolder(relative)) names.insert(relative);
+  }
   return names;
 }
 

@@ -18,8 +18,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "project_fixture.h"
-#include "support/child_process.h"
+#include "two_programs_fixture.h"
 
 namespace projecttest {
 namespace {
@@ -28,69 +27,6 @@ namespace fs = std::filesystem;
 using testsupport::Variable;
 
 constexpr const char* kChildTest = "ProjectTwoPrograms.DISABLED_ChildSavesTheProjectToo";
-// The words that begin the message of a save that found the project file
-// changed by another program.
-constexpr const char* kChangedElsewhere = "Another program had changed this project";
-// And of one that found the other program saving longer than it waits.
-constexpr const char* kBusy = "Another program is saving this project";
-
-// What a save may say while the other program saves too: that the other
-// changed the project meanwhile, or (on a machine so busy that the other's
-// save outlasts the wait) that the other is saving. "" when it said only
-// that.
-std::string UnexpectedWhileBothSave() {
-  for (const plat::MessageRecord& m : plat::MessagesShown())
-    if (m.text.rfind(kChangedElsewhere, 0) != 0 && m.text.rfind(kBusy, 0) != 0) return m.text;
-  return "";
-}
-
-// Waits until the native file `path` exists; false when it did not come
-// within `seconds` (the other program failed or hangs).
-bool AwaitFile(const std::string& path, int seconds = 600) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!fs::exists(path)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
-void Mark(const std::string& path) { std::ofstream(path) << "1"; }
-
-// How many saves each side makes at once ($SORVAN_TEST_SAVES, else 25).
-int SavesOfEachSide() {
-  const std::string saves = Variable("SORVAN_TEST_SAVES");
-  return saves.empty() ? 25 : std::atoi(saves.c_str());
-}
-
-// Every message a command shows answered with OK.
-void AnswerEveryMessage() {
-  driver::SetScriptRefill([](const std::string& kind, int) {
-    if (kind == "message") script::AnswerMessage(1);
-  });
-}
-
-std::vector<std::string> MessagesSince(std::size_t shown) {
-  std::vector<std::string> texts;
-  for (std::size_t k = shown; k < plat::MessagesShown().size(); ++k) texts.push_back(plat::MessagesShown()[k].text);
-  return texts;
-}
-
-// Save project through the menu, every message answered: what it said.
-std::vector<std::string> SaveSaying() {
-  AnswerEveryMessage();
-  const std::size_t shown = plat::MessagesShown().size();
-  driver::ChooseMenu(CmdSaveProject);
-  return MessagesSince(shown);
-}
-
-// True when `said` is one message, beginning with `words`.
-::testing::AssertionResult SaidOnly(const std::vector<std::string>& said, const std::string& words) {
-  if (said.size() == 1 && said[0].rfind(words, 0) == 0) return ::testing::AssertionSuccess();
-  std::string all;
-  for (const std::string& t : said) all += "\n  " + t;
-  return ::testing::AssertionFailure() << "said " << said.size() << " messages:" << all;
-}
 
 class ProjectTwoPrograms : public ProjectTest {
  protected:

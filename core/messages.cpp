@@ -456,11 +456,13 @@ void ShowProjectBusyMessage(const std::string& path) {
 void ShowProjectChangedElsewhereMessage(const std::string& path) {
   static const char* const kWords[3] = {
       "Ein anderes Programm hatte dieses Projekt ge\u00E4ndert, seit es hier ge\u00F6ffnet oder gespeichert wurde. "
-      "Das Projekt h\u00E4lt jetzt die Fenster dieses Programms; die Kopien des anderen blieben erhalten.",
+      "Das Projekt h\u00E4lt jetzt die Fenster dieses Programms; die Kopien, die ein laufendes Programm noch "
+      "liest, blieben erhalten.",
       "Another program had changed this project since it was opened or saved here. The project now holds "
-      "the windows of this program; the copies the other program saved were kept.",
+      "the windows of this program; the copies a running program still reads were kept.",
       "Otro programa hab\u00EDa modificado este proyecto desde que se abri\u00F3 o guard\u00F3 aqu\u00ED. "
-      "El proyecto contiene ahora las ventanas de este programa; las copias del otro se conservaron."};
+      "El proyecto contiene ahora las ventanas de este programa; las copias que un programa en marcha a\u00FAn "
+      "lee se conservaron."};
   ShowProjectWords(kWords, path);
 }
 

@@ -107,6 +107,12 @@ class Lines {
     bytes_ += "\r\n";
     file_.Flush();
   }
+  // A number row with a second field, `mark` (0 or 1), after a comma.
+  void MarkedNum(double v, int mark) {
+    AppendNumber(bytes_, v);
+    bytes_ += "," + Whole(mark) + "\r\n";
+    file_.Flush();
+  }
 
  private:
   plat::FileBuffer& file_;

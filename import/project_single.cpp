@@ -67,7 +67,15 @@ void WriteErrorRows(Lines& out, int w) {
     out.Int(win.ErrorMethod);
   out.Int(win.ErrorsInPercent);
   const int entries = 10 * P + (win.BackgroundState == BackgroundFitted ? 6 : 0);
-  for (int k = 1; k <= entries; ++k) out.Num(Cell(win.ParamErrors, k, k));
+  // An error a profile walk's limit or cut ended (a lower bound) adds a
+  // second field, 1, to its row, which older programs do not read.
+  for (int k = 1; k <= entries; ++k) {
+    const bool atLimit = k < static_cast<int>(win.ErrorAtLimit.size()) && win.ErrorAtLimit[k] != 0;
+    if (atLimit)
+      out.MarkedNum(Cell(win.ParamErrors, k, k), 1);
+    else
+      out.Num(Cell(win.ParamErrors, k, k));
+  }
   for (int p = 1; p <= P; ++p) {
     out.Num(win.AreaError[p]);
     out.Num(win.PartnerAreaError[p]);
@@ -154,6 +162,18 @@ void ReadErrorMethodRow(Rows& in, SingleRecord& r) {
   r.errorsFromNormalMatrix = mark == 1;
 }
 
+// An entry's error row: the error, and its mark 0 or 1 where the row has a
+// second field.
+void ReadEntryErrorRow(Rows& in, SingleRecord& r) {
+  const std::string line(in.Line());
+  r.diagonal.push_back(FiniteNumberOfField(line));
+  const std::size_t comma = line.find(',');
+  double mark = 0;
+  if (comma != std::string::npos) mark = FiniteNumberOfField(std::string_view(line).substr(comma + 1));
+  if (mark != 0 && mark != 1) throw Damaged{};
+  r.diagonalAtLimit.push_back(mark == 1 ? 1 : 0);
+}
+
 void ReadErrorRows(Rows& in, SingleRecord& r) {
   // Errors belong to a fit: without one the rows cannot be counted.
   if (r.hasFit == 0) throw Damaged{};
@@ -162,7 +182,7 @@ void ReadErrorRows(Rows& in, SingleRecord& r) {
   ReadErrorMethodRow(in, r);
   r.errorsInPercent = static_cast<int>(in.Int(0, 255));
   const int entries = 10 * P + (r.backgroundState == BackgroundFitted ? 6 : 0);
-  for (int k = 0; k < entries; ++k) r.diagonal.push_back(in.Num());
+  for (int k = 0; k < entries; ++k) ReadEntryErrorRow(in, r);
   for (int k = 0; k < 4 * P; ++k) r.areaErrors.push_back(in.Num());
   r.totalArea = in.Num();
   for (int k = 0; k < (P + 6) * (P + 6); ++k) r.hessian.push_back(in.Num());
@@ -378,6 +398,11 @@ void StoreErrors(int w, const SingleRecord& r) {
     win.PartnerShareError[p] = r.areaErrors[at + 3];
   }
   win.TotalArea = r.totalArea;
+  win.ErrorAtLimit.clear();
+  if (std::find(r.diagonalAtLimit.begin(), r.diagonalAtLimit.end(), 1) != r.diagonalAtLimit.end()) {
+    win.ErrorAtLimit.assign(static_cast<std::size_t>(entries) + 1, 0);
+    for (int k = 1; k <= entries; ++k) win.ErrorAtLimit[k] = r.diagonalAtLimit[static_cast<std::size_t>(k - 1)];
+  }
   std::size_t at = 0;
   for (int k = 1; k <= P + 6; ++k)
     for (int l = 1; l <= P + 6; ++l) win.HessianMatrix(k, l) = r.hessian[at++];

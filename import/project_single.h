@@ -42,6 +42,9 @@ struct SingleRecord {
   int errorUnit = 0, errorMethod = 0, errorsInPercent = 0;
   bool errorsFromNormalMatrix = false;  // the mark after the method
   std::vector<double> diagonal, areaErrors, hessian;
+  // Per entry of `diagonal`: the mark after its error, 1 where a profile
+  // walk a limit or its cut ended (the error is at least that).
+  std::vector<Byte> diagonalAtLimit;
   double totalArea = 0;
   BackgroundRecipeRecord recipe;
   // The trial count of the fit (files that hold it).

@@ -127,5 +127,57 @@ TEST_F(ProjectErrorSource, ErrorsFromTheCurvatureComeBackWithoutANote) {
   EXPECT_FALSE(reopened.hasNote);
 }
 
+// Errors that a profile walk's limit or cut ended are lower bounds, marked
+// "at least" on the page: a project keeps the marks, each as a second field
+// of its entry's error row, and a row without it reads unmarked.
+TEST_F(ProjectErrorSource, ErrorsAProfileWalkEndedAtALimitKeepTheirMarkThroughAProject) {
+  ASSERT_EQ(ImportRegion(3), 1);
+  shelltest::FitThreePeaksWithErrors();
+  WindowRecord& win = Win[1];
+  ASSERT_EQ(win.ErrorTableValid, 1);
+  // Peak 1's position and peak 3's width, as a profile run that met their
+  // limits leaves them.
+  win.ErrorAtLimit.assign(31, 0);
+  win.ErrorAtLimit[5] = 1;
+  win.ErrorAtLimit[27] = 1;
+  const ErrorPage before = ErrorPageShown();
+  int markedCells = 0;
+  for (const std::string& cell : before.cells) markedCells += cell.rfind("\u2265", 0) == 0 ? 1 : 0;
+  ASSERT_EQ(markedCells, 2);
+
+  SaveCloseAndOpen("projects/limits.svr");
+  ASSERT_EQ(win.ErrorTableValid, 1);
+  const ErrorPage reopened = ErrorPageShown();
+  EXPECT_EQ(reopened.cells, before.cells) << "the reopened window lost its at-least marks";
+  ASSERT_GE(win.ErrorAtLimit.size(), 28u);
+  for (int k = 1; k < static_cast<int>(win.ErrorAtLimit.size()); ++k)
+    EXPECT_EQ(win.ErrorAtLimit[k], k == 5 || k == 27 ? 1 : 0) << "entry " << k;
+
+  // Rows written without their marks, as older programs wrote them: the
+  // errors come back, unmarked.
+  std::vector<std::string> lines = Lines("projects/limits.svr");
+  int marked = 0;
+  for (std::string& line : lines) {
+    if (line.size() > 2 && line.compare(line.size() - 2, 2, ",1") == 0) {
+      line.resize(line.size() - 2);
+      ++marked;
+    }
+  }
+  ASSERT_EQ(marked, 2) << "one row a mark";
+  WriteLines("projects/limits.svr", lines, lines.size());
+  driver::ChooseMenu(CmdCloseAllWindows);
+  Open("projects/limits.svr");
+  ASSERT_EQ(OpenWindowCount(), 1);
+  const ErrorPage older = ErrorPageShown();
+  ASSERT_EQ(older.cells.size(), before.cells.size());
+  const std::string mark = "\u2265";
+  for (std::size_t i = 0; i < older.cells.size(); ++i) {
+    std::string unmarked = before.cells[i];
+    if (unmarked.rfind(mark, 0) == 0) unmarked.erase(0, mark.size());
+    EXPECT_EQ(older.cells[i], unmarked) << i;
+  }
+  EXPECT_TRUE(win.ErrorAtLimit.empty());
+}
+
 }  // namespace
 }  // namespace projecttest

@@ -51,6 +51,20 @@ class ProjectErrorSource : public ProjectSampleTest {
     driver::ChooseMenu(CmdEstimateErrors);
     return page;
   }
+  // Writes the project again with each row's second field ",1" dropped, as
+  // a program that kept no mark wrote it; the count of rows that held one.
+  int RowsWithoutTheirMarks(const std::string& project) {
+    std::vector<std::string> lines = Lines(project);
+    int marked = 0;
+    for (std::string& line : lines) {
+      if (line.size() > 2 && line.compare(line.size() - 2, 2, ",1") == 0) {
+        line.resize(line.size() - 2);
+        ++marked;
+      }
+    }
+    WriteLines(project, lines, lines.size());
+    return marked;
+  }
   void SaveCloseAndOpen(const std::string& project) {
     Save(project, CmdSaveProjectAs);
     driver::ChooseMenu(CmdCloseAllWindows);
@@ -91,16 +105,7 @@ TEST_F(ProjectErrorSource, ErrorsFromTheNormalMatrixKeepTheirNoteThroughAProject
   // The same project as a save that kept no note wrote it: the method's row
   // without its second field. It opens as before, its errors without the
   // note; older programs read the row's first field alone, the method.
-  std::vector<std::string> lines = Lines("projects/notes.svr");
-  int marked = 0;
-  for (std::string& line : lines) {
-    if (line.size() > 2 && line.compare(line.size() - 2, 2, ",1") == 0) {
-      line.resize(line.size() - 2);
-      ++marked;
-    }
-  }
-  ASSERT_EQ(marked, 1) << "one row holds the note's mark";
-  WriteLines("projects/notes.svr", lines, lines.size());
+  ASSERT_EQ(RowsWithoutTheirMarks("projects/notes.svr"), 1) << "one row holds the note's mark";
   driver::ChooseMenu(CmdCloseAllWindows);
   Open("projects/notes.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
@@ -155,16 +160,7 @@ TEST_F(ProjectErrorSource, ErrorsAProfileWalkEndedAtALimitKeepTheirMarkThroughAP
 
   // Rows written without their marks, as older programs wrote them: the
   // errors come back, unmarked.
-  std::vector<std::string> lines = Lines("projects/limits.svr");
-  int marked = 0;
-  for (std::string& line : lines) {
-    if (line.size() > 2 && line.compare(line.size() - 2, 2, ",1") == 0) {
-      line.resize(line.size() - 2);
-      ++marked;
-    }
-  }
-  ASSERT_EQ(marked, 2) << "one row a mark";
-  WriteLines("projects/limits.svr", lines, lines.size());
+  ASSERT_EQ(RowsWithoutTheirMarks("projects/limits.svr"), 2) << "one row a mark";
   driver::ChooseMenu(CmdCloseAllWindows);
   Open("projects/limits.svr");
   ASSERT_EQ(OpenWindowCount(), 1);

@@ -110,7 +110,7 @@ class Lines {
   // A number row with a second field, `mark` (0 or 1), after a comma.
   void MarkedNum(double v, int mark) {
     AppendNumber(bytes_, v);
-    bytes_ += "," + Whole(mark) + "\r\n";
+    bytes_ += mark != 0 ? ",1\r\n" : ",0\r\n";
     file_.Flush();
   }
 

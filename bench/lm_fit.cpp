@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
 #include "../tests/fit/ten_peak_problem.h"
 

@@ -1,9 +1,10 @@
-// The peak model judged on whole curves (fit/lm_fit.h): each peak the curve
+// The peak model judged on whole curves (fit/peak_fit_models.h): each peak the curve
 // of its line shape's row, derivatives by forward differences peak by peak,
 // and the fitted background's Shirley and loss terms made from the peak sum.
 #include <algorithm>
 
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
 
 namespace sorvan {

@@ -1,5 +1,7 @@
 // A model whose derivatives are forward differences of its curve, for the
 // Levenberg-Marquardt iteration (the transmission function's fit).
+#include "fit/forward_difference_model.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,4 +1,4 @@
-// What the peak models of both line shapes share (PeakFitModel, fit/lm_fit.h):
+// What the peak models of both line shapes share (PeakFitModel, fit/peak_fit_models.h):
 // the peaks' places in the fit vector, the background fitted with the peaks
 // and its derivatives, and the limits of positions and widths.
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "fit/background_terms.h"
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
 #include "processing/kernels/backgrounds.h"
 #include "processing/kernels/fft.h"

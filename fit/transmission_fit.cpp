@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/transmission_function.h"
+#include "fit/forward_difference_model.h"
 
 namespace sorvan {
 

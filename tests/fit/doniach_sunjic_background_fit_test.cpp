@@ -11,6 +11,7 @@
 #include "core/store.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 #include "fit/window_fit.h"
 #include "fit/peak_models.h"
 #include "fit_window_fixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 
 namespace sorvan {
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 
 namespace sorvan::tenlines {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
 
 namespace sorvan::tenpeaks {

@@ -49,7 +49,9 @@ std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::s
   std::set<std::string> names;
   for (int w = 1; w <= kMaxWindows; ++w) {
     const WindowRecord& win = Win[w];
-    if (!win.WindowOpen || leftOut.count(w) != 0 || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
+    if (!win.WindowOpen || leftOut.count(w) != 0 || win.WindowKind != SingleSpectrum ||
+        CopyNameOf(win.SourcePath).empty())
+      continue;
     for (const std::string& file : SourceGroup(win))
       if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
   }

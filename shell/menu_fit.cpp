@@ -36,8 +36,9 @@ void ShowStartPageOfType(int w) {
   }
 }
 
-// Steps 1 to 4 of a new fit with peak type `typeText`; `startPage` asks for
-// the start values.
+// A new fit of peak type `typeText` (MessageTexts 47 single peaks, 52
+// doublets) on the current window: peak count, limits and start pages, then
+// the fit sequence.
 void NewFit(const std::string& typeText) {
   const int w = G.CurrentWindow;
   if (!IsSpectrumWindow(w) || !Win[w].WindowOpen) return;
@@ -59,14 +60,9 @@ void NewFit(const std::string& typeText) {
   }
 }
 
-// A new fit of peak type `typeText` (MessageTexts 47 single peaks, 52
-// doublets) on the current window: peak count, limits and start pages, then
-// the fit sequence.
-void RunNewFit(const std::string& typeText) { NewFit(typeText); }
+void OnNewFitSinglets(int) { NewFit(PeakTypeName(PeakTypeSinglet)); }
 
-void OnNewFitSinglets(int) { RunNewFit(PeakTypeName(PeakTypeSinglet)); }
-
-void OnNewFitDoublets(int) { RunNewFit(PeakTypeName(PeakTypeDoublet)); }
+void OnNewFitDoublets(int) { NewFit(PeakTypeName(PeakTypeDoublet)); }
 
 void OnFitFromParameterFile(int) {
   const int w = G.CurrentWindow;
@@ -129,7 +125,7 @@ void OnExportErrorMatrix(int) { RunErrorMatrixCommand(); }
 // the type is neither text and nothing happens: no page, and no fit started
 // by an earlier page's answer.
 void OnNewFitOfLastType(int) {
-  if (PeakTypeOf(G.FitTypeName) != PeakTypeNeither) RunNewFit(G.FitTypeName);
+  if (PeakTypeOf(G.FitTypeName) != PeakTypeNeither) NewFit(G.FitTypeName);
 }
 
 using namespace row_columns;

@@ -50,8 +50,9 @@ bool ChosenWindowsMatch() {
   return true;
 }
 
-// Builds a new multi-spectrum window of `kind` from windows the user
-// chooses; the menu's command ends with the new window's menu state.
+// A new view window of `kind` (2 colour map, 3 stacked, 4 waterfall, 5
+// mirrored waterfall) from windows the user chooses; the menu's command ends
+// with the new window's menu state (`updateMenu`), the toolbar's does not.
 void RunViewCommand(int kind, bool updateMenu) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, G.LabelTexts[33]);
@@ -108,11 +109,6 @@ void RevertAllWindows() {
   if (Win[G.CurrentWindow].WindowOpen) UpdateMenuState(G.CurrentWindow);
 }
 
-// A new view window of `kind` (2 colour map, 3 stacked, 4 waterfall, 5
-// mirrored waterfall) from windows the user chooses; the menu's command ends
-// with the new window's menu state (`updateMenu`), the toolbar's does not.
-void BuildViewWindow(int kind, bool updateMenu) { RunViewCommand(kind, updateMenu); }
-
 // The energy page for the offset shared by all windows.
 void OnCorrectEnergyAll(int) {
   // The shared offset needs no open window.
@@ -138,10 +134,10 @@ void OnColourMapView(int) { RunViewCommand(ColourMap, true); }
 // The toolbar's series and views (actions 43 to 47): the series tiles no
 // windows, and a view ends without the menu state.
 void OnToolbarSeries(int) { ProcessSeries(false); }
-void OnToolbarStackedView(int) { BuildViewWindow(StackedCurves, false); }
-void OnToolbarWaterfallView(int) { BuildViewWindow(Waterfall, false); }
-void OnToolbarMirroredWaterfallView(int) { BuildViewWindow(MirroredWaterfall, false); }
-void OnToolbarColourMapView(int) { BuildViewWindow(ColourMap, false); }
+void OnToolbarStackedView(int) { RunViewCommand(StackedCurves, false); }
+void OnToolbarWaterfallView(int) { RunViewCommand(Waterfall, false); }
+void OnToolbarMirroredWaterfallView(int) { RunViewCommand(MirroredWaterfall, false); }
+void OnToolbarColourMapView(int) { RunViewCommand(ColourMap, false); }
 
 using namespace row_columns;
 

@@ -56,11 +56,11 @@ std::deque<Step> g_script;
 // work slows a test down but adds nothing to its own CPU time, so a correct
 // test is never stopped for the load beside it. A test that waits without
 // working (a blocked read) is left to ctest's timeout, the outer limit.
-// The limit is the time ctest gives a test in continuous integration: a test
-// that works alone (CPU time never outruns the wall) is stopped no sooner
-// than ctest would stop it, while one run by hand on a busy machine is
-// stopped only for its own work. The longest fits and error runs under the
-// sanitizers take well under a minute of CPU.
+// The limit lies inside the time ctest gives a test in continuous
+// integration (1200 s, .ci/run): a test that works alone (CPU time never
+// outruns the wall) is stopped before ctest would stop it, while one run by
+// hand on a busy machine is stopped only for its own work. The longest fits
+// and error runs under the sanitizers take well under a minute of CPU.
 constexpr int kWatchdogCpuSeconds = 300;
 std::atomic<long long> g_deadline{0};  // process CPU milliseconds; 0: unarmed
 long long ProcessCpuMilliseconds() {

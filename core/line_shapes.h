@@ -7,10 +7,12 @@
 // its fit (model and evaluation). Every place that differs by line shape asks
 // the row of the window's PeakModel instead of comparing codes.
 //
-// Each shape's row is made by its own function, defined with its fit model,
-// evaluation and rule functions in its file of fit/ (the shapes of the core
-// library know no fit type: the row names the fit by a function that fills a
-// `WindowFitKind`, fit/window_fit.h). A new line shape is that file, its row
+// Each shape's row is made by its own function, defined with its fit models
+// and rule functions in its file of fit/ (the shapes of the core library know
+// no fit type: the row names the fit by a function that fills a
+// `WindowFitKind`, fit/window_fit.h). A shape judged on whole curves gives
+// its curve there too; the curves of the two shapes shipped and the
+// Gauss-Lorentz evaluation of a window are in fit/peak_models*.cpp. A new line shape is that file, its row
 // function declared and listed in `kLineShapeRows` here (its place there is
 // its code), and its language texts; its Options command is numbered from its code
 // (core/menu_commands.h), and the command table, the menu bar and the menu

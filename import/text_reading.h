@@ -1,8 +1,9 @@
 // Reading the text import formats from a file held in memory: items (fields
 // that end at a comma or at the end of the line) and whole lines, read the
 // way input channel 1 reads them, with the end of the file reported as a
-// problem of the file rather than a read past it; and the start that every
-// text reader shares (file dialog or re-read path, the file's bytes).
+// problem of the file rather than a read past it; numbers, and the file's
+// bytes. The file dialog or re-read path every reader starts from is
+// `ChooseReaderFile` (import/reader_support.h).
 #pragma once
 // The leading-number rule and the control-byte clean-up every reader uses.
 #include "core/text_rules.h"

@@ -1,6 +1,7 @@
 // Internal contract between the parts of the Qt back end of the platform
 // layer (windows and controls on one side, drawing and printing on the
-// other). Included only by platform/*.cpp; program code never sees it.
+// other). Included by platform/*.cpp and the platform layer's own tests;
+// program code never sees it.
 #pragma once
 #include <string>
 

@@ -413,139 +413,212 @@ void SaveProject() {
   }
 }
 
+namespace {
+
+// The copy folder held shared while a project is read and its windows are
+// made, so that no other program's save changes the project meanwhile. What
+// a reader of a copy says meanwhile is shown once the lock is given up: a
+// box left open keeps no other program waiting. The boxes are held from
+// before the lock is asked for; an end without Release (an exception) gives
+// up the lock first, then shows them.
+class CopyFolderReading {
+ public:
+  explicit CopyFolderReading(const std::string& copyFolder)
+      : lock_(std::in_place, copyFolder, plat::FolderLock::Kind::Shared) {}
+  bool Held() const { return lock_ && lock_->Held(); }
+  bool Refused() const { return lock_ && lock_->Refused(); }
+  // Gives up the lock, then shows the boxes held.
+  void Release() {
+    lock_.reset();
+    held_.Show();
+  }
+
+ private:
+  plat::HeldMessages held_;
+  std::optional<plat::FolderLock> lock_;
+};
+
+// Whether the copy folder's lock was taken. When it was not, it is given up
+// and the message says why: the folder refused, or another program's save
+// holding it.
+bool LockTaken(CopyFolderReading& folder, const std::string& path, const std::string& copyFolder) {
+  if (folder.Held()) return true;
+  const bool refused = folder.Refused();
+  folder.Release();
+  if (refused)
+    ShowCopyFolderRefused(copyFolder);
+  else
+    ShowProjectBusyMessage(path);
+  return false;
+}
+
+// Why a project is not loaded: a message and the file it names, if any.
+struct LoadRefusal {
+  int code;
+  std::string named;
+};
+
+// A project file read through and checked, and the file its windows' columns
+// are read from again, where that reading found them, as each is made.
+struct CheckedProject {
+  std::vector<WindowEntry> windows;
+  std::unique_ptr<plat::LineReader> file;
+  ProjectVersion version;
+};
+
+// Reads the project file through, checking it, and what it holds; a
+// refusal when it is damaged or cannot be read.
+std::optional<LoadRefusal> ReadProject(const std::string& path, CheckedProject& project) {
+  try {
+    project.file = std::make_unique<plat::LineReader>(path);
+    project.windows = ReadProjectFile(*project.file);
+  } catch (const Damaged&) {
+    return LoadRefusal{MessageUnexpectedData, ""};
+  } catch (const plat::FileError&) {
+    return LoadRefusal{MessageFileMissing, path};
+  }
+  project.version = VersionOfProjectFile(path);
+  return std::nullopt;
+}
+
+// Nothing outside the copy folder is read: a file a window reads (its
+// source, an INF value file, the files of a numbered set) that is a link,
+// or a name that reaches out of the folder, is refused as a damaged
+// project, naming it; so is an INF value file that is a named pipe or a
+// device, which no read could take. A source that is not there (a copy
+// removed, a source that was gone when the project was saved) is no
+// reason to lose the other windows, nor its own: the file holds what the
+// window shows, and the window is made without it; the first such file
+// is named once the load is done.
+std::optional<LoadRefusal> CheckFilesRead(const std::vector<WindowEntry>& windows, const std::string& copyFolder) {
+  for (const WindowEntry& e : windows) {
+    if (e.kind != SingleSpectrum) continue;
+    const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
+    if (source.empty() || plat::KindOfEntry(source) == plat::EntryKind::None) continue;
+    const int format = FormatOfCode(e.single.importFormat);
+    std::vector<std::string> files = FilesReadWith(source, format);
+    if (format == InfAsc) files.push_back(InfCompanionPath(source));
+    for (const std::string& file : files)
+      if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder) ||
+          plat::IsSpecialFile(file))
+        return LoadRefusal{MessageUnexpectedData, file};
+  }
+  return std::nullopt;
+}
+
+// Every refusal loads nothing and leaves the current project current; its
+// message is shown once the lock is given up.
+bool RefuseLoad(CopyFolderReading& folder, const std::string& previousProject, const LoadRefusal& refusal) {
+  folder.Release();
+  G.ProjectPath = previousProject;
+  if (refusal.named.empty())
+    ShowMessageNoted(refusal.code, G.CurrentWindow);
+  else
+    ShowMessageNamingNoted(refusal.code, G.CurrentWindow, refusal.named);
+  return false;
+}
+
+// The windows a load made, in the order of the file's records.
+struct MadeWindows {
+  std::vector<int> made;
+  int last = 0;        // the window made last, or the current one when none was
+  int lastSingle = 0;  // the last single spectrum whose source is there
+  int lastMade = 0;    // the last single spectrum made, its source there or not
+  std::string missing; // the first source that is not there
+  bool noFreeWindow = false;
+};
+
+// Makes a window of each record while windows are free, each evaluated
+// without drawing.
+MadeWindows MakeWindows(const CheckedProject& project, const std::string& copyFolder) {
+  MadeWindows out;
+  out.last = G.CurrentWindow;
+  for (const WindowEntry& e : project.windows) {
+    G.BatchMode = BatchEvaluateOnly;
+    const int w = LowestFreeWindow();
+    if (w > kMaxWindows) {
+      out.noFreeWindow = true;
+      break;
+    }
+    if (e.kind == SingleSpectrum) {
+      if (RecreateSingleSpectrum(w, e.single, copyFolder, *project.file))
+        out.lastSingle = w;
+      else if (out.missing.empty())
+        out.missing = Win[w].SourcePath.empty() ? copyFolder : Win[w].SourcePath;
+      out.lastMade = w;
+    } else if (e.kind == ChemicalStatePlot) {
+      RecreateChemicalStatePlot(w, e.chemical);
+    } else {
+      RecreateMultiSpectrum(w, e.kind, e.multi, out.lastMade);
+    }
+    out.made.push_back(w);
+    out.last = w;
+  }
+  return out;
+}
+
+// Each window is drawn once, now that all are made. The store holds one
+// source at a time: the last single spectrum's that is there is read into
+// it (a fit or a revert of another window reads its own again).
+void DrawMadeWindows(const std::vector<WindowEntry>& windows, const MadeWindows& made) {
+  for (int w : made.made)
+    if (Win[w].WindowOpen) RedrawWindow(w);
+  // A view's drawing has made its axis ends those of the scale shown.
+  for (std::size_t i = 0; i < made.made.size(); ++i)
+    if (windows[i].kind != SingleSpectrum && windows[i].kind != ChemicalStatePlot && Win[made.made[i]].WindowOpen)
+      KeepViewAxis(made.made[i], windows[i].multi);
+  if (made.lastSingle != 0 && Win[made.lastSingle].WindowOpen && ProjectLoadHooks().reloadSourceData)
+    ProjectLoadHooks().reloadSourceData(made.lastSingle);
+}
+
+// What a load that is done says: the first missing source (a window without
+// a source path names the copy folder it found empty) and the records left
+// without a free window.
+void ShowLoadOutcome(const MadeWindows& made, const std::string& copyFolder) {
+  if (made.missing == copyFolder)
+    ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, made.missing);
+  else if (!made.missing.empty())
+    ShowFileNotReadMessage(G.CurrentWindow, made.missing);
+  if (made.noFreeWindow) ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
+}
+
+}  // namespace
+
 bool LoadProjectFrom(const std::string& path) {
   const std::string previousProject = G.ProjectPath;
   const std::string copyFolder = UsableCopyFolder(path);
   if (copyFolder.empty()) return false;
-  // No other program's save changes the project while it is read and its
-  // windows are made. What a reader of a copy says meanwhile is shown once
-  // the lock is given up: a box left open keeps no other program waiting.
-  plat::HeldMessages held;
-  std::optional<plat::FolderLock> lock(std::in_place, copyFolder, plat::FolderLock::Kind::Shared);
-  if (!lock->Held()) {
-    const bool refused = lock->Refused();
-    lock.reset();
-    held.Show();
-    if (refused)
-      ShowCopyFolderRefused(copyFolder);
-    else
-      ShowProjectBusyMessage(path);
-    return false;
-  }
-  // Every refusal loads nothing and leaves the current project current; its
-  // message is shown once the lock is given up.
-  auto refuse = [&](int code, const std::string& named) {
-    lock.reset();
-    held.Show();
-    G.ProjectPath = previousProject;
-    if (named.empty())
-      ShowMessageNoted(code, G.CurrentWindow);
-    else
-      ShowMessageNamingNoted(code, G.CurrentWindow, named);
-    return false;
-  };
-  std::vector<WindowEntry> windows;
-  // Read twice: once through to check it, then each window's columns where
-  // that reading found them, as the window is made.
-  std::unique_ptr<plat::LineReader> file;
-  try {
-    file = std::make_unique<plat::LineReader>(path);
-    windows = ReadProjectFile(*file);
-  } catch (const Damaged&) {
-    return refuse(MessageUnexpectedData, "");
-  } catch (const plat::FileError&) {
-    return refuse(MessageFileMissing, path);
-  }
-  const ProjectVersion version = VersionOfProjectFile(path);
-  // Nothing outside the copy folder is read: a file a window reads (its
-  // source, an INF value file, the files of a numbered set) that is a link,
-  // or a name that reaches out of the folder, is refused as a damaged
-  // project, naming it; so is an INF value file that is a named pipe or a
-  // device, which no read could take. A source that is not there (a copy
-  // removed, a source that was gone when the project was saved) is no
-  // reason to lose the other windows, nor its own: the file holds what the
-  // window shows, and the window is made without it; the first such file
-  // is named once the load is done.
-  for (const WindowEntry& e : windows) {
-    if (e.kind != SingleSpectrum) continue;
-    const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
-    if (!source.empty() && plat::KindOfEntry(source) != plat::EntryKind::None) {
-      const int format = FormatOfCode(e.single.importFormat);
-      std::vector<std::string> files = FilesReadWith(source, format);
-      if (format == InfAsc) files.push_back(InfCompanionPath(source));
-      for (const std::string& file : files)
-        if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder) ||
-            plat::IsSpecialFile(file))
-          return refuse(MessageUnexpectedData, file);
-    }
-  }
+  CopyFolderReading folder(copyFolder);
+  if (!LockTaken(folder, path, copyFolder)) return false;
+  CheckedProject project;
+  std::optional<LoadRefusal> refusal = ReadProject(path, project);
+  if (!refusal) refusal = CheckFilesRead(project.windows, copyFolder);
+  if (refusal) return RefuseLoad(folder, previousProject, *refusal);
   // Whatever the windows read of the copy folder from now on is a copy: a
   // link put in the place of one later is not followed.
   plat::ReadWithoutLinksIn(copyFolder);
 
   G.ProjectPath = path;
-  TakeSavedEnergyOffset(windows);
+  TakeSavedEnergyOffset(project.windows);
   // Batch use ends with the load, however the load ends.
   struct BatchEnd {
     ~BatchEnd() { G.BatchMode = BatchInteractive; }
   } batchEnd;
-  int last = G.CurrentWindow;
-  int lastSingle = 0;  // the last single spectrum whose source is there
-  int lastMade = 0;    // the last single spectrum made, its source there or not
-  std::string missing;
-  bool noFreeWindow = false;
-  std::vector<int> made;
-  for (const WindowEntry& e : windows) {
-    G.BatchMode = BatchEvaluateOnly;
-    const int w = LowestFreeWindow();
-    if (w > kMaxWindows) {
-      noFreeWindow = true;
-      break;
-    }
-    if (e.kind == SingleSpectrum) {
-      if (RecreateSingleSpectrum(w, e.single, copyFolder, *file))
-        lastSingle = w;
-      else if (missing.empty())
-        missing = Win[w].SourcePath.empty() ? copyFolder : Win[w].SourcePath;
-      lastMade = w;
-    } else if (e.kind == ChemicalStatePlot) {
-      RecreateChemicalStatePlot(w, e.chemical);
-    } else {
-      RecreateMultiSpectrum(w, e.kind, e.multi, lastMade);
-    }
-    made.push_back(w);
-    last = w;
-  }
-  // Each window is drawn once, now that all are made. The store holds one
-  // source at a time: the last single spectrum's that is there is read into
-  // it (a fit or a revert of another window reads its own again).
-  for (int w : made)
-    if (Win[w].WindowOpen) RedrawWindow(w);
-  // A view's drawing has made its axis ends those of the scale shown.
-  for (std::size_t i = 0; i < made.size(); ++i)
-    if (windows[i].kind != SingleSpectrum && windows[i].kind != ChemicalStatePlot && Win[made[i]].WindowOpen)
-      KeepViewAxis(made[i], windows[i].multi);
-  if (lastSingle != 0 && Win[lastSingle].WindowOpen && ProjectLoadHooks().reloadSourceData)
-    ProjectLoadHooks().reloadSourceData(lastSingle);
-  G.CurrentWindow = static_cast<Byte>(last);
+  const MadeWindows made = MakeWindows(project, copyFolder);
+  DrawMadeWindows(project.windows, made);
+  G.CurrentWindow = static_cast<Byte>(made.last);
   // A project loaded in part does not become the current project: a save
   // would write the windows open now in its place and lose the rest.
-  if (noFreeWindow)
+  if (made.noFreeWindow)
     G.ProjectPath = previousProject;
   else
-    KnownVersions()[path] = version;
+    KnownVersions()[path] = project.version;
   // Another program's save keeps the copies these windows read.
   RegisterCopiesRead(copyFolder);
-  lock.reset();
-  held.Show();
-  // A window without a source path names the copy folder it found empty.
-  if (missing == copyFolder)
-    ShowMessageNamingNoted(MessageFileMissing, G.CurrentWindow, missing);
-  else if (!missing.empty())
-    ShowFileNotReadMessage(G.CurrentWindow, missing);
-  if (noFreeWindow) ShowMessageNoted(MessageNoFreeWindow, G.CurrentWindow);
-  if (!windows.empty()) SetSpectrumMenuFlags();
-  UpdateMenuState(last);
+  folder.Release();
+  ShowLoadOutcome(made, copyFolder);
+  if (!project.windows.empty()) SetSpectrumMenuFlags();
+  UpdateMenuState(made.last);
   G.BatchMode = BatchInteractive;
   return true;
 }

@@ -209,6 +209,18 @@ void StoreRegion(int k, const TwoColumnRegion& r, const Variant& v, double typed
     values[v.firstLineIsEnd ? n - i + 1 : i] = r.intensities[static_cast<std::size_t>(i - 1)];
 }
 
+// The readable regions of a file, numbered in file order: spectrum k (from
+// 1) is the k-th of them. A new import and the re-reading of a window's
+// source count them alike.
+struct ReadableRegions {
+  const TwoColumnFile& file;
+  std::vector<int> indices;
+  int Count() const { return static_cast<int>(indices.size()); }
+  const TwoColumnRegion& operator()(int k) const {
+    return file.regions[static_cast<std::size_t>(indices[static_cast<std::size_t>(k - 1)])];
+  }
+};
+
 // The excitation energies the regions to be read state, each value once,
 // and whether one of them states none.
 struct StatedEnergies {
@@ -216,8 +228,7 @@ struct StatedEnergies {
   bool someStateNone = false;
 };
 
-template <class Region>
-StatedEnergies StatedExcitationEnergies(int regions, Region region) {
+StatedEnergies StatedExcitationEnergies(int regions, const ReadableRegions& region) {
   StatedEnergies stated;
   for (int k = 1; k <= regions; ++k) {
     const double hv = region(k).stated.excitationEnergy;
@@ -253,6 +264,92 @@ std::string RegionLabel(int index, const TwoColumnRegion& r) {
   return label;
 }
 
+// Names the regions a new import leaves out: those it cannot read, by their
+// place and name, then how many readable ones found no room.
+void NameRegionsLeftOut(int w, const TwoColumnFile& file, int inFile, int regions) {
+  if (inFile < static_cast<int>(file.regions.size())) {
+    std::vector<std::string> leftOut;
+    for (std::size_t i = 0; i < file.regions.size(); ++i)
+      if (!TwoColumnRegionReadable(file.regions[i]))
+        leftOut.push_back(RegionLabel(static_cast<int>(i), file.regions[i]));
+    ShowRegionsNotReadMessage(w, leftOut);
+  }
+  if (regions < inFile) ShowRegionsLeftOutMessage(inFile - regions, inFile);
+}
+
+// The excitation energy page asks for what the file leaves open. A file
+// that states one energy has it offered there, and what is typed applies
+// to every region; a file that states several keeps each region's own,
+// and the page is asked only for the regions that state none (the header
+// page of each region then shows the energy it took). Returns whether the
+// energy typed applies to every region.
+bool AskExcitationEnergy(int regions, const ReadableRegions& region) {
+  const StatedEnergies stated = StatedExcitationEnergies(regions, region);
+  const bool typedForAll = stated.values.size() <= 1;
+  if (stated.values.size() == 1) G.DefaultExcitationEnergy = stated.values.front();
+  if ((typedForAll || stated.someStateNone) && ImportPageHooks().excitationEnergyPage)
+    ImportPageHooks().excitationEnergyPage();
+  return typedForAll;
+}
+
+// A new import: each region stored as spectrum k and shown on its header
+// page.
+void StoreNewRegions(int w, const std::string& path, const Variant& v, int regions,
+                     const ReadableRegions& region) {
+  const bool typedForAll = AskExcitationEnergy(regions, region);
+  const double hv = G.DefaultExcitationEnergy;
+  const std::string date = plat::FileDateText(path);
+  for (int k = 1; k <= regions; ++k) {
+    const TwoColumnRegion& r = region(k);
+    StoreRegion(k, r, v, hv, typedForAll);
+    // The header page shows what this file gives and the program's
+    // presets, never what an earlier import left.
+    const int h = HeaderIndexOfSpectrum(k);
+    SpectrumHeaderRecord& H = ImportedHeader[h];
+    H.Name = OfferedName(path, k, regions);
+    H.Comment = StatedComment(r);
+    H.Date = date;
+    H.Technique = "CAE";
+    G.LineBuffer = "E_I";
+    const Int16 n = H.PointCount;
+    if (ImportPageHooks().headerPage) ImportPageHooks().headerPage(w, h);
+    // The page recomputes the point count from the energies and the
+    // rounded step; the values read are what the spectrum holds.
+    ImportedHeader[h].PointCount = n;
+    StoreAsCounts(k, r);
+  }
+}
+
+// The re-reading of window w's source: every region stored with the
+// window's excitation energy, and the spectrum the window shows takes the
+// window's header.
+void StoreRereadRegions(int w, const std::string& path, const Variant& v, int regions,
+                        const ReadableRegions& region) {
+  const SpectrumHeaderRecord& own = Win[w].SpectrumHeader;
+  for (int k = 1; k <= regions; ++k) {
+    StoreRegion(k, region(k), v, own.ExcitationEnergy, false);
+    ImportedHeader[HeaderIndexOfSpectrum(k)].Name = OfferedName(path, k, regions);
+  }
+  int h = Win[w].SourceSpectrumIndex;
+  const int k = SpectrumOfHeaderIndex(h);
+  if (k < 1 || k > regions) h = 1;
+  SpectrumHeaderRecord& H = ImportedHeader[h];
+  H.Name = own.Name;
+  H.ShortName = own.ShortName;
+  H.Comment = own.Comment;
+  H.Date = own.Date;
+  H.SourceInfo = own.SourceInfo;
+  H.StartEnergy = own.StartEnergy;
+  H.EndEnergy = own.EndEnergy;
+  H.ExcitationEnergy = own.ExcitationEnergy;
+  H.PointCount = own.PointCount;
+  H.EnergyStep = own.EnergyStep;
+  H.DwellTime = own.DwellTime;
+  H.ScanCount = own.ScanCount;
+  H.PassEnergy = own.PassEnergy;
+  for (int j = 1; j <= regions; ++j) StoreAsCounts(j, region(j));
+}
+
 void ImportTwoColumn(int w, const Variant& v) {
   G.ImportMode = "NORM";
   const std::string path =
@@ -268,10 +365,8 @@ void ImportTwoColumn(int w, const Variant& v) {
     RefuseImportFile(w);
     return;
   }
-  // The spectra are the readable regions, numbered in file order: a new
-  // import and the re-reading of a window's source count them alike.
-  const std::vector<int> readable = ReadableTwoColumnRegions(file);
-  const int inFile = static_cast<int>(readable.size());
+  const ReadableRegions region{file, ReadableTwoColumnRegions(file)};
+  const int inFile = region.Count();
   // A new import reads as many regions as the store and the free windows
   // take; the re-reading of a window's source reads what the store holds.
   const int free = reread ? kMaxImportedRegions : FreeSpectrumWindowCount();
@@ -287,75 +382,11 @@ void ImportTwoColumn(int w, const Variant& v) {
     return;
   }
   const int regions = std::min({inFile, kMaxImportedRegions, free});
-  auto region = [&](int k) -> const TwoColumnRegion& {
-    return file.regions[static_cast<std::size_t>(readable[static_cast<std::size_t>(k - 1)])];
-  };
-
   if (!reread) {
-    if (inFile < static_cast<int>(file.regions.size())) {
-      std::vector<std::string> leftOut;
-      for (std::size_t i = 0; i < file.regions.size(); ++i)
-        if (!TwoColumnRegionReadable(file.regions[i]))
-          leftOut.push_back(RegionLabel(static_cast<int>(i), file.regions[i]));
-      ShowRegionsNotReadMessage(w, leftOut);
-    }
-    if (regions < inFile) ShowRegionsLeftOutMessage(inFile - regions, inFile);
-    // The excitation energy page asks for what the file leaves open. A file
-    // that states one energy has it offered there, and what is typed applies
-    // to every region; a file that states several keeps each region's own,
-    // and the page is asked only for the regions that state none (the header
-    // page of each region then shows the energy it took).
-    const StatedEnergies stated = StatedExcitationEnergies(regions, region);
-    const bool typedForAll = stated.values.size() <= 1;
-    if (stated.values.size() == 1) G.DefaultExcitationEnergy = stated.values.front();
-    if ((typedForAll || stated.someStateNone) && ImportPageHooks().excitationEnergyPage)
-      ImportPageHooks().excitationEnergyPage();
-    const double hv = G.DefaultExcitationEnergy;
-    const std::string date = plat::FileDateText(path);
-    for (int k = 1; k <= regions; ++k) {
-      const TwoColumnRegion& r = region(k);
-      StoreRegion(k, r, v, hv, typedForAll);
-      // The header page shows what this file gives and the program's
-      // presets, never what an earlier import left.
-      const int h = HeaderIndexOfSpectrum(k);
-      SpectrumHeaderRecord& H = ImportedHeader[h];
-      H.Name = OfferedName(path, k, regions);
-      H.Comment = StatedComment(r);
-      H.Date = date;
-      H.Technique = "CAE";
-      G.LineBuffer = "E_I";
-      const Int16 n = H.PointCount;
-      if (ImportPageHooks().headerPage) ImportPageHooks().headerPage(w, h);
-      // The page recomputes the point count from the energies and the
-      // rounded step; the values read are what the spectrum holds.
-      ImportedHeader[h].PointCount = n;
-      StoreAsCounts(k, r);
-    }
+    NameRegionsLeftOut(w, file, inFile, regions);
+    StoreNewRegions(w, path, v, regions, region);
   } else {
-    const SpectrumHeaderRecord& own = Win[w].SpectrumHeader;
-    for (int k = 1; k <= regions; ++k) {
-      StoreRegion(k, region(k), v, own.ExcitationEnergy, false);
-      ImportedHeader[HeaderIndexOfSpectrum(k)].Name = OfferedName(path, k, regions);
-    }
-    // The spectrum the window shows takes the window's header.
-    int h = Win[w].SourceSpectrumIndex;
-    const int k = SpectrumOfHeaderIndex(h);
-    if (k < 1 || k > regions) h = 1;
-    SpectrumHeaderRecord& H = ImportedHeader[h];
-    H.Name = own.Name;
-    H.ShortName = own.ShortName;
-    H.Comment = own.Comment;
-    H.Date = own.Date;
-    H.SourceInfo = own.SourceInfo;
-    H.StartEnergy = own.StartEnergy;
-    H.EndEnergy = own.EndEnergy;
-    H.ExcitationEnergy = own.ExcitationEnergy;
-    H.PointCount = own.PointCount;
-    H.EnergyStep = own.EnergyStep;
-    H.DwellTime = own.DwellTime;
-    H.ScanCount = own.ScanCount;
-    H.PassEnergy = own.PassEnergy;
-    for (int j = 1; j <= regions; ++j) StoreAsCounts(j, region(j));
+    StoreRereadRegions(w, path, v, regions, region);
   }
   G.SpectraReadCount = static_cast<Int16>(regions);
 }

@@ -61,6 +61,7 @@
 #include "platform/app.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/loop.h"
 #include "platform/text.h"
 

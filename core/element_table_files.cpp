@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/reference_files.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -15,6 +15,7 @@
 #include "core/reference_files.h"
 #include "platform/app.h"
 #include "platform/canvas.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

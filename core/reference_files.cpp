@@ -10,6 +10,7 @@
 #include "core/file_dialogs.h"
 #include "core/messages.h"
 #include "core/model.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

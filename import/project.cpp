@@ -28,7 +28,9 @@
 #include "import/project_format.h"
 #include "import/project_load_steps.h"
 #include "platform/dialogs.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/menus.h"
 #include "shell/menu_state.h"
 

@@ -13,7 +13,9 @@
 #include "import/numbered_files.h"
 #include "import/project_file.h"
 #include "import/project_format.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace sorvan::project_records {
 

@@ -10,6 +10,7 @@
 
 #include "core/reference_files.h"
 #include "import/project_sources.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/text.h"
 

@@ -7,6 +7,7 @@
 
 #include "core/model.h"
 #include "core/model_codes.h"
+#include "platform/line_reader.h"
 #include "platform/text.h"
 
 namespace sorvan::project_records {

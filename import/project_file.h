@@ -6,7 +6,7 @@
 #include "core/model_codes.h"
 #include "import/project_single.h"
 #include "import/project_views.h"
-#include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace sorvan::project_records {
 

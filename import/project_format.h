@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "core/model.h"
-#include "platform/files.h"
+#include "platform/file_replacement.h"
+#include "platform/line_reader.h"
 #include "platform/text.h"
 
 namespace sorvan::project_records {

@@ -19,6 +19,8 @@
 #include "import/project_load_steps.h"
 #include "import/project_sources.h"
 #include "import/transmission_files.h"
+#include "platform/files.h"
+#include "platform/line_reader.h"
 
 namespace sorvan::project_records {
 

@@ -11,6 +11,7 @@
 #include "import/project_format.h"
 #include "import/project_labels.h"
 #include "import/project_peaks.h"
+#include "platform/line_reader.h"
 
 namespace sorvan::project_records {
 

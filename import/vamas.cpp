@@ -19,6 +19,7 @@
 #include "import/reader_support.h"
 #include "import/text_reading.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/text.h"
 
 namespace sorvan {

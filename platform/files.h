@@ -1,4 +1,6 @@
-// Numbered file channels and file-system services.
+// Numbered file channels and file-system services. The writers that replace
+// a file whole are declared in platform/file_replacement.h, the reader of
+// large files line by line in platform/line_reader.h.
 // Paths are given in program form with backslashes ("\settings\paraset1.par",
 // "C:\data\x.vms" is not supported: a leading backslash is the root); the
 // layer maps them to this system. Reads accept LF and CRLF line ends; writes
@@ -16,7 +18,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/shared_folders.h"  // FolderLock, the registers of the files read
@@ -123,115 +124,6 @@ bool HasTemporaryForm(const std::string& name);
 // Removes a file or a link (never what a link names, never a folder).
 bool RemoveFile(const std::string& path);
 bool RemoveEmptyFolder(const std::string& path);  // false when it holds anything
-// Every writer below (and the output channels) writes a temporary file beside
-// its target, syncs it to the disk and renames it over the target, then syncs
-// the folder: at any moment the target is the old file or the new one, whole,
-// also when the program is killed. A target that is a link is replaced by
-// the new file; what the link names is never written.
-
-// The bytes of a file as they are made, written out a block at a time: a
-// maker appends to Bytes() (or gives Line a program text) and calls Flush
-// now and then, which writes the bytes held once they fill a block. A file
-// far larger than a block (a project of many long spectra, a table of all
-// of them) so never takes more memory than one. A failed write throws
-// FileError as the writer below throws it.
-class FileBuffer {
- public:
-  static constexpr std::size_t kBlock = 1 << 20;
-  std::string& Bytes() { return bytes_; }
-  void Flush() {
-    if (bytes_.size() >= kBlock) WriteOut();
-  }
-  // `text` in its file form (FileBytesOfLine), ended by CRLF.
-  void Line(const std::string& text);
-
- private:
-  friend class FileReplacement;
-  explicit FileBuffer(std::function<void(const std::string&)> write);
-  void WriteOut();
-  std::function<void(const std::string&)> write_;
-  std::string bytes_;
-};
-
-// Writes `lines` (each in its file form, FileBytesOfLine, ended by CRLF)
-// into a temporary file beside `path`, then renames it over `path`. A failure at any step throws FileError and
-// leaves `path` as it was: a failed save never truncates the old file.
-void ReplaceFileWithLines(const std::string& path, const std::vector<std::string>& lines);
-// The same for the bytes `make` puts into the buffer it is given, written
-// out as they are made.
-void ReplaceFileWithStream(const std::string& path, const std::function<void(FileBuffer&)>& make);
-// The same for a file of bytes written as they are (a picture, or text the
-// caller put into file form itself).
-void ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
-
-// Several files replaced together: each is written completely under a
-// temporary name beside its target first; Commit then puts all of them in
-// place, one rename each, and syncs their folders, or, when one rename
-// fails, puts every old file back and throws. Files not committed (an error
-// on the way, no Commit) are removed, so the old files stay byte for byte.
-// Every failure throws FileError naming the file it concerns. A program
-// killed between two renames leaves each file old or new, but not the set:
-// a caller that needs the set to change at once writes only to names that
-// nothing uses yet and names them last in one file (a project does).
-class FileReplacement {
- public:
-  FileReplacement();
-  ~FileReplacement();
-  FileReplacement(const FileReplacement&) = delete;
-  FileReplacement& operator=(const FileReplacement&) = delete;
-
-  // `to` will hold a copy of `from`.
-  void Copy(const std::string& from, const std::string& to);
-  // `path` will hold `lines`, each in its file form (FileBytesOfLine) and
-  // ended by CRLF.
-  void Lines(const std::string& path, const std::vector<std::string>& lines);
-  // `path` will hold `bytes` as they are.
-  void Bytes(const std::string& path, const std::string& bytes);
-  // `path` will hold what `make` puts into the buffer it is given, written
-  // out a block at a time as it is made (FileBuffer).
-  void Stream(const std::string& path, const std::function<void(FileBuffer&)>& make);
-  void Commit();
-
- private:
-  struct Staged;
-  std::vector<std::unique_ptr<Staged>> staged_;
-};
-
-// Reads a file line by line through a buffer of its own, for files too large
-// to hold whole (a project of many long spectra). A line ends at CR LF, LF or
-// CR; the last line needs no line end. The file stays open while the reader
-// lives, so a second pass reads the same file even if it is replaced meanwhile.
-// Lines come as the file's bytes: a text line becomes a program text through
-// TextOfFileBytes (numbers are ASCII and need nothing).
-class LineReader {
- public:
-  explicit LineReader(const std::string& path);  // throws FileError
-  ~LineReader();
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
-
-  // The next line, valid until the next call; false at the end of the file.
-  // Throws FileError when the file cannot be read.
-  bool Next(std::string_view& line);
-  // Passes over the next `count` lines as that many Next calls would, at a
-  // fraction of their cost; false when the file ends before.
-  bool Skip(std::uint64_t count);
-  bool AtEnd();
-  // Where the next line begins, and going back (or on) to such a place.
-  std::uint64_t Offset() const { return bufferOffset_ + begin_; }
-  void Seek(std::uint64_t offset);
-
- private:
-  bool Fill();  // more bytes after the ones held; false at the end
-
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  std::string buffer_;
-  std::size_t begin_ = 0, end_ = 0;
-  std::uint64_t bufferOffset_ = 0;
-  bool atEnd_ = false;
-};
-
 // True when `path` names an entry directly inside `folder` once every link
 // and "." or ".." is resolved (the entry itself need not exist).
 bool LiesDirectlyInFolder(const std::string& path, const std::string& folder);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/painter_canvas.h"
 #include "platform/qt_internal.h"

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/painter_canvas.h"
 #include "platform/printer.h"

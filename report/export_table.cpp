@@ -16,6 +16,7 @@
 #include "fit/chi_square.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "processing/revert.h"

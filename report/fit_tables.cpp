@@ -14,6 +14,7 @@
 #include "display/redraw.h"
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
+#include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "report/export_table.h"

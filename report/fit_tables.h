@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/file_replacement.h"
 
 namespace sorvan {
 

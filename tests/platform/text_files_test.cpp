@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_replacement.h"
 #include "platform/files.h"
+#include "platform/line_reader.h"
 #include "platform/text.h"
 #include "support/full_disk.h"
 #include "support/named_pipe.h"

@@ -15,6 +15,7 @@
 #include "fit/fit_format.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/file_replacement.h"
 #include "platform/text.h"
 #include "report/fit_tables.h"
 #include "report_fixture.h"

@@ -20,6 +20,7 @@
 #include "display/redraw.h"
 #include "import/project.h"
 #include "platform/dialogs.h"
+#include "platform/file_replacement.h"
 #include "project_fixture.h"
 #include "support/child_process.h"
 #include "support/full_disk.h"

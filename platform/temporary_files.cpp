@@ -1,0 +1,73 @@
+// The names of the writers' temporary files, and the removal of those that
+// writers of processes that no longer run left behind (a program killed
+// while it wrote).
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+
+#include "platform/file_internal.h"
+#include "platform/files.h"
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+fs::path detail::TemporaryName(const fs::path& folder, const std::string& stem) {
+  static std::atomic<unsigned> counter{0};
+  return folder / ("." + stem.substr(0, 100) + ".~" + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter++) + ".tmp");
+}
+
+namespace {
+
+// The parts of a name of the temporary files' form: "." stem ".~" pid "-"
+// number ".tmp", of a set-aside old file with ".old" after it. False for
+// any other name.
+bool TemporaryParts(const std::string& name, std::string& stem, std::string& pid) {
+  std::string rest = name;
+  if (rest.size() > 4 && rest.compare(rest.size() - 4, 4, detail::kBackupEnding) == 0) rest.resize(rest.size() - 4);
+  if (rest.size() < 8 || rest[0] != '.' || rest.compare(rest.size() - 4, 4, ".tmp") != 0) return false;
+  rest.resize(rest.size() - 4);
+  const std::size_t mark = rest.rfind(".~");
+  const std::size_t dash = rest.rfind('-');
+  if (mark == std::string::npos || mark == 0 || dash == std::string::npos || dash < mark + 3 ||
+      dash + 1 == rest.size())
+    return false;
+  pid = rest.substr(mark + 2, dash - mark - 2);
+  const std::string number = rest.substr(dash + 1);
+  auto digits = [](const std::string& t) {
+    return t.find_first_not_of("0123456789") == std::string::npos && t.size() < 10;
+  };
+  if (!digits(pid) || !digits(number)) return false;
+  stem = rest.substr(1, mark - 1);
+  return true;
+}
+
+}  // namespace
+
+bool HasTemporaryForm(const std::string& name) {
+  std::string stem, pid;
+  return TemporaryParts(name, stem, pid);
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName,
+                              const std::set<std::string>& keep) {
+  int removed = 0;
+  for (const std::string& name : FolderEntries(folder)) {
+    std::string stem, pid;
+    if (!TemporaryParts(name, stem, pid) || keep.count(name) != 0) continue;
+    if (!forName.empty() && stem != forName.substr(0, 100)) continue;
+    // A writer that still runs keeps its own.
+    const pid_t owner = static_cast<pid_t>(std::stol(pid));
+    if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = folder + "\\" + name;
+    if (KindOfEntry(path) != EntryKind::File) continue;
+    if (RemoveFile(path)) ++removed;
+  }
+  return removed;
+}
+
+}  // namespace plat

@@ -1,6 +1,7 @@
 // The formula of the background fitted together with the peaks, on plain
-// numbers: the fit models, the window's curve (fit/fit_background.h) and the
-// background's start all take it from here. The start's shapes and curve
+// numbers: its terms, their basis built from the peak sum and how that basis
+// moves with a peak entry; the fit models, the window's curve
+// (fit/fit_background.h) and the background's start all take it from here. The start's shapes and curve
 // work, like processing/kernels/backgrounds.h, on plain arrays indexed by
 // point number (index 0 unused, points 1..n) and know nothing of windows.
 #pragma once
@@ -24,6 +25,27 @@ inline void FittedBackgroundDerivatives(double b, double shirley, double tougaar
   d[5] = shirley;
   d[6] = tougaard;
 }
+
+// The six background terms fitted with the peaks: A + B b + C b^2 + D b^3 +
+// E S + F T, b the distance in channels from the region's end, S the running
+// sum of the peak sum from the region's end, T the loss tail of the peak sum
+// with the universal loss cross-section (B = 2866 eV^2, C = 1643 eV^2).
+// Builds S and T over [first, last] from peakSum; zero elsewhere.
+// `lossKernel` is scratch of last - first + 2 values. With withTail false T
+// is left zero. T is one correlation over the region (TailSums), O(n log n).
+void BuildFitBackgroundBasis(const double* peakSum, int pointCount, int first, int last,
+                             double energyStep, bool withTail, double* shirley, double* tougaard,
+                             double* lossKernel);
+
+// How the Shirley and loss terms move with one peak entry: S and T are sums
+// of the peak sum, so their derivatives by the entry are the same sums of
+// the derivative of the peak sum (`column`, over [first, last]). Adds
+// E dS + F dT to out[first..last] (out may be column itself). `lossKernel`
+// is the kernel BuildFitBackgroundBasis left (used when F is not 0),
+// `scratch` holds last - first + 1 values.
+void AddBackgroundTermsDerivative(const double* column, int first, int last, double energyStep,
+                                 double E, double F, const double* lossKernel, double* scratch,
+                                 double* out);
 
 // The two shapes of the fitted background before a fit, from the spectrum
 // y over first..last less the constant A:

@@ -6,7 +6,6 @@
 #include "core/model.h"
 #include "core/store.h"
 #include "fit/background_terms.h"
-#include "fit/lm_fit.h"
 
 namespace sorvan {
 

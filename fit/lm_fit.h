@@ -4,7 +4,10 @@
 // models are in fit/peak_fit_models.h, the transmission fit's in
 // fit/forward_difference_model.h), and the window work
 // (redraws, caption, key poll, pages, storing) comes in through hooks, so the
-// iteration itself runs on plain arrays and is tested without a window.
+// iteration itself runs on plain arrays and is tested without a window. Its
+// system and solve are in fit/lm_fit.cpp, its loop in fit/lm_fit_run.cpp, its
+// step under the limits in fit/lm_fit_limits.cpp and the refit of its linear
+// entries in fit/lm_fit_linear_refit.cpp.
 #pragma once
 
 #include <algorithm>
@@ -184,6 +187,24 @@ class LevenbergMarquardt {
   FitStatistics statistics;
 
  private:
+  // Run's loop goes from state to state in the order of the fit's steps: each
+  // state is a member that returns the state that follows, and what the
+  // states share beyond the members is in the run's RunState.
+  struct RunState;
+  enum class Next { LoopHead, Solve, StopTest, RoundEnd, End };
+  // Damps less, takes the trial as the accepted set and builds its system;
+  // at the first pass, asks at the start and brings the start inside the
+  // limits.
+  Next LoopHead(RunState& run);
+  // Solves the damped system and judges its trial.
+  Next SolveTrial(RunState& run);
+  // Ends the round, goes on from an accepted trial or damps harder.
+  Next StopTest(RunState& run);
+  // Keeps and stores the best set, then starts the next round or asks what
+  // follows the last.
+  Next RoundEnd(RunState& run);
+  // Counts the entries that trial p leaves converged (convergedCount).
+  void CountConvergedEntries(const FitModel& model, const FitData& data, const double* p);
   bool Accepted(const FitSettings& settings) const;
   // Solve with the entries marked in held_ kept where they are.
   bool SolveHolding(double lambda);
@@ -324,26 +345,7 @@ inline int LinkedPeakSource(const double* scale, int peakCount, int k) {
 // Packed lower triangle: element (k, j), 1 <= j <= k, at k(k-1)/2 + j.
 inline int PackedIndex(int k, int j) { return k * (k - 1) / 2 + j; }
 inline int PackedSizeFor(int variables) { return variables * (variables + 1) / 2; }
-
-// The six background terms fitted with the peaks: A + B b + C b^2 + D b^3 +
-// E S + F T, b the distance in channels from the region's end, S the running
-// sum of the peak sum from the region's end, T the loss tail of the peak sum
-// with the universal loss cross-section (B = 2866 eV^2, C = 1643 eV^2).
-// Builds S and T over [first, last] from peakSum; zero elsewhere.
-// `lossKernel` is scratch of last - first + 2 values. With withTail false T
-// is left zero. T is one correlation over the region (TailSums), O(n log n).
-void BuildFitBackgroundBasis(const double* peakSum, int pointCount, int first, int last,
-                             double energyStep, bool withTail, double* shirley, double* tougaard,
-                             double* lossKernel);
-
-// How the Shirley and loss terms move with one peak entry: S and T are sums
-// of the peak sum, so their derivatives by the entry are the same sums of
-// the derivative of the peak sum (`column`, over [first, last]). Adds
-// E dS + F dT to out[first..last] (out may be column itself). `lossKernel`
-// is the kernel BuildFitBackgroundBasis left (used when F is not 0),
-// `scratch` holds last - first + 1 values.
-void AddBackgroundTermsDerivative(const double* column, int first, int last, double energyStep,
-                                 double E, double F, const double* lossKernel, double* scratch,
-                                 double* out);
+// Element (i, j) of a packed symmetric matrix (PackedIndex), in either order.
+inline int SymmetricPackedIndex(int i, int j) { return i >= j ? PackedIndex(i, j) : PackedIndex(j, i); }
 
 }  // namespace sorvan

@@ -9,28 +9,8 @@
 #include "fit/lm_fit.h"
 #include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
-#include "processing/kernels/backgrounds.h"
-#include "processing/kernels/fft.h"
 
 namespace sorvan {
-
-void AddBackgroundTermsDerivative(const double* column, int first, int last, double energyStep,
-                                 double E, double F, const double* lossKernel, double* scratch,
-                                 double* out) {
-  if (last < first) return;
-  const std::size_t length = static_cast<std::size_t>(last - first) + 1;
-  const bool tail = F != 0.0;
-  if (tail) {
-    TailSums(std::span<const double>(column + first, length), std::span<const double>(lossKernel, length),
-             std::span<double>(scratch, length));
-  }
-  const double tailFactor = 2866.0 * energyStep * F;
-  double running = 0.0;
-  for (int i = last; i >= first; --i) {
-    running += column[i];
-    out[i] += E * running + (tail ? tailFactor * scratch[i - first] : 0.0);
-  }
-}
 
 PeakFitModel::PeakFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
                            int first, int last, double energyStep)

@@ -19,7 +19,7 @@
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/store.h"
-#include "fit/lm_fit.h"
+#include "fit/background_terms.h"
 #include "fit/peak_models.h"
 #include "platform/driver.h"
 #include "support/test_support.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "fit/lm_fit.h"
+#include "fit/background_terms.h"
 
 namespace sorvan {
 namespace {

@@ -1,0 +1,300 @@
+// The loop of the Levenberg-Marquardt iteration (LevenbergMarquardt::Run):
+// its states in the order of the fit's steps (the loop head, the solve and
+// its trial, the stop test, the end of a round), and what they judge by: when
+// a trial is accepted, when an entry has converged, and the entries put on
+// their limits at the end of a round.
+#include <algorithm>
+#include <cmath>
+
+#include "core/model_codes.h"
+#include "fit/lm_fit.h"
+#include "fit/lm_fit_tuning.h"
+
+namespace sorvan {
+
+namespace {
+
+// Whether an entry has converged after a step that solved for a change
+// `step` and, the limits applied, took it from `before` to `after`. A small
+// solved step counts, and so does a small change that the limits let
+// through: an entry held at a limit, whose step the limit takes back every
+// time, has converged. An entry at exactly 0 has no size to measure a change
+// against: it is judged by its absolute change, and has converged when the
+// step leaves it at 0 (a Shirley term or an asymmetry pressed against a
+// limit of 0). While the trial still lowers chi-square by more than a
+// negligible share (`falling`), only a small solved step counts: a change
+// is then small because a limit shortened the step to a hair of its length,
+// not because the fit has come to rest, and counting it would end the round
+// part of the way along the valley the fit is creeping down.
+bool EntryConverged(double before, double after, double step, bool falling) {
+  const double tolerance = std::fabs(kConvergedShare * before);
+  if (std::fabs(step) <= tolerance) return true;
+  if (falling) return false;
+  const double change = std::fabs(after - before);
+  return before == 0.0 ? change == 0.0 : change <= tolerance;
+}
+
+}  // namespace
+
+double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
+  const double channels = data.last - data.first + 1;
+  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  return kNegligibleShare * std::max(acceptedReducedChi2 * freedom, channels);
+}
+
+bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double negligible) const {
+  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  return (acceptedReducedChi2 - trialReducedChi2) * freedom > negligible;
+}
+
+bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {
+  if (model.Linked(k) || step_[k] == 0.0) return false;
+  const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
+  return std::isfinite(room) && std::fabs(step_[k]) >= room;
+}
+
+bool LevenbergMarquardt::SettledAgainstItsLimit(const FitModel& model, const double* p, int k,
+                                                double negligible) const {
+  if (p[k] == old_[k] || (p[k] > old_[k]) != (step_[k] > 0.0) || !Pressed(model, k)) return false;
+  const double left = model.RoomToLimit(p, k, step_[k] > 0.0);
+  return 2.0 * std::fabs(gradient_[k]) * std::max(left, std::fabs(p[k] - old_[k])) <= negligible;
+}
+
+void LevenbergMarquardt::PutPressedEntriesOnTheirLimits(FitModel& model, const FitData& data,
+                                                        double* p) {
+  const int P = variables_;
+  std::copy(p, p + P + 1, candidate_.begin());
+  bool moved = false;
+  for (int k = 1; k <= P; ++k) {
+    if (!Pressed(model, k)) continue;
+    const bool up = step_[k] > 0.0;
+    const double room = model.RoomToLimit(p, k, up);
+    if (room <= 0.0) continue;
+    candidate_[k] += up ? room : -room;
+    moved = true;
+  }
+  if (!moved) return;
+  model.ApplyLimits(candidate_.data());
+  // Judged by the model linearised at the accepted set: the moves are the
+  // last bits of room, where it holds.
+  const double rise = PredictedFall(p) - PredictedFall(candidate_.data());
+  if (rise <= NegligibleChange(data)) std::copy(candidate_.begin(), candidate_.end(), p);
+}
+
+bool LevenbergMarquardt::Accepted(const FitSettings& settings) const {
+  return settings.acceptOnlySmaller ? trialReducedChi2 < acceptedReducedChi2
+                                    : trialReducedChi2 <= acceptedReducedChi2;
+}
+
+// What the states of one run share besides the iteration's members: the
+// run's arguments, whether it stalled, and how it ended.
+struct LevenbergMarquardt::RunState {
+  FitModel& model;
+  const FitData& data;
+  double* p;
+  const FitSettings& settings;
+  const FitHooks& hooks;
+  // Set when rejected trials have driven the damping past all reason: no
+  // step can improve the fit any more, and no further round is started.
+  bool stalled = false;
+  FitOutcome outcome = FitOutcome::Finished;
+
+  Next Ends(FitOutcome how) {
+    outcome = how;
+    return Next::End;
+  }
+};
+
+FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double* p,
+                                   const FitSettings& settings, const FitHooks& hooks) {
+  RunState run{model, data, p, settings, hooks};
+  round = 0;
+  acceptedSteps = 0;
+  rejectedTrials = 0;
+  lastKey = 0;
+  iteration = 0;
+  damping = 1e-4;
+  bent_ = false;
+  lastRejected_.clear();
+  lastFallShare_ = 1.0;
+  model.PrepareStart(p);
+  trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
+  iteration += 1;
+  Next next = Next::LoopHead;
+  while (next != Next::End) {
+    switch (next) {
+      case Next::LoopHead:
+        next = LoopHead(run);
+        break;
+      case Next::Solve:
+        next = SolveTrial(run);
+        break;
+      case Next::StopTest:
+        next = StopTest(run);
+        break;
+      case Next::RoundEnd:
+        next = RoundEnd(run);
+        break;
+      case Next::End:
+        break;
+    }
+  }
+  return run.outcome;
+}
+
+LevenbergMarquardt::Next LevenbergMarquardt::LoopHead(RunState& run) {
+  const int P = variables_;
+  FitModel& model = run.model;
+  const FitData& data = run.data;
+  double* p = run.p;
+  const FitHooks& hooks = run.hooks;
+  damping *= 0.4;
+  lastRejected_.clear();
+  acceptedReducedChi2 = trialReducedChi2;
+  std::copy(p, p + P + 1, best_.begin());
+  if (iteration <= 1 && round == 0) {
+    if (hooks.startQuestion && !hooks.startQuestion(p)) {
+      // The window closed while the question waited: nothing is stored into
+      // it, as when it closes during the run.
+      if (hooks.windowClosed && hooks.windowClosed()) return run.Ends(FitOutcome::WindowClosed);
+      if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(model, data, p));
+      return run.Ends(FitOutcome::EvaluatedOnly);
+    }
+    // The iteration starts inside the limits: a start value outside them (or
+    // a free share or height on the point 0) is brought in as a step would
+    // be, and the start judged again.
+    std::copy(p, p + P + 1, old_.begin());
+    model.ApplyLimits(p);
+    if (!std::equal(p, p + P + 1, old_.begin())) {
+      model.PrepareStart(p);
+      trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
+      acceptedReducedChi2 = trialReducedChi2;
+      std::copy(p, p + P + 1, best_.begin());
+    }
+  }
+  if (hooks.acceptedStep) hooks.acceptedStep(p);
+  BuildSystem(model, data, p);
+  std::copy(p, p + P + 1, old_.begin());
+  SetBendingTerms(model);
+  return Next::Solve;
+}
+
+LevenbergMarquardt::Next LevenbergMarquardt::SolveTrial(RunState& run) {
+  const int P = variables_;
+  FitModel& model = run.model;
+  const FitData& data = run.data;
+  double* p = run.p;
+  const FitHooks& hooks = run.hooks;
+  if (!Solve(damping)) {
+    // A pivot that is not positive: damp harder and solve again from the
+    // same matrix; past all reason the system is singular.
+    damping *= 10.0;
+    if (damping == 0.0) damping = 1e-7;
+    if (damping > kSingularDamping || !std::isfinite(damping)) {
+      if (hooks.singular) hooks.singular();
+      std::copy(best_.begin(), best_.end(), p);
+      trialReducedChi2 = acceptedReducedChi2;
+      if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(model, data, p));
+      return run.Ends(FitOutcome::Singular);
+    }
+    return Next::Solve;
+  }
+  TrialStep(model, p);
+  if (unsolved_) {
+    // A solve of the step with entries held failed: as a pivot that is not
+    // positive, the step is damped harder and solved again. Its zero step is
+    // no trial, and no sign that the fit has converged.
+    std::copy(old_.begin(), old_.end(), p);
+    damping = std::max(damping * kDampingRise, 4e-5);
+    lastFallShare_ = 1.0;
+    lastRejected_.clear();
+    if (damping > kSingularDamping || !std::isfinite(damping)) {
+      run.stalled = true;
+      trialReducedChi2 = acceptedReducedChi2;
+      return Next::RoundEnd;
+    }
+    return Next::Solve;
+  }
+  if (lastFallShare_ < kRefitNearTheMinimum) RefitLinearEntries(model, data, p);
+  trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
+  CountConvergedEntries(model, data, p);
+  iteration += 1;
+  lastKey = hooks.afterTrial ? hooks.afterTrial(p, iteration) : 0;
+  if (hooks.windowClosed && hooks.windowClosed()) return run.Ends(FitOutcome::WindowClosed);
+  if (Accepted(run.settings)) {
+    ++acceptedSteps;
+    lastFallShare_ = acceptedReducedChi2 > 0.0
+                         ? (acceptedReducedChi2 - trialReducedChi2) / acceptedReducedChi2
+                         : 0.0;
+  } else {
+    ++rejectedTrials;
+    lastRejected_.assign(p, p + P + 1);
+  }
+  return Next::StopTest;
+}
+
+void LevenbergMarquardt::CountConvergedEntries(const FitModel& model, const FitData& data,
+                                               const double* p) {
+  const int P = variables_;
+  // An entry the step presses against its limit approaches it by a share of
+  // its room at every step, so its change never becomes small against its
+  // size; it has converged when what it moved and what it has left could
+  // change chi-square by a negligible share.
+  const double negligible = NegligibleChange(data);
+  const bool falling = ChiSquareFalls(data, negligible);
+  // A trial in which no free entry moved tells nothing of rest: only the
+  // entries whose solved step is small have converged.
+  bool moved = false;
+  for (int k = 1; k <= P && !moved; ++k) moved = data.scale[k] != 0.0 && p[k] != old_[k];
+  convergedCount = 0;
+  for (int k = 1; k <= P; ++k) {
+    if (EntryConverged(old_[k], p[k], step_[k], falling || !moved) ||
+        SettledAgainstItsLimit(model, p, k, negligible)) {
+      ++convergedCount;
+    }
+  }
+}
+
+LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
+  const bool notWorse = trialReducedChi2 <= acceptedReducedChi2;
+  if ((iteration >= run.settings.iterationLimit && notWorse) || iteration > kMaxTrials ||
+      lastKey == KeyEscape || convergedCount == variables_) {
+    return Next::RoundEnd;
+  }
+  if (Accepted(run.settings)) return Next::LoopHead;
+  damping *= kDampingRise;
+  if (damping == 0.0) damping = 1e-7;
+  // Steps damped this far change nothing: the accepted set is the best the
+  // fit can reach, and the fit ends with it.
+  if (damping > kSingularDamping || !std::isfinite(damping)) {
+    run.stalled = true;
+    return Next::RoundEnd;
+  }
+  return Next::Solve;
+}
+
+LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
+  double* p = run.p;
+  const FitHooks& hooks = run.hooks;
+  // A round that ends on a rejected trial keeps the best accepted set, never
+  // the worse trial.
+  if (!(trialReducedChi2 <= acceptedReducedChi2)) {
+    std::copy(best_.begin(), best_.end(), p);
+    trialReducedChi2 = acceptedReducedChi2;
+  }
+  // The entries the step presses against their limits end on them, so that
+  // the error runs see them on their limits.
+  PutPressedEntriesOnTheirLimits(run.model, run.data, p);
+  if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(run.model, run.data, p));
+  ++round;
+  if (round < run.settings.fitRounds && lastKey != KeyEscape && !run.stalled) {
+    iteration = 2;
+    return Next::LoopHead;
+  }
+  const int answer = hooks.finished ? hooks.finished(p) : 2;
+  if (answer == 2) return run.Ends(FitOutcome::Finished);
+  if (answer == 1) return run.Ends(FitOutcome::FitAgain);
+  return Next::StopTest;
+}
+
+}  // namespace sorvan

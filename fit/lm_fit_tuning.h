@@ -1,0 +1,56 @@
+// The numbers that tune the Levenberg-Marquardt iteration (fit/lm_fit.h):
+// its damping, its stop test and the shares by which its steps keep to the
+// limits. Its files (fit/lm_fit_run.cpp, fit/lm_fit_limits.cpp,
+// fit/lm_fit_linear_refit.cpp) take them from here.
+#pragma once
+
+namespace sorvan {
+
+// Damping beyond this means the matrix cannot be factorised at all.
+inline constexpr double kSingularDamping = 1e16;
+// A round ends whatever the limit after this many trials.
+inline constexpr double kMaxTrials = 199;
+// An entry has converged when a step changed it by at most this share of
+// its value.
+inline constexpr double kConvergedShare = 1e-5;
+// A rejected trial is retried with the damping this many times higher.
+inline constexpr double kDampingRise = 10.0;
+// Solves of one trial with the entries that sit on a limit held.
+inline constexpr int kProjectionPasses = 3;
+// A step that would take a height the model keeps off its limit onto that
+// limit is shortened along its direction to this share of the way there, so
+// that the height keeps a tenth of what it would lose.
+inline constexpr double kShareOfTheWayToTheLimit = 0.9;
+// A height that its step would take onto the limit within this share of the
+// step is close enough to lie on it: shortening the whole step for it would
+// all but stop the others, so it is limited as every other entry.
+inline constexpr double kShortestShortenedStep = 0.1;
+// A step shortened at a limit stops this share of the way there (as bounded
+// trust-region methods do), so that the entry keeps room to come back.
+inline constexpr double kInteriorShare = 0.995;
+// Once the last accepted step lowered chi-square by less than this share of
+// it, the fit is near a minimum: a step shortened at a limit takes the entry
+// that meets it onto it (a height excepted).
+inline constexpr double kNearTheMinimum = 1e-3;
+// Once the last accepted step lowered chi-square by less than this share of
+// it, every trial's linear entries are solved at its shapes
+// (RefitLinearEntries). Earlier, with the shapes still far off, the best
+// heights for them can put a line that has yet to reach its place onto its
+// floor, from which its shape has no derivatives to bring it back (a ten-line
+// start then ended at chi-square 1300 against 481).
+inline constexpr double kRefitNearTheMinimum = 1e-2;
+// An entry that the plain step would carry across its limit stops this share
+// of its room short of the limit.
+inline constexpr double kPlainShareOfTheRoom = 0.99;
+// The plain step kept inside the limits is taken when it keeps this share of
+// the fall the linearised model expects of the whole step.
+inline constexpr double kPlainStepKept = 0.99;
+// A change of chi-square this share of it (or of the channel count, when
+// chi-square is smaller) is negligible: an entry pressed against its limit
+// that can change it by no more has settled, and may be put on the limit.
+inline constexpr double kNegligibleShare = 1e-9;
+// After a rejected trial, a step the limits shaped is no longer than this
+// share of that trial's move.
+inline constexpr double kRejectedShare = 0.25;
+
+}  // namespace sorvan

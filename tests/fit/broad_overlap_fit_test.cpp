@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(BroadOverlapCases, BroadOverlapFit, ::testing::ValuesIn
 // and after 1, 3 and 20 presses, then how many of the fits, and of the fits
 // pressed once and three times, ended more than a millionth and more than
 // 0.1 % above the chi-square twenty presses reach, and the worst. It only
-// measures, and takes minutes, so it runs only when asked:
+// measures, and takes a minute of CPU in a Release build (a quarter of an
+// hour under the sanitizers, with the same figures), so it runs only when
+// asked:
 //   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DSORVAN_BENCH=OFF
 //   cmake --build build-rel -j4 --target test_fit
 //   SORVAN_MEASURE_FIT_AGAIN=1 build-rel/tests/test_fit --gtest_filter='BroadOverlapFitAgain.*'

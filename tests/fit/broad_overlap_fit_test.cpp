@@ -10,8 +10,10 @@
 // higher or lower.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "ten_line_fit.h"
 
@@ -55,6 +57,59 @@ TEST_P(BroadOverlapFit, EndsInAMinimumNearTheIndependentSolversWithinThreePresse
 }
 
 INSTANTIATE_TEST_SUITE_P(BroadOverlapCases, BroadOverlapFit, ::testing::ValuesIn(kReachedCases));
+
+// How far Fit again lowers these fits: the figures README.md gives under
+// "What the program does not do". Every case of the family, all 40, is fitted
+// and Fit again pressed twenty times; per case the chi-square after the fit
+// and after 1, 3 and 20 presses, then how many of the fits, and of the fits
+// pressed once and three times, ended more than a millionth and more than
+// 0.1 % above the chi-square twenty presses reach, and the worst. It only
+// measures, and takes a minute of CPU in a Release build (a quarter of an
+// hour under the sanitizers, with the same figures), so it runs only when
+// asked:
+//   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DSORVAN_BENCH=OFF
+//   cmake --build build-rel -j4 --target test_fit
+//   SORVAN_MEASURE_FIT_AGAIN=1 build-rel/tests/test_fit --gtest_filter='BroadOverlapFitAgain.*'
+struct AboveTwentyPresses {
+  int overMillionth = 0, overTenthPercent = 0;
+  double worst = 0;
+  void Add(double chiSquare, double twenty) {
+    const double above = chiSquare / twenty - 1;
+    overMillionth += above > 1e-6;
+    overTenthPercent += above > 1e-3;
+    worst = std::max(worst, above);
+  }
+  void Print(const char* when) const {
+    std::printf("%s: %d of %d more than 1e-6 above twenty presses, %d more than 0.1 %%, worst %.3g %%\n",
+                when, overMillionth, kBroadCases, overTenthPercent, 100 * worst);
+  }
+};
+
+TEST(BroadOverlapFitAgain, HowFarTwentyPressesOfFitAgainLowerTheFit) {
+  if (std::getenv("SORVAN_MEASURE_FIT_AGAIN") == nullptr) {
+    GTEST_SKIP() << "a measurement: set SORVAN_MEASURE_FIT_AGAIN=1 to run it";
+  }
+  constexpr int kTwenty = 20;
+  AboveTwentyPresses fitted, once, thrice;
+  int offset = 0;
+  std::printf("case points  fit  1 press  3 presses  20 presses (chi-square)\n");
+  for (int c = 0; c < kBroadCases; ++c) {
+    const int n = kBroadPointCounts[c];
+    const tenlines::TenLineFit fit =
+        tenlines::FitTenLines(kBroadCounts + offset, n, kBroadStartValues[c], 2.0, kTwenty);
+    offset += n;
+    const std::vector<double>& chi = fit.chiSquares;
+    ASSERT_EQ(chi.size(), static_cast<size_t>(kTwenty + 1));
+    std::printf("%2d %5d %.10g %.10g %.10g %.10g\n", c, n, chi[0], chi[1], chi[3], chi[kTwenty]);
+    std::fflush(stdout);
+    fitted.Add(chi[0], chi[kTwenty]);
+    once.Add(chi[1], chi[kTwenty]);
+    thrice.Add(chi[3], chi[kTwenty]);
+  }
+  fitted.Print("the fit");
+  once.Print("after one press");
+  thrice.Print("after three presses");
+}
 
 }  // namespace
 }  // namespace sorvan

@@ -17,6 +17,8 @@ namespace sorvan::tenlines {
 struct TenLineFit {
   double chiSquare = 0;
   int trials = 0;
+  // The chi-square after the fit and after each press of Fit again.
+  std::vector<double> chiSquares;
   // Height, share, channel, half width of each line, then A and B.
   std::vector<double> end;
 };
@@ -57,6 +59,7 @@ inline TenLineFit FitTenLines(const int* counts, int n, const double* v, double 
     engine.Run(model, data, p.data(), FitSettings{200, 2}, {});
     fit.trials += engine.acceptedSteps + engine.rejectedTrials;
     fit.chiSquare = engine.Evaluate(model, data, p.data()).chiSquare;
+    fit.chiSquares.push_back(fit.chiSquare);
   }
   for (int peak = 0; peak < 10; ++peak) {
     for (int i = 0; i < 4; ++i) fit.end.push_back(p[10 * peak + 1 + 2 * i]);

@@ -600,7 +600,6 @@ struct GlobalRecord : FontTableSet {
   // === Dialog work tables
   Table<std::string, 10000> TableFields;
   Table<std::string, 6> FileDialogFilter;
-  Table<std::string, 100> ExportLines;
   Table<std::string, 9> BlockNames;
   Table<std::string, 100> PointCountChoices;
   Table<Int16, 720> ChosenBlocks;
@@ -654,7 +653,6 @@ struct GlobalRecord : FontTableSet {
   std::string NumberText, NumberText2, NumberText3, NumberText4;
   std::string CaptionBuffer;
   std::string ActionTextBuffer;
-  Int16 TextLength = 0, TextPosition = 0;
 
   // === The peak the start value page's next pick in a spectrum window goes to
   Int16 LoopIndexB = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_shapes.h"
 #include "support/language_layout.h"
 #include "tests/core/data_files.h"
 
@@ -148,11 +149,21 @@ TEST(DataLanguage, StoredNamesReadTheSameInEverySlot) {
 }
 
 TEST(DataLanguage, TextsThatLoseTheirFirstCharacterBeginWithAnAmpersand) {
-  const std::pair<Group, int> texts[] = {{kMenu, 62},  {kMenu, 63},   {kLabel, 2},
-                                         {kLabel, 3},  {kLabel, 116}, {kLabel, 117}};
+  std::vector<std::pair<Group, int>> texts = {{kMenu, 62}, {kMenu, 63},   {kLabel, 2},
+                                              {kLabel, 3}, {kLabel, 116}, {kLabel, 117}};
+  // Every line shape's name, shown without its first character: a shape
+  // added to the table is checked with the shapes there now.
+  for (auto row : sorvan::kLineShapeRows) {
+    const sorvan::TextRef name = row().name;
+    const Group g = name.group == sorvan::TextRef::Menu      ? kMenu
+                    : name.group == sorvan::TextRef::Message ? kMessage
+                                                             : kLabel;
+    texts.emplace_back(g, name.index);
+  }
   LanguageFile file;
   for (auto [g, i] : texts)
-    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(file.Text(g, i, slot).front(), '&') << i;
+    for (int slot = 0; slot < 5; ++slot)
+      EXPECT_EQ(file.Text(g, i, slot).front(), '&') << "group " << g << ", text " << i;
 }
 
 TEST(DataLanguage, TextsJoinedToANumberCarryTheirBlank) {

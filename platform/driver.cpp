@@ -387,6 +387,8 @@ void UseRealClock(bool real) { g_realClock = real; }
 
 void ArmWatchdogFor(int cpuSeconds) { ArmWatchdog(cpuSeconds); }
 
+void DisarmWatchdog() { g_deadline = 0; }
+
 void AtKeyPoll(int k, std::function<int()> action) { g_pollActions[k] = std::move(action); }
 
 void ClearRecords() {

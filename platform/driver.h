@@ -96,6 +96,11 @@ void UseRealClock(bool real = true);
 // time from now (Reset arms it with five minutes): a test that works past it
 // is stopped with exit code 3. For tests of the watchdog itself.
 void ArmWatchdogFor(int cpuSeconds);
+// Disarms the watchdog: the test it was armed for has ended. The test
+// program calls it after every test, so that a test that armed it (every
+// Reset does, a fixture's tear-down too) does not leave it counting into
+// the tests after it when one process runs them all.
+void DisarmWatchdog();
 // Answers made up while the program runs (the fuzz harnesses, whose inputs
 // decide what is asked): a wait that finds the script used up first calls
 // `refill` with what waits ("page", "message", "file", "font", "colour",

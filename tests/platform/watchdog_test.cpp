@@ -37,6 +37,30 @@ TEST_F(DriverTest, DISABLED_ChildWaitsThenWorks) {
   SUCCEED();
 }
 
+// A test that armed the watchdog and ended, then a test of two CPU seconds
+// that uses no driver, both in one child: the limit of the first ends with it.
+TEST(Watchdog, DISABLED_ChildArmsItForOneSecondAndEnds) { plat::driver::ArmWatchdogFor(1); }
+
+TEST(Watchdog, DISABLED_ChildWorksTwoSecondsAfterwards) {
+  const std::clock_t start = std::clock();
+  volatile double sink = 0;
+  while ((std::clock() - start) * 1000.0 / CLOCKS_PER_SEC < 2000) sink = sink + 1;
+  SUCCEED();
+}
+
+TEST(Watchdog, ItsLimitEndsWithTheTestThatArmedIt) {
+  const std::string output =
+      (std::filesystem::temp_directory_path() / ("sorvan-watchdog-end-" + std::to_string(::getpid()) + ".txt"))
+          .string();
+  const testsupport::ChildResult r = testsupport::RunTestInChild(
+      "Watchdog.DISABLED_ChildArmsItForOneSecondAndEnds:Watchdog.DISABLED_ChildWorksTwoSecondsAfterwards", {},
+      output);
+  ASSERT_TRUE(r.started);
+  EXPECT_TRUE(r.exited && r.exitCode == 0) << r.output;
+  EXPECT_NE(r.output.find("[  PASSED  ] 2 tests"), std::string::npos) << r.output;
+  std::remove(output.c_str());
+}
+
 TEST(Watchdog, StopsWorkWithoutEndButNotWaiting) {
   struct Case {
     const char* what;

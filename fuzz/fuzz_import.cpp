@@ -12,7 +12,14 @@
 // file, written under the name the row gives a file of its format; lines
 // "@@file <name>" start further files beside it (the ASC file of an INF
 // file, the further files of a numbered set).
+//
+// Started with SORVAN_FUZZ_LIST_FILES set, it prints a line
+// "<target> <typical file name>" for each target and ends:
+// tools/fuzz_corpora.py seeds each target with the files whose extension is
+// that of its typical file.
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +65,12 @@ void CheckWindowNumbers(const char* after) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  if (std::getenv("SORVAN_FUZZ_LIST_FILES") != nullptr) {
+    for (const sorvan::ImportFormatInfo* f : sorvan::ImportFormats())
+      if (f->reader != nullptr) std::printf("%s %s\n", TargetOf(*f).c_str(), f->typicalFileName);
+    std::fflush(stdout);
+    std::exit(0);
+  }
   std::vector<std::string> targets;
   for (const sorvan::ImportFormatInfo* f : sorvan::ImportFormats())
     if (f->reader != nullptr) targets.push_back(TargetOf(*f));

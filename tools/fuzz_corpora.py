@@ -8,22 +8,37 @@ with its copy folder). Each run of a harness gets one folder per target:
 
     <out>/<harness>-<target>/<sha1 of the seed>
 
+The import targets come from the format table: the import harness, started
+with SORVAN_FUZZ_LIST_FILES set, names each target and the typical file name
+of its format, and a target is seeded with the files whose extension
+(whatever its case) is that of its typical file. The other targets (project,
+tables-*, settings-*) take their files by the rules of other_corpora below.
+
 A project seed is its file followed by the files of its copy folder, each
 after a line "@@file <name>"; an INF file is followed by its ASC file and the
 first file of a numbered set by the others, in the same way.
 
-usage: tools/fuzz_corpora.py OUT [KEPT_TEST_FILES]
+usage: tools/fuzz_corpora.py [--import-harness FUZZ_IMPORT] OUT [KEPT_TEST_FILES]
+  e.g. tools/fuzz_corpora.py --import-harness build-fuzz/fuzz/fuzz_import build-fuzz/corpora build-ci/test-files
+Without --import-harness the import targets get no seeds.
 """
+import argparse
 import hashlib
 import os
-import re
+import subprocess
 import sys
 
 MAX_SEED = 128 * 1024
 MAX_SEEDS = 300
 
-TEXT_IMPORTS = ["prefixed-text", "keyword-text", "two-column-binding", "two-column-binding-reversed",
-                "two-column-kinetic-reversed", "two-column-kinetic"]
+# Extensions that the format table cannot name: the text readers read a
+# text file under any of these names, so a target whose typical file has one
+# of them is seeded with the files of all of them; SPX experiments are also
+# kept as ".spx" beside their typical ".exp".
+SAME_KIND_EXTENSIONS = [
+    (".txt", ".dat", ".csv", ".prn", ".xy"),
+    (".exp", ".spx"),
+]
 
 
 def read(path):
@@ -57,85 +72,113 @@ def sibling(path, extensions):
     return None
 
 
-def corpora_of(path):
-    """(corpus names, seed bytes) for one file, or None."""
+def import_targets(harness):
+    """{extension: [(corpus, typical file name)]} of the import harness's targets."""
+    env = dict(os.environ, SORVAN_FUZZ_LIST_FILES="1", QT_QPA_PLATFORM="offscreen")
+    try:
+        listed = subprocess.run([harness], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True)
+    except OSError as e:
+        sys.exit("%s does not start: %s" % (harness, e))
+    rows = [line.split(" ", 1) for line in listed.stdout.splitlines() if line.strip()]
+    if listed.returncode != 0 or not rows or any(len(row) != 2 for row in rows):
+        sys.exit("%s named no targets with their files:\n%s" % (harness, listed.stdout + listed.stderr))
+    by_extension = {}
+    for target, typical in rows:
+        ext = os.path.splitext(typical)[1].lower()
+        kind = next((k for k in SAME_KIND_EXTENSIONS if ext in k), (ext,))
+        for e in kind:
+            by_extension.setdefault(e, []).append(("import-" + target, typical))
+    return by_extension
+
+
+def import_seed(path, typical):
+    """The seed of an import file for a target whose format's files are named
+    like `typical`: an INF file with its ASC file, the first file of a
+    numbered set with the others, each named as the harness's reader looks
+    for it beside the typical file. Which files come with companions the
+    table cannot say: the two kinds are named here by their extensions."""
+    ext = os.path.splitext(path)[1].lower()
+    stem = os.path.splitext(path)[0]
+    typical_stem = os.path.splitext(typical)[0]
+    named = []
+    if ext == ".inf":
+        asc = sibling(path, [".ASC", ".asc", ".Asc"])
+        if asc:
+            named = [(typical_stem + os.path.splitext(asc)[1], read(asc))]
+    elif ext == ".1":
+        named = [(typical_stem + "." + str(k), read(stem + "." + str(k)))
+                 for k in range(2, 10) if os.path.isfile(stem + "." + str(k))]
+    return packed(read(path), named)
+
+
+def corpora_of(path, imports):
+    """[(corpus name, seed bytes)] for one file; imports as import_targets gives."""
     name = os.path.basename(path).lower()
     ext = os.path.splitext(name)[1]
-    parent = os.path.basename(os.path.dirname(path)).lower()
+    found = [(corpus, import_seed(path, typical)) for corpus, typical in imports.get(ext, [])]
+    names = other_corpora(path, name, ext)
     if ext == ".svr":
         copies = os.path.splitext(path)[0]
         named = []
         if os.path.isdir(copies) and not os.path.islink(copies):
             named = [(n, read(p)) for n, p in ((os.path.relpath(p, copies), p) for p in files_below(copies))
                      if "/" not in n]
-        return ["project"], packed(read(path), named)
-    if ext == ".vms":
-        return ["import-vamas"], read(path)
-    if ext == ".npl":
-        return ["import-npl"], read(path)
-    if ext == ".pcf":
-        return ["import-pcf"], read(path)
-    if ext in (".exp", ".spx"):
-        return ["import-spx-experiment"], read(path)
+        return found + [(corpus, packed(read(path), named)) for corpus in names]
+    return found + [(corpus, read(path)) for corpus in names]
+
+
+def other_corpora(path, name, ext):
+    """The corpora other than the imports that a file seeds."""
+    parent = os.path.basename(os.path.dirname(path)).lower()
+    if ext == ".svr":
+        return ["project"]
     if ext == ".trm":
-        return ["import-transmission-parameter-spectrum", "settings-transmission-parameters"], read(path)
-    if ext == ".inf":
-        asc = sibling(path, [".ASC", ".asc", ".Asc"])
-        named = [("spectrum" + os.path.splitext(asc)[1], read(asc))] if asc else []
-        return ["import-inf-asc"], packed(read(path), named)
-    if ext == ".tap":
-        return ["import-tap-blocks", "import-eclipse-tap"], read(path)
-    if re.fullmatch(r"\.1", ext):
-        stem = os.path.splitext(path)[0]
-        named = []
-        for k in range(2, 10):
-            if os.path.isfile(stem + "." + str(k)):
-                named.append(("run." + str(k), read(stem + "." + str(k))))
-        return ["import-numbered-region-files"], packed(read(path), named)
-    if ext in (".txt", ".dat", ".csv", ".prn", ".xy"):
-        return ["import-" + t for t in TEXT_IMPORTS], read(path)
+        return ["settings-transmission-parameters"]
     if ext == ".pos":
-        return ["tables-line-positions", "settings-line-positions"], read(path)
+        return ["tables-line-positions", "settings-line-positions"]
     if ext == ".aup":
-        return ["tables-auger-parameters", "settings-auger-list"], read(path)
+        return ["tables-auger-parameters", "settings-auger-list"]
     if ext == ".sen":
-        return ["tables-sensitivity-factors", "settings-sensitivity-factors"], read(path)
+        return ["tables-sensitivity-factors", "settings-sensitivity-factors"]
     if ext == ".dda":
-        return ["tables-doublets", "settings-doublet-table"], read(path)
+        return ["tables-doublets", "settings-doublet-table"]
     if ext == ".ele":
-        return ["settings-region-names"], read(path)
+        return ["settings-region-names"]
     if ext == ".par":
-        return ["settings-parameter-set"], read(path)
+        return ["settings-parameter-set"]
     if ext == ".set":
         if "satellite" in name:
-            return ["settings-satellites"], read(path)
+            return ["settings-satellites"]
         if "language" in name:
-            return ["settings-language"], read(path)
+            return ["settings-language"]
         if "presetting" in name or parent == "presetting":
-            return ["settings-presetting"], read(path)
-    return None
+            return ["settings-presetting"]
+    return []
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
-        sys.exit(__doc__)
-    out = sys.argv[1]
-    roots = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")] + sys.argv[2:]
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--import-harness", help="the fuzz_import program of a fuzz build")
+    parser.add_argument("out")
+    parser.add_argument("kept", nargs="?", help="the folder of the files the tests kept")
+    args = parser.parse_args()
+    if args.import_harness:
+        imports = import_targets(args.import_harness)
+    else:
+        imports = {}
+        print("no --import-harness: the import targets get no seeds", file=sys.stderr)
+    roots = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")]
+    if args.kept:
+        roots.append(args.kept)
     counts = {}
     for root in roots:
         if not os.path.isdir(root):
             continue
         for path in files_below(root):
-            found = corpora_of(path)
-            if found is None:
-                continue
-            names, seed = found
-            if len(seed) > MAX_SEED:
-                continue
-            for corpus in names:
-                if counts.get(corpus, 0) >= MAX_SEEDS:
+            for corpus, seed in corpora_of(path, imports):
+                if len(seed) > MAX_SEED or counts.get(corpus, 0) >= MAX_SEEDS:
                     continue
-                folder = os.path.join(out, corpus)
+                folder = os.path.join(args.out, corpus)
                 os.makedirs(folder, exist_ok=True)
                 target = os.path.join(folder, hashlib.sha1(seed).hexdigest())
                 if not os.path.exists(target):

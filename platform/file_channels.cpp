@@ -31,6 +31,12 @@ struct Channel {
 
 std::array<std::unique_ptr<Channel>, 256> g_channels;
 
+// The position after the line end at `i` of `d`: a carriage return, a line
+// feed, or both in that order.
+size_t PastLineEnd(const std::string& d, size_t i) {
+  return d[i] == '\r' && i + 1 < d.size() && d[i + 1] == '\n' ? i + 2 : i + 1;
+}
+
 Channel& Checked(int channel, bool wantInput) {
   if (channel < 1 || channel > 255 || !g_channels[channel])
     throw FileError("file channel " + std::to_string(channel) + " is not open", "");
@@ -106,11 +112,8 @@ std::string ReadField(int channel) {
       // empty field is remembered.
       ++i;
       if (i == d.size()) c.trailingEmptyField = true;
-    } else if (d[i] == '\r') {
-      ++i;
-      if (i < d.size() && d[i] == '\n') ++i;
     } else {
-      ++i;
+      i = PastLineEnd(d, i);
     }
   }
   c.pos = i;
@@ -128,14 +131,7 @@ std::string ReadLine(int channel) {
   size_t i = c.pos;
   while (i < d.size() && d[i] != '\n' && d[i] != '\r') ++i;
   std::string line = d.substr(c.pos, i - c.pos);
-  if (i < d.size()) {
-    if (d[i] == '\r') {
-      ++i;
-      if (i < d.size() && d[i] == '\n') ++i;
-    } else {
-      ++i;
-    }
-  }
+  if (i < d.size()) i = PastLineEnd(d, i);
   c.pos = i;
   return line;
 }

@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "display/axis_math.h"
 #include "display/draw_support.h"
+#include "display/frame.h"
 #include "display/plotters.h"
 #include "platform/surfaces.h"
 
@@ -30,11 +31,10 @@ void DrawRegionCurve(int w, const CheckedVector<double>& values,
 void DrawBackgroundCurve(int w) {
   const WindowRecord& win = Win[w];
   if (!win.WindowOpen) return;
-  // The transform of PlotSpectrum, so that the background can be drawn also
-  // without a spectrum drawn just before.
-  G.PixelsPerEnergy = G.PlotWidth / NonZero(win.XAxisSpan);
-  G.PixelsPerIntensity = G.PlotHeight / NonZero(win.YAxisTop - win.YAxisBottom);
-  G.FirstPointX = G.PlotLeft + std::fabs(win.XAxisLeft - win.FirstEnergy) * G.PixelsPerEnergy;
+  // Laid out as w's own plot: a preview drawn over the picture while a page
+  // waits comes after other windows were laid out (a pointer crossing one,
+  // a window opened later), whose plot rectangle and transform G holds.
+  LayOutSingleSpectrum(w);
   DrawRegionCurve(w, WorkBackground, nullptr, BackgroundCurve);
 }
 

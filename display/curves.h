@@ -4,8 +4,9 @@
 
 namespace sorvan {
 
-// Computes the transform of window w as PlotSpectrum does and draws
-// WorkBackground over the region in the background curve's attributes.
+// Lays window w's plot out (its own plot rectangle and transform, whatever
+// window was laid out last) and draws WorkBackground over the region in the
+// background curve's attributes.
 void DrawBackgroundCurve(int w);
 // Draws WorkSigma (the satellite curve) over the region with the current
 // transform, on WorkBackground when a background is defined, in the

@@ -11,6 +11,9 @@
 
 #include "core/menu_commands.h"
 #include "core/model.h"
+#include "display/draw_support.h"
+#include "display/frame.h"
+#include "display/plotters.h"
 #include "display/redraw.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -109,6 +112,73 @@ TEST_F(FitPictureRedraw, RunFitLeavesThePictureARedrawMakes) {
     ASSERT_EQ(Win[1].HasFit, 1);
     ASSERT_EQ(std::max(std::fabs(Win[1].ResidualMin), std::fabs(Win[1].ResidualMax)) < 1, c.withinOne);
     EXPECT_EQ(PixelsChangedByARedraw(1), 0);
+  }
+}
+
+// A background computed on a fitted window (a Shirley background kept under
+// three fitted peaks, so that the residual strip takes room below the plot)
+// is shown over the spectrum while its page waits, whatever window was laid
+// out last: here the pointer has crossed a second C 1s window without a fit,
+// whose taller plot the preview took before. Every pixel of the background
+// curve's colour lies inside the fitted window's frame, for every background
+// shown while its page waits.
+TEST_F(FitPictureRedraw, ABackgroundPreviewLiesInsideItsOwnFrame) {
+  const int w = ImportSampleBlock(3);  // C 1s
+  ASSERT_TRUE(Win[w].WindowOpen);
+  EnterThreeSingletsOnTheFitPages("4", true);
+  IterationPageAndDone();
+  driver::ChooseMenu(CmdNewFitSinglets);
+  ASSERT_EQ(Win[w].HasFit, 1);
+  ASSERT_EQ(Win[w].BackgroundState, BackgroundDefined);
+  const int other = ImportSampleBlock(3);
+  ASSERT_TRUE(Win[other].WindowOpen);
+  driver::FocusWindow(w);
+
+  const int colour = ColourOf(G.CurveColours[BackgroundCurve]);
+  const QRgb background = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  struct Case {
+    const char* name;
+    int command;
+    const char* cancel;  // the button that ends the page waiting
+  };
+  const Case cases[] = {{"constant", CmdBackgroundConstant, "cmdCancel12"},
+                        {"linear", CmdBackgroundLinear, "cmdCancel12"},
+                        {"Shirley", CmdBackgroundShirley, "cmdCancel12"},
+                        {"Tougaard", CmdBackgroundTougaard, "cmdCancel12"},
+                        {"polynomial Shirley", CmdBackgroundPolyShirley, "cmdCancel272"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The fitted window's frame, as its redraw lays it out, and its picture.
+    LayOutSingleSpectrum(w);
+    const int left = G.PlotLeft, right = G.PlotRight, top = G.SpacingUnit, bottom = G.AxisY;
+    driver::Finish();
+    const QImage before = plat::detail::BackingImage(w)->copy();
+    // The pointer crosses the other window, which lays its plot out.
+    driver::MouseMove(other, 120, 80);
+    driver::MouseMove(other, 140, 90);
+    // The pixels the preview changed, inside the frame (its line and the
+    // pen's width over it) and elsewhere; the curve's pixels in the frame.
+    int changedInside = 0, changedOutside = 0, curveInside = 0;
+    script::Run([&] {
+      const QImage* image = plat::detail::BackingImage(w);
+      ASSERT_NE(image, nullptr);
+      ASSERT_EQ(image->size(), before.size());
+      const int margin = 2;
+      for (int y = 0; y < image->height(); ++y)
+        for (int x = 0; x < image->width(); ++x) {
+          const bool in = x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+          const QRgb pixel = image->pixel(x, y);
+          if (in && (pixel & 0xFFFFFF) == (background & 0xFFFFFF)) ++curveInside;
+          if (pixel != before.pixel(x, y)) (in ? changedInside : changedOutside) += 1;
+        }
+    }, "the preview read while its page waits");
+    script::Click(c.cancel);
+    driver::ChooseMenu(c.command);
+    driver::Finish();
+    EXPECT_GT(curveInside, 0);
+    EXPECT_EQ(changedOutside, 0) << "pixels of the preview below or beside the frame (" << changedInside
+                                 << " inside it)";
+    EXPECT_EQ(Win[w].BackgroundState, BackgroundDefined);
   }
 }
 

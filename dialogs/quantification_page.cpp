@@ -10,7 +10,6 @@
 
 #include "core/events.h"
 #include "core/model.h"
-#include "core/number_text.h"
 #include "dialogs/quantification.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
@@ -55,16 +54,27 @@ std::vector<PeakRow> RowsOfPage(int& lastRow) {
   return rows;
 }
 
-std::string Shown(double value, bool available) {
-  return available ? plat::NumberToText(value) : std::string(kNoValue);
+// Control `name` of the page, made already, shows `value` rounded to what
+// its field shows whole, or "- - -" where there is no value; returns the
+// text shown.
+std::string ShowValue(const std::string& name, int index, double value, bool available) {
+  const std::string text = available ? NumberFittedToControl(kPage, name, index, value) : std::string(kNoValue);
+  plat::SetText(kPage, name, index, text);
+  return text;
 }
 
-void NumberEntry(const std::string& name, int index, double x, double y, const std::string& text,
+void NumberLabel(const std::string& name, int index, double x, double y, double width, double value,
+                 bool available = true) {
+  PageLabel(kPage, name, index, x, y, width, 1.2, "");
+  ShowValue(name, index, value, available);
+}
+
+void NumberEntry(const std::string& name, int index, double x, double y, double value, bool available,
                  bool enabled) {
-  PageEdit(kPage, name, index, x, y, 8, 1.1, text);
+  PageEdit(kPage, name, index, x, y, 8, 1.1, "");
   plat::SetEnabled(kPage, name, index, enabled);
   plat::SetBackColour(kPage, name, index, enabled ? kWhite : kButtonFace);
-  g_shownTexts[{name, index}] = text;
+  g_shownTexts[{name, index}] = ShowValue(name, index, value, available);
 }
 
 void BuildRows(const std::vector<PeakRow>& rows) {
@@ -84,16 +94,15 @@ void BuildRows(const std::vector<PeakRow>& rows) {
               G.MessageTexts[34] + plat::Trim(plat::NumberToText(w)) + " " +
                   plat::Trim(plat::NumberToText(p)));
     PageEdit(n, "ed211", index, 15, y, 13, 1.1, G.QuantLineName[i][p]);
-    PageLabel(n, "lb217", index, 29, y, 12, 1.2, NumberTextInWidth(Win[w].IntegratedArea[p], 13));
-    PageLabel(n, "lb223", index, 42, y, 7, 1.2, NumberTextInWidth(G.QuantKineticEnergy[i][p], 9));
-    NumberEntry("ed212", index, 50, y, Shown(G.QuantSigma[i][p], factor && !wag), !wag);
-    NumberEntry("ed213", index, 59, y, Shown(G.QuantLambda[i][p], factor && !wag), !wag);
-    NumberEntry("ed214", index, 68, y, Shown(G.QuantTransmission[i][p], factor && !wag), !wag);
-    if (wag) NumberEntry("ed215", index, 77, y, Shown(G.QuantFactor[i][p], factor), true);
-    else PageLabel(n, "lb225", index, 77, y, 8, 1.2, Shown(G.QuantFactor[i][p], factor));
-    PageLabel(n, "lb218", index, 86, y, 10, 1.2,
-              factor ? NumberTextInWidth(G.QuantNormalisedArea[i][p], 13) : kNoValue);
-    PageLabel(n, "lb219", index, 97, y, 5, 1.2, Shown(G.QuantPercent[i][p], QuantPercentShown(i, p)));
+    NumberLabel("lb217", index, 29, y, 12, Win[w].IntegratedArea[p]);
+    NumberLabel("lb223", index, 42, y, 7, G.QuantKineticEnergy[i][p]);
+    NumberEntry("ed212", index, 50, y, G.QuantSigma[i][p], factor && !wag, !wag);
+    NumberEntry("ed213", index, 59, y, G.QuantLambda[i][p], factor && !wag, !wag);
+    NumberEntry("ed214", index, 68, y, G.QuantTransmission[i][p], factor && !wag, !wag);
+    if (wag) NumberEntry("ed215", index, 77, y, G.QuantFactor[i][p], factor, true);
+    else NumberLabel("lb225", index, 77, y, 8, G.QuantFactor[i][p], factor);
+    NumberLabel("lb218", index, 86, y, 10, G.QuantNormalisedArea[i][p], factor);
+    NumberLabel("lb219", index, 97, y, 5, G.QuantPercent[i][p], QuantPercentShown(i, p));
 
     // The window's percentages added up, beside its first peak.
     if (p == 1) {
@@ -104,7 +113,7 @@ void BuildRows(const std::vector<PeakRow>& rows) {
         windowHasShare = true;
         windowSum = std::floor((windowSum + G.QuantPercent[i][q]) * 100 + 0.5) / 100;
       }
-      PageLabel(n, "lb2110", index, 103, y, 5, 1.2, Shown(windowSum, windowHasShare));
+      NumberLabel("lb2110", index, 103, y, 5, windowSum, windowHasShare);
     }
   }
 }

@@ -279,6 +279,18 @@ std::string PathFittedToControl(int n, const std::string& name, int index, const
   return PathCutToWidth("", path, plat::ControlTextRoom(n, name, index), ControlMeasure(n, name, index));
 }
 
+std::string NumberFittedToControl(int n, const std::string& name, int index, double value) {
+  constexpr int kNarrowest = 6;  // the narrowest text NumberTextInWidth writes
+  const double room = plat::ControlTextRoom(n, name, index);
+  const std::string whole = plat::NumberToText(value);
+  if (plat::ControlTextWidth(n, name, index, whole) <= room) return whole;
+  for (int width = static_cast<int>(whole.size()) - 1; width > kNarrowest; --width) {
+    std::string text = NumberTextInWidth(value, width);
+    if (plat::ControlTextWidth(n, name, index, text) <= room) return text;
+  }
+  return NumberTextInWidth(value, kNarrowest);
+}
+
 void PageEdit(int n, const std::string& name, int index, Cells x, Cells y, Cells width,
               Cells height, const std::string& text) {
   PageControl(n, plat::ControlKind::EditBox, name, index, x, y, width, height, text);

@@ -156,6 +156,11 @@ void PageList(int n, const std::string& name, int index, Cells x, Cells y, Cells
 // folders kept and the rest replaced by "...".
 std::string TextFittedToControl(int n, const std::string& name, int index, const std::string& text);
 std::string PathFittedToControl(int n, const std::string& name, int index, const std::string& path);
+// A number fitted to a control already made on page n, measured in its font:
+// the number's whole text where the control shows it, else as many
+// significant digits as it shows (NumberTextInWidth, core/number_text.h), so
+// that a number is rounded to its field rather than cut at its edge.
+std::string NumberFittedToControl(int n, const std::string& name, int index, double value);
 
 // ---- Typed numbers ----
 // The four steps: the text into NumberText, its first decimal comma turned

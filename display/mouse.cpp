@@ -160,11 +160,6 @@ void ChemicalStateReadout(int w) {
   plat::SetCaption(w, G.StatusText);
 }
 
-std::string MemberSpan(const WindowRecord& win) {
-  const int last = std::clamp<int>(win.MemberCount, 1, 100);
-  return win.MemberName[1] + " - " + win.MemberName[last];
-}
-
 void MultiSpectrumMouse(int w) {
   WindowRecord& win = Win[w];
   if (win.WindowKind == StackedCurves) {
@@ -180,7 +175,7 @@ void MultiSpectrumMouse(int w) {
     RedrawWindow(w);
   }
   if (win.WindowKind == Waterfall || win.WindowKind == MirroredWaterfall) {
-    G.StatusText = G.ReadoutPrefix + Num(w) + ": " + MemberSpan(win);
+    G.StatusText = G.ReadoutPrefix + Num(w) + ": " + MemberSpan(w);
   } else {
     RecallPlotLayout(w);
     plat::SetDrawingWindow(w);
@@ -199,7 +194,7 @@ void MultiSpectrumMouse(int w) {
     G.CursorChannel = std::clamp<double>(G.CursorChannel, win.MultiRegionStart, win.MultiRegionEnd);
     const double offset = (G.CursorChannel - win.MultiRegionStart) * win.MultiEnergyStep;
     G.CursorEnergy = RoundTo(G.EnergyAxisMode == 0 ? win.MultiFirstEnergy - offset : win.MultiFirstEnergy + offset, 100);
-    G.StatusText = G.ReadoutPrefix + Num(w) + ": " + MemberSpan(win) + "  E=" + Num(G.CursorEnergy) + " eV";
+    G.StatusText = G.ReadoutPrefix + Num(w) + ": " + MemberSpan(w) + "  E=" + Num(G.CursorEnergy) + " eV";
   }
   plat::SetCaption(w, G.StatusText);
 }

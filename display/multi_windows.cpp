@@ -71,6 +71,12 @@ void MemberAxisEnds(int m, bool fitted, double& bottom, double& top) {
 
 }  // namespace
 
+std::string MemberSpan(int w) {
+  const WindowRecord& win = Win[w];
+  const int last = std::clamp<int>(win.MemberCount, 1, 100);
+  return win.MemberName[1] + " - " + win.MemberName[last];
+}
+
 std::string MemberLabelFromShortName(const std::string& shortName) {
   return plat::Trim(plat::Left(shortName, 7));
 }

@@ -41,6 +41,10 @@ int ColourMapLabelStep(int members);
 // more for every further ten (51 members give 6), at most 10.
 int StackedLabelStep(int members);
 
+// The names of view w's first and last members, "first - last", as its
+// readout and its printed header name them.
+std::string MemberSpan(int w);
+
 // The first seven characters of a short name, blanks at both ends removed.
 std::string MemberLabelFromShortName(const std::string& shortName);
 

@@ -14,6 +14,7 @@
 #include "display/axis_math.h"
 #include "display/draw_support.h"
 #include "display/labels_text.h"
+#include "display/multi_windows.h"
 #include "display/plotters.h"
 #include "display/redraw.h"
 #include "display/view_target.h"
@@ -277,8 +278,8 @@ std::vector<std::vector<std::string>> WideHeaderTexts(int w) {
   const auto& M = G.MessageTexts;
   std::vector<std::vector<std::string>> rows(6, std::vector<std::string>(3));
   if (win.WindowKind >= ColourMap && win.WindowKind <= MirroredWaterfall) {
-    const int n = std::clamp<int>(win.MemberCount, 0, 100);
-    const std::string names = win.MemberLabel[n >= 1 ? 1 : 0] + " - " + win.MemberLabel[n];
+    // The first and last members by name, as the view's readout gives them.
+    const std::string names = MemberSpan(w);
     SpectrumHeaderRecord h;
     h.ExcitationEnergy = win.MultiExcitationEnergy;
     rows[0][0] = M[81] + " " + names;

@@ -12,6 +12,7 @@
 #include "display/multi_windows.h"
 #include "display/plotters.h"
 #include "display/ranges.h"
+#include "platform/forms.h"
 #include "platform/recording_canvas.h"
 #include "platform/surfaces.h"
 #include "platform/text.h"
@@ -85,6 +86,34 @@ TEST_F(ViewPrint, AfterCorrectEnergyAllThePrintedViewIsTheScreens) {
   const std::vector<std::string> shown = Numbers(screen.Texts());
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(Numbers(printed), shown);
+}
+
+// The printed header of each kind of view names its first and last members
+// by name, as the view's readout does, not by their labels (the first four
+// characters of each name here, alike for both members).
+TEST_F(ViewPrint, TheHeaderNamesTheFirstAndLastMembers) {
+  MakeSpectrumWindow(2, 11, 1200.0, 50.0, "Au4f first");
+  MakeSpectrumWindow(3, 11, 1200.0, 60.0, "Au4f last");
+  const std::string names = G.MessageTexts[81] + " Au4f first - Au4f last";
+  for (const int command : {CmdColourMapView, CmdStackedView, CmdWaterfallView, CmdMirroredWaterfallView}) {
+    SCOPED_TRACE(command);
+    plat::driver::FocusWindow(2);
+    const int view = OpenView(command, {2, 3});
+    ASSERT_EQ(view, 4);
+    ASSERT_EQ(Win[view].MemberLabel[1], "Au4f");
+    Win[view].PrintHeaderBlock = 1;
+    Win[0].PrintHeaderBlock = 0;
+    page_.Clear();
+    script::Click("cmdOk91");
+    script::AnswerDialog("print", "ok");
+    plat::driver::ChooseMenu(CmdPrintWindow);
+    const std::vector<std::string> printed = page_.Texts();
+    EXPECT_NE(std::find(printed.begin(), printed.end(), names), printed.end()) << names;
+    // The view's readout names them so.
+    plat::driver::MouseMove(view, 60, 60);
+    EXPECT_NE(plat::Caption(view).find("Au4f first - Au4f last"), std::string::npos) << plat::Caption(view);
+    ASSERT_TRUE(plat::driver::CloseWindow(view));
+  }
 }
 
 // The colour map's legend on the page: its outline is the smallest box in

@@ -25,7 +25,8 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
     const double version = plat::TextToNumber(plat::Mid(kindLine, 3, 5));
     if (kind != std::floor(kind) || kind < int{SingleSpectrum} || kind > int{MirroredWaterfall})
       throw Damaged{};
-    const bool state = version == kWindowStateVersion;
+    const bool fitState = version == kFitStateVersion;
+    const bool state = version == kWindowStateVersion || fitState;
     const bool trials = version == kTrialsVersion || state;
     const bool recipe = version == kRecipeVersion || trials;
     const bool titles = version == kVersion || recipe;
@@ -33,7 +34,7 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
     WindowEntry e;
     e.kind = static_cast<int>(kind);
     if (e.kind == SingleSpectrum) {
-      e.single = ReadSingleSpectrum(in, titles, recipe, trials, state);
+      e.single = ReadSingleSpectrum(in, titles, recipe, trials, state, fitState);
     } else if (e.kind == ChemicalStatePlot) {
       e.chemical = ReadChemicalStatePlot(in, titles);
     } else {

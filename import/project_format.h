@@ -31,6 +31,14 @@ constexpr int kTrialsVersion = 2008;
 // marks and the reference curve). Written only for a window that needs it,
 // so older readers keep reading the others.
 constexpr int kWindowStateVersion = 2009;
+// A fitted single spectrum whose fit was made in another background state
+// than the window has now (a background kept or subtracted after the fit):
+// the rows of kWindowStateVersion, then the background state its fit was
+// made in and, when the window's background is not the one fitted with the
+// peaks but that fit was made with it or the background subtracted was
+// built from its terms, the six terms. Written only for such a window, so
+// older readers keep reading the others.
+constexpr int kFitStateVersion = 2010;
 constexpr int kMaxLabels = 100;
 constexpr int kMaxEntries = 100;
 

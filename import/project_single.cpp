@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/background_kinds.h"
 #include "core/count_rate.h"
@@ -95,9 +96,27 @@ bool ShowsTransmissionFit(int w) {
   return Win[w].TransmissionActive == 1 && Win[w].HasFit != 0 && HoldsTransmissionReference(w);
 }
 
+// Whether window w's fit was made in another background state than the
+// window has now (a background kept or subtracted after the fit), which its
+// record then keeps. A window that shows the fit of its transmission
+// function has no peak fit of its own.
+bool FitMadeInAnotherState(int w) {
+  const WindowRecord& win = Win[w];
+  return win.HasFit != 0 && !ShowsTransmissionFit(w) && win.FitBackgroundState != win.BackgroundState;
+}
+
+// A record of kFitStateVersion keeps the six terms of the fitted background
+// after the fit's state when the window's background is not the fitted one
+// but its fit was made with it, or the background subtracted was built from
+// them (its recipe, which a series repeats with the terms it copies).
+bool KeepsTermsOfTheFit(int backgroundState, int fitBackgroundState, const BackgroundRecipeRecord& recipe) {
+  return backgroundState != BackgroundFitted && (fitBackgroundState == BackgroundFitted || recipe.Fitted());
+}
+
 // The rows after the errors that the window's version holds: the background
 // recipe (kind 0 when it has none), the trial count of its fit (0 when it
-// has none), the global energy offset and its transmission function.
+// has none), the global energy offset, its transmission function and the
+// background state its fit was made in.
 void WriteVersionRows(Lines& out, int w) {
   const WindowRecord& win = Win[w];
   const int version = SingleSpectrumVersion(w);
@@ -115,12 +134,17 @@ void WriteVersionRows(Lines& out, int w) {
   out.Num(G.GlobalEnergyOffset);
   const bool transmission = ShowsTransmissionFit(w);
   out.Int(transmission ? 1 : 0);
-  if (!transmission) return;
-  for (int c = 1; c <= kTransmissionCoefficients; ++c) {
-    out.Num(win.TransmissionCoef[c]);
-    out.Num(win.TransmissionCoefFixed[c]);
+  if (transmission) {
+    for (int c = 1; c <= kTransmissionCoefficients; ++c) {
+      out.Num(win.TransmissionCoef[c]);
+      out.Num(win.TransmissionCoefFixed[c]);
+    }
+    for (int i = 1; i <= kTransmissionPoints; ++i) out.Num(TransmissionReference[w][i]);
   }
-  for (int i = 1; i <= kTransmissionPoints; ++i) out.Num(TransmissionReference[w][i]);
+  if (version == kWindowStateVersion) return;
+  out.Int(win.FitBackgroundState);
+  if (KeepsTermsOfTheFit(win.BackgroundState, win.FitBackgroundState, win.BackgroundRecipe))
+    WriteBackgroundTermRows(out, w);
 }
 
 void ReadFitRows(Rows& in, SingleRecord& r) {
@@ -231,6 +255,16 @@ void ReadWindowStateRows(Rows& in, SingleRecord& r, int N) {
   }
 }
 
+// The background state the fit of a spectrum was made in, and the terms of
+// the fitted background where the record keeps them (KeepsTermsOfTheFit).
+void ReadFitStateRows(Rows& in, SingleRecord& r) {
+  if (r.hasFit == 0 || r.transmission) throw Damaged{};
+  r.fitBackgroundState = static_cast<int>(in.Int(0, BackgroundLoaded));
+  if (r.fitBackgroundState == r.backgroundState) throw Damaged{};
+  r.hasFitState = true;
+  if (KeepsTermsOfTheFit(r.backgroundState, r.fitBackgroundState, r.recipe)) ReadBackgroundTermRows(in, r);
+}
+
 // The window's state, header and labels from its record.
 void StoreWindowState(int w, const SingleRecord& r, const std::string& copyFolder) {
   WindowRecord& win = Win[w];
@@ -330,7 +364,8 @@ void StoreFit(int w, const SingleRecord& r) {
     win.PeakCount = static_cast<Int16>(r.fitPeaks);
     StorePeakTable(w, r);
   }
-  if (r.backgroundState == BackgroundFitted) {
+  if (r.backgroundState == BackgroundFitted ||
+      (r.hasFitState && KeepsTermsOfTheFit(r.backgroundState, r.fitBackgroundState, r.recipe))) {
     for (int i = 1; i <= kBackgroundTerms; ++i) {
       // Heights per second in the file (WriteBackgroundTermRows).
       win.BackgroundTermValue[i] =
@@ -356,6 +391,50 @@ void StoreTransmissionFunction(int w, const SingleRecord& r) {
   for (int i = 1; i <= kTransmissionPoints; ++i) reference[i] = r.transmissionReference[static_cast<std::size_t>(i - 1)];
 }
 
+// Window w as its fit found it, while its stored fit is evaluated: a fit
+// made before a background was kept or subtracted, or with the background
+// fitted alongside that has been subtracted since, is evaluated in the
+// background state it was made in, on the spectrum before the subtraction
+// (column 1 with the background of column 2 given back), so that its
+// curves, residuals and statistics are those the window showed. A fit made
+// on a spectrum whose subtracted background has since been put back and
+// replaced cannot be had again: it is evaluated as the window stands. The
+// window's columns and state come back when the evaluation ends, and the
+// window keeps the state its fit was made in.
+class StateOfTheFit {
+ public:
+  StateOfTheFit(int w, int made) : w_(w), made_(static_cast<Byte>(made)), now_(Win[w].BackgroundState) {
+    if (made_ == now_ || made_ == BackgroundSubtracted) return;
+    const int n = WindowPointCount(w);
+    for (int c = 1; c <= 2; ++c) {
+      columns_[c - 1].assign(static_cast<std::size_t>(std::max(n, 0)), 0.0);
+      for (int i = 1; i <= n; ++i) columns_[c - 1][static_cast<std::size_t>(i - 1)] = SlotData[w](i, c);
+    }
+    if (now_ == BackgroundSubtracted)
+      for (int i = 1; i <= n; ++i) SlotData[w](i, 1) += SlotData[w](i, 2);
+    Win[w].BackgroundState = made_;
+    changed_ = true;
+  }
+  ~StateOfTheFit() {
+    WindowRecord& win = Win[w_];
+    if (changed_) {
+      const int n = static_cast<int>(columns_[0].size());
+      for (int c = 1; c <= 2; ++c)
+        for (int i = 1; i <= n; ++i) SlotData[w_](i, c) = columns_[c - 1][static_cast<std::size_t>(i - 1)];
+      win.BackgroundState = now_;
+    }
+    win.FitBackgroundState = made_;
+  }
+  StateOfTheFit(const StateOfTheFit&) = delete;
+  StateOfTheFit& operator=(const StateOfTheFit&) = delete;
+
+ private:
+  int w_;
+  Byte made_, now_;
+  bool changed_ = false;
+  std::vector<double> columns_[2];
+};
+
 // The stored peaks are evaluated once: curves, sum, residuals and
 // statistics, without iterating and without pages. A window that shows the
 // fit of its transmission function shows that fit instead.
@@ -369,7 +448,10 @@ void EvaluateStoredFit(int w, const SingleRecord& r) {
     if (steps.showTransmissionFit) steps.showTransmissionFit(w, r.trials);
     return;
   }
-  if (steps.runFitSequence) steps.runFitSequence(w);
+  {
+    const StateOfTheFit made(w, r.hasFitState ? r.fitBackgroundState : r.backgroundState);
+    if (steps.runFitSequence) steps.runFitSequence(w);
+  }
   G.FitRunState = FitIdle;
   G.BatchMode = BatchEvaluateOnly;
   // That evaluation is counted as one trial: the caption takes the count
@@ -473,12 +555,14 @@ void WriteSingleSpectrum(Lines& out, int w, const std::string& source) {
 
 int SingleSpectrumVersion(int w) {
   const WindowRecord& win = Win[w];
+  if (FitMadeInAnotherState(w)) return kFitStateVersion;
   if (G.GlobalEnergyOffset != 0 || ShowsTransmissionFit(w)) return kWindowStateVersion;
   if (win.HasFit != 0) return kTrialsVersion;
   return win.BackgroundRecipe.Kind != 0 ? kRecipeVersion : kVersion;
 }
 
-SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState) {
+SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState,
+                                bool fitState) {
   SingleRecord r;
   r.labels = ReadLabels(in, titles);
   r.sourceIndex = static_cast<int>(in.Int(0, kMaxHeaderIndex));
@@ -542,6 +626,7 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials,
   if (recipe) ReadRecipeRows(in, r, N);
   if (trials) ReadTrialRow(in, r);
   if (windowState) ReadWindowStateRows(in, r, N);
+  if (fitState) ReadFitStateRows(in, r);
   return r;
 }
 
@@ -569,6 +654,9 @@ bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
     EvaluateStoredFit(w, r);
   else if (win.HasFit != 0)
     SlotComponents[w].Clear();
+  // The state the fit was made in, also for a fit not evaluated.
+  if (win.HasFit != 0 && !r.transmission)
+    win.FitBackgroundState = static_cast<Byte>(r.hasFitState ? r.fitBackgroundState : r.backgroundState);
   G.CurrentWindow = static_cast<Byte>(w);
 
   if (r.errorsValid) StoreErrors(w, r);

@@ -59,13 +59,21 @@ struct SingleRecord {
   bool transmission = false;
   std::array<double, 11> transmissionCoef{}, transmissionFixed{};
   std::vector<double> transmissionReference;
+  // The background state the fit was made in (files of kFitStateVersion;
+  // else the window's own). Where the window's background is not the one
+  // fitted with the peaks but the fit was made with it, or the background
+  // subtracted was built from its terms, `terms` and `termFixed` hold them.
+  bool hasFitState = false;
+  int fitBackgroundState = 0;
 };
 
 // The record version window w is written in: the lowest that holds all it
-// keeps (kVersion, kRecipeVersion, kTrialsVersion, kWindowStateVersion).
+// keeps (kVersion, kRecipeVersion, kTrialsVersion, kWindowStateVersion,
+// kFitStateVersion).
 int SingleSpectrumVersion(int w);
 void WriteSingleSpectrum(Lines& out, int w, const std::string& source);
-SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState);
+SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState,
+                                bool fitState);
 // Makes window w from its record; true when the source it reads is there.
 bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
                             plat::LineReader& file);

@@ -23,6 +23,7 @@
 #include "project_fixture.h"
 #include "support/test_support.h"
 #include "tests/import/vamas_fixture.h"
+#include "three_singlets_pages.h"
 
 namespace projecttest {
 namespace {
@@ -515,6 +516,194 @@ TEST_F(TransmissionReopen, AProjectOfTheFormerVersionOpensAsBefore) {
     driver::ChooseMenu(CmdSaveProject);
     EXPECT_TRUE(folder_->Read("projects/former.svr") == former);
   }
+}
+
+// ---- A fit and the background built on it ----
+
+class FitStateReopen : public ProjectReopen {
+ protected:
+  // Two C 1s windows of the sample; the first, the template, fitted with
+  // three singlets and no background, then Processing > Fit background
+  // computed on those peaks and subtracted, without a fit after it.
+  void FitAndSubtractTheFittedBackground() {
+    ASSERT_EQ(ImportRegion(3), 1);
+    ASSERT_EQ(ImportRegion(3), 2);
+    driver::FocusWindow(1);
+    shelltest::EnterThreeSingletsOnTheFitPages("4", false);
+    shelltest::IterationPageAndDone();
+    driver::ChooseMenu(CmdNewFitSinglets);
+    ASSERT_EQ(Win[1].HasFit, 1);
+    ASSERT_EQ(Win[1].BackgroundState, BackgroundNone);
+    script::Click("cmd282");
+    script::Click("cmd281");
+    driver::ChooseMenu(CmdEditFitBackground);
+    ASSERT_EQ(Win[1].BackgroundState, BackgroundSubtracted);
+    ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnPeaksAlone);
+  }
+
+  // A series from window 1 over window 2, from the menu.
+  static void SeriesOverWindow2() {
+    driver::FocusWindow(1);
+    script::Click("chk201", 1);
+    script::Click("cmdOk201");
+    script::AnswerMessage(1);
+    script::AnswerMessage(1);
+    driver::ChooseMenu(CmdProcessSeries);
+  }
+
+  // What a window shows and keeps of its fit.
+  struct Fitted {
+    std::string caption;
+    QImage picture;
+    int backgroundState = 0, hasFit = 0;
+    double chi2 = 0, reduced = 0, serial = 0;
+    std::vector<double> areas, curves;
+  };
+  static Fitted FittedOf(int w) {
+    const WindowRecord& win = Win[w];
+    Fitted f;
+    f.caption = plat::Caption(w);
+    f.picture = Picture(w);
+    f.backgroundState = win.BackgroundState;
+    f.hasFit = win.HasFit;
+    f.chi2 = win.FitChi2;
+    f.reduced = win.FitReducedChi2;
+    f.serial = win.FitSerialCorrelation;
+    for (int p = 1; p <= win.PeakCount; ++p) f.areas.push_back(win.PeakArea[p]);
+    // The peaks, their sum and the residuals as drawn, and the spectrum and
+    // its background.
+    for (int c = 1; c <= win.PeakCount + 2; ++c)
+      for (int i = win.RegionStart; i <= win.RegionEnd; ++i) f.curves.push_back(SlotComponents[w](i, c));
+    for (int c = 1; c <= 2; ++c)
+      for (int i = 1; i <= win.SpectrumHeader.PointCount; ++i) f.curves.push_back(SlotData[w](i, c));
+    return f;
+  }
+  static void ExpectAlike(const Fitted& now, const Fitted& before, bool samePicture) {
+    EXPECT_EQ(now.caption, before.caption);
+    if (samePicture) EXPECT_TRUE(now.picture == before.picture);
+    EXPECT_EQ(now.backgroundState, before.backgroundState);
+    EXPECT_EQ(now.hasFit, before.hasFit);
+    EXPECT_NEAR(now.chi2, before.chi2, 1e-9 * before.chi2);
+    EXPECT_NEAR(now.reduced, before.reduced, 1e-9 * before.reduced);
+    EXPECT_NEAR(now.serial, before.serial, 1e-9);
+    ASSERT_EQ(now.areas.size(), before.areas.size());
+    for (std::size_t p = 0; p < now.areas.size(); ++p)
+      EXPECT_NEAR(now.areas[p], before.areas[p], 1e-6 * std::fabs(before.areas[p])) << "peak " << p + 1;
+    ASSERT_EQ(now.curves.size(), before.curves.size());
+    double largest = 0, apart = 0;
+    for (std::size_t i = 0; i < now.curves.size(); ++i) {
+      largest = std::max(largest, std::fabs(before.curves[i]));
+      apart = std::max(apart, std::fabs(now.curves[i] - before.curves[i]));
+    }
+    EXPECT_LE(apart, 1e-9 * largest) << "the curves differ by up to " << apart;
+  }
+};
+
+// The template reopens as it was saved between its fitted background's
+// subtraction and its next fit: the caption and chi-square of its fit, its
+// curves and picture, not its peaks evaluated on the subtracted spectrum; a
+// series from it ends its target as the series from the template before the
+// save did (the peaks fitted, the background built on them subtracted, no
+// fit after it). Saved again, the project keeps its bytes.
+TEST_F(FitStateReopen, ATemplateReopensBetweenItsSubtractionAndItsNextFit) {
+  FitAndSubtractTheFittedBackground();
+  if (HasFatalFailure()) return;
+  const Fitted saved = FittedOf(1);
+  Save("projects/template.svr");
+  const std::string bytes = folder_->Read("projects/template.svr");
+  SeriesOverWindow2();
+  const Fitted series = FittedOf(2);
+  ASSERT_EQ(series.backgroundState, BackgroundSubtracted);
+
+  CloseAll();
+  const std::size_t shown = plat::MessagesShown().size();
+  Open("projects/template.svr");
+  ASSERT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(plat::MessagesShown().size(), shown);
+  {
+    SCOPED_TRACE("the reopened template");
+    ExpectAlike(FittedOf(1), saved, true);
+  }
+  driver::FocusWindow(1);
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_TRUE(folder_->Read("projects/template.svr") == bytes);
+  SeriesOverWindow2();
+  {
+    SCOPED_TRACE("the series from the reopened template");
+    ExpectAlike(FittedOf(2), series, false);
+  }
+}
+
+// What the file keeps of the fit's state is checked as the rest of a
+// project: a damaged row is message 3 and nothing is made; the windows open
+// beside it stay as they were.
+TEST_F(FitStateReopen, DamagedRowsOfTheFitStateAreRefused) {
+  FitAndSubtractTheFittedBackground();
+  if (HasFatalFailure()) return;
+  Save("projects/template.svr");
+  const std::vector<std::string> lines = Lines("projects/template.svr");
+  const auto kind = std::find(lines.begin(), lines.end(), " 0 2010");
+  ASSERT_NE(kind, lines.end());
+  // Window 1's record ends before window 2's kind line, with the fit's
+  // state and the six terms with their marks.
+  const std::size_t end = static_cast<std::size_t>(std::find(kind + 1, lines.end(), " 0 2006") - lines.begin());
+  ASSERT_LT(end, lines.size());
+  const std::size_t state = end - 13;
+  ASSERT_EQ(lines[state], " 0");
+  struct Case {
+    const char* what;
+    std::size_t line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a state that is none", state, " 9"},
+      {"the state the window has", state, " 1"},
+      {"a term that is no number", state + 1, "NaN"},
+  };
+  const Fitted shown = FittedOf(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> damaged = lines;
+    damaged[c.line] = c.text;
+    WriteLines("projects/damaged.svr", damaged, damaged.size());
+    script::AnswerFile(Program("projects/damaged.svr"));
+    script::AnswerMessage(1, "Unexpected data format");
+    driver::ChooseMenu(CmdOpenProject);
+    EXPECT_EQ(OpenWindowCount(), 2);
+    EXPECT_EQ(plat::Caption(1), shown.caption);
+  }
+}
+
+// A project written before the fit's state was kept opens as it did (the
+// stored peaks evaluated on the window as it stands) and, saved again, is
+// the same file.
+TEST_F(FitStateReopen, AProjectOfTheFormerVersionOpensAsBefore) {
+  FitAndSubtractTheFittedBackground();
+  if (HasFatalFailure()) return;
+  Save("projects/former.svr");
+  std::vector<std::string> lines = Lines("projects/former.svr");
+  const auto kind = std::find(lines.begin(), lines.end(), " 0 2010");
+  ASSERT_NE(kind, lines.end());
+  // Window 1's record ends where window 2's kind line begins: its offset,
+  // its mark, its fit's state and the six terms of its fitted background
+  // with their marks are left out.
+  const auto next = std::find(kind + 1, lines.end(), " 0 2008");
+  const auto second = std::find(kind + 1, lines.end(), " 0 2006");
+  const auto end = std::min(next, second);
+  ASSERT_NE(end, lines.end());
+  *kind = " 0 2008";
+  lines.erase(end - 15, end);
+  WriteLines("projects/former.svr", lines, lines.size());
+  const std::string former = folder_->Read("projects/former.svr");
+  CloseAll();
+  Open("projects/former.svr");
+  ASSERT_EQ(OpenWindowCount(), 2);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  EXPECT_EQ(Win[1].BackgroundState, BackgroundSubtracted);
+  EXPECT_EQ(Win[1].FitBackgroundState, BackgroundSubtracted);
+  driver::FocusWindow(1);
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_TRUE(folder_->Read("projects/former.svr") == former);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "platform/printer.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,9 +13,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/file_replacement.h"
 #include "platform/files.h"
@@ -101,11 +102,20 @@ bool Scripted(const std::string& kind, bool& accepted) {
 // out cut short shows when one more byte is written to it: a full disk
 // refuses that too. The system's error number, 0 when the byte goes in.
 int WriteErrorOf(const QString& file) {
-  const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  const int fd = ::open(file.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd < 0) return errno;
   const int code = ::write(fd, "\n", 1) == 1 ? 0 : errno;
   ::close(fd);
   return code;
+}
+
+// Whether a PDF file's bytes end with its end-of-file mark, blanks and line
+// ends after it.
+bool EndsWithEndOfFileMark(const std::string& bytes) {
+  static const std::string kMark = "%%EOF";
+  std::size_t end = bytes.size();
+  while (end > 0 && std::isspace(static_cast<unsigned char>(bytes[end - 1]))) --end;
+  return end >= kMark.size() && bytes.compare(end - kMark.size(), kMark.size(), kMark) == 0;
 }
 
 }  // namespace
@@ -220,10 +230,15 @@ void EndDocument() {
   Printer().setOutputFileName(QString::fromStdString(target));
   // The printer reports no write error: a complete PDF file ends with its
   // end-of-file mark, a file cut short by a full disk does not.
-  QFile written(temporary->fileName());
-  QByteArray bytes;
-  if (written.open(QIODevice::ReadOnly)) bytes = written.readAll();
-  if (!bytes.trimmed().endsWith("%%EOF")) {
+  // Read back through the file layer, as every file the program reads; a
+  // file that cannot be read counts as one not written completely.
+  std::string bytes;
+  try {
+    bytes = ReadWholeFile(ProgramPath(temporary->fileName().toStdString()));
+  } catch (const FileError&) {
+    bytes.clear();
+  }
+  if (!EndsWithEndOfFileMark(bytes)) {
     // The printer's PDF stream stays failed after a failed write: the next
     // document gets a printer of its own.
     g_printer.reset();
@@ -231,7 +246,7 @@ void EndDocument() {
     throw FileError("the PDF file could not be written completely", ProgramPath(target),
                     WriteErrorOf(temporary->fileName()));
   }
-  ReplaceFileWithBytes(ProgramPath(target), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  ReplaceFileWithBytes(ProgramPath(target), bytes);
 }
 
 bool DocumentOpen() { return g_recording ? g_recordingDocumentOpen : g_painter != nullptr; }

@@ -441,6 +441,7 @@ TEST_F(ProjectUnits, StateRowsAndTheRowsThatFollowThem) {
     SetShownState(286.6, 500, 500, 286.6, 500);
     WindowRecord& win = Win[1];
     win.BackgroundState = static_cast<Byte>(c.background);
+    win.FitBackgroundState = win.BackgroundState;  // fitted in that state
     win.PeakCount = static_cast<Int16>(c.peaks);
     win.ErrorTableValid = static_cast<Byte>(c.errors);
     SaveProjectTo(Program("projects/rows.svr"));

@@ -399,8 +399,7 @@ void StoreTransmissionFunction(int w, const SingleRecord& r) {
 // curves, residuals and statistics are those the window showed. A fit made
 // on a spectrum whose subtracted background has since been put back and
 // replaced cannot be had again: it is evaluated as the window stands. The
-// window's columns and state come back when the evaluation ends, and the
-// window keeps the state its fit was made in.
+// window's columns and state come back when the evaluation ends.
 class StateOfTheFit {
  public:
   StateOfTheFit(int w, int made) : w_(w), made_(static_cast<Byte>(made)), now_(Win[w].BackgroundState) {
@@ -416,14 +415,12 @@ class StateOfTheFit {
     changed_ = true;
   }
   ~StateOfTheFit() {
-    WindowRecord& win = Win[w_];
     if (changed_) {
       const int n = static_cast<int>(columns_[0].size());
       for (int c = 1; c <= 2; ++c)
         for (int i = 1; i <= n; ++i) SlotData[w_](i, c) = columns_[c - 1][static_cast<std::size_t>(i - 1)];
-      win.BackgroundState = now_;
+      Win[w_].BackgroundState = now_;
     }
-    win.FitBackgroundState = made_;
   }
   StateOfTheFit(const StateOfTheFit&) = delete;
   StateOfTheFit& operator=(const StateOfTheFit&) = delete;

@@ -40,6 +40,17 @@ class ProjectReopen : public ProjectSampleTest {
     RedrawWindow(w);
     return plat::detail::BackingImage(w)->copy();
   }
+
+  // File > Open project of a project whose `lines` have line `line` replaced
+  // by `text`, which the open refuses as damaged (message 3).
+  void OpenDamaged(const std::vector<std::string>& lines, std::size_t line, const char* text) {
+    std::vector<std::string> damaged = lines;
+    damaged[line] = text;
+    WriteLines("projects/damaged.svr", damaged, damaged.size());
+    script::AnswerFile(Program("projects/damaged.svr"));
+    script::AnswerMessage(1, "Unexpected data format");
+    driver::ChooseMenu(CmdOpenProject);
+  }
 };
 
 // ---- The caption of a view ----
@@ -400,12 +411,7 @@ TEST_F(TransmissionReopen, DamagedRowsOfTheKeptStateAreRefused) {
   const SpectrumHeaderRecord header = Win[1].SpectrumHeader;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> damaged = lines;
-    damaged[c.line] = c.text;
-    WriteLines("projects/damaged.svr", damaged, damaged.size());
-    script::AnswerFile(Program("projects/damaged.svr"));
-    script::AnswerMessage(1, "Unexpected data format");
-    driver::ChooseMenu(CmdOpenProject);
+    OpenDamaged(lines, c.line, c.text);
     EXPECT_EQ(OpenWindowCount(), 1);
     EXPECT_EQ(Win[1].SpectrumHeader, header);
     EXPECT_EQ(Win[1].TransmissionActive, 1);
@@ -524,8 +530,10 @@ class FitStateReopen : public ProjectReopen {
  protected:
   // Two C 1s windows of the sample; the first, the template, fitted with
   // three singlets and no background, then Processing > Fit background
-  // computed on those peaks and subtracted, without a fit after it.
-  void FitAndSubtractTheFittedBackground() {
+  // computed on those peaks and subtracted, without a fit after it; or,
+  // `alongside`, that background kept and fitted with the peaks first, then
+  // subtracted on its page.
+  void FitAndSubtractTheFittedBackground(bool alongside = false) {
     ASSERT_EQ(ImportRegion(3), 1);
     ASSERT_EQ(ImportRegion(3), 2);
     driver::FocusWindow(1);
@@ -534,11 +542,21 @@ class FitStateReopen : public ProjectReopen {
     driver::ChooseMenu(CmdNewFitSinglets);
     ASSERT_EQ(Win[1].HasFit, 1);
     ASSERT_EQ(Win[1].BackgroundState, BackgroundNone);
-    script::Click("cmd282");
-    script::Click("cmd281");
+    if (alongside) {
+      script::Click("cmdOk283");
+      driver::ChooseMenu(CmdEditFitBackground);
+      ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
+      shelltest::IterationPageAndDone();
+      driver::ChooseMenu(CmdRunFit);
+      script::Click("cmd281");
+    } else {
+      script::Click("cmd282");
+      script::Click("cmd281");
+    }
     driver::ChooseMenu(CmdEditFitBackground);
     ASSERT_EQ(Win[1].BackgroundState, BackgroundSubtracted);
-    ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnPeaksAlone);
+    ASSERT_EQ(Win[1].FitBackgroundState, alongside ? BackgroundFitted : BackgroundNone);
+    ASSERT_EQ(Win[1].BackgroundRecipe.Kind, alongside ? BackgroundKindFitted : BackgroundKindFittedOnPeaksAlone);
   }
 
   // A series from window 1 over window 2, from the menu.
@@ -606,31 +624,35 @@ class FitStateReopen : public ProjectReopen {
 // save did (the peaks fitted, the background built on them subtracted, no
 // fit after it). Saved again, the project keeps its bytes.
 TEST_F(FitStateReopen, ATemplateReopensBetweenItsSubtractionAndItsNextFit) {
-  FitAndSubtractTheFittedBackground();
-  if (HasFatalFailure()) return;
-  const Fitted saved = FittedOf(1);
-  Save("projects/template.svr");
-  const std::string bytes = folder_->Read("projects/template.svr");
-  SeriesOverWindow2();
-  const Fitted series = FittedOf(2);
-  ASSERT_EQ(series.backgroundState, BackgroundSubtracted);
+  for (const bool alongside : {false, true}) {
+    SCOPED_TRACE(alongside ? "peaks fitted with the background alongside" : "peaks fitted alone");
+    if (OpenWindowCount() > 0) CloseAll();
+    FitAndSubtractTheFittedBackground(alongside);
+    if (HasFatalFailure()) return;
+    const Fitted saved = FittedOf(1);
+    Save("projects/template.svr");
+    const std::string bytes = folder_->Read("projects/template.svr");
+    SeriesOverWindow2();
+    const Fitted series = FittedOf(2);
+    ASSERT_EQ(series.backgroundState, BackgroundSubtracted);
 
-  CloseAll();
-  const std::size_t shown = plat::MessagesShown().size();
-  Open("projects/template.svr");
-  ASSERT_EQ(OpenWindowCount(), 2);
-  EXPECT_EQ(plat::MessagesShown().size(), shown);
-  {
-    SCOPED_TRACE("the reopened template");
-    ExpectAlike(FittedOf(1), saved, true);
-  }
-  driver::FocusWindow(1);
-  driver::ChooseMenu(CmdSaveProject);
-  EXPECT_TRUE(folder_->Read("projects/template.svr") == bytes);
-  SeriesOverWindow2();
-  {
-    SCOPED_TRACE("the series from the reopened template");
-    ExpectAlike(FittedOf(2), series, false);
+    CloseAll();
+    const std::size_t shown = plat::MessagesShown().size();
+    Open("projects/template.svr");
+    ASSERT_EQ(OpenWindowCount(), 2);
+    EXPECT_EQ(plat::MessagesShown().size(), shown);
+    {
+      SCOPED_TRACE("the reopened template");
+      ExpectAlike(FittedOf(1), saved, true);
+    }
+    driver::FocusWindow(1);
+    driver::ChooseMenu(CmdSaveProject);
+    EXPECT_TRUE(folder_->Read("projects/template.svr") == bytes);
+    SeriesOverWindow2();
+    {
+      SCOPED_TRACE("the series from the reopened template");
+      ExpectAlike(FittedOf(2), series, false);
+    }
   }
 }
 
@@ -663,12 +685,7 @@ TEST_F(FitStateReopen, DamagedRowsOfTheFitStateAreRefused) {
   const Fitted shown = FittedOf(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> damaged = lines;
-    damaged[c.line] = c.text;
-    WriteLines("projects/damaged.svr", damaged, damaged.size());
-    script::AnswerFile(Program("projects/damaged.svr"));
-    script::AnswerMessage(1, "Unexpected data format");
-    driver::ChooseMenu(CmdOpenProject);
+    OpenDamaged(lines, c.line, c.text);
     EXPECT_EQ(OpenWindowCount(), 2);
     EXPECT_EQ(plat::Caption(1), shown.caption);
   }

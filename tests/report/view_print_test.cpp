@@ -38,6 +38,18 @@ class ViewPrint : public ReportTest {
   }
   static constexpr int kView = 3;
   plat::RecordingCanvas page_{4800, 6800, plat::RecordingCanvas::Metrics::Fixed};
+
+  // The texts of view w printed alone with its header box, through File >
+  // Print window.
+  std::vector<std::string> PrintedWithItsHeader(int w) {
+    Win[w].PrintHeaderBlock = 1;
+    Win[0].PrintHeaderBlock = 0;
+    page_.Clear();
+    script::Click("cmdOk91");
+    script::AnswerDialog("print", "ok");
+    plat::driver::ChooseMenu(CmdPrintWindow);
+    return page_.Texts();
+  }
 };
 
 // The texts that are numbers (the ticks of the axes), each once.
@@ -71,13 +83,7 @@ TEST_F(ViewPrint, AfterCorrectEnergyAllThePrintedViewIsTheScreens) {
   plat::SetRecordingCanvas(kView, &screen);
   plat::driver::FocusWindow(kView);
   RedrawWindow(kView);
-  Win[kView].PrintHeaderBlock = 1;
-  Win[0].PrintHeaderBlock = 0;
-  page_.Clear();
-  script::Click("cmdOk91");
-  script::AnswerDialog("print", "ok");
-  plat::driver::ChooseMenu(CmdPrintWindow);
-  const std::vector<std::string> printed = page_.Texts();
+  const std::vector<std::string> printed = PrintedWithItsHeader(kView);
   // The energy shift the view was built with, as the window texts page and
   // the project give it, not the one of the spectra now.
   const std::string shift = G.MessageTexts[117] + " " + plat::NumberToText(0.25) + " eV";
@@ -101,13 +107,7 @@ TEST_F(ViewPrint, TheHeaderNamesTheFirstAndLastMembers) {
     const int view = OpenView(command, {2, 3});
     ASSERT_EQ(view, 4);
     ASSERT_EQ(Win[view].MemberLabel[1], "Au4f");
-    Win[view].PrintHeaderBlock = 1;
-    Win[0].PrintHeaderBlock = 0;
-    page_.Clear();
-    script::Click("cmdOk91");
-    script::AnswerDialog("print", "ok");
-    plat::driver::ChooseMenu(CmdPrintWindow);
-    const std::vector<std::string> printed = page_.Texts();
+    const std::vector<std::string> printed = PrintedWithItsHeader(view);
     EXPECT_NE(std::find(printed.begin(), printed.end(), names), printed.end()) << names;
     // The view's readout names them so.
     plat::driver::MouseMove(view, 60, 60);

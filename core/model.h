@@ -62,6 +62,24 @@ struct SpectrumHeaderRecord {
   bool operator==(const SpectrumHeaderRecord&) const = default;
 };
 
+// A window's fit set-up as it stood at one moment: line shape, peak mode,
+// peak count and type, the peak table with its limits and states, and the
+// six terms of the fitted background with their fixed marks (the fields of
+// WindowRecord of the same names). PeakCount 0: none kept.
+struct FitSetupRecord {
+  Byte PeakModel = 0;
+  Byte RelativeMode = 0;
+  Int16 PeakCount = 0;
+  std::string PeakType;
+  Table2<double, 15, 10> ParameterValue;
+  Table2<double, 15, 10> ParameterLower;
+  Table2<double, 15, 10> ParameterUpper;
+  Table2<Int16, 15, 10> ParameterState;
+  Table<double, 6> BackgroundTermValue;
+  Table<bool, 6> BackgroundTermFixed;
+  bool operator==(const FitSetupRecord&) const = default;
+};
+
 // How a window's one-shot background was made, so that a series repeats it:
 // the kind (`BackgroundKind`, 0 none), the cursor pair it was computed
 // between, the Shirley passes after the first, the Tougaard constant C and
@@ -82,6 +100,10 @@ struct BackgroundRecipeRecord {
   bool OnPeaksFittedAlone() const { return Kind == BackgroundKindFittedOnPeaksAlone; }
   // Its shapes built on the spectrum itself, the window having no fit.
   bool OnSpectrum() const { return Kind == BackgroundKindFittedOnSpectrum; }
+  // A fitted background built on peaks: the fit set-up of the fit they came
+  // from, as the window had it when the background was subtracted (a later
+  // fit of the window changes its table, not this). Not kept in projects.
+  FitSetupRecord FitSetup;
   bool operator==(const BackgroundRecipeRecord&) const = default;
 };
 

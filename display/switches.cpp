@@ -23,23 +23,29 @@ constexpr int kPartnerHeightParam = 2;
 
 void LoadDefaultPeakTable(int w) { ReadDefaultParameterSet(w); }
 
+// The conversions below serve a window's peak table and a fit set-up kept
+// apart from it (FitSetupRecord), whose fields bear the same names.
+
 // hv - x on value and limits; the limits trade places because the mirror
 // reverses their order.
-void MirrorParameter(WindowRecord& win, int p, int j, double hv) {
+template <class Setup>
+void MirrorParameter(Setup& win, int p, int j, double hv) {
   const double lower = win.ParameterLower[p][j];
   win.ParameterValue[p][j] = hv - win.ParameterValue[p][j];
   win.ParameterLower[p][j] = hv - win.ParameterUpper[p][j];
   win.ParameterUpper[p][j] = hv - lower;
 }
 
-void NegateParameter(WindowRecord& win, int p, int j) {
+template <class Setup>
+void NegateParameter(Setup& win, int p, int j) {
   const double lower = win.ParameterLower[p][j];
   win.ParameterValue[p][j] = -win.ParameterValue[p][j];
   win.ParameterLower[p][j] = -win.ParameterUpper[p][j];
   win.ParameterUpper[p][j] = -lower;
 }
 
-void ConvertPeakPositions(WindowRecord& win, double hv) {
+template <class Setup>
+void ConvertPeakPositions(Setup& win, double hv) {
   const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
   for (int p = 1; p <= peaks; ++p) {
     if (win.RelativeMode == PeaksIndependent) {
@@ -65,7 +71,8 @@ struct UnitFactor {
   void operator()(double& v) const { v = perSecond ? v / f : v * f; }
 };
 
-void ConvertHeights(WindowRecord& win, const UnitFactor& convert) {
+template <class Setup>
+void ConvertHeights(Setup& win, const UnitFactor& convert) {
   const int peaks = std::clamp<int>(win.PeakCount, 0, 15);
   for (int p = 1; p <= peaks; ++p) {
     if (win.RelativeMode == PeaksIndependent || p == 1) {
@@ -129,7 +136,12 @@ void ConvertSingleSpectrumUnit(int w, int u) {
     ConvertHeights(win, convert);
     if (win.HasFit == 1) ConvertFitResults(w, convert);
   }
-  for (int t = 1; t <= 4; ++t) convert(win.BackgroundTermValue[t]);
+  FitSetupRecord& kept = win.BackgroundRecipe.FitSetup;
+  ConvertHeights(kept, convert);
+  for (int t = 1; t <= 4; ++t) {
+    convert(win.BackgroundTermValue[t]);
+    convert(kept.BackgroundTermValue[t]);
+  }
   // An intensity range the user fixed keeps showing the same part of the data.
   if (win.YRangeFixed == 1) {
     convert(win.YAxisTop);
@@ -173,6 +185,7 @@ void SwitchEnergyScale() {
     } else {
       ConvertPeakPositions(win, hv);
     }
+    ConvertPeakPositions(win.BackgroundRecipe.FitSetup, hv);
   }
 }
 
@@ -207,6 +220,32 @@ void SwitchMultiSpectrumIntensityUnit(int u) {
     RedrawWindow(w);
   }
 }
+
+namespace {
+
+template <class From, class To>
+void CopySetupFields(const From& a, To& b) {
+  b.PeakModel = a.PeakModel;
+  b.RelativeMode = a.RelativeMode;
+  b.PeakCount = a.PeakCount;
+  b.PeakType = a.PeakType;
+  b.ParameterValue = a.ParameterValue;
+  b.ParameterLower = a.ParameterLower;
+  b.ParameterUpper = a.ParameterUpper;
+  b.ParameterState = a.ParameterState;
+  b.BackgroundTermValue = a.BackgroundTermValue;
+  b.BackgroundTermFixed = a.BackgroundTermFixed;
+}
+
+}  // namespace
+
+FitSetupRecord FitSetupOf(const WindowRecord& win) {
+  FitSetupRecord setup;
+  CopySetupFields(win, setup);
+  return setup;
+}
+
+void GiveFitSetup(const FitSetupRecord& setup, WindowRecord& win) { CopySetupFields(setup, win); }
 
 void RefreshWindowsForLanguage() {
   for (int w = 1; w <= kMaxWindows; ++w) {

@@ -3,6 +3,8 @@
 // the displayed scale or unit into the new one and redraw the windows.
 #pragma once
 
+#include "core/model.h"
+
 namespace sorvan {
 
 // After EnergyAxisMode changed: axis titles, label energies and the peak
@@ -26,6 +28,12 @@ void SwitchMultiSpectrumIntensityUnit(int u);
 // table (values, limits, states) and a's fitted background terms A..F with
 // their fixed marks. The caller then runs the background and the fit on b.
 void CopyFitSetup(int a, int b);
+
+// A window's fit set-up kept apart from it, and given back to a window. The
+// energy-scale and intensity-unit switches convert the one a window's
+// background recipe keeps together with the window's own table.
+FitSetupRecord FitSetupOf(const WindowRecord& win);
+void GiveFitSetup(const FitSetupRecord& setup, WindowRecord& win);
 
 // After the language texts were read again: redraws every open window and
 // renames the doublet peak type of fitted windows.

@@ -13,6 +13,7 @@
 #include "core/store.h"
 #include "display/curves.h"
 #include "display/redraw.h"
+#include "display/switches.h"
 #include "fit/background_terms.h"
 #include "fit/window_fit.h"
 #include "pagekit/page.h"
@@ -84,6 +85,9 @@ void SubtractStoredFitBackground(int w) {
   } else {
     win.BackgroundRecipe.Kind = BackgroundKindFitted;
   }
+  // The peaks the shapes follow are those of the fit the window has now; a
+  // series starts its targets' fits from them, whatever fit comes later.
+  if (win.HasFit == 1) win.BackgroundRecipe.FitSetup = FitSetupOf(win);
   win.BackgroundRecipe.Start = win.RegionStart;
   win.BackgroundRecipe.End = win.RegionEnd;
   win.BackgroundRecipe.SmoothBefore = win.SmoothCount;

@@ -112,12 +112,17 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
     if (Win[t].BackgroundState != BackgroundNone) return;
     // A fitted template's Shirley and loss terms were built on its fitted
     // peaks: t's are built on its own, fitted first as the template's were,
-    // with the background alongside (from the terms and fix marks the set-up
-    // copied) or alone. Built on the spectrum, they are built on t's without
-    // a fit, whatever fit the template was given afterwards. (A recipe of
-    // the first fitted kind written before the spectrum's kind existed
-    // tells no more than the template's fit.)
+    // with the background alongside or alone, from the fit set-up of the fit
+    // the template's background was built on (the template's peak table may
+    // since come from a later fit, on what the subtraction left: started
+    // there, t's fit may end in another minimum). A recipe read from a
+    // project keeps no set-up: t then starts from the one CopyFitSetup gave.
+    // Built on the spectrum, they are built on t's without a fit, whatever
+    // fit the template was given afterwards. (A recipe of the first fitted
+    // kind written before the spectrum's kind existed tells no more than the
+    // template's fit.)
     if (!recipe.OnSpectrum() && templ.HasFit == 1) {
+      if (recipe.FitSetup.PeakCount > 0) GiveFitSetup(recipe.FitSetup, Win[t]);
       if (!recipe.OnPeaksFittedAlone()) Win[t].BackgroundState = BackgroundFitted;
       FitTarget(t);
       if (RunFailed() || !Win[t].WindowOpen || G.FitKey == KeyEscape) return;

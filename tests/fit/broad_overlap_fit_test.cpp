@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "ten_line_fit.h"
@@ -21,6 +22,7 @@ namespace sorvan {
 namespace {
 
 #include "reference/broad_overlap_reference.inc"
+#include "reference/broad_overlap_second_reference.inc"
 
 constexpr int kPresses = 3;
 
@@ -71,36 +73,42 @@ INSTANTIATE_TEST_SUITE_P(BroadOverlapCases, BroadOverlapFit, ::testing::ValuesIn
 //   cmake --build build-rel -j4 --target test_fit
 //   SORVAN_MEASURE_FIT_AGAIN=1 build-rel/tests/test_fit --gtest_filter='BroadOverlapFitAgain.*'
 struct AboveTwentyPresses {
-  int overMillionth = 0, overTenthPercent = 0;
+  int fits = 0, overMillionth = 0, overTenthPercent = 0;
   double worst = 0;
   void Add(double chiSquare, double twenty) {
     const double above = chiSquare / twenty - 1;
+    ++fits;
     overMillionth += above > 1e-6;
     overTenthPercent += above > 1e-3;
     worst = std::max(worst, above);
   }
   void Print(const char* when) const {
     std::printf("%s: %d of %d more than 1e-6 above twenty presses, %d more than 0.1 %%, worst %.3g %%\n",
-                when, overMillionth, kBroadCases, overTenthPercent, 100 * worst);
+                when, overMillionth, fits, overTenthPercent, 100 * worst);
   }
 };
 
-TEST(BroadOverlapFitAgain, HowFarTwentyPressesOfFitAgainLowerTheFit) {
-  if (std::getenv("SORVAN_MEASURE_FIT_AGAIN") == nullptr) {
-    GTEST_SKIP() << "a measurement: set SORVAN_MEASURE_FIT_AGAIN=1 to run it";
-  }
-  constexpr int kTwenty = 20;
+constexpr int kTwenty = 20;
+
+// Fits every case of a family (`fitCase` fits case c with Fit again pressed
+// twenty times) and prints the figures; with SORVAN_PRINT_FIT_ENDS=1 also
+// the end points after the fit and after 1, 3 and 20 presses, as lines
+// "END case presses entries".
+void MeasureTwentyPresses(int cases, const std::function<tenlines::TenLineFit(int)>& fitCase) {
+  const bool printEnds = std::getenv("SORVAN_PRINT_FIT_ENDS") != nullptr;
   AboveTwentyPresses fitted, once, thrice;
-  int offset = 0;
-  std::printf("case points  fit  1 press  3 presses  20 presses (chi-square)\n");
-  for (int c = 0; c < kBroadCases; ++c) {
-    const int n = kBroadPointCounts[c];
-    const tenlines::TenLineFit fit =
-        tenlines::FitTenLines(kBroadCounts + offset, n, kBroadStartValues[c], 2.0, kTwenty);
-    offset += n;
+  std::printf("case  fit  1 press  3 presses  20 presses (chi-square)\n");
+  for (int c = 0; c < cases; ++c) {
+    const tenlines::TenLineFit fit = fitCase(c);
     const std::vector<double>& chi = fit.chiSquares;
     ASSERT_EQ(chi.size(), static_cast<size_t>(kTwenty + 1));
-    std::printf("%2d %5d %.10g %.10g %.10g %.10g\n", c, n, chi[0], chi[1], chi[3], chi[kTwenty]);
+    std::printf("%2d %.10g %.10g %.10g %.10g\n", c, chi[0], chi[1], chi[3], chi[kTwenty]);
+    for (int presses : {0, 1, 3, kTwenty}) {
+      if (!printEnds) break;
+      std::printf("END %d %d", c, presses);
+      for (double v : fit.ends[presses]) std::printf(" %.17g", v);
+      std::printf("\n");
+    }
     std::fflush(stdout);
     fitted.Add(chi[0], chi[kTwenty]);
     once.Add(chi[1], chi[kTwenty]);
@@ -109,6 +117,39 @@ TEST(BroadOverlapFitAgain, HowFarTwentyPressesOfFitAgainLowerTheFit) {
   fitted.Print("the fit");
   once.Print("after one press");
   thrice.Print("after three presses");
+}
+
+TEST(BroadOverlapFitAgain, HowFarTwentyPressesOfFitAgainLowerTheFit) {
+  if (std::getenv("SORVAN_MEASURE_FIT_AGAIN") == nullptr) {
+    GTEST_SKIP() << "a measurement: set SORVAN_MEASURE_FIT_AGAIN=1 to run it";
+  }
+  int offset = 0;
+  MeasureTwentyPresses(kBroadCases, [&offset](int c) {
+    const int n = kBroadPointCounts[c];
+    offset += n;
+    return tenlines::FitTenLines(kBroadCounts + offset - n, n, kBroadStartValues[c], 2.0, kTwenty);
+  });
+}
+
+// The same measurement on a second family, made apart from the first
+// (tools/broad_overlap_second_reference.py: 5 to 8 lines at uneven spacings,
+// full widths of 1.2 to 2.8 spacings, every Lorentz share 0..0.6, heights
+// over a factor 20), whose figures README.md gives beside the first's. The
+// end points it prints with SORVAN_PRINT_FIT_ENDS=1 are those
+// tools/broad_overlap_second_ends.txt holds for the reference script to
+// polish:
+//   SORVAN_MEASURE_FIT_AGAIN=1 build-rel/tests/test_fit --gtest_filter='BroadOverlapFitAgain.*Second*'
+TEST(BroadOverlapFitAgain, HowFarTwentyPressesOfFitAgainLowerTheFitOfASecondFamily) {
+  if (std::getenv("SORVAN_MEASURE_FIT_AGAIN") == nullptr) {
+    GTEST_SKIP() << "a measurement: set SORVAN_MEASURE_FIT_AGAIN=1 to run it";
+  }
+  int offset = 0;
+  MeasureTwentyPresses(kSecondCases, [&offset](int c) {
+    const int n = kSecondPointCounts[c];
+    offset += n;
+    return tenlines::FitLines(kSecondCounts + offset - n, n, kSecondLines[c], kSecondStartValues[c],
+                              kSecondWidestSpacings, kTwenty);
+  });
 }
 
 }  // namespace

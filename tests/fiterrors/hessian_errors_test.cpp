@@ -572,9 +572,11 @@ TEST_F(HessianWindow, DoniachSunjicFitOfItsOwnCurveGetsFiniteErrorsAndATable) {
 }
 
 // The error analyses judge every line shape on the curve its fit was made
-// with: at the fit vector, the squares of the error model's residuals sum to
-// the chi-square the fit's own statistics give, for each shape of the table
-// and each peak mode, the background defined or fitted with the peaks.
+// with: at the fit vector, the error model's residuals are those of the
+// model the fit itself runs (the kind's makeModel, with the fit's limits and
+// scales), channel by channel, and their squares sum to the chi-square the
+// window's statistics give, for each shape of the table and each peak mode,
+// the background defined or fitted with the peaks.
 TEST_F(HessianWindow, EveryLineShapesErrorModelDrawsTheCurveItsFitDraws) {
   for (const LineShape* shape = LineShapesBegin(); shape != LineShapesEnd(); ++shape) {
     for (const int mode : {PeaksIndependent, PeaksRelative}) {
@@ -606,6 +608,28 @@ TEST_F(HessianWindow, EveryLineShapesErrorModelDrawsTheCurveItsFitDraws) {
         for (int c = win.RegionStart; c <= win.RegionEnd; ++c) sum += r[c] * r[c];
         EXPECT_GT(fitChiSquare, 0);
         EXPECT_NEAR(sum, fitChiSquare, 1e-9 * fitChiSquare);
+
+        // The fit's own model at the same vector, against the data the fit
+        // runs against (the spectrum, less a defined background) with the
+        // same weights.
+        const int P = 10 * win.PeakCount + 6;
+        std::vector<double> x(G.FitVector.begin(), G.FitVector.begin() + P + 1);
+        CopyLinkedEntries(kW, x.data());
+        std::unique_ptr<FitModel> fitModel = kind.makeModel(kW);
+        fitModel->SetLimits(G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), G.ParameterScale.begin());
+        fitModel->SetTailUsed(x[P] != 0.0 || G.ParameterScale[P] != 0.0);
+        fitModel->PrepareStart(x.data());
+        fitModel->PrepareTrial(x.data());
+        const double root = std::sqrt(CountsFactor(kW));
+        double apart = 0, fitSum = 0;
+        for (int c = win.RegionStart; c <= win.RegionEnd; ++c) {
+          const double data = fitted ? WorkFitTarget[c] + WorkBackground[c] : WorkFitTarget[c];
+          const double own = (fitModel->Value(x.data(), c) - data) / WorkSigma[c] * root;
+          apart = std::max(apart, std::fabs(own - r[c]));
+          fitSum += own * own;
+        }
+        EXPECT_LT(apart, 1e-9 * std::sqrt(fitChiSquare)) << "the fit's model differs by up to " << apart;
+        EXPECT_NEAR(fitSum, sum, 1e-9 * sum);
       }
     }
   }

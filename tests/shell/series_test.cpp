@@ -39,6 +39,20 @@ constexpr double kStart = shelltest::kTwoPeakGrid.start;
 
 double Counts(int i, double scale, double line) { return shelltest::TwoPeakCounts(i, scale, line); }
 
+// Three lines of 1.6 to 2.5 eV full width, 3.5 and 4.7 eV apart (points 62,
+// 97 and 144), each with a step under it of a seventh of its area, on a flat
+// line: the fitted background and the peaks share much of this spectrum.
+double ThreeLineCounts(int i) {
+  const double lines[3][3] = {{62, 1400, 6.6}, {97, 1300, 6.6}, {144, 900, 10.7}};  // point, height, width
+  double v = 150;
+  for (const auto& line : lines) {
+    const double a = (i - line[0]) / line[2];
+    v += line[1] * (std::exp(-0.5 * a * a) + 0.14 * line[2] / 8 * std::erfc(a / std::sqrt(2.0)));
+  }
+  return v;
+}
+const std::vector<shelltest::StartPeak> kThreeLineTable = {{1260, 293.9}, {1170, 290.4}, {810, 285.7}};
+
 class Series : public shelltest::ShellTest {
  protected:
   void SetUp() override {
@@ -120,6 +134,82 @@ class Series : public shelltest::ShellTest {
         for (int i = 1; i <= kPoints; ++i)
           if (table->Contains(i, c)) v.push_back((*table)(i, c));
     return v;
+  }
+
+  // A fit of window 1 through the menu, from the table it has, of up to 200
+  // iterations in 4 rounds.
+  static void FitAgain() {
+    script::SetText("ed161", -1, "200");
+    script::SetText("ed162", -1, "4");
+    script::Click("cmdOk161");
+    script::Click("cmdCancel242");
+    driver::ChooseMenu(CmdRunFit);
+  }
+
+  // Window 1 fitted from the peak table `peaks`.
+  static void FitFromTable(const std::vector<shelltest::StartPeak>& peaks) {
+    driver::FocusWindow(1);
+    shelltest::PeakTable(1, peaks);
+    FitAgain();
+    ASSERT_EQ(Win[1].HasFit, 1);
+  }
+
+  // The series fits a target from the template's fitted values: only a fit
+  // at its minimum is one the target's fit ends at too.
+  static void FitToTheMinimum(const std::vector<shelltest::StartPeak>& peaks) {
+    FitFromTable(peaks);
+    FitAgain();
+    FitAgain();
+  }
+
+  // Window 1 fitted from `peaks`, then fitted again with the fitted
+  // background alongside (its loss term held), which is then subtracted on
+  // its page.
+  static void SubtractBackgroundFittedWithThePeaks(const std::vector<shelltest::StartPeak>& peaks) {
+    FitFromTable(peaks);
+    script::SetText("ed281", 6, "0,1");  // a loss term (held)
+    script::Click("cmdOk283");
+    driver::ChooseMenu(CmdEditFitBackground);
+    ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
+    FitAgain();
+    ASSERT_NE(Win[1].BackgroundTermValue[6], 0.0);
+    script::Click("cmd281");
+    driver::ChooseMenu(CmdEditFitBackground);
+    ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFitted);
+  }
+
+  // Window 2, a series target on window 1's spectrum, holds window 1's
+  // result: its background state and recipe, its spectrum and background,
+  // and when fitted the same fit (chi-square, peaks and their areas, the sum
+  // curve drawn over the spectrum).
+  static void ExpectTheTemplatesResult() {
+    EXPECT_EQ(Win[2].BackgroundState, Win[1].BackgroundState);
+    EXPECT_EQ(Win[2].BackgroundRecipe.Kind, Win[1].BackgroundRecipe.Kind);
+    EXPECT_EQ(Win[2].HasFit, Win[1].HasFit);
+    double largest = 0, size = 0;
+    for (int i = 1; i <= kPoints; ++i) {
+      largest = std::max(largest, std::fabs(SlotData[2](i, 2) - SlotData[1](i, 2)));
+      size = std::max(size, std::fabs(SlotData[1](i, 2)));
+      EXPECT_NEAR(SlotData[2](i, 1) + SlotData[2](i, 2), SlotData[1](i, 1) + SlotData[1](i, 2), 1e-9) << i;
+    }
+    EXPECT_LT(largest, 1e-6 * size) << "the backgrounds differ by up to " << largest << " of " << size;
+    if (Win[1].HasFit != 1) return;
+    EXPECT_NEAR(Win[2].FitChi2, Win[1].FitChi2, 1e-5 * Win[1].FitChi2);
+    ASSERT_EQ(Win[2].PeakCount, Win[1].PeakCount);
+    for (int p = 1; p <= Win[1].PeakCount; ++p) {
+      for (int j : {1, 3, 5, 7}) {
+        const double v = Win[1].ParameterValue[p][j];
+        EXPECT_NEAR(Win[2].ParameterValue[p][j], v, 1e-5 * std::fabs(v) + 1e-9) << "peak " << p << ", " << j;
+      }
+      EXPECT_NEAR(Win[2].PeakArea[p], Win[1].PeakArea[p], 1e-5 * std::fabs(Win[1].PeakArea[p])) << "peak " << p;
+    }
+    const int sum = Win[1].PeakCount + 1;
+    double sumApart = 0, sumSize = 0;
+    for (int i = 1; i <= kPoints; ++i) {
+      sumApart = std::max(sumApart, std::fabs(SlotComponents[2](i, sum) - SlotComponents[1](i, sum)));
+      sumSize = std::max(sumSize, std::fabs(SlotComponents[1](i, sum)));
+    }
+    EXPECT_LT(sumApart, 1e-5 * sumSize) << "the fit sums differ by up to " << sumApart << " of " << sumSize;
   }
 
   // A window the series left alone: its measured spectrum, no fit.
@@ -489,134 +579,125 @@ TEST_F(Series, RevertAllRevertsEveryOpenWindow) {
 // template's were, with the template's six terms). Each recipe once as it
 // is and once with the template fitted again afterwards from the same peak
 // table: the target then ends with that later fit, made on the data its
-// background left, not with the fit its background was built on.
+// background left, not with the fit its background was built on (whose
+// start is the template's peak table as that fit left it, not as the later
+// fit left it). Every recipe on two lines and on three, where the peaks and
+// the background share more of the spectrum.
 TEST_F(Series, EveryBackgroundRecipeIsRepeatedOnTheSameSpectrum) {
-  // Two peaks on a step that falls to the right.
-  auto counts = [](int i) {
-    return Counts(i, 1, 150) + 120.0 / (1 + std::exp((i - 100) / 12.0));
+  struct Spectrum {
+    const char* what;
+    double (*counts)(int);
+    std::vector<shelltest::StartPeak> peaks;  // the template's peak table
   };
-  // The series fits a target from the template's fitted values: only a fit
-  // at its minimum is one the target's fit ends at too.
-  auto fitToTheMinimum = [] {
-    FitTemplate();
-    for (int again = 0; again < 2; ++again) {
-      script::SetText("ed161", -1, "200");
-      script::SetText("ed162", -1, "4");
-      script::Click("cmdOk161");
-      script::Click("cmdCancel242");
-      driver::ChooseMenu(CmdRunFit);
-    }
+  const Spectrum spectra[] = {
+      // Two peaks on a step that falls to the right.
+      {"two lines", [](int i) { return Counts(i, 1, 150) + 120.0 / (1 + std::exp((i - 100) / 12.0)); },
+       {{900, 292.2}, {550, 286.9}}},
+      {"three lines", ThreeLineCounts, kThreeLineTable},
   };
-  auto oneShot = [fitToTheMinimum](int command, std::vector<const char*> answers, bool fit) {
-    return [command, answers, fit, fitToTheMinimum] {
-      for (const char* answer : answers) script::Click(answer);
-      driver::ChooseMenu(command);
-      if (fit) fitToTheMinimum();
+  for (const Spectrum& spectrum : spectra) {
+    const std::vector<shelltest::StartPeak>& peaks = spectrum.peaks;
+    auto oneShot = [&peaks](int command, std::vector<const char*> answers, bool fit) {
+      return [&peaks, command, answers, fit] {
+        for (const char* answer : answers) script::Click(answer);
+        driver::ChooseMenu(command);
+        if (fit) FitToTheMinimum(peaks);
+      };
     };
-  };
+    struct Case {
+      const char* what;
+      std::function<void()> make;  // the template's background (and fit)
+      int state;                   // the template's background state after it
+    };
+    const Case cases[] = {
+        {"constant, subtracted", oneShot(CmdBackgroundConstant, {"cmdOk11"}, false), BackgroundSubtracted},
+        {"linear, subtracted, fitted", oneShot(CmdBackgroundLinear, {"cmdOk11"}, true), BackgroundSubtracted},
+        {"Shirley of two passes, subtracted", oneShot(CmdBackgroundShirley, {"cmd14", "cmdOk11"}, false),
+         BackgroundSubtracted},
+        {"Shirley, kept, fitted", oneShot(CmdBackgroundShirley, {"cmd13"}, true), BackgroundDefined},
+        {"Tougaard, subtracted, fitted", oneShot(CmdBackgroundTougaard, {"cmdOk11"}, true),
+         BackgroundSubtracted},
+        {"polynomial Shirley, subtracted", oneShot(CmdBackgroundPolyShirley, {"cmdOk271"}, false),
+         BackgroundSubtracted},
+        {"polynomial Shirley, kept, fitted", oneShot(CmdBackgroundPolyShirley, {"cmd273"}, true),
+         BackgroundDefined},
+        {"fitted background, no fit: typed terms",
+         [] {
+           script::SetText("ed281", 6, "0,5");  // a loss term
+           script::Click("cmd282");
+           script::Click("cmd281");
+           driver::ChooseMenu(CmdEditFitBackground);
+           ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnSpectrum);
+         },
+         BackgroundSubtracted},
+        {"fitted background kept alongside the peaks, fitted",
+         [&peaks] {
+           script::Click("cmdOk283");
+           driver::ChooseMenu(CmdEditFitBackground);
+           ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
+           FitToTheMinimum(peaks);
+         },
+         BackgroundFitted},
+        {"fitted background on peaks fitted with it", [&peaks] { SubtractBackgroundFittedWithThePeaks(peaks); },
+         BackgroundSubtracted},
+        {"fitted background on peaks fitted alone",
+         [&peaks] {
+           FitToTheMinimum(peaks);
+           ASSERT_EQ(Win[1].BackgroundState, BackgroundNone);
+           script::SetText("ed281", 6, "0,5");  // a loss term, computed again
+           script::Click("cmd282");
+           script::Click("cmd281");
+           driver::ChooseMenu(CmdEditFitBackground);
+           ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnPeaksAlone);
+         },
+         BackgroundSubtracted},
+    };
+    for (const bool fittedAgain : {false, true}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(spectrum.what) + ": " + c.what + (fittedAgain ? "; fitted again" : ""));
+        Restart();
+        for (int w : {1, 2})
+          shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, spectrum.counts);
+        driver::FocusWindow(1);
+        c.make();
+        if (fittedAgain) FitToTheMinimum(peaks);
+        ASSERT_EQ(Win[1].BackgroundState, c.state);
+        RunSeries({2});
+        EXPECT_EQ(Win[2].BackgroundState, c.state);
+        ExpectTheTemplatesResult();
+      }
+    }
+  }
+}
+
+// The peaks a template's fitted background was built on are kept in the
+// energy scale and intensity unit the windows show: a switch of either
+// between the template's last fit and the series leaves the series
+// repeating the template (on three lines, fitted again after its
+// background fitted with the peaks was subtracted).
+TEST_F(Series, ASwitchOfScaleOrUnitBeforeTheSeriesStillRepeatsTheTemplate) {
   struct Case {
     const char* what;
-    std::function<void()> make;  // the template's background (and fit)
-    int state;                   // the template's background state after it
+    int command;
   };
   const Case cases[] = {
-      {"constant, subtracted", oneShot(CmdBackgroundConstant, {"cmdOk11"}, false), BackgroundSubtracted},
-      {"linear, subtracted, fitted", oneShot(CmdBackgroundLinear, {"cmdOk11"}, true), BackgroundSubtracted},
-      {"Shirley of two passes, subtracted", oneShot(CmdBackgroundShirley, {"cmd14", "cmdOk11"}, false),
-       BackgroundSubtracted},
-      {"Shirley, kept, fitted", oneShot(CmdBackgroundShirley, {"cmd13"}, true), BackgroundDefined},
-      {"Tougaard, subtracted, fitted", oneShot(CmdBackgroundTougaard, {"cmdOk11"}, true), BackgroundSubtracted},
-      {"polynomial Shirley, subtracted", oneShot(CmdBackgroundPolyShirley, {"cmdOk271"}, false),
-       BackgroundSubtracted},
-      {"polynomial Shirley, kept, fitted", oneShot(CmdBackgroundPolyShirley, {"cmd273"}, true),
-       BackgroundDefined},
-      {"fitted background, no fit: typed terms",
-       [] {
-         script::SetText("ed281", 6, "0,5");  // a loss term
-         script::Click("cmd282");
-         script::Click("cmd281");
-         driver::ChooseMenu(CmdEditFitBackground);
-         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnSpectrum);
-       },
-       BackgroundSubtracted},
-      {"fitted background kept alongside the peaks, fitted",
-       [fitToTheMinimum] {
-         script::Click("cmdOk283");
-         driver::ChooseMenu(CmdEditFitBackground);
-         ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
-         fitToTheMinimum();
-       },
-       BackgroundFitted},
-      {"fitted background on peaks fitted with it",
-       [] {
-         FitTemplate();
-         script::SetText("ed281", 6, "0,1");  // a loss term (held)
-         script::Click("cmdOk283");
-         driver::ChooseMenu(CmdEditFitBackground);
-         ASSERT_EQ(Win[1].BackgroundState, BackgroundFitted);
-         script::SetText("ed161", -1, "200");
-         script::SetText("ed162", -1, "4");
-         script::Click("cmdOk161");
-         script::Click("cmdCancel242");
-         driver::ChooseMenu(CmdRunFit);
-         ASSERT_NE(Win[1].BackgroundTermValue[6], 0.0);
-         script::Click("cmd281");
-         driver::ChooseMenu(CmdEditFitBackground);
-         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFitted);
-       },
-       BackgroundSubtracted},
-      {"fitted background on peaks fitted alone",
-       [fitToTheMinimum] {
-         fitToTheMinimum();
-         ASSERT_EQ(Win[1].BackgroundState, BackgroundNone);
-         script::SetText("ed281", 6, "0,5");  // a loss term, computed again
-         script::Click("cmd282");
-         script::Click("cmd281");
-         driver::ChooseMenu(CmdEditFitBackground);
-         ASSERT_EQ(Win[1].BackgroundRecipe.Kind, BackgroundKindFittedOnPeaksAlone);
-       },
-       BackgroundSubtracted},
+      {"kinetic energy scale", CmdKineticEnergyScale},
+      {"counts per second", CmdCpsUnit},
   };
-  for (const bool fittedAgain : {false, true}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (fittedAgain ? "; fitted again" : ""));
-      Restart();
-      for (int w : {1, 2})
-        shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, counts);
-      driver::FocusWindow(1);
-      c.make();
-      if (fittedAgain) fitToTheMinimum();
-      ASSERT_EQ(Win[1].BackgroundState, c.state);
-      RunSeries({2});
-      EXPECT_EQ(Win[2].BackgroundState, c.state);
-      EXPECT_EQ(Win[2].BackgroundRecipe.Kind, Win[1].BackgroundRecipe.Kind);
-      EXPECT_EQ(Win[2].HasFit, Win[1].HasFit);
-      double largest = 0, size = 0;
-      for (int i = 1; i <= kPoints; ++i) {
-        largest = std::max(largest, std::fabs(SlotData[2](i, 2) - SlotData[1](i, 2)));
-        size = std::max(size, std::fabs(SlotData[1](i, 2)));
-        EXPECT_NEAR(SlotData[2](i, 1) + SlotData[2](i, 2), SlotData[1](i, 1) + SlotData[1](i, 2), 1e-9)
-            << i;
-      }
-      EXPECT_LT(largest, 1e-6 * size) << "the backgrounds differ by up to " << largest << " of " << size;
-      if (Win[1].HasFit != 1) continue;
-      // The same fit, on the same data: its chi-square, its peaks and their
-      // areas, and its sum curve drawn over the spectrum.
-      EXPECT_NEAR(Win[2].FitChi2, Win[1].FitChi2, 1e-5 * Win[1].FitChi2);
-      for (int p = 1; p <= 2; ++p) {
-        for (int j : {1, 3, 5, 7}) {
-          const double v = Win[1].ParameterValue[p][j];
-          EXPECT_NEAR(Win[2].ParameterValue[p][j], v, 1e-5 * std::fabs(v) + 1e-9) << "peak " << p << ", " << j;
-        }
-        EXPECT_NEAR(Win[2].PeakArea[p], Win[1].PeakArea[p], 1e-5 * std::fabs(Win[1].PeakArea[p])) << "peak " << p;
-      }
-      double sumApart = 0, sumSize = 0;
-      for (int i = 1; i <= kPoints; ++i) {
-        sumApart = std::max(sumApart, std::fabs(SlotComponents[2](i, 3) - SlotComponents[1](i, 3)));
-        sumSize = std::max(sumSize, std::fabs(SlotComponents[1](i, 3)));
-      }
-      EXPECT_LT(sumApart, 1e-5 * sumSize) << "the fit sums differ by up to " << sumApart << " of " << sumSize;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    for (int w : {1, 2}) {
+      shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), {kPoints, kStart, kStep}, ThreeLineCounts);
+      // Counts per second are 100 times the counts: the heights then pass
+      // the limit (1e5) their table had in counts.
+      Win[w].SpectrumHeader.DwellTime = ImportedHeader[w].DwellTime = 0.01;
     }
+    SubtractBackgroundFittedWithThePeaks(kThreeLineTable);
+    FitToTheMinimum(kThreeLineTable);
+    driver::ChooseMenu(c.command);
+    RunSeries({2});
+    ExpectTheTemplatesResult();
   }
 }
 

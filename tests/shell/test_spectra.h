@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/model.h"
 #include "core/store.h"
@@ -61,18 +62,25 @@ inline double TwoPeakCounts(int i, double scale, double line) {
   return line + scale * (1000 * std::exp(-0.5 * a * a) + 600 * std::exp(-0.5 * b * b));
 }
 
-// Two single peaks (heights 900 and 550, positions 292.2 and 286.9 eV,
-// widths 1.8 eV, fixed asymmetry) with limits that hold them near there.
-inline void TwoPeakTable(int w) {
+// The start of one single peak of a test table: its height and its
+// binding energy.
+struct StartPeak {
+  double height;
+  double position;
+};
+
+// Single peaks from `peaks` (widths 1.8 eV, fixed asymmetry) with limits
+// that hold them near there.
+inline void PeakTable(int w, const std::vector<StartPeak>& peaks) {
   using namespace sorvan;
   WindowRecord& win = Win[w];
   win.PeakType = G.MessageTexts[47];
-  win.PeakCount = 2;
-  const double values[3][6] = {{}, {0, 900, 0.3, 292.2, 1.8, 0}, {0, 550, 0.3, 286.9, 1.8, 0}};
+  win.PeakCount = static_cast<Int16>(peaks.size());
   const double lower[5] = {0, 0, 280, 0.5, -0.5}, upper[5] = {1e5, 1, 300, 5, 0.5};
-  for (int p = 1; p <= 2; ++p) {
+  for (int p = 1; p <= win.PeakCount; ++p) {
+    const double values[5] = {peaks[p - 1].height, 0.3, peaks[p - 1].position, 1.8, 0};
     for (int k = 0; k <= 4; ++k) {
-      win.ParameterValue[p][2 * k + 1] = values[p][k + 1];
+      win.ParameterValue[p][2 * k + 1] = values[k];
       win.ParameterState[p][2 * k + 1] = k == 4 ? 1 : 0;
       win.ParameterValue[p][2 * k + 2] = 0;
       win.ParameterState[p][2 * k + 2] = 1;
@@ -83,6 +91,9 @@ inline void TwoPeakTable(int w) {
     }
   }
 }
+
+// Two single peaks (heights 900 and 550, positions 292.2 and 286.9 eV).
+inline void TwoPeakTable(int w) { PeakTable(w, {{900, 292.2}, {550, 286.9}}); }
 
 // Window w given the two-peak table and fitted through the menu (Run fit,
 // the iteration page's OK, the fit-finished page's Cancel).

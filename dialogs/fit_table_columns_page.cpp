@@ -1,6 +1,7 @@
 // The fit table columns page (29x).
 #include "dialogs/fit_table_columns_page.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/events.h"
@@ -17,12 +18,25 @@ constexpr int kPage = 29;
 
 std::string BoxName(int k) { return "chk29" + std::to_string(k); }
 
+// A chosen window closed while the page waits leaves the list of windows
+// the table is written for; with none left there is nothing to write.
+void ChosenWindowClosed(int w) {
+  int kept = 0;
+  const int chosen = std::clamp<int>(G.ChosenWindowCount, 0, kMaxWindows);
+  for (int i = 1; i <= chosen; ++i)
+    if (G.ChosenWindows[i] != w) G.ChosenWindows[++kept] = G.ChosenWindows[i];
+  G.ChosenWindowCount = static_cast<Int16>(kept);
+  if (kept == 0) ClosePage(kPage, AnswerCancel);
+}
+
 }  // namespace
 
-void ShowFitTableColumnsPage() {
+void ShowFitTableColumnsPage(int pageWindow) {
   G.DialogResult = AnswerNone;
   PageSpec spec;
   spec.dialogWindow = kPage;
+  spec.spectrumWindow = IsSpectrumWindow(pageWindow) ? pageWindow : 0;
+  spec.onWindowClosed = ChosenWindowClosed;
   spec.width = 31;
   spec.height = 15;
   spec.caption = G.LabelTexts[47];

@@ -201,7 +201,7 @@ void ShowLineIdentificationPage(int mode) {
   spec.caption = caption;
   spec.spectrumWindow = IsSpectrumWindow(w) ? w : 0;
   spec.movePointer = false;
-  const bool shown = RunPage(spec, [&] {
+  RunPage(spec, [&] {
     const int n = kPage;
     PageList(n, "lib231", plat::kNoIndex, 1, 0.5, width - 3, 10, false);
     PageButton(n, "cmdOk231", plat::kNoIndex, 1, height - 3, 13, 1.2, G.MessageTexts[86],
@@ -217,8 +217,9 @@ void ShowLineIdentificationPage(int mode) {
     for (const std::string& e : entries) plat::AddListItem(n, "lib231", plat::kNoIndex, e);
     if (!entries.empty()) plat::SetItemSelected(n, "lib231", plat::kNoIndex, 0, true);
   });
-  // A page that could not be shown picks nothing.
-  if (!shown) G.LinePickActive = 0;
+  // However the page ended (also with its window's close, which runs none
+  // of its buttons), clicks no longer pick lines, and so pick regions again.
+  G.LinePickActive = 0;
 }
 
 void cmdOk231_Click() {

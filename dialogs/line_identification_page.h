@@ -16,8 +16,9 @@ constexpr int kLineModeChemicalState = CmdShowLineIdentification;
 
 // Shows the page in `mode` (kLineModeLines: `LineList`(1..`ListEntryCount`)
 // with the four list options; kLineModeChemicalState: the entries of the
-// current chemical-state plot). DialogResult := 0 and LinePickActive := 1;
-// returns when the page is closed. OK keeps the page open.
+// current chemical-state plot). DialogResult := 0 and LinePickActive := 1
+// while it waits; returns when the page is closed, by any way, with
+// LinePickActive 0. OK keeps the page open.
 void ShowLineIdentificationPage(int mode);
 
 void cmdOk231_Click();

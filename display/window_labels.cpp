@@ -101,6 +101,14 @@ void PlacePendingLabels(int w) {
   PlacePending(w, LabelSet{true});
 }
 
+void EndLabelPlacementOf(int w) {
+  if (!IsSpectrumWindow(w)) return;
+  for (const bool title : {false, true}) {
+    const LabelSet set{title};
+    if (set.pendingWindow() == w) set.pendingWindow() = 0;
+  }
+}
+
 void DragLabel(bool title, int L) {
   if (L < 1 || L > kMaxLabelIndex) return;
   if ((plat::MouseButtons() & plat::kLeftButton) == 0) return;

@@ -8,6 +8,10 @@ namespace sorvan {
 // window w is the window they wait for and the left button alone is down.
 void PlacePendingLabels(int w);
 
+// Window w closes: a label of it still waiting for its click waits no more,
+// so the first click into the next spectrum placed there places nothing.
+void EndLabelPlacementOf(int w);
+
 // Mouse press on label control L (1..10000) of the annotation set
 // (`title` false) or the title set: the label is dragged as an outline and
 // its stored position converted from the drop point with the layout of its

@@ -8,6 +8,7 @@
 #include "display/axis_math.h"
 #include "display/mouse.h"
 #include "display/redraw.h"
+#include "display/window_labels.h"
 #include "pagekit/page.h"
 #include "platform/forms.h"
 #include "shell/menu_state.h"
@@ -60,6 +61,7 @@ void CloseSpectrumWindow(int w) {
   if (!IsSpectrumWindow(w)) return;
   Win[w].WindowOpen = false;
   EndRegionPickOf(w);
+  EndLabelPlacementOf(w);
   ResetWindowState(w);
   // The default peak table of the window's line shape; the line shape stays.
   ReadDefaultParameterSet(w);

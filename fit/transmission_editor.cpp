@@ -370,7 +370,9 @@ void RunEditTransmissionCommand() {
     DimWorkPeak(w);
     for (int k = 1; k <= win.SpectrumHeader.PointCount; ++k) WorkPeak[k] = 1;
     EditTransmissionFunction(w);
-    win.TransmissionActive = 1;
+    // A window closed while the editor's page waited keeps what its close
+    // reset: the next spectrum placed there starts without a function.
+    if (win.WindowOpen) win.TransmissionActive = 1;
     edited = true;
   }
   if (win.TransmissionActive == 1 && G.SpectraReadCount != 0 && win.HasFit == 1 &&

@@ -272,7 +272,8 @@ void ResetForSearch(int w) {
 
 // One search from the window's current coefficients and marks, with the
 // progress page; the coefficient page shows the result. False when it was
-// cancelled: the window's coefficients are then those it had before.
+// cancelled (the window's coefficients are then those it had before) or its
+// window closed meanwhile.
 bool SearchOnce(int w) {
   WindowRecord& win = Win[w];
   G.DialogResult = AnswerReferenceLineSearch;
@@ -305,6 +306,9 @@ bool SearchOnce(int w) {
         return pages.progressStopAsked && pages.progressStopAsked();
       });
   if (pages.closeProgress) pages.closeProgress();
+  // A window closed while the search ran keeps what its close reset: the
+  // next spectrum placed there starts without a function.
+  if (IsSpectrumWindow(w) && !win.WindowOpen) return false;
   for (int c = 1; c <= 7; ++c) G.TransmissionCoefCopy[c] = state.work[c];
   if (!finished) {
     for (int c = 1; c <= 7; ++c) win.TransmissionCoef[c] = before[c];

@@ -13,7 +13,7 @@ void RegisterReportEvents() {
   RegisterExportPageEvents();
   // The print and export buttons of the error pages.
   ErrorReportHooks().print = PrintFitErrorReport;
-  ErrorReportHooks().exportTable = [] { ExportFitTableWithColumnsPage(true); };
+  ErrorReportHooks().exportTable = [](int w) { ExportFitTableWithColumnsPage(true, w); };
 }
 
 }  // namespace sorvan

@@ -84,7 +84,8 @@ std::vector<int> ChosenSpectrumWindows() {
   const int chosen = std::clamp<int>(G.ChosenWindowCount, 0, kMaxWindows);
   for (int i = 1; i <= chosen; ++i) {
     const double w = G.ChosenWindows[i];
-    if (std::isfinite(w) && IsSpectrumWindow(static_cast<long long>(w))) windows.push_back(static_cast<int>(w));
+    if (std::isfinite(w) && IsSpectrumWindow(static_cast<long long>(w)) && Win[static_cast<int>(w)].WindowOpen)
+      windows.push_back(static_cast<int>(w));
   }
   return windows;
 }
@@ -108,9 +109,10 @@ void ExportTable(bool errors) {
 void ExportFitTable() { ExportTable(false); }
 void ExportFitErrorTable() { ExportTable(true); }
 
-void ExportFitTableWithColumnsPage(bool errors) {
-  ShowFitTableColumnsPage();
-  if (G.DialogResult != AnswerOk) return;
+void ExportFitTableWithColumnsPage(bool errors, int pageWindow) {
+  ShowFitTableColumnsPage(pageWindow);
+  // The page ends as cancelled when the last of its windows closes.
+  if (G.DialogResult != AnswerOk || ChosenSpectrumWindows().empty()) return;
   if (errors) {
     ExportFitErrorTable();
   } else {
@@ -251,7 +253,7 @@ void RunFitTableCommand(bool errors) {
   G.ExcludedWindow = 0;
   ShowWindowChoicePage(G.ExcludedWindow, errors ? G.LabelTexts[120] : G.LabelTexts[46]);
   if (G.DialogResult != AnswerOk || G.ChosenWindowCount < 1) return;
-  ExportFitTableWithColumnsPage(errors);
+  ExportFitTableWithColumnsPage(errors, 0);
 }
 
 void RunErrorMatrixCommand() {

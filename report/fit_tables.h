@@ -13,8 +13,9 @@ namespace sorvan {
 
 // ---- Fit and error tables (ChosenWindows 1..ChosenWindowCount) ----
 
-// The spectrum windows among ChosenWindows[1..ChosenWindowCount], in that
-// order (an entry that is no window number is passed over).
+// The open spectrum windows among ChosenWindows[1..ChosenWindowCount], in
+// that order (an entry that is no window number, or a window closed since it
+// was chosen, is passed over).
 std::vector<int> ChosenSpectrumWindows();
 
 // The name of window w in a table: its short name, or its number when the
@@ -32,8 +33,10 @@ std::vector<std::string> FitTableLines(bool errors);
 // Ask for the file and write the table of the chosen windows.
 void ExportFitTable();
 void ExportFitErrorTable();
-// The fit table columns page, then after its OK the export.
-void ExportFitTableWithColumnsPage(bool errors);
+// The fit table columns page, then after its OK the export of the chosen
+// windows still open; `pageWindow` is the window of the error page that
+// asks (0 for the Series commands), whose close ends the columns page.
+void ExportFitTableWithColumnsPage(bool errors, int pageWindow);
 
 // ---- All open spectra ----
 

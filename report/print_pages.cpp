@@ -56,7 +56,10 @@ void ShowPrintPage(int& w) {
     PageLabel(n, "lb91", plat::kNoIndex, 5, 0.5, 20, 1.2,
               G.MessageTexts[25] + WindowText(w) + G.MessageTexts[30]);
     PageLabel(n, "lb92", plat::kNoIndex, 5, 2, 20, 1.2, G.MessageTexts[25]);
-    PageEdit(n, "ed91", plat::kNoIndex, 23, 2, 5, 1.1, WindowText(G.OtherWindow));
+    // A second window closed since it was named is offered no more.
+    const int other = G.OtherWindow;
+    PageEdit(n, "ed91", plat::kNoIndex, 23, 2, 5, 1.1,
+             WindowText(IsSpectrumWindow(other) && !Win[other].WindowOpen ? 0 : other));
     PageButton(n, "cmd93", plat::kNoIndex, 1, 4.5, 28, 1.2, G.ButtonTexts[16]);
     PageButton(n, "cmdOk91", plat::kNoIndex, 1, 6, 13, 1.2, G.ButtonTexts[2], ButtonRole::Default);
     PageButton(n, "cmdCancel92", plat::kNoIndex, 16, 6, 13, 1.2, G.ButtonTexts[1], ButtonRole::Cancel);
@@ -92,6 +95,13 @@ void ShowPrintOptionsPage(int& w) {
   spec.pointerY = 8.6;
   G.DialogResult = AnswerNone;
   const int other = G.OtherWindow;
+  // The second window closed while the page waits: its boxes are greyed and
+  // OK takes nothing for it.
+  spec.onWindowClosed = [other](int closed) {
+    if (closed != other) return;
+    for (const char* box : {"chk102", "chk104"})
+      if (plat::ControlExists(kOptionsPage, box)) plat::SetEnabled(kOptionsPage, box, plat::kNoIndex, false);
+  };
   RunPage(spec, [&] {
     const int n = kOptionsPage;
     const std::string two = "  ";
@@ -131,9 +141,10 @@ void cmdOk101_Click() {
     return static_cast<Byte>(plat::Value(n, name) != 0 ? 1 : 0);
   };
   Win[w].PrintHeaderBlock = value("chk101");
-  Win[other].PrintHeaderBlock = value("chk102");
   if (Win[w].HasFit == 1 && plat::ControlExists(n, "chk103")) Win[w].PrintFitTable = value("chk103");
-  if (other != 0 && Win[other].HasFit == 1 && plat::ControlExists(n, "chk104"))
+  // A second window closed while the page waited keeps what its close reset.
+  if (other == 0 || Win[other].WindowOpen) Win[other].PrintHeaderBlock = value("chk102");
+  if (other != 0 && Win[other].WindowOpen && Win[other].HasFit == 1 && plat::ControlExists(n, "chk104"))
     Win[other].PrintFitTable = value("chk104");
   ClosePage(n, AnswerOk);
 }

@@ -131,7 +131,7 @@ void PrintReport(int n, int result) {
 void ExportTable(int n) {
   const int w = PageTargetWindow(n);
   ChooseOnlyWindow(w);
-  if (ErrorReportHooks().exportTable) ErrorReportHooks().exportTable();
+  if (ErrorReportHooks().exportTable) ErrorReportHooks().exportTable(w);
 }
 
 // The lines of the note that the errors came from the fit's normal matrix,

@@ -40,7 +40,7 @@ void cmdOk345_Click();
 // chooses the page's window.
 struct ErrorReports {
   void (*print)() = nullptr;        // the print dialog, then the error report
-  void (*exportTable)() = nullptr;  // the table columns page, then the export
+  void (*exportTable)(int w) = nullptr;  // the table columns page of window w, then the export
 };
 ErrorReports& ErrorReportHooks();
 

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../shell/shell_fixture.h"
 #include "../shell/test_spectra.h"
+#include "core/menu_commands.h"
 #include "core/store.h"
 #include "fiterrors/pages/progress_page.h"
 #include "platform/controls.h"
@@ -218,6 +220,61 @@ TEST_F(TransmissionFromTheMenu, WindowClosedAtTheIterationPageKeepsItsReset) {
   EXPECT_EQ(Win[kW].HasFit, 0);
 }
 
+// Every way into the editor, its window closed by its close box while the
+// coefficient page waits: nothing is set on the closed window after its
+// close, and the next spectrum placed there is a spectrum like any other,
+// with the processing and fit commands it offers.
+TEST_F(TransmissionFromTheMenu, WindowClosedAtTheCoefficientPageIsLeftAsItsCloseResetIt) {
+  struct Case {
+    const char* what;
+    std::function<int()> before;  // the steps up to the editor's command; returns its window
+    int command;
+  };
+  const Case cases[] = {
+      {"a reference of gold", [] { return kW; }, 9400},
+      {"an imported parameter file", [this] {
+         folder_->Write("function.trm", folder_->Read("XPS-transfct/FAT E-0.5.trm"));
+         script::AnswerFile(plat::ProgramPath(folder_->Path("function.trm")));
+         script::Click("cmd23");
+         plat::driver::ChooseMenu(9700);
+         return static_cast<int>(G.CurrentWindow);
+       }, 9800},
+      {"a fitted function edited again", [] {
+         script::Click("cmdOk353");
+         script::Click("cmdOk161");
+         script::Click("cmdCancel354");
+         plat::driver::ChooseMenu(9400);
+         return kW;
+       }, 9800},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const int w = c.before();
+    plat::driver::Finish();
+    WindowRecord closed;
+    bool pageStayed = false;
+    script::Run([&] {
+      ASSERT_TRUE(plat::driver::CloseWindow(w));
+      closed = Win[w];
+      pageStayed = plat::DialogWindowOpen(kPage);
+      if (pageStayed) plat::ClickControl(kPage, "cmdOk353", plat::kNoIndex);
+    }, "close the window, then press OK");
+    plat::driver::ChooseMenu(c.command);
+    EXPECT_FALSE(pageStayed);
+    EXPECT_FALSE(plat::DialogWindowOpen(kPage));
+    EXPECT_TRUE(Win[w] == closed) << "the closed window was changed after its close";
+    EXPECT_EQ(Win[w].TransmissionActive, 0);
+
+    shelltest::OpenTestSpectrum(w, "C 1s", {201, 1186.6, 0.1}, [](int i) { return 100.0 + i; });
+    UpdateMenuState(w);
+    EXPECT_EQ(Win[w].TransmissionActive, 0);
+    for (int command : {CmdSmooth, CmdBackgroundShirley, CmdRunFit, CmdEditPeakLimits})
+      EXPECT_TRUE(Enabled(command)) << command;
+  }
+}
+
 TEST_F(TransmissionFromTheMenu, ReferenceCommandsThatOpenNoEditor) {
   struct Case {
     const char* what;
@@ -365,6 +422,26 @@ TEST_F(TransmissionFromTheMenu, CancelDuringTheSearchLeavesTheFunctionAsItWas) {
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(Win[kW].TransmissionCoef[k], shown[k]) << k;
   EXPECT_EQ(Win[kW].TransmissionCoefFixed[6], 1);
   EXPECT_EQ(G.ReducedChiSquare, 42);
+}
+
+// The window closed by its close box while the search runs: the search
+// stores nothing into it and shows no page for it.
+TEST_F(TransmissionFromTheMenu, WindowClosedDuringTheSearchKeepsItsReset) {
+  WindowRecord closed;
+  plat::driver::AtKeyPoll(2, [&] {
+    EXPECT_TRUE(plat::driver::CloseWindow(kW));
+    closed = Win[kW];
+    return 0;
+  });
+  TypePercentages(TypedPercentages());
+  script::Click("cmdOK383");
+  HoldB1AtTwo();
+  script::Click("cmdOk353");
+  plat::driver::ChooseMenu(9900);
+  EXPECT_FALSE(ProgressPageOpen());
+  EXPECT_FALSE(plat::DialogWindowOpen(kPage));
+  EXPECT_FALSE(Win[kW].WindowOpen);
+  EXPECT_TRUE(Win[kW] == closed) << "the search wrote into the closed window";
 }
 
 TEST_F(TransmissionFromTheMenu, GroupsNotTotalling100GiveMessage9AndThePageAgain) {

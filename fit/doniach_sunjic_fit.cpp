@@ -62,6 +62,14 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
     *high = std::numeric_limits<double>::infinity();
     return true;
   }
+  if (j == kPartnerPosition) {
+    // A partner's centre within the spectrum.
+    if (!doublet_) return false;
+    const double centre = CentreOf(p, k - 5);
+    *low = 1.0 - centre;
+    *high = pointCount_ - centre;
+    return true;
+  }
   *low = lower_[k];
   *high = upper_[k];
   switch (j) {
@@ -116,6 +124,16 @@ void DoniachSunjicFitModel::FloorLorentzWidths(double* p, int D, double factor) 
   }
 }
 
+double DoniachSunjicFitModel::CentreOf(const double* p, int D) const {
+  return p[D + 4] + (relative_ && D > 1 ? p[5] : 0.0);
+}
+
+void DoniachSunjicFitModel::KeepPartnerInSpectrum(double* p, int D) const {
+  if (!doublet_ || Fixed(D + 5) || Linked(D + 5)) return;
+  const double centre = CentreOf(p, D);
+  p[D + 5] = std::clamp(p[D + 5], 1.0 - centre, pointCount_ - centre);
+}
+
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
   for (int peak = 0; peak < peakCount_; ++peak) {
@@ -138,6 +156,7 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
     if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
     if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
     if (Linked(D + 5)) p[D + 5] = p[6];
+    KeepPartnerInSpectrum(p, D);
     ClampToLimits(p, D + 6);
     if (p[D + 6] < 0.0) p[D + 6] = 1e-6;
     if (p[D + 7] * p[D + 6] < 0.0) p[D + 7] = 1e-6 / p[D + 6];
@@ -172,6 +191,7 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   if (p[3] <= 0.0) p[3] = 1e-4;
   if (p[4] <= 0.0) p[4] = 1e-4;
   LimitPositionAndWidths(p, 1);
+  KeepPartnerInSpectrum(p, 1);
   FloorLorentzWidths(p, 1, 1.0);
   if (p[9] * p[10] > 0.5) p[10] = 0.5 / p[9];
   if (p[9] < 0.0) p[9] = 0.0;
@@ -186,6 +206,7 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (Linked(D + 3)) p[D + 3] = p[4];
     LimitPositionAndWidths(p, D);
+    KeepPartnerInSpectrum(p, D);
     FloorLorentzWidths(p, D, p[7]);
     if (p[D + 8] * p[9] > 0.5) p[D + 8] = 0.5 / p[9];
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;

@@ -280,6 +280,13 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // relative table) and its partner's, at or above the floor below which a
   // line collapses to the spike at its nearest channel.
   void FloorLorentzWidths(double* p, int D, double factor) const;
+  // Keeps the partner centre of the peak at base D within the spectrum: a
+  // free splitting that took it outside left a curve that, scaled to its
+  // largest value inside, is the far tail's slow slope, with no derivative
+  // by the splitting to bring it back, trading against the background.
+  void KeepPartnerInSpectrum(double* p, int D) const;
+  // The centre channel of the main line of the peak at base D.
+  double CentreOf(const double* p, int D) const;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -393,6 +393,11 @@ def bounds(case, end):
             lower[D] = max(lower[D], 1e-4)
         lower[D + 1] = 0.0
         lower[D + 7] = 0.0
+        if case["shape"] == 1 and case["doublet"] and case["scale"][D + 5] == -1.0:
+            # The partner's centre within the spectrum.
+            centre = peak_entries(end, peak, relative)[4]
+            lower[D + 5] = min(1.0 - centre, end[D + 5])
+            upper[D + 5] = max(POINTS - centre, end[D + 5])
 
     if case["background"] and (case["shape"] == 0 or relative):
         lower[n + 4] = 0.0

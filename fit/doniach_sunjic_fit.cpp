@@ -21,6 +21,16 @@ namespace {
 
 // The narrowest Gaussian half width, in channels.
 constexpr double kGaussianFloor = 0.5;
+// The narrowest Lorentz half width of a free line (main or partner), in
+// channels. Far below a channel the sampled line collapses: its curve is the
+// broadened spike at the channel nearest its centre, the same whatever its
+// width (the line's values beside the spike all scale with the width, so
+// that its curve, scaled to its height, keeps (width/distance)^2 of them)
+// and whatever its position within that channel. Its difference quotients by
+// width and position then vanish, and the fit could not leave. At a tenth of
+// a channel the neighbours of the spike still move by a percent of the
+// height with the width.
+constexpr double kLorentzFloor = 0.1;
 // An entry this share of its limit (of 1, for a limit nearer 0) or less
 // from that limit lies on it.
 constexpr double kHair = 1e-12;
@@ -33,20 +43,49 @@ DoniachSunjicFitModel::DoniachSunjicFitModel(int peakCount, bool doublet, bool b
     : CurvePeakFitModel(DoniachSunjicPeakCurve, peakCount, doublet, backgroundFitted, pointCount, first,
                         last, energyStep) {}
 
-bool DoniachSunjicFitModel::RangeOf(int k, double* low, double* high) const {
-  if (relative_ || lower_ == nullptr || k > 10 * peakCount_ || Linked(k)) return false;
+bool DoniachSunjicFitModel::KeptOffItsLimit(int k) const {
+  if (k > 10 * peakCount_ || (k - 1) % 10 != kHeight) return false;
+  // A later peak's height in a relative table is a ratio that its limits may
+  // let turn negative; one whose limits keep it from 0 is a height as any.
+  return !relative_ || k == 1 || (lower_ != nullptr && lower_[k] >= 0.0);
+}
+
+bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double* high) const {
+  if (lower_ == nullptr || k > 10 * peakCount_ || Linked(k)) return false;
+  const int j = (k - 1) % 10;
+  const bool later = relative_ && k > 10;
+  if (j == kPartnerWidth) {
+    // A partner's Lorentz width down to the floor.
+    const double width = p[k - 1] * (later ? p[7] : 1.0);
+    if (!doublet_ || !(width > 0.0)) return false;
+    *low = kLorentzFloor / width;
+    *high = std::numeric_limits<double>::infinity();
+    return true;
+  }
+  if (j == kPartnerPosition) {
+    // A partner's centre within the spectrum.
+    if (!doublet_) return false;
+    const double centre = CentreOf(p, k - 5);
+    *low = 1.0 - centre;
+    *high = pointCount_ - centre;
+    return true;
+  }
   *low = lower_[k];
   *high = upper_[k];
-  switch ((k - 1) % 10) {
+  switch (j) {
     case kHeight:
-      *low = std::max(*low, kFreeFloor);
+      if (!relative_) *low = std::max(*low, kFreeFloor);
+      if (k == 1 && relative_) *low = std::max(*low, 1e-5);
       return true;
     case kShape:
-      *low = std::max(*low, kGaussianFloor);
+      *low = std::max(*low, relative_ ? 1e-4 : kGaussianFloor);
       return true;
     case kWidth:
+      *low = std::max(*low, later ? (p[7] > 0.0 ? kLorentzFloor / p[7] : 0.0) : kLorentzFloor);
+      return true;
     case kAsymmetry:
       *low = std::max(*low, 0.0);
+      if (later && p[9] > 0.0) *high = std::min(*high, 0.5 / p[9]);
       return true;
     case kPosition:
       return true;
@@ -57,17 +96,42 @@ bool DoniachSunjicFitModel::RangeOf(int k, double* low, double* high) const {
 
 double DoniachSunjicFitModel::RoomToLimit(const double* p, int k, bool up) const {
   double low = 0.0, high = 0.0;
-  if (!RangeOf(k, &low, &high)) return std::numeric_limits<double>::infinity();
+  if (!RangeOf(p, k, &low, &high)) return std::numeric_limits<double>::infinity();
   return up ? high - p[k] : p[k] - low;
 }
 
 void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
   for (int k = 1; k <= 10 * peakCount_; ++k) {
     double low = 0.0, high = 0.0;
-    if (Fixed(k) || KeptOffItsLimit(k) || !RangeOf(k, &low, &high) || !(high > low)) continue;
-    if (p[k] > low && p[k] - low <= kHair * std::max(std::fabs(low), 1.0)) p[k] = low;
-    if (p[k] < high && high - p[k] <= kHair * std::max(std::fabs(high), 1.0)) p[k] = high;
+    if (Fixed(k) || KeptOffItsLimit(k) || !RangeOf(p, k, &low, &high) || !(high > low)) continue;
+    if (std::isfinite(low) && p[k] > low && p[k] - low <= kHair * std::max(std::fabs(low), 1.0)) p[k] = low;
+    if (std::isfinite(high) && p[k] < high && high - p[k] <= kHair * std::max(std::fabs(high), 1.0)) p[k] = high;
   }
+}
+
+void DoniachSunjicFitModel::FloorLorentzWidths(double* p, int D, double factor) const {
+  // A free width (or the first peak's width a relative one multiplies) below
+  // the floor is raised to it; then a free partner ratio whose partner would
+  // fall below it, and the width of a peak whose partner ratio is fixed or
+  // copies peak 1's.
+  if (!Fixed(D + 6) && p[D + 6] * factor < kLorentzFloor && factor > 0.0) p[D + 6] = kLorentzFloor / factor;
+  const double width = p[D + 6] * factor;
+  if (!doublet_ || !(width > 0.0) || width * p[D + 7] >= kLorentzFloor) return;
+  if (!Fixed(D + 7) && !Linked(D + 7)) {
+    p[D + 7] = kLorentzFloor / width;
+  } else if (!Fixed(D + 6) && p[D + 7] > 0.0) {
+    p[D + 6] = kLorentzFloor / (factor * p[D + 7]);
+  }
+}
+
+double DoniachSunjicFitModel::CentreOf(const double* p, int D) const {
+  return p[D + 4] + (relative_ && D > 1 ? p[5] : 0.0);
+}
+
+void DoniachSunjicFitModel::KeepPartnerInSpectrum(double* p, int D) const {
+  if (!doublet_ || Fixed(D + 5) || Linked(D + 5)) return;
+  const double centre = CentreOf(p, D);
+  p[D + 5] = std::clamp(p[D + 5], 1.0 - centre, pointCount_ - centre);
 }
 
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
@@ -92,10 +156,12 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
     if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
     if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
     if (Linked(D + 5)) p[D + 5] = p[6];
+    KeepPartnerInSpectrum(p, D);
     ClampToLimits(p, D + 6);
     if (p[D + 6] < 0.0) p[D + 6] = 1e-6;
     if (p[D + 7] * p[D + 6] < 0.0) p[D + 7] = 1e-6 / p[D + 6];
     if (Linked(D + 7)) p[D + 7] = p[8];
+    FloorLorentzWidths(p, D, 1.0);
     ClampToLimits(p, D + 8);
     if (p[D + 9] * p[D + 8] > 0.5) p[D + 9] = 0.5 / p[D + 8];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
@@ -116,6 +182,7 @@ DoniachSunjicRelativeFitModel::DoniachSunjicRelativeFitModel(int peakCount, bool
 }
 
 void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
+  OntoLimitsAHairAway(p);
   // Peak 1 holds absolute values.
   ClampToLimits(p, 1);
   if (p[1] < 0.0) p[1] = 1e-5;
@@ -124,6 +191,8 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   if (p[3] <= 0.0) p[3] = 1e-4;
   if (p[4] <= 0.0) p[4] = 1e-4;
   LimitPositionAndWidths(p, 1);
+  KeepPartnerInSpectrum(p, 1);
+  FloorLorentzWidths(p, 1, 1.0);
   if (p[9] * p[10] > 0.5) p[10] = 0.5 / p[9];
   if (p[9] < 0.0) p[9] = 0.0;
   if (p[10] < 0.0) p[10] = 0.0;
@@ -137,6 +206,8 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (Linked(D + 3)) p[D + 3] = p[4];
     LimitPositionAndWidths(p, D);
+    KeepPartnerInSpectrum(p, D);
+    FloorLorentzWidths(p, D, p[7]);
     if (p[D + 8] * p[9] > 0.5) p[D + 8] = 0.5 / p[9];
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;
     if (p[D + 8] * p[D + 9] * p[9] > 0.5) p[D + 9] = 0.5 / (p[D + 8] * p[9]);

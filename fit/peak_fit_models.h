@@ -252,22 +252,22 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
                         int first, int last, double energyStep);
   void ApplyLimits(double* p) override;
-  // A peak's height (independent peaks only: a later peak's height in a
-  // relative table is a ratio that its limits may let turn negative).
-  bool KeptOffItsLimit(int k) const override {
-    return !relative_ && k <= 10 * peakCount_ && (k - 1) % 10 == kHeight;
-  }
-  // The room of a height, Gaussian width, position, Lorentz width or
-  // asymmetry of independent peaks within its limits and the floors
-  // ApplyLimits keeps, so that the fit holds an entry pressed against one
-  // and lets it go when the step draws it back inside; none in a relative
-  // table, whose limits act on the trial alone.
+  // A peak's height (a later peak's height in a relative table only when its
+  // lower limit keeps it from 0: it is a ratio that its limits may let turn
+  // negative).
+  bool KeptOffItsLimit(int k) const override;
+  // The room of a height, Gaussian width, position, Lorentz width,
+  // asymmetry or partner Lorentz width ratio within its limits and the
+  // floors ApplyLimits keeps, so that the fit holds an entry pressed
+  // against one and lets it go when the step draws it back inside; in a
+  // relative table the room of peak 1's entries and of the later peaks'
+  // ratios and offsets.
   double RoomToLimit(const double* p, int k, bool up) const override;
 
  protected:
-  // The range of entry k of independent peaks within its limits and the
-  // floors ApplyLimits keeps; false where RoomToLimit names none.
-  bool RangeOf(int k, double* low, double* high) const;
+  // The range of entry k of p within its limits and the floors ApplyLimits
+  // keeps; false where RoomToLimit names none.
+  bool RangeOf(const double* p, int k, double* low, double* high) const;
   // Puts a free entry that a step left a hair off a limit (1e-12 of the
   // limit, or of 1) onto it, but a height, which stays off its floor. Left there,
   // an asymmetry at 1e-20 cut every later step to that hair and was
@@ -275,6 +275,18 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // is held while the step presses it outward and let go when it points
   // inside.
   void OntoLimitsAHairAway(double* p) const;
+  // Keeps the Lorentz half widths of the peak at base D, its main line's
+  // (entry D+6 times `factor`: 1, or peak 1's width for a later peak of a
+  // relative table) and its partner's, at or above the floor below which a
+  // line collapses to the spike at its nearest channel.
+  void FloorLorentzWidths(double* p, int D, double factor) const;
+  // Keeps the partner centre of the peak at base D within the spectrum: a
+  // free splitting that took it outside left a curve that, scaled to its
+  // largest value inside, is the far tail's slow slope, with no derivative
+  // by the splitting to bring it back, trading against the background.
+  void KeepPartnerInSpectrum(double* p, int D) const;
+  // The centre channel of the main line of the peak at base D.
+  double CentreOf(const double* p, int D) const;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -54,6 +54,14 @@ bool SaveProjectTo(const std::string& path);
 // was read. Returns false when nothing was loaded (a message said why).
 bool LoadProjectFrom(const std::string& path);
 
+// Holds locked every file the open windows read (each single spectrum's
+// source with its INF value file or the rest of its numbered set), however
+// the window came to read it, so that no save of any running program
+// removes it; gives up the files no window reads any longer. Called after
+// every command (cheap when no window's source changed) and by Open and
+// Save project. Returns the files that could not be locked.
+std::vector<std::string> HoldFilesWindowsRead();
+
 // The copy folder of a project file.
 std::string ProjectCopyFolder(const std::string& projectPath);
 // False for a project file whose copy folder would be no folder of its own:

@@ -163,6 +163,7 @@ enum class FileStep {
   Rename,      // a new file over its target (or an old one aside)
   Remove,      // a file removed
   SyncFolder,  // a folder's renames and removals to the disk
+  Lock,        // a file a window reads locked (plat::HoldFilesRead)
 };
 using FileStepHook = std::function<int(FileStep step, const std::string& nativePath)>;
 void SetFileStepHook(FileStepHook hook);

@@ -12,6 +12,7 @@
 
 #include "core/model.h"
 #include "core/store.h"
+#include "import/project_copy_folder.h"
 #include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -28,30 +29,27 @@ namespace script = plat::script;
 namespace driver = plat::driver;
 
 // Every entry directly in a native folder (none when it does not exist),
-// but the folder of the programs' registers of the copies they read
-// (plat::kReadersFolder), which a program that reads copies keeps there.
+// but the list of the copies the project's saves wrote
+// (project_records::kSavedCopies), which a save keeps there.
 inline std::set<std::string> FolderEntries(const std::string& native) {
   std::set<std::string> names;
   if (!std::filesystem::exists(native)) return names;
   for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
-  names.erase(plat::kReadersFolder);
+  names.erase(project_records::kSavedCopies);
   return names;
 }
 
-// Whether a relative path is a folder of the programs' registers of the
-// copies they read (plat::kReadersFolder) or lies in one: a program keeps
-// its register there while it reads copies, and removes it when it reads
-// none any longer; what a command changes is told without them.
-inline bool InRegisterFolder(const std::string& relative) {
-  for (const auto& part : std::filesystem::path(relative))
-    if (part == plat::kReadersFolder) return true;
-  return false;
+// Whether a relative path is the list of the copies a project's saves
+// wrote (project_records::kSavedCopies): each save that copies a file adds
+// it there; what a command changes is told without it.
+inline bool IsCopyList(const std::string& relative) {
+  return std::filesystem::path(relative).filename() == project_records::kSavedCopies;
 }
 
 // Everything below a native folder as it stands: each entry with what it
 // holds (a file's bytes, a link's target, "folder" or "other"), links not
 // followed, leaving out the entries below `except` (relative paths) and
-// the programs' registers (InRegisterFolder).
+// the lists of copies (IsCopyList).
 inline std::map<std::string, std::string> Contents(const std::string& native,
                                                    const std::set<std::string>& except = {}) {
   namespace fs = std::filesystem;
@@ -60,7 +58,7 @@ inline std::map<std::string, std::string> Contents(const std::string& native,
     const std::string relative = it->path().lexically_relative(native).string();
     bool skipped = false;
     for (const std::string& e : except) skipped = skipped || relative == e || relative.rfind(e + "/", 0) == 0;
-    if (skipped || InRegisterFolder(relative)) continue;
+    if (skipped || IsCopyList(relative)) continue;
     const fs::file_status status = it->symlink_status();
     if (fs::is_symlink(status))
       contents[relative] = "link to " + fs::read_symlink(it->path()).string();

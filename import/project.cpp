@@ -265,7 +265,8 @@ std::map<std::string, ProjectVersion>& KnownVersions() {
 bool ChangedElsewhere(const std::string& path) {
   const auto known = KnownVersions().find(path);
   if (known == KnownVersions().end() || plat::KindOfEntry(path) == plat::EntryKind::None) return false;
-  // The same file of the same size and time is not read again.
+  // The same file of the same size and times is not read again: a file
+  // written in place, its time put back, still has another status time.
   const plat::FileIdentity now = plat::IdentityOfFile(path);
   if (known->second.read && now.exists && now == known->second.identity) return false;
   return !VersionOfProjectFile(path).SameBytes(known->second);
@@ -313,9 +314,14 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   // The new project file is in place: the copies saves wrote that it does
   // not use go, but for what a running program reads, or what another
   // project file of this copy folder may name.
-  if (list.recorded && !OtherProjectFileShares(path, copyFolder)) {
-    const std::map<std::string, std::uint64_t> left = RemoveUnusedCopies(copyFolder, list.listed, plan.Names());
-    if (left != list.listed) WriteSavedCopies(copyFolder, left);
+  if (!OtherProjectFileShares(path, copyFolder)) {
+    if (list.recorded) {
+      const std::map<std::string, std::uint64_t> left = RemoveUnusedCopies(copyFolder, list.listed, plan.Names());
+      if (left != list.listed) WriteSavedCopies(copyFolder, left);
+    }
+    // A file of the writers' temporary form that the old project file named
+    // (a copy so named elsewhere) goes as a killed save's temporary would.
+    plat::RemoveLeftoverTemporaries(copyFolder, "", plan.Names());
   }
   G.ProjectPath = path;
   return outcome;

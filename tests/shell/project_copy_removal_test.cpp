@@ -393,6 +393,33 @@ TEST_F(ProjectCopyRemoval, ASaveDoesNotReadTheProjectFileAgain) {
   EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
 }
 
+// ---- A damaged copy ----
+
+// A copy that no longer reads as a spectrum (text of another kind, cut
+// short, empty): Open shows one box, naming the copy with what is wrong,
+// and makes every window.
+TEST_F(ProjectCopyRemoval, ADamagedCopyIsNamedInOneBox) {
+  MakeProject("projects/run.svr");
+  const std::string whole = folder_->Read("projects/run/O.vms");
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {Case{"no spectrum", "no spectrum\r\n"}, Case{"cut short", whole.substr(0, whole.size() / 2)},
+                        Case{"empty", ""}}) {
+    SCOPED_TRACE(c.name);
+    CloseAllWindows();
+    folder_->Write("projects/run/O.vms", c.bytes);
+    AnswerEveryMessage();
+    const std::size_t shown = plat::MessagesShown().size();
+    Open("projects/run.svr");
+    const std::vector<std::string> said = MessagesSince(shown);
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find(plat::ShownPath(Program("projects/run/O.vms"))), std::string::npos) << said[0];
+    EXPECT_EQ(OpenWindowCount(), 2);
+  }
+}
+
 // ---- Open on a file system without locks ----
 
 // When the copies a project's windows read cannot be locked, Open says so

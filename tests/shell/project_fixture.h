@@ -3,8 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -68,6 +71,28 @@ inline std::map<std::string, std::string> Contents(const std::string& native,
       contents[relative] = fs::is_directory(status) ? "folder" : "other";
   }
   return contents;
+}
+
+// Puts a copy of the native folder `from` at `to` as if the folder had stayed
+// where it was saved: its files are hard links (they keep their numbers)
+// and each list of the copies saves wrote is marked with its new folder, so
+// that a save there knows the copies for its own. (A folder merely copied
+// counts as received from elsewhere: its saves remove nothing they find.)
+inline void PutProjectFolderBack(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  fs::remove_all(to);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links |
+                         fs::copy_options::copy_symlinks);
+  for (const auto& e : fs::recursive_directory_iterator(to)) {
+    if (e.path().filename() != project_records::kSavedCopies || !fs::is_regular_file(e.symlink_status())) continue;
+    std::string text = testsupport::ReadFile(e.path().string());
+    struct stat folder {};
+    if (::stat(e.path().parent_path().c_str(), &folder) != 0) continue;
+    text = "@copies " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) +
+           text.substr(text.find("\r\n"));
+    fs::remove(e.path());
+    std::ofstream(e.path(), std::ios::binary) << text;
+  }
 }
 
 // What changed between two readings of Contents, one line per entry.

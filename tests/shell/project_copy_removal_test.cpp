@@ -280,6 +280,12 @@ TEST_F(ProjectCopyRemoval, AnotherUsersWindowKeepsItsCopy) {
     fs::remove_all(folder_->Path("shared"));
     for (const char* m : {"other-ready", "saver-ready", "saved"}) fs::remove(Marker(m));
     MakeProject("shared/run.svr");
+    // This program reads nothing of the project from now on: a project of
+    // its own elsewhere.
+    WriteSpectrumFile("data/N.vms", "N");
+    Import("data/N.vms");
+    Save("elsewhere/mine.svr");
+    CloseAllWindows();
     // A folder the two users share, with a project file both may write.
     for (const std::string& f : {std::string(), std::string("shared"), std::string("shared/run")})
       fs::permissions(folder_->Path(f), fs::perms::all);

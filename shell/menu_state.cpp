@@ -200,11 +200,13 @@ void SetOptionMark(int popup, int command, int mark) {
     MenuCheckFlag(command) = mark;
 }
 
+void KeepFilesReadLocked() { HoldFilesWindowsRead(); }
+
 void UpdateMenuState(int w) {
   if (w < 0 || w > kMaxWindows) return;
   // A window made, closed or given another source: the files the windows
   // read are held locked again.
-  HoldFilesWindowsRead();
+  KeepFilesReadLocked();
   G.CursorStart = Win[w].RegionStart;
   G.CursorEnd = Win[w].RegionEnd;
 

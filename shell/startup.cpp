@@ -18,7 +18,6 @@
 #include "core/reference_files.h"
 #include "core/settings_paths.h"
 #include "core/store.h"
-#include "import/project.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -100,7 +99,7 @@ bool Prepare(bool freshProcess) {
   // Each file a window reads is held locked by a descriptor of its own, and
   // none is read yet.
   if (freshProcess) plat::AllowEveryFileToBeHeld();
-  HoldFilesWindowsRead();
+  KeepFilesReadLocked();
 
   // Step 3: the program folder. Without it no settings file can be found.
   try {

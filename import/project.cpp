@@ -59,18 +59,6 @@ plat::FileDialogSpec ProjectDialog(int title, int flags) {
                        G.ProjectFolder, G.LabelTexts[title], flags);
 }
 
-// The copies that the project file being replaced names: read only when a
-// file of the copy folder may be one that only it names.
-struct OldProjectCopies {
-  std::set<std::string> names;
-  bool known = true;  // false when that file could not be read as a project
-  bool read = false;
-  void Read(const std::string& path, const std::string& copyFolder) {
-    known = CopiesNamedBy(path, copyFolder, names);
-    read = true;
-  }
-};
-
 // Plans the copy of every single spectrum's source (the source row of a view
 // is a text kept as written: no file is copied because a text names it).
 // Returns the first window whose source is missing, 0 when none is.
@@ -104,27 +92,69 @@ void WriteProjectRows(Lines& out, const std::vector<NewSource>& sources) {
   }
 }
 
-// What a committed save listed in kUnfinishedSave: the names a kill could
-// have left unused, with those an earlier save kept listed, and whether the
-// list was written.
+// What a save of 64-bit words does to tell one project file from another:
+// its size and a digest of its bytes (of FNV-1a kind), taken eight bytes at
+// a time as they come, in runs of any length, so that the bytes a save
+// writes give what reading the file gives. A project of many long spectra
+// so costs little more than its bytes.
+class ProjectDigest {
+ public:
+  void Add(const char* bytes, std::size_t n) {
+    size_ += n;
+    while (n > 0 && carried_ > 0 && carried_ < 8) {
+      carry_[carried_++] = *bytes++;
+      --n;
+    }
+    if (carried_ == 8) {
+      Word(carry_);
+      carried_ = 0;
+    }
+    for (; n >= 8; n -= 8, bytes += 8) Word(bytes);
+    for (; n > 0; --n) carry_[carried_++] = *bytes++;
+  }
+  std::uint64_t Size() const { return size_; }
+  // The bytes short of a word count one at a time.
+  std::uint64_t Digest() const {
+    std::uint64_t digest = digest_;
+    for (std::size_t i = 0; i < carried_; ++i) digest = (digest ^ static_cast<unsigned char>(carry_[i])) * kPrime;
+    return digest;
+  }
+
+ private:
+  static constexpr std::uint64_t kPrime = 1099511628211ull;
+  void Word(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    digest_ = (digest_ ^ word) * kPrime;
+    digest_ ^= digest_ >> 29;
+  }
+  std::uint64_t digest_ = 14695981039346656037ull;
+  std::uint64_t size_ = 0;
+  char carry_[8] = {};
+  std::size_t carried_ = 0;
+};
+
+// What a committed save listed in kSavedCopies: the copies saves of the
+// project wrote, this one's included, and whether the list holds them.
 struct SaveList {
-  std::set<std::string> listed;
+  std::map<std::string, std::uint64_t> listed;
   bool recorded = false;
 };
 
-// Writes the new copies and the project file: each whole under a temporary
-// name first, the names a kill could leave unused listed, then the copies
-// renamed into place and the project file over the old one. A failure
-// (plat::FileError, rethrown) removes the copies already placed and leaves
-// the old project as it was.
+// Writes the new copies and the project file (its bytes given to `digest`
+// as they are written): each whole under a temporary name first, the new
+// copies added to the list of those saves wrote, then the copies renamed
+// into place and the project file over the old one. A failure
+// (plat::FileError, rethrown) removes the copies already placed, puts the
+// list back and leaves the old project as it was.
 SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
-                    const std::function<void(plat::FileBuffer&)>& projectRows,
-                    const std::set<std::string>& unused, bool folderMade) {
-  const std::string record = copyFolder + "\\" + kUnfinishedSave;
+                    const std::function<void(plat::FileBuffer&)>& projectRows, const SavedCopies& earlier,
+                    bool folderMade, ProjectDigest& digest) {
   std::vector<std::string> placed;
   SaveList list;
-  bool earlierListed = false;
-  list.listed = unused;
+  list.listed = earlier.copies;
+  list.recorded = earlier.known && earlier.writable;
+  bool listWritten = false;
   try {
     if (folderMade) {
       const std::string parent = FolderOfPath(copyFolder);
@@ -135,19 +165,20 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     plat::FileReplacement copies;
     const std::vector<std::string> targets = plan.StageCopies(copies);
     plat::FileReplacement projectFile;
-    projectFile.Stream(path, projectRows);
-    for (const std::string& target : targets) list.listed.insert(FileNameOfPath(target));
-    // What an earlier save left listed (a copy another program read then,
-    // or all it listed while its use was not known) stays listed.
-    const std::set<std::string> earlier = UnfinishedSaveNames(copyFolder);
-    earlierListed = !earlier.empty();
-    list.listed.insert(earlier.begin(), earlier.end());
-    // A folder of that name (in a copy folder received from elsewhere)
-    // leaves the save without its list: a kill then leaves the names unused
-    // until the folder goes, but the save does not fail.
-    if (!list.listed.empty() && plat::KindOfEntry(record) != plat::EntryKind::Folder) {
-      plat::ReplaceFileWithLines(record, UnfinishedSaveLines(copyFolder, list.listed));
-      list.recorded = true;
+    projectFile.Stream(path, [&](plat::FileBuffer& file) {
+      file.Watch([&digest](const std::string& bytes) { digest.Add(bytes.data(), bytes.size()); });
+      projectRows(file);
+    });
+    // The new copies are listed, by the numbers they keep in place, before
+    // the first takes its name: a kill leaves none that a later save does
+    // not know for its own. A list that cannot be read or held (see
+    // ReadSavedCopies) is left as it is, and the new copies stay for good.
+    const std::vector<std::uint64_t> numbers = copies.FileNumbers();
+    for (std::size_t k = 0; k < targets.size() && k < numbers.size(); ++k)
+      if (numbers[k] != 0) list.listed[FileNameOfPath(targets[k])] = numbers[k];
+    if (list.recorded && !targets.empty()) {
+      plat::ReplaceFileWithLines(copyFolder + "\\" + kSavedCopies, SavedCopiesLines(copyFolder, list.listed));
+      listWritten = true;
     }
     // The new copies under names of their own, then the file that names them.
     copies.Commit();
@@ -157,9 +188,8 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     // The old project file is in place: nothing names the new copies.
     std::set<std::string> names;
     for (const std::string& target : placed) names.insert(FileNameOfPath(target));
-    // The list goes with them, unless it still holds an earlier save's names.
-    if (list.recorded && !earlierListed) names.insert(kUnfinishedSave);
     RemoveCopies(copyFolder, names);
+    if (listWritten) WriteSavedCopies(copyFolder, earlier.copies);
     if (folderMade) plat::RemoveEmptyFolder(copyFolder);
     throw;
   }
@@ -185,43 +215,35 @@ void PointWindowsAtCopies(const std::vector<NewSource>& sources) {
 }
 
 // What a project file holds, as far as a save needs to tell one from
-// another: its size and a 64-bit digest of its bytes (of FNV-1a kind). Empty
-// (`read` false) when it cannot be read.
+// another: its size and digest (ProjectDigest), and where it lies on the
+// disk with its time (`identity`), which spares reading a file that is
+// still the one this program saw. Empty (`read` false) when it cannot be
+// read.
 struct ProjectVersion {
   bool read = false;
   std::uint64_t size = 0;
   std::uint64_t digest = 0;
-  bool operator==(const ProjectVersion&) const = default;
+  plat::FileIdentity identity;
+  bool SameBytes(const ProjectVersion& other) const {
+    return read == other.read && size == other.size && digest == other.digest;
+  }
 };
 
-// What the project file at `path` holds. Its bytes are taken eight at a
-// time, so that a project of many long spectra costs a save little more
-// than reading it from the disk's cache.
+// What the project file at `path` holds.
 ProjectVersion VersionOfProjectFile(const std::string& path) {
-  constexpr std::uint64_t kPrime = 1099511628211ull;
   ProjectVersion version;
+  version.identity = plat::IdentityOfFile(path);
   try {
     plat::ReadFile file = plat::OpenPlainFileForReading(path);
-    std::uint64_t digest = 14695981039346656037ull;
+    ProjectDigest digest;
     std::vector<char> block(1 << 16);
     for (std::size_t got = block.size(); got == block.size();) {
-      // Every block but the last is filled whole: the digest does not
-      // depend on how the system hands out the bytes.
-      got = 0;
-      for (std::size_t n = 1; n > 0 && got < block.size(); got += n)
-        n = std::fread(block.data() + got, 1, block.size() - got, file.get());
+      got = std::fread(block.data(), 1, block.size(), file.get());
       if (std::ferror(file.get())) return ProjectVersion{};
-      std::size_t i = 0;
-      for (; i + 8 <= got; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, block.data() + i, 8);
-        digest = (digest ^ word) * kPrime;
-        digest ^= digest >> 29;
-      }
-      for (; i < got; ++i) digest = (digest ^ static_cast<unsigned char>(block[i])) * kPrime;
-      version.size += got;
+      digest.Add(block.data(), got);
     }
-    version.digest = digest;
+    version.size = digest.Size();
+    version.digest = digest.Digest();
     version.read = true;
   } catch (const plat::FileError&) {
     return ProjectVersion{};
@@ -243,7 +265,11 @@ std::map<std::string, ProjectVersion>& KnownVersions() {
 bool ChangedElsewhere(const std::string& path) {
   const auto known = KnownVersions().find(path);
   if (known == KnownVersions().end() || plat::KindOfEntry(path) == plat::EntryKind::None) return false;
-  return VersionOfProjectFile(path) != known->second;
+  // The same file of the same size and times is not read again: a file
+  // written in place, its time put back, still has another status time.
+  const plat::FileIdentity now = plat::IdentityOfFile(path);
+  if (known->second.read && now.exists && now == known->second.identity) return false;
+  return !VersionOfProjectFile(path).SameBytes(known->second);
 }
 
 // What a save has to say once it is done.
@@ -256,16 +282,12 @@ struct SaveOutcome {
 SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& copyFolder, bool folderMade) {
   SaveOutcome outcome;
   outcome.changedElsewhere = ChangedElsewhere(path);
-  // The copies the project file there names now (read when a file of the
-  // copy folder may be one that only it names, or one a killed save left),
-  // and what a save that was killed left.
-  OldProjectCopies named;
-  if (plat::KindOfEntry(copyFolder + "\\" + kUnfinishedSave) != plat::EntryKind::None || HoldsTemporaries(copyFolder))
-    named.Read(path, copyFolder);
-  // No copy that a window of this program or of another running program
-  // reads is removed, whatever project file names it (or none does).
-  const CopiesInUse elsewhere = CopiesReadByOtherPrograms(copyFolder);
-  RemoveWhatAKilledSaveLeft(path, copyFolder, named.names, named.known, elsewhere.With(CopiesReadHere(copyFolder)));
+  // What a save that was killed left: its temporary files, but any the
+  // project file there names (read only then).
+  std::set<std::string> named;
+  const bool namedKnown = !HoldsTemporaries(copyFolder) || CopiesNamedBy(path, copyFolder, named);
+  RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown);
+  const SavedCopies earlier = ReadSavedCopies(copyFolder);
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
@@ -275,47 +297,32 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
     Lines out(file);
     WriteProjectRows(out, sources);
   };
-
-  // The copies that only the old project file names go once the new one is
-  // in place (see kUnfinishedSave), also when another program saved that
-  // file: the copies its windows read are in its register.
-  const std::set<std::string> used = plan.Names();
-  std::set<std::string> unused;
-  if (!named.read) {
-    // A copy folder that holds nothing but what the new project uses (a
-    // project saved again) has nothing the old file alone could name.
-    for (const std::string& name : plat::FolderEntries(copyFolder))
-      if (used.count(name) == 0 && name != kUnfinishedSave && name != plat::kReadersFolder) {
-        named.Read(path, copyFolder);
-        break;
-      }
-  }
-  for (const std::string& name : named.names)
-    if (used.count(name) == 0) unused.insert(name);
-
-  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, unused, folderMade);
-  // What the windows read once they are pointed at the new copies.
-  std::set<int> repointed;
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (sources[w].copied) repointed.insert(w);
-  const CopiesInUse read = elsewhere.With(CopiesReadHere(copyFolder, repointed));
-  KnownVersions()[path] = VersionOfProjectFile(path);
-  // The new project file is in place: what it does not use goes, but for
-  // what a program reads, which stays listed for a later save.
-  std::set<std::string> left, stillRead;
-  for (const std::string& name : list.listed)
-    if (used.count(name) != 0)
-      continue;
-    else if (read.known && read.names.count(name) == 0)
-      left.insert(name);
-    else
-      stillRead.insert(name);
-  RemoveCopies(copyFolder, left);
-  if (list.recorded) KeepListed(copyFolder, stillRead);
+  ProjectDigest digest;
+  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, earlier, folderMade, digest);
+  ProjectVersion version;
+  version.read = true;
+  version.size = digest.Size();
+  version.digest = digest.Digest();
+  version.identity = plat::IdentityOfFile(path);
+  KnownVersions()[path] = version;
 
   plat::ReadWithoutLinksIn(copyFolder);
   PointWindowsAtCopies(sources);
-  RegisterCopiesRead(copyFolder);
+  // The windows hold what they read from now on locked, and give up what
+  // they read before: no copy a window of this program reads is removed.
+  HoldFilesWindowsRead();
+  // The new project file is in place: the copies saves wrote that it does
+  // not use go, but for what a running program reads, or what another
+  // project file of this copy folder may name.
+  if (!OtherProjectFileShares(path, copyFolder)) {
+    if (list.recorded) {
+      const std::map<std::string, std::uint64_t> left = RemoveUnusedCopies(copyFolder, list.listed, plan.Names());
+      if (left != list.listed) WriteSavedCopies(copyFolder, left);
+    }
+    // A file of the writers' temporary form that the old project file named
+    // (a copy so named elsewhere) goes as a killed save's temporary would.
+    plat::RemoveLeftoverTemporaries(copyFolder, "", plan.Names());
+  }
   G.ProjectPath = path;
   return outcome;
 }
@@ -615,10 +622,13 @@ bool LoadProjectFrom(const std::string& path) {
     G.ProjectPath = previousProject;
   else
     KnownVersions()[path] = project.version;
-  // Another program's save keeps the copies these windows read.
-  RegisterCopiesRead(copyFolder);
+  // Another program's save keeps the copies these windows read: they are
+  // locked before the folder is given up.
+  bool unprotected = false;
+  for (const std::string& file : HoldFilesWindowsRead()) unprotected = unprotected || FolderOfPath(file) == copyFolder;
   folder.Release();
   ShowLoadOutcome(made, copyFolder);
+  if (unprotected) ShowCopiesUnprotectedMessage(path);
   if (!project.windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(made.last);
   G.BatchMode = BatchInteractive;

@@ -1,33 +1,33 @@
-// Projects: the state of every open spectrum window in one text file
-// ("*.svr") beside a copy folder that holds the windows' source files, so
-// that the work can be taken up again.
+// Projects: the state of every open spectrum window in one text file ("*.svr")
+// beside a copy folder that holds the windows' source files, so that the work
+// can be taken up again.
 //
-// The copy folder of a project file is its folder followed by the file's
-// name up to its last point (\data\run4.svr -> \data\run4); saving and
-// loading use the same rule. It is always a folder of its own: a name that
-// leaves none ("...svr", "..svr", ".svr") is refused, naming it. It must be
-// a plain folder: a link or anything else in its place is refused with
-// message 3 (naming it), and nothing is read or written. Only the sources
-// that single spectra read are copied; whatever a window reads of the copy
-// folder afterwards is opened without following a link.
-// A save never writes through a link and never replaces a file in the copy
-// folder: the copies are written whole under names of their own, then the
-// project file is renamed over the old one, then the copies that only the
-// old file named are removed. A failed save leaves the old project and every
-// file it names as they were; a killed one leaves the old project or the new
-// one, whole, and the next save removes what it left. A source that went
-// away keeps a name of its own in the copy folder, which the file names, and
-// the save names the missing file (message 8). Two programs on one project:
-// a save holds the copy folder's lock, and a save over a project file that
-// another program saved since this one opened or saved it removes no copy
-// and says so. A project is read and checked completely before any window
-// is made: a damaged file (message 3: records that do not end where the file
-// ends, no window, a source name that would lead out of the copy folder;
-// naming it, a file a window would read that is a link) loads nothing and
-// changes no open window. A source missing from the copy folder loses no
-// window: each is made from the file, and the first missing file is named
-// (message 8). A load that runs out of free windows leaves the current
-// project as it was.
+// The copy folder of a project file is its folder followed by the file's name
+// up to its last point (\data\run4.svr -> \data\run4); saving and loading use
+// the same rule. It is always a folder of its own: a name that leaves none
+// ("...svr", "..svr", ".svr") is refused, naming it. It must be a plain folder:
+// a link or anything else in its place is refused with message 3 (naming it),
+// and nothing is read or written. Only the sources that single spectra read are
+// copied; whatever a window reads of the copy folder afterwards is opened
+// without following a link. A save never writes through a link and never
+// replaces a file in the copy folder: the copies are written whole under names
+// of their own, then the project file is renamed over the old one, then the
+// copies that saves of the project wrote and that nothing names or reads any
+// longer are removed (never a file the user put there). A failed save leaves
+// the old project and every file it names as they were; a killed one leaves the
+// old project or the new one, whole, and the next save removes what it left. A
+// source that went away keeps a name of its own in the copy folder, which the
+// file names, and the save names the missing file (message 8). Two programs on
+// one project: a save holds the copy folder's lock, every window holds the
+// files it reads locked (HoldFilesWindowsRead), and a save over a project file
+// that another program saved since this one opened or saved it says so. A
+// project is read and checked completely before any window is made: a damaged
+// file (message 3: records that do not end where the file ends, no window, a
+// source name that would lead out of the copy folder; naming it, a file a
+// window would read that is a link) loads nothing and changes no open window. A
+// source missing from the copy folder loses no window: each is made from the
+// file, and the first missing file is named (message 8). A load that runs out
+// of free windows leaves the current project as it was.
 #pragma once
 #include <string>
 #include <vector>
@@ -53,6 +53,14 @@ bool SaveProjectTo(const std::string& path);
 // The load without its dialog; `path` becomes the current project when it
 // was read. Returns false when nothing was loaded (a message said why).
 bool LoadProjectFrom(const std::string& path);
+
+// Holds locked every file the open windows read (each single spectrum's
+// source with its INF value file or the rest of its numbered set), however
+// the window came to read it, so that no save of any running program
+// removes it; gives up the files no window reads any longer. Called after
+// every command (cheap when no window's source changed) and by Open and
+// Save project. Returns the files that could not be locked.
+std::vector<std::string> HoldFilesWindowsRead();
 
 // The copy folder of a project file.
 std::string ProjectCopyFolder(const std::string& projectPath);

@@ -2,6 +2,8 @@
 #include "import/project_copy_folder.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/reference_files.h"
 #include "import/numbered_files.h"
 #include "import/project_file.h"
+#include "import/project.h"
 #include "import/project_format.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
@@ -21,13 +24,12 @@ namespace sorvan::project_records {
 
 // Whether a file of the copy folder can be named by the project file as it
 // is: its name reads back unchanged from the project file's line, and is
-// not one a save takes for its own (a temporary file's form, the list of an
-// unfinished save, the programs' registers of what they read), which a
-// later save would remove or could not hold.
+// not one a save takes for its own (a temporary file's form, the list of
+// the copies saves wrote), which a later save would remove or could not
+// hold.
 bool StorableAsItIs(const std::string& name) {
   return StorableCopyName(name) == name && !plat::HasTemporaryForm(name) &&
-         plat::LowerCase(name) != plat::LowerCase(kUnfinishedSave) &&
-         plat::LowerCase(name) != plat::LowerCase(plat::kReadersFolder);
+         plat::LowerCase(name) != plat::LowerCase(kSavedCopies);
 }
 
 namespace {
@@ -47,37 +49,52 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
 
 }  // namespace
 
-std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::set<int>& leftOut) {
-  std::set<std::string> names;
+}  // namespace sorvan::project_records
+
+namespace sorvan {
+
+using project_records::CopyNameOf;
+using project_records::SourceGroup;
+
+namespace {
+
+// What each window read when the locks were last taken: a window whose
+// kind, source, set or format changed needs them taken again.
+struct WindowSource {
+  bool reads = false;
+  std::string source, dialogName;
+  int format = 0;
+  bool operator==(const WindowSource&) const = default;
+};
+
+WindowSource SourceOf(const WindowRecord& win) {
+  if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) return {};
+  return {true, win.SourcePath, win.SourceDialogName, win.ImportFormat};
+}
+
+}  // namespace
+
+std::vector<std::string> HoldFilesWindowsRead() {
+  static std::vector<WindowSource> held(kMaxWindows + 1);
+  bool changed = false;
+  for (int w = 1; w <= kMaxWindows && !changed; ++w) changed = !(SourceOf(Win[w]) == held[w]);
+  if (!changed) return {};
+  std::vector<std::string> files;
   for (int w = 1; w <= kMaxWindows; ++w) {
-    const WindowRecord& win = Win[w];
-    if (!win.WindowOpen || leftOut.count(w) != 0 || win.WindowKind != SingleSpectrum ||
-        CopyNameOf(win.SourcePath).empty())
-      continue;
-    for (const std::string& file : SourceGroup(win))
-      if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
+    held[w] = SourceOf(Win[w]);
+    if (!held[w].reads) continue;
+    for (const std::string& file : SourceGroup(Win[w])) files.push_back(file);
   }
-  return names;
+  const std::vector<std::string> failed = plat::HoldFilesRead(files);
+  // A file not locked is tried again at the next call.
+  if (!failed.empty())
+    for (int w = 1; w <= kMaxWindows; ++w) held[w] = {};
+  return failed;
 }
 
-void RegisterCopiesRead(const std::string& copyFolder) {
-  plat::RegisterFilesRead(copyFolder, CopiesReadHere(copyFolder));
-  // A register is emptied at once, without the folder's lock: no other
-  // program can see it in part.
-  for (const std::string& folder : plat::FoldersWithRegister())
-    if (folder != copyFolder && CopiesReadHere(folder).empty()) plat::RegisterFilesRead(folder, {});
-}
+}  // namespace sorvan
 
-CopiesInUse CopiesInUse::With(const std::set<std::string>& more) const {
-  CopiesInUse all = *this;
-  all.names.insert(more.begin(), more.end());
-  return all;
-}
-
-CopiesInUse CopiesReadByOtherPrograms(const std::string& copyFolder) {
-  const plat::FilesReadElsewhere elsewhere = plat::FilesReadByOtherPrograms(copyFolder);
-  return {elsewhere.names, elsewhere.known};
-}
+namespace sorvan::project_records {
 
 // Plans the copy of window w's source (with its companion, or the rest of a
 // numbered set). False when the window has no source file to copy: a
@@ -166,32 +183,38 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
 
 namespace {
 
-// The first line of a save's list: the copy folder's place on the disk.
+// The first line of the list: the copy folder's place on the disk, in the
+// list's form.
 std::string FolderMark(const std::string& copyFolder) {
   const plat::FileIdentity folder = plat::IdentityOfFile(copyFolder);
-  return "@folder " + std::to_string(folder.device) + " " + std::to_string(folder.inode);
+  return "@copies " + std::to_string(folder.device) + " " + std::to_string(folder.inode);
 }
+
+std::string ListPath(const std::string& copyFolder) { return copyFolder + "\\" + kSavedCopies; }
 
 }  // namespace
 
-// The lines of a save's list of `names` in the copy folder.
-std::vector<std::string> UnfinishedSaveLines(const std::string& copyFolder, const std::set<std::string>& names) {
-  std::vector<std::string> lines{FolderMark(copyFolder)};
-  lines.insert(lines.end(), names.begin(), names.end());
-  return lines;
-}
-
-// The names an unfinished save of this copy folder listed (none when it
-// finished, or when the list was not written in this folder).
-std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder) {
-  std::set<std::string> names;
-  const std::string record = copyFolder + "\\" + kUnfinishedSave;
-  if (plat::KindOfEntry(record) != plat::EntryKind::File) return names;
+SavedCopies ReadSavedCopies(const std::string& copyFolder) {
+  SavedCopies list;
+  const std::string record = ListPath(copyFolder);
+  const plat::EntryKind kind = plat::KindOfEntry(record);
+  if (kind == plat::EntryKind::None || kind == plat::EntryKind::Link) return list;
+  if (kind != plat::EntryKind::File) {
+    list.writable = false;
+    return list;
+  }
+  // Only its size is looked at when it is larger than a save writes.
   std::string text;
   try {
-    text = plat::ReadWholeTextFile(record);
+    if (plat::IdentityOfFile(record).size > kMaxSavedCopiesBytes) throw plat::FileError("too large", record);
+    text = plat::ReadWholeFile(record);
   } catch (const plat::FileError&) {
-    return names;
+    list.known = false;
+    return list;
+  }
+  if (text.size() > kMaxSavedCopiesBytes) {
+    list.known = false;
+    return list;
   }
   bool marked = false;
   std::size_t start = 0;
@@ -202,27 +225,83 @@ std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder) {
     start = end + 1;
     if (line.empty()) continue;
     if (!marked) {
-      if (line != FolderMark(copyFolder)) return names;
+      if (line != FolderMark(copyFolder)) return list;
       marked = true;
-    } else if (CopyNameOf(line) == line && line != kUnfinishedSave) {
-      names.insert(line);
+      continue;
     }
+    const auto blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    const std::string name = line.substr(blank + 1);
+    const std::uint64_t number = std::strtoull(line.substr(0, blank).c_str(), nullptr, 10);
+    if (number != 0 && StorableAsItIs(name)) list.copies[name] = number;
   }
-  return names;
+  return list;
 }
 
-void KeepListed(const std::string& copyFolder, const std::set<std::string>& names) {
-  const std::string record = copyFolder + "\\" + kUnfinishedSave;
-  if (plat::KindOfEntry(record) == plat::EntryKind::Folder) return;
-  if (names.empty()) {
-    if (plat::KindOfEntry(record) != plat::EntryKind::None) RemoveCopies(copyFolder, {kUnfinishedSave});
-    return;
+std::vector<std::string> SavedCopiesLines(const std::string& copyFolder,
+                                          const std::map<std::string, std::uint64_t>& copies) {
+  std::vector<std::string> lines{FolderMark(copyFolder)};
+  std::uint64_t bytes = lines[0].size() + 2;
+  for (const auto& [name, number] : copies) {
+    std::string line = std::to_string(number) + " " + name;
+    bytes += line.size() + 2;
+    if (bytes > kMaxSavedCopiesBytes) break;
+    lines.push_back(std::move(line));
   }
+  return lines;
+}
+
+bool WriteSavedCopies(const std::string& copyFolder, const std::map<std::string, std::uint64_t>& copies) {
+  const std::string record = ListPath(copyFolder);
+  if (copies.empty()) return plat::KindOfEntry(record) == plat::EntryKind::None || plat::RemoveFile(record);
   try {
-    plat::ReplaceFileWithLines(record, UnfinishedSaveLines(copyFolder, names));
+    plat::ReplaceFileWithLines(record, SavedCopiesLines(copyFolder, copies));
   } catch (const plat::FileError&) {
-    // The list as it was names these and more: a later save removes them.
+    return false;
   }
+  return true;
+}
+
+bool OtherProjectFileShares(const std::string& path, const std::string& copyFolder) {
+  const std::string folder = FolderOfPath(path);
+  const std::string name = FileNameOfPath(path);
+  for (const std::string& entry : plat::FolderEntries(folder.empty() ? "." : folder)) {
+    if (entry == name || plat::HasTemporaryForm(entry)) continue;
+    const std::string other = folder.empty() ? entry : folder + "\\" + entry;
+    if (ProjectNameUsable(other) && ProjectCopyFolder(other) == copyFolder &&
+        plat::KindOfEntry(other) != plat::EntryKind::Folder)
+      return true;
+  }
+  return false;
+}
+
+std::map<std::string, std::uint64_t> RemoveUnusedCopies(const std::string& copyFolder,
+                                                        const std::map<std::string, std::uint64_t>& listed,
+                                                        const std::set<std::string>& used) {
+  std::map<std::string, std::uint64_t> left;
+  bool removed = false;
+  for (const auto& [name, number] : listed) {
+    const std::string copy = copyFolder + "\\" + name;
+    const std::uint64_t there = plat::PlainFileNumber(copy);
+    // A name no longer there, or taken by anything else (a file of the
+    // user's, a link), is not a save's copy any more.
+    if (there != number) continue;
+    if (used.count(name) != 0) {
+      left.emplace(name, number);
+      continue;
+    }
+    const plat::Removal removal = plat::RemoveFileNoneReads(copy, number);
+    if (removal == plat::Removal::Kept) left.emplace(name, number);
+    removed = removed || removal == plat::Removal::Removed;
+  }
+  if (removed) {
+    try {
+      plat::SyncFolder(copyFolder);
+    } catch (const plat::FileError&) {
+      // Removed, if not yet for certain on the disk: nothing names them.
+    }
+  }
+  return left;
 }
 
 // Removes files of the copy folder by name (links as links, never a folder)
@@ -238,29 +317,15 @@ void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& na
 }
 
 // What a save that was killed left in the copy folder and beside the project
-// file: its temporary files, and the names it listed (or an earlier save
-// kept listed) that the project file (`named`, when known) does not use and
-// no running program reads (`read`). A file the project file names is never
-// removed, whatever its name looks like; one a program reads stays listed.
+// file: its temporary files, but for any the project file (`named`, when
+// known) uses, whatever its name looks like. The copies it put in place are
+// listed (kSavedCopies) and go as unused ones do.
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown, const CopiesInUse& read) {
+                               const std::set<std::string>& named, bool namedKnown) {
   const std::string projectFolder = FolderOfPath(path);
   plat::RemoveLeftoverTemporaries(projectFolder.empty() ? "." : projectFolder, FileNameOfPath(path));
-  if (!plat::FolderExists(copyFolder)) return;
-  // Kept until a project file tells which are used, and the programs which
-  // they read.
-  if (!namedKnown || !read.known) return;
-  std::set<std::string> keep = named;
-  keep.insert(read.names.begin(), read.names.end());
-  plat::RemoveLeftoverTemporaries(copyFolder, "", keep);
-  std::set<std::string> unused, stillRead;
-  for (const std::string& name : UnfinishedSaveNames(copyFolder))
-    if (keep.count(name) == 0)
-      unused.insert(name);
-    else if (named.count(name) == 0)
-      stillRead.insert(name);
-  RemoveCopies(copyFolder, unused);
-  KeepListed(copyFolder, stillRead);
+  if (!plat::FolderExists(copyFolder) || !namedKnown) return;
+  plat::RemoveLeftoverTemporaries(copyFolder, "", named);
 }
 
 }  // namespace sorvan::project_records

@@ -1,8 +1,10 @@
 // The copy folder of a project on the disk: which source goes to which name
-// in it (`CopyPlan`), the list an unfinished save leaves there, and the
-// removal of copies that no project file names any longer.
+// in it (`CopyPlan`), the list of the copies saves wrote there, the locks on
+// the files the windows read, and the removal of copies that nothing names
+// or reads any longer.
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -18,19 +20,25 @@ namespace sorvan::project_records {
 
 // A save over a project is crash-safe without anything to repair: the new
 // copies take names that nothing in the copy folder has, the new project
-// file is renamed over the old one last, and only then are the copies that
-// only the old file named removed. Killed at any moment, the folder holds the
-// old project file with all its copies, or the new one with all of its own.
-// Before the first new copy takes its name, the names that such a kill could
-// leave unused (the new copies, the copies to be removed) are listed in this
-// file in the copy folder; the next save removes those that its project file
-// does not name and no running program reads, and the temporary files the
-// killed save left. A name kept because a program reads it stays listed, for
-// a later save to remove once none does. The list's
+// file is renamed over the old one last, and only then are copies removed.
+// Killed at any moment, the folder holds the old project file with all its
+// copies, or the new one with all of its own.
+//
+// A save removes only copies that saves of this project wrote: each save
+// lists the copies it writes in this file in the copy folder, with the
+// number of each file, before it puts the first of them in place, and the
+// list keeps every such copy for as long as it is there. A file the user
+// put into the folder is never listed, nor one that took a listed name
+// later (another number). A listed copy goes when the project file just
+// saved does not name it, no other project file has this copy folder, and
+// no running program reads it (plat::RemoveFileNoneReads); one a program
+// reads stays listed, for a later save to remove once none does. The list's
 // first line marks the copy folder it was written in (its place on the
-// disk): a list received with a folder from elsewhere, or one of an older
-// form, names the sender's files, and none of them is removed.
-constexpr const char* kUnfinishedSave = ".unfinished-save";
+// disk): a list received with a folder from elsewhere, or one of another
+// form, names the sender's files, and none of them is removed. A list larger
+// than a save writes (kMaxSavedCopiesBytes) is not read: every copy stays.
+constexpr const char* kSavedCopies = ".saved-copies";
+constexpr std::uint64_t kMaxSavedCopiesBytes = 8u << 20;
 
 // Which source goes to which name in the copy folder. Two windows read from
 // one file share one copy; files of the same name from different folders get
@@ -45,7 +53,7 @@ class CopyPlan {
  public:
   explicit CopyPlan(std::string folder) : folder_(std::move(folder)) {
     for (const std::string& name : plat::FolderEntries(folder_)) taken_.emplace(plat::LowerCase(name), std::string());
-    taken_.emplace(plat::LowerCase(kUnfinishedSave), std::string());
+    taken_.emplace(plat::LowerCase(kSavedCopies), std::string());
   }
 
   // A file that already lies in the copy folder keeps its name, when the
@@ -135,39 +143,41 @@ struct NewSource {
   std::string dialogName;
 };
 
-// The names of the files directly in the copy folder that this program's
-// windows read (each single spectrum's source with its companion or the
-// rest of its numbered set), the windows `leftOut` left out.
-std::set<std::string> CopiesReadHere(const std::string& copyFolder, const std::set<int>& leftOut = {});
-// Writes this program's register of the copies it reads in the copy folder
-// (plat::RegisterFilesRead; called while it holds the folder's lock), and
-// removes its registers of the folders whose copies no window of it reads
-// any longer. A save of another program removes none of them.
-void RegisterCopiesRead(const std::string& copyFolder);
-// Copies that running programs read in the copy folder; `known` is false
-// when the other programs' registers could not be read, and then none may
-// be removed.
-struct CopiesInUse {
-  std::set<std::string> names;
+// The copies saves of this project wrote that the list names: name ->
+// file number. `known` is false when the list could not be read or is
+// larger than any save writes (every copy is then kept and the list left as
+// it is); `writable` is false when something other than a file stands at
+// its name (a folder in a received copy folder): the save keeps no list.
+struct SavedCopies {
+  std::map<std::string, std::uint64_t> copies;
   bool known = true;
-  CopiesInUse With(const std::set<std::string>& more) const;
+  bool writable = true;
 };
-// What the other running programs registered (their registers that no
-// program holds any longer removed).
-CopiesInUse CopiesReadByOtherPrograms(const std::string& copyFolder);
-// Lists `names` in kUnfinishedSave as the names that a later save removes
-// once nothing names or reads them; none removes the list.
-void KeepListed(const std::string& copyFolder, const std::set<std::string>& names);
+SavedCopies ReadSavedCopies(const std::string& copyFolder);
+// The list's lines for `copies` (those past kMaxSavedCopiesBytes left out:
+// they are kept for good).
+std::vector<std::string> SavedCopiesLines(const std::string& copyFolder,
+                                          const std::map<std::string, std::uint64_t>& copies);
+// Writes the list whole, or removes it when it names nothing; false when
+// that failed (the list stays as it was).
+bool WriteSavedCopies(const std::string& copyFolder, const std::map<std::string, std::uint64_t>& copies);
+// Whether another project file than `path` has this copy folder (p.bak and
+// p.SVR beside p.svr): the copies it names are not known.
+bool OtherProjectFileShares(const std::string& path, const std::string& copyFolder);
+// Removes the listed copies that `used` (the new project file's copies)
+// leaves out and that no running program reads; returns the list without
+// those removed or no longer there.
+std::map<std::string, std::uint64_t> RemoveUnusedCopies(const std::string& copyFolder,
+                                                        const std::map<std::string, std::uint64_t>& listed,
+                                                        const std::set<std::string>& used);
 
 bool PlanSource(int w, CopyPlan& plan, NewSource& result);
 std::string LinkASaveWouldTake(int w, const std::string& copyFolder);
 bool CopyFolderUsable(const std::string& copyFolder);
 void ShowCopyFolderRefused(const std::string& copyFolder);
 bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names);
-std::set<std::string> UnfinishedSaveNames(const std::string& copyFolder);
-std::vector<std::string> UnfinishedSaveLines(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown, const CopiesInUse& read);
+                               const std::set<std::string>& named, bool namedKnown);
 
 }  // namespace sorvan::project_records

@@ -143,6 +143,11 @@ void ShowUnexpectedImportData(int w) {
     ShowMessageNamingNoted(MessageUnexpectedData, w, named);
 }
 
+void ShowRegionsLeftOut(int w, const std::vector<std::string>& regions, const std::string& path) {
+  if (!g_rereadPath.empty()) g_rereadSaid = true;
+  ShowRegionsNotReadMessage(w, regions, path);
+}
+
 void RefuseImportFile(int w) {
   ShowUnexpectedImportData(w);
   plat::Close(kChannel);

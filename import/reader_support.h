@@ -106,6 +106,10 @@ class SourceReread {
 // Message 3 for window w about the file being read: naming the file noted
 // unreadable, or the source read again, when there is one.
 void ShowUnexpectedImportData(int w);
+// The regions of the file being read that were left out (message 3 with
+// their names, naming `path` when given): for a source read again, this is
+// what the read says of the file (SourceReread::Said).
+void ShowRegionsLeftOut(int w, const std::vector<std::string>& regions, const std::string& path = {});
 
 // After a reader: when a spectrum of the store holds a number that is not
 // finite or becomes so (an energy, a count, or a count per second by its

@@ -272,7 +272,7 @@ void NameRegionsLeftOut(int w, const TwoColumnFile& file, int inFile, int region
     for (std::size_t i = 0; i < file.regions.size(); ++i)
       if (!TwoColumnRegionReadable(file.regions[i]))
         leftOut.push_back(RegionLabel(static_cast<int>(i), file.regions[i]));
-    ShowRegionsNotReadMessage(w, leftOut);
+    ShowRegionsLeftOut(w, leftOut);
   }
   if (regions < inFile) ShowRegionsLeftOutMessage(inFile - regions, inFile);
 }

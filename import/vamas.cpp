@@ -528,7 +528,7 @@ void ImportVamas(int w, int command) {
   if ((mode == "NORM" || mode == "MAP") && cutShort) {
     // The file is named: a project's source read again is no file the user
     // just chose.
-    ShowRegionsNotReadMessage(w, {BlocksText(stored + 1, file.BlockCount)}, G.FileDialogResult);
+    ShowRegionsLeftOut(w, {BlocksText(stored + 1, file.BlockCount)}, G.FileDialogResult);
   } else if (tooMany) {
     ShowBlocksLeftOutMessage(static_cast<int>(stored), static_cast<int>(file.BlocksRead));
   } else if (tellUser) {

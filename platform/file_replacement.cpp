@@ -62,6 +62,7 @@ void FileBuffer::Line(const std::string& text) {
 }
 
 void FileBuffer::WriteOut() {
+  if (watch_) watch_(bytes_);
   write_(bytes_);
   bytes_.clear();
 }
@@ -116,6 +117,15 @@ void FileReplacement::Bytes(const std::string& path, const std::string& bytes) {
   staged->file.Write(bytes);
   staged->file.Finish();
   staged_.push_back(std::move(staged));
+}
+
+std::vector<std::uint64_t> FileReplacement::FileNumbers() const {
+  std::vector<std::uint64_t> numbers;
+  for (const auto& s : staged_) {
+    struct stat status {};
+    numbers.push_back(StatAt(s->file.Temporary(), status, false) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0);
+  }
+  return numbers;
 }
 
 void FileReplacement::Commit() {

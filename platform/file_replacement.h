@@ -7,6 +7,7 @@
 // failure throws FileError (platform/files.h) naming the file.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,12 +30,15 @@ class FileBuffer {
   }
   // `text` in its file form (FileBytesOfLine), ended by CRLF.
   void Line(const std::string& text);
+  // `watcher` is given every run of bytes as it is written out, in order.
+  void Watch(std::function<void(const std::string&)> watcher) { watch_ = std::move(watcher); }
 
  private:
   friend class FileReplacement;
   explicit FileBuffer(std::function<void(const std::string&)> write);
   void WriteOut();
   std::function<void(const std::string&)> write_;
+  std::function<void(const std::string&)> watch_;
   std::string bytes_;
 };
 
@@ -75,6 +79,9 @@ class FileReplacement {
   // `path` will hold what `make` puts into the buffer it is given, written
   // out a block at a time as it is made (FileBuffer).
   void Stream(const std::string& path, const std::function<void(FileBuffer&)>& make);
+  // The file numbers of the files written so far, in order: each keeps its
+  // number when Commit puts it in place.
+  std::vector<std::uint64_t> FileNumbers() const;
   void Commit();
 
  private:

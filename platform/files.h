@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared_folders.h"  // FolderLock, the registers of the files read
+#include "platform/shared_folders.h"  // FolderLock, the locks on the files read
 
 namespace plat {
 
@@ -115,7 +115,8 @@ void SyncFolder(const std::string& folder);
 // Removes the temporary files that writers of processes that no longer run
 // left in `folder` (a program killed while it wrote); with `forName`, only
 // those of the file of that name; never those named in `keep` (files of that
-// form that are in use). Returns how many were removed.
+// form that are in use) nor one a running program reads
+// (RemoveFileNoneReads). Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "",
                               const std::set<std::string>& keep = {});
 // Whether a file name has the form of the writers' temporary files, which
@@ -163,6 +164,7 @@ enum class FileStep {
   Rename,      // a new file over its target (or an old one aside)
   Remove,      // a file removed
   SyncFolder,  // a folder's renames and removals to the disk
+  Lock,        // a file a window reads locked (plat::HoldFilesRead)
 };
 using FileStepHook = std::function<int(FileStep step, const std::string& nativePath)>;
 void SetFileStepHook(FileStepHook hook);
@@ -179,6 +181,7 @@ struct FileIdentity {
   bool exists = false;
   std::uint64_t device = 0, inode = 0, size = 0;
   std::int64_t modified = 0;  // nanoseconds
+  std::int64_t changed = 0;   // the last change of the file or its status, nanoseconds (no one sets it)
   bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity IdentityOfFile(const std::string& path);

@@ -1,11 +1,11 @@
 // Folders that several programs share: the lock that keeps their changes
-// apart, the folders it holds, and the registers of the files each program
+// apart, the folders it holds, and the locks on the files each program
 // reads (see platform/shared_folders.h).
 #include "platform/shared_folders.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,12 +14,12 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/file_internal.h"
 #include "platform/files.h"
 #include "platform/held_folders.h"
 
@@ -123,197 +123,138 @@ FolderLock::~FolderLock() {
 }
 
 // ---------------------------------------------------------------------------
-// The registers of the files each program reads
+// The locks on the files the windows read
 
 namespace {
 
-// This program's register of one folder: the register folder and its own
-// file there, both kept open, the file locked.
-struct Register {
-  std::string folder;  // program form
-  int readers = -1;    // kReadersFolder
-  int file = -1;
-  std::string name;    // of the file in kReadersFolder
+struct FileKey {
+  dev_t device;
+  ino_t inode;
+  auto operator<=>(const FileKey&) const = default;
 };
 
-std::map<std::string, Register>& Registers() {
-  static std::map<std::string, Register> registers;
-  return registers;
+// One descriptor, locked shared, per file held; the paths that name it.
+struct HeldFile {
+  int fd = -1;
+  std::set<std::string> paths;
+};
+
+struct ReadLocks {
+  std::map<std::string, FileKey> byPath;  // native path -> file
+  std::map<FileKey, HeldFile> files;
+};
+
+ReadLocks& Locks() {
+  static ReadLocks locks;
+  return locks;
 }
 
-void Close(Register& r) {
-  if (r.file >= 0) ::close(r.file);
-  if (r.readers >= 0) ::close(r.readers);
-  r.file = r.readers = -1;
-}
-
-// Opens kReadersFolder of a folder (a held one through its descriptor),
-// making it when `make`; -1 when it is not there or not a plain folder.
-int OpenReadersFolder(const fs::path& native, bool make) {
-  const held::At at = held::Resolve(native);
-  const int base = at.folder == AT_FDCWD ? ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                                         : at.folder;
-  if (base < 0) return -1;
-  const std::string name = at.folder == AT_FDCWD || at.name == "." ? kReadersFolder : at.name + "/" + kReadersFolder;
-  if (make) ::mkdirat(base, name.c_str(), 0777);
-  const int fd = ::openat(base, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  const int code = errno;
-  if (base != at.folder) ::close(base);
-  errno = code;
-  return fd;
-}
-
-// Whether a register kept open is still the one at its place: the folder
-// may have been removed or replaced meanwhile.
-bool StillInPlace(const Register& r, const fs::path& native) {
-  struct stat file {}, atName {}, readers {}, readersNow {};
-  const int now = OpenReadersFolder(native, false);
-  if (now < 0) return false;
-  const bool same = ::fstat(r.readers, &readers) == 0 && ::fstat(now, &readersNow) == 0 &&
-                    SameEntry(readers, readersNow) && ::fstat(r.file, &file) == 0 && file.st_nlink > 0 &&
-                    ::fstatat(r.readers, r.name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    SameEntry(file, atName);
-  ::close(now);
-  return same;
-}
-
-// A new register file of this program in `readers`, locked; false when
-// none could be made.
-bool MakeRegisterFile(Register& r) {
-  static std::mt19937_64 random(std::random_device{}() ^ static_cast<std::uint64_t>(::getpid()));
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000000);
-    const int fd = ::openat(r.readers, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::unlinkat(r.readers, name.c_str(), 0);
-      ::close(fd);
-      return false;
+void Release(const std::string& native) {
+  ReadLocks& locks = Locks();
+  const auto at = locks.byPath.find(native);
+  if (at == locks.byPath.end()) return;
+  const auto file = locks.files.find(at->second);
+  if (file != locks.files.end()) {
+    file->second.paths.erase(native);
+    if (file->second.paths.empty()) {
+      ::close(file->second.fd);
+      locks.files.erase(file);
     }
-    r.file = fd;
-    r.name = name;
-    return true;
   }
-  return false;
+  locks.byPath.erase(at);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-  if (::ftruncate(fd, 0) != 0) return false;
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+enum class Hold { Held, NotThere, Failed };
 
-std::string ReadAll(int fd) {
-  std::string text;
-  char buffer[4096];
-  for (off_t at = 0;;) {
-    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-    at += n;
+// Takes a shared lock on the file at `native`. A save of another program
+// holds the exclusive lock only for the moment it removes the file; a lock
+// refused for longer counts as failed.
+Hold HoldOne(const std::string& native) {
+  const held::At at = held::Resolve(native);
+  const int fd = ::openat(at.folder, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Hold::NotThere : Hold::Failed;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return Hold::NotThere;
   }
-  return text;
+  const FileKey key{status.st_dev, status.st_ino};
+  ReadLocks& locks = Locks();
+  if (const auto file = locks.files.find(key); file != locks.files.end()) {
+    ::close(fd);
+    file->second.paths.insert(native);
+    locks.byPath[native] = key;
+    return Hold::Held;
+  }
+  bool locked = false;
+  if (const int refused = detail::Step(FileStep::Lock, native)) {
+    ::close(fd);
+    errno = refused;
+    return Hold::Failed;
+  }
+  for (int attempt = 0; attempt < 100 && !locked; ++attempt) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      locked = true;
+    } else if (errno == EWOULDBLOCK || errno == EINTR) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else {
+      break;
+    }
+  }
+  if (!locked) {
+    ::close(fd);
+    return Hold::Failed;
+  }
+  locks.files[key] = HeldFile{fd, {native}};
+  locks.byPath[native] = key;
+  return Hold::Held;
 }
 
 }  // namespace
 
-bool RegisterFilesRead(const std::string& folder, const std::set<std::string>& names) {
-  const fs::path native(NativePath(folder));
-  const std::string key = held::FolderKey(native);
-  auto it = Registers().find(key);
-  if (it != Registers().end() && (names.empty() || !StillInPlace(it->second, native))) {
-    // Removed at once: nothing that reads the register sees it in part.
-    Register& r = it->second;
-    if (r.readers >= 0 && !r.name.empty()) {
-      struct stat file {}, atName {};
-      if (::fstat(r.file, &file) == 0 && ::fstatat(r.readers, r.name.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
-          SameEntry(file, atName))
-        ::unlinkat(r.readers, r.name.c_str(), 0);
-    }
-    Close(r);
-    Registers().erase(it);
-    it = Registers().end();
+std::vector<std::string> HoldFilesRead(const std::vector<std::string>& paths) {
+  std::set<std::string> wanted;
+  for (const std::string& path : paths) wanted.insert(NativePath(path));
+  std::vector<std::string> released;
+  for (const auto& [native, key] : Locks().byPath)
+    if (wanted.count(native) == 0) released.push_back(native);
+  for (const std::string& native : released) Release(native);
+  std::vector<std::string> failed;
+  for (const std::string& path : paths) {
+    const std::string native = NativePath(path);
+    if (Locks().byPath.count(native) != 0) continue;
+    if (HoldOne(native) == Hold::Failed) failed.push_back(path);
   }
-  if (names.empty()) return true;
-  if (it == Registers().end()) {
-    Register r;
-    r.folder = folder;
-    r.readers = OpenReadersFolder(native, true);
-    if (r.readers < 0 || !MakeRegisterFile(r)) {
-      Close(r);
-      return false;
-    }
-    it = Registers().emplace(key, r).first;
-  }
-  std::string text;
-  for (const std::string& name : names) text += name + "\n";
-  return WriteAll(it->second.file, text);
+  return failed;
 }
 
-std::vector<std::string> FoldersWithRegister() {
-  std::vector<std::string> folders;
-  for (const auto& [key, r] : Registers()) folders.push_back(r.folder);
-  return folders;
-}
-
-FilesReadElsewhere FilesReadByOtherPrograms(const std::string& folder) {
-  FilesReadElsewhere result;
-  const fs::path native(NativePath(folder));
-  const int readers = OpenReadersFolder(native, false);
-  if (readers < 0) {
-    result.known = errno == ENOENT;
-    return result;
-  }
-  const auto own = Registers().find(held::FolderKey(native));
-  const int listing = ::dup(readers);
-  DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-  if (!dir) {
-    if (listing >= 0) ::close(listing);
-    ::close(readers);
-    result.known = false;
-    return result;
-  }
-  std::vector<std::string> entries;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (name != "." && name != "..") entries.push_back(name);
-  }
-  ::closedir(dir);
-  for (const std::string& name : entries) {
-    if (own != Registers().end() && own->second.name == name && StillInPlace(own->second, native)) continue;
-    const int fd = ::openat(readers, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;  // gone meanwhile, or a link: no program's register
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-      ::close(fd);
-      continue;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // Its program no longer runs.
-      ::unlinkat(readers, name.c_str(), 0);
-      ::close(fd);
-      continue;
-    }
-    const std::string text = ReadAll(fd);
-    ::close(fd);
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\n', start);
-      if (end == std::string::npos) end = text.size();
-      if (end > start) result.names.insert(text.substr(start, end - start));
-      start = end + 1;
-    }
-  }
-  ::close(readers);
+Removal RemoveFileNoneReads(const std::string& path, std::uint64_t inode) {
+  const fs::path native(NativePath(path));
+  const held::At at = held::Resolve(native);
+  const int fd = ::openat(at.folder, at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? Removal::Gone : Removal::Kept;
+  struct stat locked {}, named {};
+  Removal result = Removal::Kept;
+  if (::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
+      (inode == 0 || static_cast<std::uint64_t>(locked.st_ino) == inode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::fstatat(at.folder, at.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(locked, named) &&
+      detail::Step(FileStep::Remove, native) == 0 && ::unlinkat(at.folder, at.name.c_str(), 0) == 0)
+    result = Removal::Removed;
+  ::close(fd);
   return result;
+}
+
+std::uint64_t PlainFileNumber(const std::string& path) {
+  struct stat status {};
+  if (detail::StatAt(fs::path(NativePath(path)), status, false) != 0 || !S_ISREG(status.st_mode)) return 0;
+  return static_cast<std::uint64_t>(status.st_ino);
+}
+
+void AllowEveryFileToBeHeld() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace plat

@@ -1,7 +1,9 @@
 // Folders that several programs share: the lock that keeps their changes
-// apart, and the register of the files each program reads in such a folder
-// (platform/shared_folders.cpp). Included by platform/files.h.
+// apart, and the locks on the files each program reads, which keep a file
+// from being removed while any program reads it (platform/shared_folders.cpp).
+// Included by platform/files.h.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -45,30 +47,36 @@ class FolderLock {
 // empty hook removes it.
 void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook);
 
-// The files of a shared folder that the running programs read. Each
-// program keeps a register of the files it reads in the folder: a file of
-// its own in the folder's kReadersFolder, which it holds locked (flock) for
-// as long as it runs, so that the register dies with the program however
-// it ends, and a register whose lock can be had is a dead program's. A
-// register is written only while the program holds the folder's
-// FolderLock (any kind); one that is emptied is removed at once.
-constexpr const char* kReadersFolder = ".readers";
-// Writes this program's register of `folder`: the names of the files
-// directly in it that it reads. An empty set removes the register. False
-// when it could not be written (a read-only disk, something other than a
-// folder at kReadersFolder).
-bool RegisterFilesRead(const std::string& folder, const std::set<std::string>& names);
-// The folders (program form) that this program holds a register of.
-std::vector<std::string> FoldersWithRegister();
-// What the other running programs registered as read in `folder` (this
-// program's own register left out); the registers of programs that no
-// longer run are removed on the way. `known` is false when the registers
-// could not be read (anything other than a folder at kReadersFolder, one
-// that cannot be listed): then any file may be read by another program.
-struct FilesReadElsewhere {
-  std::set<std::string> names;
-  bool known = true;
-};
-FilesReadElsewhere FilesReadByOtherPrograms(const std::string& folder);
+// The files the running programs read. A program holds a shared lock (the
+// system's advisory flock) on every file its windows read, on a read-only
+// descriptor, for as long as they read it; the lock goes with the program
+// however it ends, needs no room on the disk and no right to write, and is
+// seen by every program that can open the file, whoever runs it. A file is
+// removed as unread (RemoveFileNoneReads) only when an exclusive lock on it
+// can be had at once, which a shared lock of any program, this one's own
+// included, refuses.
+//
+// Makes `paths` (program form) the files this program holds read: locks the
+// new ones and gives up the locks of those no longer named (one lock per
+// file, however many paths name it). A file that is not there, or no plain
+// file, is left out. Returns the paths whose lock could not be taken (a
+// file system without such locks, no descriptor left): another program's
+// save cannot see that they are read.
+std::vector<std::string> HoldFilesRead(const std::vector<std::string>& paths);
+// Removes the file at `path` when no running program holds it read: it is
+// opened without following a link, locked exclusively at once, and removed
+// only while the name still leads to the file locked and (when `inode` is
+// not 0) that is the file of that number. Returns Removed, Gone (nothing
+// of the kind at the name) or Kept (read, not a plain file, another file
+// at the name, one that cannot be opened or locked).
+enum class Removal { Removed, Gone, Kept };
+Removal RemoveFileNoneReads(const std::string& path, std::uint64_t inode = 0);
+// The file number of the plain file at `path` (not followed if a link), 0
+// when there is none.
+std::uint64_t PlainFileNumber(const std::string& path);
+
+// Raises this program's limit of open files to the most the system allows:
+// each file the windows read holds a descriptor.
+void AllowEveryFileToBeHeld();
 
 }  // namespace plat

@@ -3,8 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "core/model.h"
 #include "core/store.h"
+#include "import/project_copy_folder.h"
 #include "platform/dialogs.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -28,30 +32,27 @@ namespace script = plat::script;
 namespace driver = plat::driver;
 
 // Every entry directly in a native folder (none when it does not exist),
-// but the folder of the programs' registers of the copies they read
-// (plat::kReadersFolder), which a program that reads copies keeps there.
+// but the list of the copies the project's saves wrote
+// (project_records::kSavedCopies), which a save keeps there.
 inline std::set<std::string> FolderEntries(const std::string& native) {
   std::set<std::string> names;
   if (!std::filesystem::exists(native)) return names;
   for (const auto& e : std::filesystem::directory_iterator(native)) names.insert(e.path().filename().string());
-  names.erase(plat::kReadersFolder);
+  names.erase(project_records::kSavedCopies);
   return names;
 }
 
-// Whether a relative path is a folder of the programs' registers of the
-// copies they read (plat::kReadersFolder) or lies in one: a program keeps
-// its register there while it reads copies, and removes it when it reads
-// none any longer; what a command changes is told without them.
-inline bool InRegisterFolder(const std::string& relative) {
-  for (const auto& part : std::filesystem::path(relative))
-    if (part == plat::kReadersFolder) return true;
-  return false;
+// Whether a relative path is the list of the copies a project's saves
+// wrote (project_records::kSavedCopies): each save that copies a file adds
+// it there; what a command changes is told without it.
+inline bool IsCopyList(const std::string& relative) {
+  return std::filesystem::path(relative).filename() == project_records::kSavedCopies;
 }
 
 // Everything below a native folder as it stands: each entry with what it
 // holds (a file's bytes, a link's target, "folder" or "other"), links not
 // followed, leaving out the entries below `except` (relative paths) and
-// the programs' registers (InRegisterFolder).
+// the lists of copies (IsCopyList).
 inline std::map<std::string, std::string> Contents(const std::string& native,
                                                    const std::set<std::string>& except = {}) {
   namespace fs = std::filesystem;
@@ -60,7 +61,7 @@ inline std::map<std::string, std::string> Contents(const std::string& native,
     const std::string relative = it->path().lexically_relative(native).string();
     bool skipped = false;
     for (const std::string& e : except) skipped = skipped || relative == e || relative.rfind(e + "/", 0) == 0;
-    if (skipped || InRegisterFolder(relative)) continue;
+    if (skipped || IsCopyList(relative)) continue;
     const fs::file_status status = it->symlink_status();
     if (fs::is_symlink(status))
       contents[relative] = "link to " + fs::read_symlink(it->path()).string();
@@ -70,6 +71,28 @@ inline std::map<std::string, std::string> Contents(const std::string& native,
       contents[relative] = fs::is_directory(status) ? "folder" : "other";
   }
   return contents;
+}
+
+// Puts a copy of the native folder `from` at `to` as if the folder had stayed
+// where it was saved: its files are hard links (they keep their numbers)
+// and each list of the copies saves wrote is marked with its new folder, so
+// that a save there knows the copies for its own. (A folder merely copied
+// counts as received from elsewhere: its saves remove nothing they find.)
+inline void PutProjectFolderBack(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  fs::remove_all(to);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links |
+                         fs::copy_options::copy_symlinks);
+  for (const auto& e : fs::recursive_directory_iterator(to)) {
+    if (e.path().filename() != project_records::kSavedCopies || !fs::is_regular_file(e.symlink_status())) continue;
+    std::string text = testsupport::ReadFile(e.path().string());
+    struct stat folder {};
+    if (::stat(e.path().parent_path().c_str(), &folder) != 0) continue;
+    text = "@copies " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) +
+           text.substr(text.find("\r\n"));
+    fs::remove(e.path());
+    std::ofstream(e.path(), std::ios::binary) << text;
+  }
 }
 
 // What changed between two readings of Contents, one line per entry.

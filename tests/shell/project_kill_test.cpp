@@ -92,9 +92,7 @@ class ProjectKill : public ProjectTest {
 
   void RestoreOldProject() {
     CloseAllWindows();
-    fs::remove_all(folder_->Path("projects"));
-    fs::copy(folder_->Path("pristine"), folder_->Path("projects"),
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    PutProjectFolderBack(folder_->Path("pristine"), folder_->Path("projects"));
   }
 
   // The old project (two spectra) and the new one the child's full save of
@@ -108,7 +106,7 @@ class ProjectKill : public ProjectTest {
     Import("data/old/o1s.vms");
     Save("projects/run.svr");
     CloseAllWindows();
-    fs::copy(folder_->Path("projects"), folder_->Path("pristine"), fs::copy_options::recursive);
+    PutProjectFolderBack(folder_->Path("projects"), folder_->Path("pristine"));
     oldVersion_ = OpenedVersion();
     ASSERT_EQ(oldVersion_.size(), 2u);
 

@@ -7,6 +7,7 @@
 // names that leave no copy folder of their own, a link swapped in after
 // Open, a received list of a save's leftovers, and names in Windows-1252
 // bytes.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -446,11 +447,12 @@ TEST_F(ProjectReceived, AFolderWhereASaveKeepsItsListDoesNotStopTheSave) {
   WriteSpectrumFile("data/o1s.vms", "O");
   Import("data/c1s.vms");
   Save("projects/p.svr");
-  fs::create_directories(folder_->Path("projects/p/.unfinished-save/inside"));
+  fs::remove(folder_->Path("projects/p/.saved-copies"));
+  fs::create_directories(folder_->Path("projects/p/.saved-copies/inside"));
   Import("data/o1s.vms");
   driver::ChooseMenu(CmdSaveProject);
   EXPECT_TRUE(plat::MessagesShown().empty());
-  EXPECT_TRUE(fs::is_directory(folder_->Path("projects/p/.unfinished-save/inside")));
+  EXPECT_TRUE(fs::is_directory(folder_->Path("projects/p/.saved-copies/inside")));
   CloseAllWindows();
   Open("projects/p.svr");
   EXPECT_EQ(OpenWindowCount(), 2);
@@ -593,8 +595,10 @@ TEST_F(ProjectReceived, ALinkSwappedInAfterOpenIsNeitherReadNorCopied) {
 
 // ---- A received list of a save's leftovers ----
 
-// A copy folder received with a list where a save notes its leftovers: the
-// first save removes none of the files it names, which are the sender's.
+// A copy folder received with a list where a save notes the copies it
+// wrote (the file numbers those files have here, the mark of the sender's
+// folder): the first save removes none of the files it names, which are
+// the sender's.
 TEST_F(ProjectReceived, AReceivedListOfLeftoversRemovesNothing) {
   WriteSpectrumFile("data/c1s.vms", "C");
   Import("data/c1s.vms");
@@ -602,7 +606,14 @@ TEST_F(ProjectReceived, AReceivedListOfLeftoversRemovesNothing) {
   CloseAllWindows();
   folder_->Write("received/p/readme.txt", "read me first");
   WriteSpectrumFile("received/p/c1s_2.vms", "O");
-  folder_->Write("received/p/.unfinished-save", "readme.txt\r\nc1s_2.vms\r\n");
+  auto number = [&](const char* relative) {
+    struct stat status {};
+    ::stat(folder_->Path(relative).c_str(), &status);
+    return std::to_string(status.st_ino);
+  };
+  folder_->Write("received/p/.saved-copies", "@copies 1 2\r\n" + number("received/p/readme.txt") +
+                                                 " readme.txt\r\n" + number("received/p/c1s_2.vms") +
+                                                 " c1s_2.vms\r\n");
   const std::string spectrum = folder_->Read("received/p/c1s_2.vms");
   Open("received/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);

@@ -30,14 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every entry below a native folder, relative to it, but the programs'
-// registers of the copies they read (InRegisterFolder).
+// Every entry below a native folder, relative to it, but the
+// lists of the copies saves wrote (IsCopyList).
 std::set<std::string> Entries(const std::string& native) {
   std::set<std::string> names;
   if (!fs::exists(native)) return names;
   for (const auto& e : fs::recursive_directory_iterator(native)) {
     const std::string relative = e.path().lexically_relative(native).string();
-    if (!InRegisterFolder(relative)) names.insert(relative);
+    if (!IsCopyList(relative)) names.insert(relative);
   }
   return names;
 }

@@ -136,11 +136,10 @@ TEST_P(ProjectSharedFolderKilled, AKilledSaveOfTheOtherProgramTakesNoCopyThisOne
   MakeProjectAndOpenIt();
   if (HasFatalFailure()) return;
   CloseAllWindows();
-  fs::copy(folder_->Path("projects"), folder_->Path("pristine"), fs::copy_options::recursive);
+  PutProjectFolderBack(folder_->Path("projects"), folder_->Path("pristine"));
   const std::string log = folder_->Path("steps.txt");
   auto killedAt = [&](int k) {
-    fs::remove_all(folder_->Path("projects"));
-    fs::copy(folder_->Path("pristine"), folder_->Path("projects"), fs::copy_options::recursive);
+    PutProjectFolderBack(folder_->Path("pristine"), folder_->Path("projects"));
     std::remove(log.c_str());
     CloseAllWindows();
     Open("projects/run.svr");

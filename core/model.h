@@ -100,9 +100,11 @@ struct BackgroundRecipeRecord {
   bool OnPeaksFittedAlone() const { return Kind == BackgroundKindFittedOnPeaksAlone; }
   // Its shapes built on the spectrum itself, the window having no fit.
   bool OnSpectrum() const { return Kind == BackgroundKindFittedOnSpectrum; }
-  // A fitted background built on peaks: the fit set-up of the fit they came
-  // from, as the window had it when the background was subtracted (a later
-  // fit of the window changes its table, not this). Not kept in projects.
+  // A fitted background: the window's fit set-up when the background was
+  // subtracted (a later fit of the window changes its table, not this):
+  // built on peaks, that of the fit they came from; built on the spectrum,
+  // the terms it was built from. Projects keep it (as the window's own
+  // table, absolute).
   FitSetupRecord FitSetup;
   bool operator==(const BackgroundRecipeRecord&) const = default;
 };

@@ -87,7 +87,9 @@ void SubtractStoredFitBackground(int w) {
   }
   // The peaks the shapes follow are those of the fit the window has now; a
   // series starts its targets' fits from them, whatever fit comes later.
-  if (win.HasFit == 1) win.BackgroundRecipe.FitSetup = FitSetupOf(win);
+  // Built on the spectrum, the set-up keeps the terms it was built from, so
+  // that a project keeps them whatever fit follows.
+  win.BackgroundRecipe.FitSetup = FitSetupOf(win);
   win.BackgroundRecipe.Start = win.RegionStart;
   win.BackgroundRecipe.End = win.RegionEnd;
   win.BackgroundRecipe.SmoothBefore = win.SmoothCount;

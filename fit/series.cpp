@@ -116,7 +116,8 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
     // the template's background was built on (the template's peak table may
     // since come from a later fit, on what the subtraction left: started
     // there, t's fit may end in another minimum). A recipe read from a
-    // project keeps no set-up: t then starts from the one CopyFitSetup gave.
+    // project written before projects kept the set-up has none: t then
+    // starts from the one CopyFitSetup gave.
     // Built on the spectrum, they are built on t's without a fit, whatever
     // fit the template was given afterwards. (A recipe of the first fitted
     // kind written before the spectrum's kind existed tells no more than the

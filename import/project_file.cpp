@@ -25,7 +25,8 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
     const double version = plat::TextToNumber(plat::Mid(kindLine, 3, 5));
     if (kind != std::floor(kind) || kind < int{SingleSpectrum} || kind > int{MirroredWaterfall})
       throw Damaged{};
-    const bool fitState = version == kFitStateVersion;
+    const bool recipeSetup = version == kRecipeSetupVersion;
+    const bool fitState = version == kFitStateVersion || recipeSetup;
     const bool state = version == kWindowStateVersion || fitState;
     const bool trials = version == kTrialsVersion || state;
     const bool recipe = version == kRecipeVersion || trials;
@@ -34,7 +35,7 @@ std::vector<WindowEntry> ReadProjectFile(plat::LineReader& file) {
     WindowEntry e;
     e.kind = static_cast<int>(kind);
     if (e.kind == SingleSpectrum) {
-      e.single = ReadSingleSpectrum(in, titles, recipe, trials, state, fitState);
+      e.single = ReadSingleSpectrum(in, titles, recipe, trials, state, fitState, recipeSetup);
     } else if (e.kind == ChemicalStatePlot) {
       e.chemical = ReadChemicalStatePlot(in, titles);
     } else {

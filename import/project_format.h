@@ -39,6 +39,15 @@ constexpr int kWindowStateVersion = 2009;
 // built from its terms, the six terms. Written only for such a window, so
 // older readers keep reading the others.
 constexpr int kFitStateVersion = 2010;
+// A single spectrum whose subtracted fitted background keeps the fit set-up
+// it was built from (for a series to start from it): the rows of
+// kFitStateVersion, its background state row holding the fit's state (the
+// window's own when the fit was made in it, or when there is no fit), the
+// six terms after it, then the set-up: line shape, peak mode, peak count,
+// peak type, the peak table as the fit rows hold it and the six terms with
+// their marks. Written only for such a window, so older readers keep
+// reading the others.
+constexpr int kRecipeSetupVersion = 2011;
 constexpr int kMaxLabels = 100;
 constexpr int kMaxEntries = 100;
 

@@ -1,6 +1,7 @@
 // The peak table of a project's fitted spectra (see project_peaks.h).
 #include "import/project_peaks.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -79,13 +80,11 @@ PeakRows PeakTableForFile(int w) {
 
 namespace {
 
-// The peak table in the file's form: absolute values, binding energies,
-// heights per second.
-PeakRows ConvertedForFile(int w) {
-  const WindowRecord& win = Win[w];
-  const int P = HeldPeakCount(w);
-  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
-  const double hv = win.SpectrumHeader.ExcitationEnergy;
+// The peak table of `t` (a window's or a set-up kept apart from it, whose
+// fields bear the same names) in the file's form: absolute values, binding
+// energies, heights per second.
+template <class Setup>
+PeakRows TableForFile(const Setup& win, int P, double f, double hv) {
   PeakRows t;
   for (int p = 1; p <= P; ++p)
     for (int j = 1; j <= kPeakParameters; ++j) {
@@ -132,21 +131,23 @@ PeakRows ConvertedForFile(int w) {
   return t;
 }
 
-}  // namespace
+PeakRows ConvertedForFile(int w) {
+  const WindowRecord& win = Win[w];
+  return TableForFile(win, HeldPeakCount(w), CountsPerSecondDivisor(win.SpectrumHeader),
+                      win.SpectrumHeader.ExcitationEnergy);
+}
 
-// The file's absolute peak table into window w's table in the display
-// units, in the window's peak mode.
-void ConvertPeakTable(int w, const SingleRecord& r) {
-  WindowRecord& win = Win[w];
-  const int P = r.fitPeaks;
-  const double f = CountsPerSecondDivisor(win.SpectrumHeader);
-  const double hv = win.SpectrumHeader.ExcitationEnergy;
+// The file's absolute table of P peaks into `win`'s table in the display
+// units, in its peak mode (RelativeMode set before).
+template <class Setup>
+void TableFromFile(Setup& win, int P, const PeakRows& table, const int (&states)[kMaxPeaks + 1][kPeakParameters + 1],
+                   double f, double hv) {
   auto& V = win.ParameterValue;
   auto& L = win.ParameterLower;
   auto& U = win.ParameterUpper;
   for (int p = 1; p <= P; ++p)
     for (int j = 1; j <= kPeakParameters; ++j) {
-      double lower = r.table.lower[p][j], upper = r.table.upper[p][j], value = r.table.value[p][j];
+      double lower = table.lower[p][j], upper = table.upper[p][j], value = table.value[p][j];
       if ((j == 5 || j == 6) && G.EnergyAxisMode == 1) {
         value = hv - value;
         const double l = hv - upper;
@@ -161,7 +162,7 @@ void ConvertPeakTable(int w, const SingleRecord& r) {
       L[p][j] = lower;
       U[p][j] = upper;
       V[p][j] = value;
-      win.ParameterState[p][j] = static_cast<Int16>(r.states[p][j]);
+      win.ParameterState[p][j] = static_cast<Int16>(states[p][j]);
     }
   if (win.RelativeMode != PeaksRelative) return;
 
@@ -212,6 +213,92 @@ void ConvertPeakTable(int w, const SingleRecord& r) {
     subtract(p, 5, V[1][5]);
     subtract(p, 6, V[p][5] + V[1][5]);
   }
+}
+
+}  // namespace
+
+// The file's absolute peak table into window w's table in the display
+// units, in the window's peak mode.
+void ConvertPeakTable(int w, const SingleRecord& r) {
+  WindowRecord& win = Win[w];
+  TableFromFile(win, r.fitPeaks, r.table, r.states, CountsPerSecondDivisor(win.SpectrumHeader),
+                win.SpectrumHeader.ExcitationEnergy);
+}
+
+namespace {
+
+// What the load of a window's kept set-up converted, as KeptPeaks for its
+// own table: a save writes the file's rows again while the window holds
+// the set-up the load made of them in the same conversion.
+struct KeptSetup {
+  bool kept = false;
+  double hv = 0, f = 0;
+  int energyMode = 0, cpsMode = 0;
+  FitSetupRecord held;
+  SetupRows file;
+};
+
+std::array<KeptSetup, kMaxWindows + 1>& KeptSetups() {
+  static std::array<KeptSetup, kMaxWindows + 1> kept;
+  return kept;
+}
+
+KeptSetup SetupConversionOf(int w) {
+  const WindowRecord& win = Win[w];
+  KeptSetup k;
+  k.kept = true;
+  k.hv = win.SpectrumHeader.ExcitationEnergy;
+  k.f = CountsPerSecondDivisor(win.SpectrumHeader);
+  k.energyMode = G.EnergyAxisMode;
+  k.cpsMode = G.CpsMode;
+  k.held = win.BackgroundRecipe.FitSetup;
+  return k;
+}
+
+}  // namespace
+
+SetupRows RecipeSetupForFile(int w) {
+  const KeptSetup& kept = KeptSetups()[static_cast<std::size_t>(w)];
+  const KeptSetup now = SetupConversionOf(w);
+  if (kept.kept && SameBits(now.hv, kept.hv) && SameBits(now.f, kept.f) && now.energyMode == kept.energyMode &&
+      now.cpsMode == kept.cpsMode && now.held == kept.held)
+    return kept.file;
+  const FitSetupRecord& s = now.held;
+  SetupRows rows;
+  rows.peakModel = s.PeakModel;
+  rows.relative = s.RelativeMode;
+  rows.peaks = std::clamp<int>(s.PeakCount, 0, kMaxPeaks);
+  rows.peakType = s.PeakType;
+  rows.table = TableForFile(s, rows.peaks, now.f, now.hv);
+  for (int p = 1; p <= rows.peaks; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) rows.states[p][j] = s.ParameterState[p][j];
+  for (int i = 1; i <= kBackgroundTerms; ++i) {
+    const double v = s.BackgroundTermValue[i];
+    rows.terms[static_cast<std::size_t>(i)] = i <= 4 && G.CpsMode == 0 ? v / now.f : v;
+    rows.termFixed[static_cast<std::size_t>(i)] = s.BackgroundTermFixed[i];
+  }
+  return rows;
+}
+
+void StoreRecipeSetup(int w, const SetupRows& rows) {
+  KeptSetup& kept = KeptSetups()[static_cast<std::size_t>(w)];
+  kept = KeptSetup{};
+  FitSetupRecord& s = Win[w].BackgroundRecipe.FitSetup;
+  s = FitSetupRecord{};
+  if (rows.peaks == 0) return;
+  const double f = CountsPerSecondDivisor(Win[w].SpectrumHeader);
+  s.PeakModel = static_cast<Byte>(rows.peakModel);
+  s.RelativeMode = static_cast<Byte>(rows.relative);
+  s.PeakCount = static_cast<Int16>(rows.peaks);
+  s.PeakType = rows.peakType;
+  TableFromFile(s, rows.peaks, rows.table, rows.states, f, Win[w].SpectrumHeader.ExcitationEnergy);
+  for (int i = 1; i <= kBackgroundTerms; ++i) {
+    const double c = rows.terms[static_cast<std::size_t>(i)];
+    s.BackgroundTermValue[i] = i <= 4 && G.CpsMode == 0 ? c * f : c;
+    s.BackgroundTermFixed[i] = rows.termFixed[static_cast<std::size_t>(i)];
+  }
+  kept = SetupConversionOf(w);
+  kept.file = rows;
 }
 
 // The conversions between the file's table (absolute, binding energies,

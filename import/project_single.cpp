@@ -105,6 +105,33 @@ bool FitMadeInAnotherState(int w) {
   return win.HasFit != 0 && !ShowsTransmissionFit(w) && win.FitBackgroundState != win.BackgroundState;
 }
 
+// Whether window w's recipe keeps the fit set-up its subtracted fitted
+// background was built from, which its record then keeps.
+bool KeepsRecipeSetup(int w) {
+  const BackgroundRecipeRecord& recipe = Win[w].BackgroundRecipe;
+  return recipe.Fitted() && recipe.FitSetup.PeakCount > 0 && !ShowsTransmissionFit(w);
+}
+
+// The set-up rows of kRecipeSetupVersion (RecipeSetupForFile).
+void WriteRecipeSetupRows(Lines& out, int w) {
+  const SetupRows s = RecipeSetupForFile(w);
+  out.Int(s.peakModel);
+  out.Int(s.relative);
+  out.Int(s.peaks);
+  out.Text(s.peakType);
+  for (int p = 1; p <= s.peaks; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      out.Num(s.table.lower[p][j]);
+      out.Num(s.table.upper[p][j]);
+      out.Num(s.table.value[p][j]);
+      out.Int(s.states[p][j]);
+    }
+  for (int i = 1; i <= kBackgroundTerms; ++i) {
+    out.Num(s.terms[static_cast<std::size_t>(i)]);
+    out.Int(s.termFixed[static_cast<std::size_t>(i)] ? -1 : 0);
+  }
+}
+
 // A record of kFitStateVersion keeps the six terms of the fitted background
 // after the fit's state when the window's background is not the fitted one
 // but its fit was made with it, or the background subtracted was built from
@@ -142,9 +169,11 @@ void WriteVersionRows(Lines& out, int w) {
     for (int i = 1; i <= kTransmissionPoints; ++i) out.Num(TransmissionReference[w][i]);
   }
   if (version == kWindowStateVersion) return;
-  out.Int(win.FitBackgroundState);
-  if (KeepsTermsOfTheFit(win.BackgroundState, win.FitBackgroundState, win.BackgroundRecipe))
-    WriteBackgroundTermRows(out, w);
+  const int fitState = win.HasFit != 0 ? win.FitBackgroundState : win.BackgroundState;
+  out.Int(fitState);
+  if (KeepsTermsOfTheFit(win.BackgroundState, fitState, win.BackgroundRecipe)) WriteBackgroundTermRows(out, w);
+  if (version == kFitStateVersion) return;
+  WriteRecipeSetupRows(out, w);
 }
 
 void ReadFitRows(Rows& in, SingleRecord& r) {
@@ -257,12 +286,41 @@ void ReadWindowStateRows(Rows& in, SingleRecord& r, int N) {
 
 // The background state the fit of a spectrum was made in, and the terms of
 // the fitted background where the record keeps them (KeepsTermsOfTheFit).
-void ReadFitStateRows(Rows& in, SingleRecord& r) {
-  if (r.hasFit == 0 || r.transmission) throw Damaged{};
+// A record that keeps its recipe's set-up (`recipeSetup`) holds the
+// window's own state there when the fit was made in it or there is no fit;
+// the others were written only for a fit made in another state.
+void ReadFitStateRows(Rows& in, SingleRecord& r, bool recipeSetup) {
+  if (r.transmission || (r.hasFit == 0 && !recipeSetup)) throw Damaged{};
   r.fitBackgroundState = static_cast<int>(in.Int(0, BackgroundLoaded));
-  if (r.fitBackgroundState == r.backgroundState) throw Damaged{};
-  r.hasFitState = true;
-  if (KeepsTermsOfTheFit(r.backgroundState, r.fitBackgroundState, r.recipe)) ReadBackgroundTermRows(in, r);
+  if (r.fitBackgroundState == r.backgroundState && !recipeSetup) throw Damaged{};
+  if (r.hasFit == 0 && r.fitBackgroundState != r.backgroundState) throw Damaged{};
+  r.hasFitState = r.fitBackgroundState != r.backgroundState;
+  if (KeepsTermsOfTheFit(r.backgroundState, r.fitBackgroundState, r.recipe)) {
+    ReadBackgroundTermRows(in, r);
+    r.fitTerms = true;
+  }
+}
+
+// The set-up rows of kRecipeSetupVersion, kept by a fitted recipe only.
+void ReadRecipeSetupRows(Rows& in, SingleRecord& r) {
+  if (!r.recipe.Fitted()) throw Damaged{};
+  SetupRows& s = r.setup;
+  s.peakModel = static_cast<int>(in.Int());
+  s.relative = static_cast<int>(in.Int(0, 1));
+  if (!IsLineShapeCode(s.peakModel)) throw Damaged{};
+  s.peaks = static_cast<int>(in.Int(1, kMaxPeaks));
+  s.peakType = in.Text();
+  for (int p = 1; p <= s.peaks; ++p)
+    for (int j = 1; j <= kPeakParameters; ++j) {
+      s.table.lower[p][j] = in.Num();
+      s.table.upper[p][j] = in.Num();
+      s.table.value[p][j] = in.Num();
+      s.states[p][j] = static_cast<int>(in.Int(0, 2));
+    }
+  for (int i = 1; i <= kBackgroundTerms; ++i) {
+    s.terms[static_cast<std::size_t>(i)] = in.Num();
+    s.termFixed[static_cast<std::size_t>(i)] = in.Num() != 0;
+  }
 }
 
 // The window's state, header and labels from its record.
@@ -364,8 +422,7 @@ void StoreFit(int w, const SingleRecord& r) {
     win.PeakCount = static_cast<Int16>(r.fitPeaks);
     StorePeakTable(w, r);
   }
-  if (r.backgroundState == BackgroundFitted ||
-      (r.hasFitState && KeepsTermsOfTheFit(r.backgroundState, r.fitBackgroundState, r.recipe))) {
+  if (r.backgroundState == BackgroundFitted || r.fitTerms) {
     for (int i = 1; i <= kBackgroundTerms; ++i) {
       // Heights per second in the file (WriteBackgroundTermRows).
       win.BackgroundTermValue[i] =
@@ -552,6 +609,7 @@ void WriteSingleSpectrum(Lines& out, int w, const std::string& source) {
 
 int SingleSpectrumVersion(int w) {
   const WindowRecord& win = Win[w];
+  if (KeepsRecipeSetup(w)) return kRecipeSetupVersion;
   if (FitMadeInAnotherState(w)) return kFitStateVersion;
   if (G.GlobalEnergyOffset != 0 || ShowsTransmissionFit(w)) return kWindowStateVersion;
   if (win.HasFit != 0) return kTrialsVersion;
@@ -559,7 +617,7 @@ int SingleSpectrumVersion(int w) {
 }
 
 SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState,
-                                bool fitState) {
+                                bool fitState, bool recipeSetup) {
   SingleRecord r;
   r.labels = ReadLabels(in, titles);
   r.sourceIndex = static_cast<int>(in.Int(0, kMaxHeaderIndex));
@@ -623,7 +681,8 @@ SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials,
   if (recipe) ReadRecipeRows(in, r, N);
   if (trials) ReadTrialRow(in, r);
   if (windowState) ReadWindowStateRows(in, r, N);
-  if (fitState) ReadFitStateRows(in, r);
+  if (fitState) ReadFitStateRows(in, r, recipeSetup);
+  if (recipeSetup) ReadRecipeSetupRows(in, r);
   return r;
 }
 
@@ -632,6 +691,7 @@ bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
   StoreWindowState(w, r, copyFolder);
   ReadColumns(w, r, file);
   StoreFit(w, r);
+  StoreRecipeSetup(w, r.setup);
   if (r.transmission) StoreTransmissionFunction(w, r);
   WindowRecord& win = Win[w];
   if (ProjectLoadHooks().openRestoredSpectrum) ProjectLoadHooks().openRestoredSpectrum(w);

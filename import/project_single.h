@@ -65,15 +65,18 @@ struct SingleRecord {
   // subtracted was built from its terms, `terms` and `termFixed` hold them.
   bool hasFitState = false;
   int fitBackgroundState = 0;
+  bool fitTerms = false;  // `terms` read after the fit's state
+  // The fit set-up the background recipe keeps (kRecipeSetupVersion).
+  SetupRows setup;
 };
 
 // The record version window w is written in: the lowest that holds all it
 // keeps (kVersion, kRecipeVersion, kTrialsVersion, kWindowStateVersion,
-// kFitStateVersion).
+// kFitStateVersion, kRecipeSetupVersion).
 int SingleSpectrumVersion(int w);
 void WriteSingleSpectrum(Lines& out, int w, const std::string& source);
 SingleRecord ReadSingleSpectrum(Rows& in, bool titles, bool recipe, bool trials, bool windowState,
-                                bool fitState);
+                                bool fitState, bool recipeSetup);
 // Makes window w from its record; true when the source it reads is there.
 bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& copyFolder,
                             plat::LineReader& file);

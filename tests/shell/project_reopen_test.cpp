@@ -528,6 +528,10 @@ TEST_F(TransmissionReopen, AProjectOfTheFormerVersionOpensAsBefore) {
 
 class FitStateReopen : public ProjectReopen {
  protected:
+  // The rows of the fit set-up the subtracted background keeps: line shape,
+  // peak mode, peak count and type, three peaks of ten entries of four
+  // rows, six terms with their marks.
+  static constexpr std::ptrdiff_t kSetupRows = 4 + 3 * 10 * 4 + 12;
   // Two C 1s windows of the sample; the first, the template, fitted with
   // three singlets and no background, then Processing > Fit background
   // computed on those peaks and subtracted, without a fit after it; or,
@@ -664,13 +668,14 @@ TEST_F(FitStateReopen, DamagedRowsOfTheFitStateAreRefused) {
   if (HasFatalFailure()) return;
   Save("projects/template.svr");
   const std::vector<std::string> lines = Lines("projects/template.svr");
-  const auto kind = std::find(lines.begin(), lines.end(), " 0 2010");
+  const auto kind = std::find(lines.begin(), lines.end(), " 0 2011");
   ASSERT_NE(kind, lines.end());
   // Window 1's record ends before window 2's kind line, with the fit's
-  // state and the six terms with their marks.
+  // state and the six terms with their marks, then the kept set-up (four
+  // rows, three peaks of ten entries of four rows, six terms with marks).
   const std::size_t end = static_cast<std::size_t>(std::find(kind + 1, lines.end(), " 0 2006") - lines.begin());
   ASSERT_LT(end, lines.size());
-  const std::size_t state = end - 13;
+  const std::size_t state = end - 13 - kSetupRows;
   ASSERT_EQ(lines[state], " 0");
   struct Case {
     const char* what;
@@ -679,8 +684,9 @@ TEST_F(FitStateReopen, DamagedRowsOfTheFitStateAreRefused) {
   };
   const Case cases[] = {
       {"a state that is none", state, " 9"},
-      {"the state the window has", state, " 1"},
+      {"a state beyond the last", state, " 6"},
       {"a term that is no number", state + 1, "NaN"},
+      {"a set-up term that is no number", end - 2, "NaN"},
   };
   const Fitted shown = FittedOf(1);
   for (const Case& c : cases) {
@@ -699,17 +705,17 @@ TEST_F(FitStateReopen, AProjectOfTheFormerVersionOpensAsBefore) {
   if (HasFatalFailure()) return;
   Save("projects/former.svr");
   std::vector<std::string> lines = Lines("projects/former.svr");
-  const auto kind = std::find(lines.begin(), lines.end(), " 0 2010");
+  const auto kind = std::find(lines.begin(), lines.end(), " 0 2011");
   ASSERT_NE(kind, lines.end());
   // Window 1's record ends where window 2's kind line begins: its offset,
-  // its mark, its fit's state and the six terms of its fitted background
-  // with their marks are left out.
+  // its mark, its fit's state, the six terms of its fitted background
+  // with their marks and the kept set-up are left out.
   const auto next = std::find(kind + 1, lines.end(), " 0 2008");
   const auto second = std::find(kind + 1, lines.end(), " 0 2006");
   const auto end = std::min(next, second);
   ASSERT_NE(end, lines.end());
   *kind = " 0 2008";
-  lines.erase(end - 15, end);
+  lines.erase(end - 15 - kSetupRows, end);
   WriteLines("projects/former.svr", lines, lines.size());
   const std::string former = folder_->Read("projects/former.svr");
   CloseAll();

@@ -26,6 +26,7 @@
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "test_spectra.h"
+#include "tests/import/vamas_fixture.h"
 
 namespace {
 
@@ -698,6 +699,104 @@ TEST_F(Series, ASwitchOfScaleOrUnitBeforeTheSeriesStillRepeatsTheTemplate) {
     driver::ChooseMenu(c.command);
     RunSeries({2});
     ExpectTheTemplatesResult();
+  }
+}
+
+// A template whose fitted background was subtracted and that was fitted
+// again, saved as a project (Save project as), every window closed and the
+// project opened again, is repeated by a series as before the round trip:
+// each recipe kind of the fitted background on three lines. Saved again,
+// the reopened project keeps its bytes.
+TEST_F(Series, AReopenedTemplateIsRepeatedAsBeforeItsSave) {
+  importtest::FileSpec file;
+  importtest::BlockSpec& block = file.blocks[0];
+  block.start = kStart;
+  block.increment = kStep;
+  block.values.clear();
+  for (int i = 1; i <= kPoints; ++i) block.values.push_back(ThreeLineCounts(i));
+  folder_->Write("three.vms", importtest::MakeVamas(file));
+  const std::string spectrum = plat::ProgramPath(folder_->Path("three.vms"));
+  const std::string project = plat::ProgramPath(folder_->Path("template.svr"));
+  auto typedTerms = [] {
+    script::SetText("ed281", 6, "0,5");  // a loss term
+    script::Click("cmd282");
+    script::Click("cmd281");
+    driver::ChooseMenu(CmdEditFitBackground);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // the template's background, before its last fit
+    int kind;
+  };
+  const Case cases[] = {
+      {"fitted with the peaks", [] { SubtractBackgroundFittedWithThePeaks(kThreeLineTable); }, BackgroundKindFitted},
+      {"on peaks fitted alone",
+       [&typedTerms] {
+         FitToTheMinimum(kThreeLineTable);
+         typedTerms();
+       },
+       BackgroundKindFittedOnPeaksAlone},
+      {"typed terms, no fit", typedTerms, BackgroundKindFittedOnSpectrum},
+  };
+  // What the series left in window 2.
+  struct Target {
+    int state = 0, kind = 0, hasFit = 0;
+    double chi2 = 0;
+    std::vector<double> values, tables;
+  };
+  auto targetOf = [] {
+    Target t;
+    const WindowRecord& win = Win[2];
+    t.state = win.BackgroundState;
+    t.kind = win.BackgroundRecipe.Kind;
+    t.hasFit = win.HasFit;
+    t.chi2 = win.FitChi2;
+    for (int p = 1; p <= win.PeakCount; ++p)
+      for (int j : {1, 3, 5, 7}) t.values.push_back(win.ParameterValue[p][j]);
+    t.tables = Tables(2);
+    return t;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    for (int w : {1, 2}) ASSERT_EQ(ImportVamasBlock(spectrum, 0), w);
+    driver::FocusWindow(1);
+    c.make();
+    FitToTheMinimum(kThreeLineTable);
+    ASSERT_EQ(Win[1].BackgroundRecipe.Kind, c.kind);
+    ASSERT_EQ(Win[1].BackgroundState, BackgroundSubtracted);
+    script::AnswerFile(project);
+    driver::ChooseMenu(CmdSaveProjectAs);
+    const std::string bytes = folder_->Read("template.svr");
+    driver::FocusWindow(1);
+    RunSeries({2});
+    const Target before = targetOf();
+    ASSERT_EQ(before.hasFit, 1);
+
+    driver::ChooseMenu(CmdCloseAllWindows);
+    script::AnswerFile(project);
+    driver::ChooseMenu(CmdOpenProject);
+    ASSERT_TRUE(Win[1].WindowOpen && Win[2].WindowOpen);
+    driver::FocusWindow(1);
+    driver::ChooseMenu(CmdSaveProject);
+    EXPECT_TRUE(folder_->Read("template.svr") == bytes) << "the project changed when saved again";
+    driver::FocusWindow(1);
+    RunSeries({2});
+    const Target after = targetOf();
+    EXPECT_EQ(after.state, before.state);
+    EXPECT_EQ(after.kind, before.kind);
+    EXPECT_EQ(after.hasFit, before.hasFit);
+    EXPECT_NEAR(after.chi2, before.chi2, 1e-6 * before.chi2);
+    ASSERT_EQ(after.values.size(), before.values.size());
+    for (std::size_t k = 0; k < after.values.size(); ++k)
+      EXPECT_NEAR(after.values[k], before.values[k], 1e-6 * std::fabs(before.values[k]) + 1e-9) << "entry " << k;
+    ASSERT_EQ(after.tables.size(), before.tables.size());
+    double largest = 0, apart = 0;
+    for (std::size_t i = 0; i < after.tables.size(); ++i) {
+      largest = std::max(largest, std::fabs(before.tables[i]));
+      apart = std::max(apart, std::fabs(after.tables[i] - before.tables[i]));
+    }
+    EXPECT_LE(apart, 1e-6 * largest) << "the spectrum, background and curves differ by up to " << apart;
   }
 }
 

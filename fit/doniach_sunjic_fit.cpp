@@ -128,12 +128,6 @@ double DoniachSunjicFitModel::CentreOf(const double* p, int D) const {
   return p[D + 4] + (relative_ && D > 1 ? p[5] : 0.0);
 }
 
-void DoniachSunjicFitModel::KeepPartnerInSpectrum(double* p, int D) const {
-  if (!doublet_ || Fixed(D + 5) || Linked(D + 5)) return;
-  const double centre = CentreOf(p, D);
-  p[D + 5] = std::clamp(p[D + 5], 1.0 - centre, pointCount_ - centre);
-}
-
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
   for (int peak = 0; peak < peakCount_; ++peak) {

@@ -123,6 +123,7 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   FloorFree(p, D);
   ClampToLimits(p, D);
   if (p[D] < 0.0) p[D] = 1e-4;
+  FloorFree(p, D + 1);
   if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
   if (Linked(D + 1)) p[D + 1] = p[2];
   FloorFree(p, D + 2);
@@ -181,6 +182,15 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
     case kHeight:
       low = std::max(low, kFreeFloor);
       break;
+    case kPartnerHeight:
+      // A free ratio, lifted off 0 as a height is: a partner of height 0
+      // has no derivatives by its splitting, share or width.
+      if (!doublet_) return kNone;
+      low = kFreeFloor;
+      high = kNone;
+      break;
+    case kPartnerPosition:
+      return doublet_ ? SplittingRoom(p, k, up) : kNone;
     case kShape:
       low = std::max(low, kFreeFloor);
       high = std::min(ShareCeiling(p, k - kShape), LinkedShareLimit(p, k - kShape));
@@ -212,6 +222,7 @@ void GaussLorentzFitModel::ApplyLimits(double* p) {
       p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
     }
     LimitPositionAndWidths(p, D);
+    KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
   const int N = 10 * peakCount_;
@@ -288,6 +299,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   FloorFree(p, 1);
   ClampToLimits(p, 1);
   if (p[1] < 0.0) p[1] = 1e-5;
+  FloorFree(p, 2);
   if (p[2] < 0.0) p[2] = 1e-7;
   FloorFree(p, 3);
   ClampToLimits(p, 3);
@@ -296,6 +308,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   if (p[4] < 0.0) p[4] = 1e-4;
   if (p[3] * p[4] > 1.0) p[4] = 1.0 / p[3];
   LimitPositionAndWidths(p, 1);
+  KeepPartnerInSpectrum(p, 1);
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
     LimitHeightsAndShareFloor(p, D);
@@ -311,6 +324,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
     // Peak 1's partner width, which a linked one takes, is above 0 already,
     // so the floor of the partner width and the link may come in either order.
     LimitPositionAndWidths(p, D);
+    KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
   const int N = 10 * peakCount_;

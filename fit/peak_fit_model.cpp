@@ -94,4 +94,15 @@ void PeakFitModel::LimitPositionAndWidths(double* p, int D) const {
   ClampToLimits(p, D + 8);
 }
 
+void PeakFitModel::KeepPartnerInSpectrum(double* p, int D) const {
+  if (!doublet_ || Fixed(D + 5) || Linked(D + 5)) return;
+  const double centre = CentreOf(p, D);
+  p[D + 5] = std::clamp(p[D + 5], 1.0 - centre, pointCount_ - centre);
+}
+
+double PeakFitModel::SplittingRoom(const double* p, int k, bool up) const {
+  const double centre = CentreOf(p, k - 5);
+  return up ? pointCount_ - centre - p[k] : p[k] - (1.0 - centre);
+}
+
 }  // namespace sorvan

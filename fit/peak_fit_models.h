@@ -66,6 +66,18 @@ class PeakFitModel : public FitModel {
   // its asymmetry within its limits; a partner position or width linked to
   // peak 1's takes it.
   void LimitPositionAndWidths(double* p, int D) const;
+  // The centre channel of the main line of the peak at base D (a later
+  // peak of a relative table adds peak 1's position to its offset).
+  virtual double CentreOf(const double* p, int D) const { return p[D + 4]; }
+  // Keeps the partner centre of the peak at base D within the spectrum: a
+  // free splitting that took it outside left a curve that, scaled to its
+  // largest value inside, is the far tail's slow slope (or nothing), with no
+  // derivative by the splitting to bring it back, trading against the
+  // background; its partner height ratio then drifted onto its floor.
+  void KeepPartnerInSpectrum(double* p, int D) const;
+  // The room of the splitting at entry k (base D = k - 5) up or down before
+  // its partner's centre leaves the spectrum.
+  double SplittingRoom(const double* p, int k, bool up) const;
   int peakCount_;
   bool doublet_;
   bool backgroundFitted_;
@@ -108,8 +120,9 @@ class GaussLorentzFitModel : public PeakFitModel {
   bool LinearEntry(const double* p, int k) const override;
   // A Lorentz share on its floor.
   bool StuckOnLimit(int k, bool up) const override;
-  // The room of a height, Lorentz share, position, width or asymmetry within
-  // its limits, and of E above 0.
+  // The room of a height, free partner height ratio, Lorentz share,
+  // position, width, asymmetry or free splitting (its partner's centre
+  // within the spectrum) within its limits and floors, and of E above 0.
   double RoomToLimit(const double* p, int k, bool up) const override;
   // A doublet's partner share ratio up to 1 over its share, and the share of
   // a later peak whose ratio is linked to peak 1's up to 1 over that ratio.
@@ -190,6 +203,7 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   const double* PeakEntries(const double*, int peak) const override {
     return resolved_.data() + 10 * peak + 1;
   }
+  double CentreOf(const double* p, int D) const override { return p[D + 4] + (D > 1 ? p[5] : 0.0); }
 
  private:
   void Resolve(const double* p);
@@ -280,13 +294,7 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // relative table) and its partner's, at or above the floor below which a
   // line collapses to the spike at its nearest channel.
   void FloorLorentzWidths(double* p, int D, double factor) const;
-  // Keeps the partner centre of the peak at base D within the spectrum: a
-  // free splitting that took it outside left a curve that, scaled to its
-  // largest value inside, is the far tail's slow slope, with no derivative
-  // by the splitting to bring it back, trading against the background.
-  void KeepPartnerInSpectrum(double* p, int D) const;
-  // The centre channel of the main line of the peak at base D.
-  double CentreOf(const double* p, int D) const;
+  double CentreOf(const double* p, int D) const override;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -34,7 +34,8 @@ asymmetry, partner asymmetry ratio; then the background A..F):
 - chi-square with the weights 1 / counts.
 The bounds are the limits each family sets, with the floors the fits keep
 (a free height from 1e-4, a Doniach-Sunjic Gaussian half width from half a
-channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits).
+channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits, a
+free splitting's partner centre within the spectrum when the end has it there).
 
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
@@ -238,21 +239,27 @@ def ds_background(number, rng):
     return case
 
 
-def ds_doublet(number, rng):
-    """One Doniach-Sunjic doublet: partner height ratio, splitting and
-    Lorentz width ratio free; every other case with the background A, E free."""
-    background = number % 2 == 0
-    case = new_case(1, False, True, background, False, 1)
-    ds_line(case, rng, 0, rng.uniform(3000, 4000), rng.uniform(2, 3), rng.uniform(60, 80), rng.uniform(2, 4),
-            rng.uniform(0.05, 0.15), reach=20.0)
-    partner_fixed(case, 0)
-    free_partner(case, rng, 0, rng.uniform(0.4, 0.6), rng.uniform(40, 60), rng.uniform(0.8, 1.5))
-    if background:
-        make_background(case, rng, rng.uniform(150, 250), rng.uniform(0.002, 0.004), 0.0)
-    else:
-        for k in range(6):
-            fixed(case, 10 + k, 0.0)
-    return case
+def doublets(shape):
+    def make(number, rng):
+        """One doublet: partner height ratio, splitting and width ratio free;
+        every other case with the background A, E free."""
+        background = number % 2 == 0
+        case = new_case(shape, False, True, background, False, 1)
+        if shape == 1:
+            ds_line(case, rng, 0, rng.uniform(3000, 4000), rng.uniform(2, 3), rng.uniform(60, 80), rng.uniform(2, 4),
+                    rng.uniform(0.05, 0.15), reach=20.0)
+        else:
+            gl_line(case, rng, 0, rng.uniform(3000, 4000), rng.uniform(0.2, 0.5), rng.uniform(60, 80),
+                    rng.uniform(4, 6))
+        partner_fixed(case, 0)
+        free_partner(case, rng, 0, rng.uniform(0.4, 0.6), rng.uniform(40, 60), rng.uniform(0.8, 1.5))
+        if background:
+            make_background(case, rng, rng.uniform(150, 250), rng.uniform(0.002, 0.004), 0.0)
+        else:
+            for k in range(6):
+                fixed(case, 10 + k, 0.0)
+        return case
+    return make
 
 
 def relative_peaks(case, rng, shape, peaks, doublet):
@@ -308,7 +315,8 @@ def relative_doublets(shape):
 
 FAMILIES = {
     "ds_background": (8100, ds_background),
-    "ds_doublet": (8300, ds_doublet),
+    "ds_doublet": (8300, doublets(1)),
+    "gl_doublet": (9100, doublets(0)),
     "relative": (8500, relative),
     "ds_relative_doublet": (8700, relative_doublets(1)),
     "gl_relative_doublet": (8900, relative_doublets(0)),
@@ -393,11 +401,13 @@ def bounds(case, end):
             lower[D] = max(lower[D], 1e-4)
         lower[D + 1] = 0.0
         lower[D + 7] = 0.0
-        if case["shape"] == 1 and case["doublet"] and case["scale"][D + 5] == -1.0:
-            # The partner's centre within the spectrum.
+        if case["doublet"] and case["scale"][D + 5] == -1.0:
+            # The partner's centre within the spectrum; an end outside it is
+            # polished without that bound (the fits keep it inside).
             centre = peak_entries(end, peak, relative)[4]
-            lower[D + 5] = min(1.0 - centre, end[D + 5])
-            upper[D + 5] = max(POINTS - centre, end[D + 5])
+            if 1.0 - centre <= end[D + 5] <= POINTS - centre:
+                lower[D + 5] = 1.0 - centre
+                upper[D + 5] = POINTS - centre
 
     if case["background"] and (case["shape"] == 0 or relative):
         lower[n + 4] = 0.0

@@ -379,7 +379,13 @@ TEST_F(Series, TheTemplatesLastBackgroundIsTheOneNamedAndRepeated) {
     script::AnswerMessage(1, name);
     script::AnswerMessage(1);
     driver::ChooseMenu(3116);
-    EXPECT_EQ(Win[1].BackgroundRecipe, Win[2].BackgroundRecipe);
+    // The recipe is repeated; the fit set-up it keeps is each window's own,
+    // of which a background built on the spectrum takes only the terms.
+    BackgroundRecipeRecord templ = Win[1].BackgroundRecipe;
+    BackgroundRecipeRecord target = Win[2].BackgroundRecipe;
+    EXPECT_EQ(templ.FitSetup.BackgroundTermValue, target.FitSetup.BackgroundTermValue);
+    templ.FitSetup = target.FitSetup = {};
+    EXPECT_EQ(templ, target);
     EXPECT_EQ(Win[2].BackgroundState, BackgroundSubtracted);
     for (int i = 1; i <= kPoints; ++i) {
       ASSERT_NEAR(SlotData[2](i, 2), SlotData[1](i, 2), 1e-6) << i;

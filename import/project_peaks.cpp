@@ -19,10 +19,27 @@ namespace {
 // kinetic energy that a double holds), so the save writes the file's table
 // again while the window holds the table the load made of it, in the same
 // conversion.
+// The conversion a load made between the file's absolute numbers and a
+// window's display units: its photon energy, acquisition factor and the two
+// display switches.
+struct Conversion {
+  double hv = 0, f = 0;
+  int energyMode = 0, cpsMode = 0;
+  bool operator==(const Conversion& o) const {
+    return SameBits(hv, o.hv) && SameBits(f, o.f) && energyMode == o.energyMode && cpsMode == o.cpsMode;
+  }
+};
+
+Conversion ConversionNow(int w) {
+  const WindowRecord& win = Win[w];
+  return {win.SpectrumHeader.ExcitationEnergy, CountsPerSecondDivisor(win.SpectrumHeader), G.EnergyAxisMode,
+          G.CpsMode};
+}
+
 struct KeptPeaks {
   bool kept = false;
-  double hv = 0, f = 0;
-  int energyMode = 0, cpsMode = 0, relative = 0, peaks = 0;
+  Conversion by;
+  int relative = 0, peaks = 0;
   PeakRows file, held;
 };
 
@@ -35,10 +52,7 @@ KeptPeaks ConversionOf(int w) {
   const WindowRecord& win = Win[w];
   KeptPeaks k;
   k.kept = true;
-  k.hv = win.SpectrumHeader.ExcitationEnergy;
-  k.f = CountsPerSecondDivisor(win.SpectrumHeader);
-  k.energyMode = G.EnergyAxisMode;
-  k.cpsMode = G.CpsMode;
+  k.by = ConversionNow(w);
   k.relative = win.RelativeMode;
   k.peaks = HeldPeakCount(w);
   for (int p = 1; p <= k.peaks; ++p)
@@ -56,8 +70,7 @@ const PeakRows* KeptTable(int w) {
   const KeptPeaks& kept = Kept()[static_cast<std::size_t>(w)];
   if (!kept.kept) return nullptr;
   const KeptPeaks now = ConversionOf(w);
-  if (!SameBits(now.hv, kept.hv) || !SameBits(now.f, kept.f) || now.energyMode != kept.energyMode ||
-      now.cpsMode != kept.cpsMode || now.relative != kept.relative || now.peaks != kept.peaks)
+  if (!(now.by == kept.by) || now.relative != kept.relative || now.peaks != kept.peaks)
     return nullptr;
   for (int p = 1; p <= now.peaks; ++p)
     for (int j = 1; j <= kPeakParameters; ++j)
@@ -232,8 +245,7 @@ namespace {
 // the set-up the load made of them in the same conversion.
 struct KeptSetup {
   bool kept = false;
-  double hv = 0, f = 0;
-  int energyMode = 0, cpsMode = 0;
+  Conversion by;
   FitSetupRecord held;
   SetupRows file;
 };
@@ -247,10 +259,7 @@ KeptSetup SetupConversionOf(int w) {
   const WindowRecord& win = Win[w];
   KeptSetup k;
   k.kept = true;
-  k.hv = win.SpectrumHeader.ExcitationEnergy;
-  k.f = CountsPerSecondDivisor(win.SpectrumHeader);
-  k.energyMode = G.EnergyAxisMode;
-  k.cpsMode = G.CpsMode;
+  k.by = ConversionNow(w);
   k.held = win.BackgroundRecipe.FitSetup;
   return k;
 }
@@ -260,8 +269,7 @@ KeptSetup SetupConversionOf(int w) {
 SetupRows RecipeSetupForFile(int w) {
   const KeptSetup& kept = KeptSetups()[static_cast<std::size_t>(w)];
   const KeptSetup now = SetupConversionOf(w);
-  if (kept.kept && SameBits(now.hv, kept.hv) && SameBits(now.f, kept.f) && now.energyMode == kept.energyMode &&
-      now.cpsMode == kept.cpsMode && now.held == kept.held)
+  if (kept.kept && now.by == kept.by && now.held == kept.held)
     return kept.file;
   const FitSetupRecord& s = now.held;
   SetupRows rows;
@@ -269,12 +277,12 @@ SetupRows RecipeSetupForFile(int w) {
   rows.relative = s.RelativeMode;
   rows.peaks = std::clamp<int>(s.PeakCount, 0, kMaxPeaks);
   rows.peakType = s.PeakType;
-  rows.table = TableForFile(s, rows.peaks, now.f, now.hv);
+  rows.table = TableForFile(s, rows.peaks, now.by.f, now.by.hv);
   for (int p = 1; p <= rows.peaks; ++p)
     for (int j = 1; j <= kPeakParameters; ++j) rows.states[p][j] = s.ParameterState[p][j];
   for (int i = 1; i <= kBackgroundTerms; ++i) {
     const double v = s.BackgroundTermValue[i];
-    rows.terms[static_cast<std::size_t>(i)] = i <= 4 && G.CpsMode == 0 ? v / now.f : v;
+    rows.terms[static_cast<std::size_t>(i)] = i <= 4 && G.CpsMode == 0 ? v / now.by.f : v;
     rows.termFixed[static_cast<std::size_t>(i)] = s.BackgroundTermFixed[i];
   }
   return rows;

@@ -22,15 +22,19 @@ namespace {
 // The narrowest Gaussian half width, in channels.
 constexpr double kGaussianFloor = 0.5;
 // The narrowest Lorentz half width of a free line (main or partner), in
-// channels. Far below a channel the sampled line collapses: its curve is the
-// broadened spike at the channel nearest its centre, the same whatever its
-// width (the line's values beside the spike all scale with the width, so
-// that its curve, scaled to its height, keeps (width/distance)^2 of them)
-// and whatever its position within that channel. Its difference quotients by
-// width and position then vanish, and the fit could not leave. At a tenth of
-// a channel the neighbours of the spike still move by a percent of the
-// height with the width.
-constexpr double kLorentzFloor = 0.1;
+// channels, as narrow as the Gaussian's. Far below a channel the sampled
+// line collapses: its curve is the broadened spike at the channel nearest
+// its centre, the same whatever its width (the line's values beside the
+// spike all scale with the width, so that its curve, scaled to its height,
+// keeps (width/distance)^2 of them) and whatever its position within that
+// channel. Its difference quotients by width and position then vanish, and
+// the fit could not leave. Below half a channel the spike still changes its
+// height manyfold as the centre moves within its channel (26-fold at a tenth
+// of a channel, twofold at a half), so that chi-square is rough in the
+// position: the steps zig-zag across the channel, and a two-line fit with
+// the fitted background crept at a thousandth of chi-square per trial and
+// ended at 7,567 where a bounded solver reaches 232.
+constexpr double kLorentzFloor = 0.5;
 // An entry this share of its limit (of 1, for a limit nearer 0) or less
 // from that limit lies on it.
 constexpr double kHair = 1e-12;

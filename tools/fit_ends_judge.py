@@ -33,8 +33,8 @@ asymmetry, partner asymmetry ratio; then the background A..F):
   sum(j), K(E) = E / (E^2 + 1643)^2, both made from the same peaks;
 - chi-square with the weights 1 / counts.
 The bounds are the limits each family sets, with the floors the fits keep
-(a free height from 1e-4, a Doniach-Sunjic Gaussian half width from half a
-channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits, a
+(a free height from 1e-4, a Doniach-Sunjic Gaussian and Lorentz half width
+from half a channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits, a
 free splitting's partner centre within the spectrum when the end has it there).
 
 Run from the source folder, with the test program built:
@@ -71,7 +71,7 @@ PRESSES = 3
 # The narrowest Lorentz half width of a fitted Doniach-Sunjic line, main or
 # partner (channels): the fits keep every free line at least this wide. An
 # end left narrower is judged with the floor where it lies.
-LORENTZ_FLOOR = 0.1
+LORENTZ_FLOOR = 0.5
 # An end the solver lowers by more than this share of chi-square is not a
 # minimum.
 MEANINGFUL = 1e-5

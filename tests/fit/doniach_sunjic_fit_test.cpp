@@ -107,8 +107,8 @@ TEST(DoniachSunjicFit, LimitsKeepBroadeningAndAsymmetryInRange) {
   model.ApplyLimits(p.data());
   EXPECT_EQ(p[3], 0.5);                 // Gaussian below half a channel
   EXPECT_DOUBLE_EQ(p[13] * p[14], 0.5);  // partner Gaussian lifted to half a channel
-  EXPECT_EQ(p[7], 0.1);                 // negative Lorentz width: a tenth of a channel
-  EXPECT_DOUBLE_EQ(p[17] * p[18], 0.1);  // collapsed partner Lorentz width lifted to it
+  EXPECT_EQ(p[7], 0.5);                 // negative Lorentz width: half a channel
+  EXPECT_DOUBLE_EQ(p[17] * p[18], 0.5);  // collapsed partner Lorentz width lifted to it
   EXPECT_DOUBLE_EQ(p[9] * p[10], 0.5);   // partner asymmetry cut back
   EXPECT_EQ(p[19], 0.0);                // negative asymmetry
 }

@@ -131,6 +131,14 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
 }
 
+void GaussLorentzFitModel::FloorPartnerWidth(double* p, int D) const {
+  if (!doublet_ || Fixed(D + kPartnerWidth) || Linked(D + kPartnerWidth)) return;
+  const double width = WidthOf(p, D);
+  if (width > 0.0 && width * p[D + kPartnerWidth] < kPartnerWidthFloor) {
+    p[D + kPartnerWidth] = kPartnerWidthFloor / width;
+  }
+}
+
 bool GaussLorentzFitModel::LinearEntry(const double* p, int k) const {
   if (!HeightsMayDrop() || BackgroundFollowsPeaks(p)) return false;
   const int N = 10 * peakCount_;
@@ -201,6 +209,14 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
     case kWidth:
       low = std::max(low, 0.0);
       break;
+    case kPartnerWidth: {
+      // A free ratio down to the partner's floor.
+      const double width = WidthOf(p, k - kPartnerWidth);
+      if (!doublet_ || !(width > 0.0)) return kNone;
+      low = kPartnerWidthFloor / width;
+      high = kNone;
+      break;
+    }
     default:
       return kNone;
   }
@@ -222,6 +238,7 @@ void GaussLorentzFitModel::ApplyLimits(double* p) {
       p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
     }
     LimitPositionAndWidths(p, D);
+    FloorPartnerWidth(p, D);
     KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
@@ -308,6 +325,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   if (p[4] < 0.0) p[4] = 1e-4;
   if (p[3] * p[4] > 1.0) p[4] = 1.0 / p[3];
   LimitPositionAndWidths(p, 1);
+  FloorPartnerWidth(p, 1);
   KeepPartnerInSpectrum(p, 1);
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
@@ -324,6 +342,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
     // Peak 1's partner width, which a linked one takes, is above 0 already,
     // so the floor of the partner width and the link may come in either order.
     LimitPositionAndWidths(p, D);
+    FloorPartnerWidth(p, D);
     KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }

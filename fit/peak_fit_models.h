@@ -121,13 +121,22 @@ class GaussLorentzFitModel : public PeakFitModel {
   // A Lorentz share on its floor.
   bool StuckOnLimit(int k, bool up) const override;
   // The room of a height, free partner height ratio, Lorentz share,
-  // position, width, asymmetry or free splitting (its partner's centre
-  // within the spectrum) within its limits and floors, and of E above 0.
+  // position, width, asymmetry, free splitting (its partner's centre within
+  // the spectrum) or free partner width ratio (down to the partner's floor)
+  // within its limits and floors, and of E above 0.
   double RoomToLimit(const double* p, int k, bool up) const override;
   // A doublet's partner share ratio up to 1 over its share, and the share of
   // a later peak whose ratio is linked to peak 1's up to 1 over that ratio.
   double MovingLimit(const double* p, int k, int* toward, double* rate) const override;
   const std::vector<double>& Shirley() const { return shirley_; }
+  // The narrowest half width of a doublet's partner whose width ratio is
+  // free, in channels (as the Doniach-Sunjic lines' floors). Far below a
+  // channel the product line is nothing at every channel but the one it may
+  // sit on: it has no derivatives by its width, position or share, and a
+  // ratio a step threw there (to 3e-5) stayed, the partner gone; of 150
+  // seeded doublets with the fitted background, 33 ended so, at 50 to 250
+  // times the chi-square of the lines the counts were drawn from.
+  static constexpr double kPartnerWidthFloor = 0.5;
   // Times the peak sum and the Shirley and loss terms were built (for tests
   // and benchmarks of the work per step).
   int TermBuilds() const { return termBuilds_; }
@@ -162,6 +171,12 @@ class GaussLorentzFitModel : public PeakFitModel {
   // nothing below 1e-4; a partner height linked to peak 1's takes it. The
   // share's upper bound differs between the tables and is the caller's.
   void LimitHeightsAndShareFloor(double* p, int D) const;
+  // The half width of the main line of the peak at base D (for a later peak
+  // of a relative table, its ratio times peak 1's width).
+  virtual double WidthOf(const double* p, int D) const { return p[D + kWidth]; }
+  // A free partner width ratio of the peak at base D raised so that the
+  // partner keeps kPartnerWidthFloor.
+  void FloorPartnerWidth(double* p, int D) const;
   std::vector<double> peakSum_;
   // The peak entries the terms were last built for.
   std::vector<double> termsFor_;
@@ -204,6 +219,7 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
     return resolved_.data() + 10 * peak + 1;
   }
   double CentreOf(const double* p, int D) const override { return p[D + 4] + (D > 1 ? p[5] : 0.0); }
+  double WidthOf(const double* p, int D) const override { return p[D + kWidth] * (D > 1 ? p[7] : 1.0); }
 
  private:
   void Resolve(const double* p);

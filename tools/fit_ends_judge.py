@@ -33,18 +33,22 @@ asymmetry, partner asymmetry ratio; then the background A..F):
   sum(j), K(E) = E / (E^2 + 1643)^2, both made from the same peaks;
 - chi-square with the weights 1 / counts.
 The bounds are the limits each family sets, with the floors the fits keep
-(a free height from 1e-4, a Doniach-Sunjic Gaussian and Lorentz half width
-from half a channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits, a
+(a free height, Gauss-Lorentz share and Gauss-Lorentz partner height ratio
+from 1e-4, a Doniach-Sunjic Gaussian and Lorentz half width
+and the half width of a Gauss-Lorentz partner whose ratio is free from half
+a channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits, a
 free splitting's partner centre within the spectrum when the end has it there).
 
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
       --family ds_doublet --starts 100 [--first 0 | --cases 3,7] [--jobs 4]
-      [--last-only] [--expect-all]
+      [--last-only] [--expect-all] [--near-truth]
 It prints per family the cases at a minimum after the fit and after one,
 two and three presses of Fit again, and each case off a minimum. With
 --expect-all it exits 1 when any end after three presses is not a minimum
-(the CTest test fit_ends_judged runs so).
+(the CTest test fit_ends_judged runs so); with --near-truth also when an end
+of a case with the fitted background lies far above the chi-square of the
+lines its counts were drawn from.
 
 Needs Debian's python3-numpy and python3-scipy.
 """
@@ -72,6 +76,12 @@ PRESSES = 3
 # partner (channels): the fits keep every free line at least this wide. An
 # end left narrower is judged with the floor where it lies.
 LORENTZ_FLOOR = 0.5
+# The narrowest half width of a Gauss-Lorentz partner whose width ratio is
+# free (channels).
+PARTNER_WIDTH_FLOOR = 0.5
+# With --near-truth, an end of a case with the fitted background above this
+# many times the chi-square of the lines its counts were drawn from fails.
+NEAR_TRUTH = 1.5
 # An end the solver lowers by more than this share of chi-square is not a
 # minimum.
 MEANINGFUL = 1e-5
@@ -82,8 +92,9 @@ warnings.filterwarnings("ignore", category=RuntimeWarning)
 # ---------------------------------------------------------------- the model
 
 
-def gauss_lorentz(height, share, x0, w):
-    t2 = (X - x0) ** 2 / max(w * w, 1e-8)
+def gauss_lorentz(height, share, x0, w, floor=1e-4):
+    w = max(w, floor)
+    t2 = (X - x0) ** 2 / (w * w)
     e = (1 - share) * 0.6931 * t2
     out = height / ((1 + share * t2) * np.exp(np.minimum(e, 700)))
     return np.where(e > 22, 0.0, out)
@@ -123,12 +134,13 @@ def peak_sum(v, case):
     floors = case.get("floors")
     for peak in range(case["peaks"]):
         e = peak_entries(v, peak, case["relative"])
-        main, partner = floors[peak] if floors else (1e-6, 1e-6)
         if case["shape"] == 0:
+            partner = floors[peak][1] if floors else 1e-4
             total += gauss_lorentz(e[0], e[2], e[4], e[6])
             if case["doublet"] or case["relative"]:
-                total += gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7])
+                total += gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], partner)
         else:
+            main, partner = floors[peak] if floors else (1e-6, 1e-6)
             total += doniach_sunjic(e[0], e[2], e[4], e[6], e[8], 22.0, main)
             if case["doublet"]:
                 total += doniach_sunjic(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
@@ -371,12 +383,17 @@ def read_ends(path):
 
 def line_floors(case, end):
     """The narrowest Lorentz half width of each Doniach-Sunjic line (main,
-    partner) about an end: the fits' floor, or the line's width at the end
-    when that is narrower (an end is judged where it lies)."""
+    partner), or the narrowest half width of a Gauss-Lorentz partner whose
+    width ratio is free, about an end: the fits' floor, or the line's width
+    at the end when that is narrower (an end is judged where it lies)."""
     floors = []
     for peak in range(case["peaks"]):
         e = peak_entries(end, peak, case["relative"])
-        floors.append((max(min(LORENTZ_FLOOR, e[6]), 1e-6), max(min(LORENTZ_FLOOR, e[6] * e[7]), 1e-6)))
+        if case["shape"] == 1:
+            floors.append((max(min(LORENTZ_FLOOR, e[6]), 1e-6), max(min(LORENTZ_FLOOR, e[6] * e[7]), 1e-6)))
+        else:
+            free = case["doublet"] and case["scale"][10 * peak + 7] == -1.0
+            floors.append((1e-4, max(min(PARTNER_WIDTH_FLOOR, e[6] * e[7]), 1e-4) if free else 1e-4))
     return floors
 
 
@@ -400,6 +417,12 @@ def bounds(case, end):
         elif case["shape"] == 0 and (peak == 0 or not relative):
             lower[D] = max(lower[D], 1e-4)
         lower[D + 1] = 0.0
+        if case["shape"] == 0:
+            # A free Lorentz share and a free partner height ratio from 1e-4,
+            # or where the end lies when that is lower.
+            lower[D + 2] = max(lower[D + 2], min(1e-4, end[D + 2]))
+            if case["doublet"] and case["scale"][D + 1] == -1.0:
+                lower[D + 1] = min(1e-4, end[D + 1])
         lower[D + 7] = 0.0
         if case["doublet"] and case["scale"][D + 5] == -1.0:
             # The partner's centre within the spectrum; an end outside it is
@@ -416,8 +439,7 @@ def bounds(case, end):
 
 def polish(job):
     case, end = job
-    if case["shape"] == 1:
-        case = dict(case, floors=line_floors(case, end))
+    case = dict(case, floors=line_floors(case, end))
     free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
     links = [(k, (k % 10)) for k in range(len(end)) if case["scale"][k] == 1.0]
     lower, upper = bounds(case, end)
@@ -452,6 +474,26 @@ def polish(job):
             continue
         best = min(best, float(r.cost * 2))
     return best
+
+
+def far_from_the_truth(family, cases, ends):
+    """The cases with the fitted background whose end after three presses
+    lies above NEAR_TRUTH times the chi-square of the lines their counts were
+    drawn from: a fit that is at a minimum but not a good one (a partner
+    shrunk to nothing, a line dead). Without a background the counts are 0
+    away from the lines, weighted 1e8, and the lines' own chi-square is no
+    measure."""
+    far = []
+    for case in cases:
+        key = (case["number"], PRESSES)
+        if not case["background"] or key not in ends:
+            continue
+        truth = chi_square(case["truth"], case)
+        if ends[key][0] > NEAR_TRUTH * truth:
+            far.append(case["number"])
+            print(f"  {family} {case['number']} ends at chi-square {ends[key][0]:.10g}, "
+                  f"{ends[key][0] / truth:.3g} times that of the lines drawn from")
+    return not far
 
 
 def judge(family, cases, ends, jobs, presses):
@@ -503,6 +545,8 @@ def main():
                         help="judge only the ends after three presses of Fit again")
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--expect-all", action="store_true")
+    parser.add_argument("--near-truth", action="store_true",
+                        help="also fail when an end with the fitted background is far above the lines drawn from")
     parser.add_argument("--keep", help="folder to keep the cases and ends in")
     args = parser.parse_args()
     ok = True
@@ -528,6 +572,8 @@ def main():
             ends = read_ends(ends_path)
         presses = [PRESSES] if args.last_only else list(range(PRESSES + 1))
         ok = judge(family, cases, ends, args.jobs, presses) and ok
+        if args.near_truth:
+            ok = far_from_the_truth(family, cases, ends) and ok
     if args.expect_all and not ok:
         sys.exit(1)
 

@@ -284,6 +284,36 @@ TEST(GaussLorentzLimits, LinkedPartnerEntriesFollowFirstPeakAndRatiosStayInRange
   for (int offset : {1, 3, 5, 7, 9}) EXPECT_EQ(p[11 + offset], p[1 + offset]) << offset;
 }
 
+// A free partner width ratio keeps its partner at least half a channel wide,
+// in both tables (a later peak of a relative table has its width ratio times
+// peak 1's width), and the step knows that room; a fixed ratio is left alone.
+TEST(GaussLorentzLimits, AFreePartnerWidthRatioKeepsThePartnerHalfAChannelWide) {
+  const int P = 26;
+  for (const bool relative : {false, true}) {
+    SCOPED_TRACE(relative ? "relative" : "independent");
+    std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(P + 1, -1.0), p(P + 1, 0.0);
+    scale[18] = 0.0;  // peak 2's partner width ratio fixed
+    std::unique_ptr<FitModel> model;
+    if (relative) {
+      model = std::make_unique<GaussLorentzRelativeFitModel>(2, true, false, 100, 1, 100, 0.5);
+    } else {
+      model = std::make_unique<GaussLorentzFitModel>(2, true, false, 100, 1, 100, 0.5);
+    }
+    model->SetLimits(lower.data(), upper.data(), scale.data());
+    const double first[10] = {100, 0.5, 0.3, 1, 30, 10, 4, 2.8e-5, 0, 1};
+    const double second[10] = {relative ? 0.5 : 50, 0.5, 0.3, 1, relative ? 30 : 60, 10, relative ? 0.5 : 2,
+                               1e-6, 0, 1};
+    std::copy(first, first + 10, p.begin() + 1);
+    std::copy(second, second + 10, p.begin() + 11);
+    model->ApplyLimits(p.data());
+    EXPECT_DOUBLE_EQ(p[7] * p[8], 0.5);  // collapsed partner lifted to half a channel
+    EXPECT_EQ(p[18], 1e-6);             // a fixed ratio as set
+    p[8] = 0.3;
+    EXPECT_DOUBLE_EQ(model->RoomToLimit(p.data(), 8, false), 0.3 - 0.5 / 4);
+    EXPECT_TRUE(std::isinf(model->RoomToLimit(p.data(), 8, true)));
+  }
+}
+
 // A partner ratio linked to peak 1's keeps the limits its own peak puts on
 // the partner too, and still equals its source: the peak's own entry yields
 // (a Gauss-Lorentz partner share within 1, a Doniach-Sunjic partner Gaussian

@@ -14,6 +14,7 @@
 #include "../display/display_fixture.h"
 #include "../shell/shell_fixture.h"
 #include "core/model.h"
+#include "core/peak_type.h"
 #include "core/parameter_set.h"
 #include "core/store.h"
 #include "dialogs/fit_background_page.h"
@@ -351,6 +352,45 @@ TEST_F(FitFromParameterFile, LoadedBackgroundIsSetUpAndFittedWithThePeaks) {
     running += 1000 * std::exp(-0.6931 * a * a) + 600 * std::exp(-0.6931 * b * b);
     EXPECT_NEAR(SlotData[w_](i, 2), kTrueA + kTrueE * running, 0.5) << i;
   }
+}
+
+// The two lines fitted as one Gauss-Lorentz doublet from a set whose partner
+// width, free, is a hundred-thousandth of an eV: far below a channel the
+// partner is nothing beside the channel it may sit on, with no derivatives
+// to widen it. The fit keeps a free partner at least half a channel wide,
+// from where it finds the second line.
+TEST_F(FitFromParameterFile, ADoubletWhosePartnerIsLoadedWithNoWidthFindsItsPartner) {
+  std::string text = "Doublet\r\n 501\r\n";
+  for (const char* row : {"0, 5000, 900, 0", "0, 5000, 500, 0", "0, 1, 0, 1", "0, 1, 0, 1", "280, 300, 292.3, 0",
+                          "280, 300, 286.5, 0", "0.5, 5, 1.6, 0", "0, 10, 0.00001, 0", "-0.1, 0.1, 0, 1",
+                          "-0.1, 0.1, 0, 1"}) {
+    text += std::string(" ") + row + "\r\n";
+  }
+  text += " 90, 0\r\n 0, 1\r\n 0, 1\r\n 0, 1\r\n 0.004, 0\r\n 0, 1\r\n";
+  folder_->Write("doublet.par", text);
+  script::AnswerFile(folder_->Path("doublet.par"));
+  script::Click("cmdOk283");
+  script::Click("cmdOk121");
+  script::Click("cmdOk151");  // the doublet's start values as loaded
+  script::SetText("ed161", -1, "200");
+  script::SetText("ed162", -1, "2");
+  script::Click("cmdOk161");
+  script::Click("cmdCancel242");
+  plat::driver::ChooseMenu(3110);
+
+  const WindowRecord& win = Win[w_];
+  ASSERT_EQ(win.HasFit, 1);
+  ASSERT_EQ(win.PeakCount, 1);
+  EXPECT_EQ(PeakTypeOf(win.PeakType), PeakTypeDoublet);
+  // Main line and partner as drawn (the table holds the partner's own
+  // values): heights 1000 and 600 at 292 and 287 eV, both 1.8 eV wide.
+  EXPECT_NEAR(win.ParameterValue[1][1], 1000, 0.5);
+  EXPECT_NEAR(win.ParameterValue[1][2], 600, 0.5);
+  EXPECT_NEAR(win.ParameterValue[1][5], 292, 1e-3);
+  EXPECT_NEAR(win.ParameterValue[1][6], 287, 1e-3);
+  EXPECT_NEAR(win.ParameterValue[1][7], 1.8, 1e-3);
+  EXPECT_NEAR(win.ParameterValue[1][8], 1.8, 1e-3);
+  EXPECT_NEAR(win.BackgroundTermValue[1], kTrueA, 0.1);
 }
 
 // ---- Cancel on every background page ----

@@ -3,9 +3,12 @@
 
 Each family is a set of cases: a seeded synthetic spectrum (Poisson counts on
 a fitted background) and a random start within the limits. The program fits
-each case as the window's fit runs it, then presses Fit again three times
-(tests/fit/seeded_family_fit_test.cpp, reading the cases from a file and
-writing the fit vector after the fit and after each press). This script then
+each case, then presses Fit again three times (tests/fit/seeded_family_fit_test.cpp,
+reading the cases from a file and writing the fit vector after the fit and
+after each press): a case of independent peaks from the menu, its counts
+imported from a VAMAS file and its start loaded from a parameter-set file,
+judged within the limits its pages took (written beside its ends); a case of
+peaks relative to the first by the window fit's iteration. This script then
 polishes every end point with an independent bounded solver,
 scipy.optimize.least_squares (trf, with the bounds, Jacobian scaling,
 central differences), started from the program's own end; an end from which
@@ -366,11 +369,16 @@ def write_cases(cases, path):
                 f.write(" ".join(repr(float(v)) for v in case[name][:n]) + "\n")
 
 
-def read_ends(path):
+def read_ends(path, limits=None):
+    """The ends the program wrote, by (case, press); the limits of a case
+    fitted from the menu (as its limits page took them) into `limits`."""
     ends = {}
     with open(path) as f:
         for line in f:
             words = line.split()
+            if words and words[0] == "limits" and limits is not None:
+                values = np.array([float(w) for w in words[2:]])
+                limits[int(words[1])] = (values[:len(values) // 2], values[len(values) // 2:])
             if not words or words[0] != "end":
                 continue
             number, press = int(words[1]), int(words[2])
@@ -569,7 +577,13 @@ def main():
                 print(f"{family}: the program's fits did not run")
                 ok = False
                 continue
-            ends = read_ends(ends_path)
+            limits = {}
+            ends = read_ends(ends_path, limits)
+            # A case fitted from the menu is judged within the limits its
+            # pages took.
+            for case in cases:
+                if case["number"] in limits:
+                    case["lower"], case["upper"] = limits[case["number"]]
         presses = [PRESSES] if args.last_only else list(range(PRESSES + 1))
         ok = judge(family, cases, ends, args.jobs, presses) and ok
         if args.near_truth:

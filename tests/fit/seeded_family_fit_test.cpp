@@ -3,12 +3,18 @@
 // the fit-vector layout; Doniach-Sunjic fits with the background fitted,
 // doublets, peaks relative to the first and relative doublets of both
 // shapes), runs this test on them and polishes every end the fit writes with
-// a bounded solver from that end. Each case is fitted as the window's fit
-// runs it (two rounds of up to 200 trials, its line shape's model and limits)
-// and Fit again is pressed three times, each press a new run from where the
-// last one ended, as the finished page's Fit again starts one. The CTest test
-// fit_ends_judged runs a family so; run alone, without the script's files,
-// this test has nothing to do.
+// a bounded solver from that end. Each case is fitted and Fit again is
+// pressed three times, each press a new run from where the last one ended.
+// A case of independent peaks is fitted from the menu as a user fits it: its
+// counts imported from a VAMAS file, its start values, limits and background
+// terms loaded from a parameter-set file (Fit > from parameter file), every
+// page confirmed as it shows them, two rounds of up to 200 trials, and Fit
+// again pressed on the finished page; the ends are read from the window's
+// table. A case of peaks relative to the first, whose ratio limits no
+// parameter-set file holds, is fitted by the window fit's own iteration with
+// its line shape's model and limits. The CTest tests fit_ends_judged* run
+// families so; run alone, without the script's files, this test has nothing
+// to do.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,8 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "../import/vamas_fixture.h"
+#include "../shell/shell_fixture.h"
+#include "core/menu_commands.h"
+#include "core/model.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_fit_models.h"
+#include "platform/driver.h"
+#include "support/test_support.h"
 
 namespace sorvan {
 namespace {
@@ -67,20 +79,15 @@ std::unique_ptr<PeakFitModel> ModelOf(const FamilyCase& c) {
   return std::make_unique<GaussLorentzFitModel>(c.peaks, c.doublet, c.background, n, 1, n, c.step);
 }
 
-TEST(SeededFitFamily, FitsEachCaseAndPressesFitAgainWritingTheEnds) {
-  const char* casesPath = std::getenv("SORVAN_FIT_CASES");
-  const char* endsPath = std::getenv("SORVAN_FIT_ENDS");
-  if (casesPath == nullptr || endsPath == nullptr) {
-    GTEST_SKIP() << "run by tools/fit_ends_judge.py, which writes the cases and judges the ends";
-  }
-  std::ifstream in(casesPath);
-  ASSERT_TRUE(in) << casesPath;
-  std::FILE* out = std::fopen(endsPath, "w");
-  ASSERT_NE(out, nullptr) << endsPath;
-  FamilyCase c;
-  int cases = 0;
-  while (ReadCase(in, &c)) {
-    ++cases;
+void WriteEnd(std::FILE* out, int number, int press, double chi2, const std::vector<double>& p) {
+  std::fprintf(out, "end %d %d %.17g", number, press, chi2);
+  for (std::size_t k = 1; k < p.size(); ++k) std::fprintf(out, " %.17g", p[k]);
+  std::fprintf(out, "\n");
+  std::fflush(out);
+}
+
+// The case's fit and presses run by the window fit's iteration.
+void FitByTheIteration(const FamilyCase& c, std::FILE* out) {
     const int n = c.points, N = 10 * c.peaks, P = N + 6;
     std::vector<double> target(n + 1), sigma(n + 1);
     for (int x = 1; x <= n; ++x) {
@@ -100,12 +107,205 @@ TEST(SeededFitFamily, FitsEachCaseAndPressesFitAgainWritingTheEnds) {
       FitSettings settings{200, 2, c.shape == 1};
       LevenbergMarquardt engine(P, n);
       engine.Run(*model, data, p.data(), settings, FitHooks{});
-      const double chi2 = engine.Evaluate(*model, data, p.data()).chiSquare;
-      std::fprintf(out, "end %d %d %.17g", c.number, press, chi2);
-      for (int k = 1; k <= P; ++k) std::fprintf(out, " %.17g", p[k]);
-      std::fprintf(out, "\n");
-      std::fflush(out);
+      WriteEnd(out, c.number, press, engine.Evaluate(*model, data, p.data()).chiSquare, p);
     }
+}
+
+namespace script = plat::script;
+using testsupport::ExactText;
+
+constexpr double kExcitation = 1486.6;
+// Channel 1 at 300 eV binding energy.
+constexpr double kFirstBinding = 300.0;
+
+class SeededFitFamily : public shelltest::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    G.EnergyAxisMode = 0;
+    G.CpsMode = 0;
+  }
+
+  double Energy(double channel) const { return kFirstBinding - (channel - 1) * step_; }
+  double Channel(double energy) const { return 1 + (kFirstBinding - energy) / step_; }
+  double Fwhm(double halfWidth) const { return 2 * halfWidth * step_; }
+  double HalfWidth(double fwhm) const { return fwhm / (2 * step_); }
+
+  // The case's counts written as a VAMAS file and imported from the menu
+  // into a window of its own.
+  int Import(const FamilyCase& c) {
+    importtest::FileSpec file;
+    importtest::BlockSpec& block = file.blocks[0];
+    block.start = kExcitation - kFirstBinding;
+    block.increment = c.step;
+    block.excitation = kExcitation;
+    block.values.assign(c.counts.begin() + 1, c.counts.end());
+    folder_->Write("case.vms", importtest::MakeVamas(file));
+    return ImportVamasBlock(folder_->Path("case.vms"), 0);
+  }
+
+  // A parameter set of the case's start: per peak its ten rows (the file
+  // holds every entry absolute: a partner's own height, share or Gaussian
+  // width, position, width and asymmetry), the main entries within the
+  // case's limits, the partner entries within limits too wide to hold them;
+  // the background terms when the case fits them. Heights and the constant
+  // are written per second, as the files hold them.
+  std::string WriteParameterSet(int w, const FamilyCase& c) const {
+    const WindowRecord& win = Win[w];
+    const double perSecond = win.SpectrumHeader.ScanCount * win.SpectrumHeader.DwellTime;
+    const int N = 10 * c.peaks;
+    std::string text = std::string(c.doublet ? "Doublet" : "Peak") + "\r\n " +
+                       std::to_string((c.background ? 500 : 300) + c.peaks) + "\r\n";
+    auto row = [&text](double lower, double upper, double value, bool fixed) {
+      text += " " + ExactText(lower) + ", " + ExactText(upper) + ", " + ExactText(value) + ", " +
+              (fixed ? "1" : "0") + "\r\n";
+    };
+    const std::vector<double>& p = c.p;
+    for (int peak = 0; peak < c.peaks; ++peak) {
+      const int D = 10 * peak + 1;
+      auto fixed = [&c](int k) { return c.scale[k] == 0.0; };
+      const double* lo = c.lower.data();
+      const double* hi = c.upper.data();
+      row(lo[D] / perSecond, hi[D] / perSecond, p[D] / perSecond, fixed(D));
+      if (c.doublet) {
+        row(0, 1e9, p[D] * p[D + 1] / perSecond, fixed(D + 1));
+      } else {
+        row(0, 0, 0, true);
+      }
+      if (c.shape == 1) {
+        row(Fwhm(lo[D + 2]), Fwhm(hi[D + 2]), Fwhm(p[D + 2]), fixed(D + 2));
+        row(0, 1e6, Fwhm(p[D + 2] * p[D + 3]), fixed(D + 3));
+      } else {
+        row(lo[D + 2], hi[D + 2], p[D + 2], fixed(D + 2));
+        row(0, 1e6, p[D + 2] * p[D + 3], fixed(D + 3));
+      }
+      row(Energy(hi[D + 4]), Energy(lo[D + 4]), Energy(p[D + 4]), fixed(D + 4));
+      if (c.doublet) {
+        row(Energy(1e4), Energy(-1e4), Energy(p[D + 4] + p[D + 5]), fixed(D + 5));
+      } else {
+        row(Energy(hi[D + 4]), Energy(lo[D + 4]), Energy(p[D + 4]), true);
+      }
+      row(Fwhm(lo[D + 6]), Fwhm(hi[D + 6]), Fwhm(p[D + 6]), fixed(D + 6));
+      row(0, 1e6, Fwhm(p[D + 6] * p[D + 7]), fixed(D + 7) || !c.doublet);
+      row(lo[D + 8], hi[D + 8], p[D + 8], fixed(D + 8));
+      row(-1e6, 1e6, p[D + 8] * p[D + 9], fixed(D + 9) || !c.doublet);
+    }
+    if (c.background) {
+      for (int i = 1; i <= 6; ++i) {
+        const double value = p[N + i] / (i <= 4 ? perSecond : 1.0);
+        text += " " + ExactText(value) + ", " + (c.scale[N + i] == 0.0 ? "1" : "0") + "\r\n";
+      }
+    }
+    folder_->Write("case.par", text);
+    return folder_->Path("case.par");
+  }
+
+  // The window's table read back into the fit-vector layout; a ratio whose
+  // main entry is 0 keeps the case's value.
+  std::vector<double> EndOf(int w, const FamilyCase& c) const {
+    const WindowRecord& win = Win[w];
+    const int N = 10 * c.peaks;
+    std::vector<double> p = c.p;
+    auto ratio = [](double value, double of, double otherwise) { return of != 0.0 ? value / of : otherwise; };
+    for (int peak = 0; peak < c.peaks; ++peak) {
+      const int D = 10 * peak + 1;
+      const auto& V = win.ParameterValue[peak + 1];
+      p[D] = V[1];
+      p[D + 2] = c.shape == 1 ? HalfWidth(V[3]) : V[3];
+      p[D + 4] = Channel(V[5]);
+      p[D + 6] = HalfWidth(V[7]);
+      p[D + 8] = V[9];
+      if (c.doublet) {
+        p[D + 1] = ratio(V[2], V[1], p[D + 1]);
+        p[D + 3] = ratio(c.shape == 1 ? HalfWidth(V[4]) : V[4], p[D + 2], p[D + 3]);
+        p[D + 5] = Channel(V[6]) - p[D + 4];
+        p[D + 7] = ratio(HalfWidth(V[8]), p[D + 6], p[D + 7]);
+        p[D + 9] = ratio(V[10], V[9], p[D + 9]);
+      }
+    }
+    for (int i = 1; i <= 6; ++i) p[N + i] = c.background ? win.BackgroundTermValue[i] : 0.0;
+    return p;
+  }
+
+  // The limits of the main entries as the window's table holds them, in
+  // the fit-vector layout: the limits page shows each to the digits it
+  // shows, and its OK takes them so.
+  void WriteLimits(std::FILE* out, int w, const FamilyCase& c) const {
+    const WindowRecord& win = Win[w];
+    std::vector<double> lower = c.lower, upper = c.upper;
+    for (int peak = 0; peak < c.peaks; ++peak) {
+      const int D = 10 * peak + 1;
+      const auto& L = win.ParameterLower[peak + 1];
+      const auto& U = win.ParameterUpper[peak + 1];
+      lower[D] = L[1], upper[D] = U[1];
+      lower[D + 2] = c.shape == 1 ? HalfWidth(L[3]) : L[3];
+      upper[D + 2] = c.shape == 1 ? HalfWidth(U[3]) : U[3];
+      lower[D + 4] = Channel(U[5]), upper[D + 4] = Channel(L[5]);
+      lower[D + 6] = HalfWidth(L[7]), upper[D + 6] = HalfWidth(U[7]);
+      lower[D + 8] = L[9], upper[D + 8] = U[9];
+    }
+    std::fprintf(out, "limits %d", c.number);
+    for (const auto* v : {&lower, &upper}) {
+      for (std::size_t k = 1; k < v->size(); ++k) std::fprintf(out, " %.17g", (*v)[k]);
+    }
+    std::fprintf(out, "\n");
+  }
+
+  // The case fitted from the menu and Fit again pressed three times on the
+  // finished page, the window's end written after each run.
+  void FitFromTheMenu(const FamilyCase& c, std::FILE* out) {
+    step_ = c.step;
+    plat::driver::ChooseMenu(c.shape == 1 ? CmdDefaultDoniachSunjic : CmdDefaultGaussLorentz);
+    const int w = Import(c);
+    ASSERT_TRUE(Win[w].WindowOpen);
+    script::AnswerFile(WriteParameterSet(w, c));
+    if (c.background) script::Click("cmdOk283");  // the background terms as loaded
+    script::Click("cmdOk121");                    // the limits as loaded
+    script::Click(c.doublet ? "cmdOk151" : "cmdOk141");  // the start values as loaded
+    script::SetText("ed161", -1, "200");
+    script::SetText("ed162", -1, "2");
+    script::Click("cmdOk161");
+    for (int press = 0; press <= kPresses; ++press) {
+      script::Run([this, w, &c, out, press] {
+        if (press == 0) WriteLimits(out, w, c);
+        WriteEnd(out, c.number, press, Win[w].FitChi2, EndOf(w, c));
+      });
+      if (press == kPresses) {
+        script::Click("cmdCancel242");
+      } else {
+        script::Click("cmdOk241");  // Fit again, with the iterations as set
+        script::Click("cmdOk161");
+      }
+    }
+    plat::driver::ChooseMenu(CmdFitFromParameterFile);
+    ASSERT_EQ(Win[w].HasFit, 1) << "case " << c.number;
+    plat::driver::ChooseMenu(CmdCloseAllWindows);
+  }
+
+  double step_ = 0.1;
+};
+
+TEST_F(SeededFitFamily, FitsEachCaseAndPressesFitAgainWritingTheEnds) {
+  const char* casesPath = std::getenv("SORVAN_FIT_CASES");
+  const char* endsPath = std::getenv("SORVAN_FIT_ENDS");
+  if (casesPath == nullptr || endsPath == nullptr) {
+    GTEST_SKIP() << "run by tools/fit_ends_judge.py, which writes the cases and judges the ends";
+  }
+  std::ifstream in(casesPath);
+  ASSERT_TRUE(in) << casesPath;
+  std::FILE* out = std::fopen(endsPath, "w");
+  ASSERT_NE(out, nullptr) << endsPath;
+  FamilyCase c;
+  int cases = 0;
+  while (ReadCase(in, &c)) {
+    ++cases;
+    SCOPED_TRACE("case " + std::to_string(c.number));
+    if (c.relative) {
+      FitByTheIteration(c, out);
+    } else {
+      FitFromTheMenu(c, out);
+    }
+    if (HasFatalFailure()) break;
   }
   std::fclose(out);
   EXPECT_GT(cases, 0);

@@ -144,51 +144,63 @@ class SeededFitFamily : public shelltest::ShellTest {
     return ImportVamasBlock(folder_->Path("case.vms"), 0);
   }
 
-  // A parameter set of the case's start: per peak its ten rows (the file
-  // holds every entry absolute: a partner's own height, share or Gaussian
-  // width, position, width and asymmetry), the main entries within the
-  // case's limits, the partner entries within limits too wide to hold them;
-  // the background terms when the case fits them. Heights and the constant
-  // are written per second, as the files hold them.
+  // A parameter set of the case's start: per peak its ten rows, the main
+  // entries within the case's limits, the partner entries within limits too
+  // wide to hold them; the background terms when the case fits them. The
+  // file holds every entry absolute (a partner's own height, share or
+  // Gaussian width, position, width and asymmetry; a later peak of a
+  // relative table its own values and limits, which the window divides by
+  // peak 1's as it loads them), heights and the constant per second.
   std::string WriteParameterSet(int w, const FamilyCase& c) const {
     const WindowRecord& win = Win[w];
     const double perSecond = win.SpectrumHeader.ScanCount * win.SpectrumHeader.DwellTime;
     const int N = 10 * c.peaks;
     std::string text = std::string(c.doublet ? "Doublet" : "Peak") + "\r\n " +
                        std::to_string((c.background ? 500 : 300) + c.peaks) + "\r\n";
-    auto row = [&text](double lower, double upper, double value, bool fixed) {
+    auto row = [&text](double lower, double upper, double value, int state) {
       text += " " + ExactText(lower) + ", " + ExactText(upper) + ", " + ExactText(value) + ", " +
-              (fixed ? "1" : "0") + "\r\n";
+              std::to_string(state) + "\r\n";
     };
+    // 0 free, 1 fixed, 2 linked to peak 1's entry.
+    auto state = [&c](int k) { return c.scale[k] == 0.0 ? 1 : c.scale[k] > 0.0 ? 2 : 0; };
     const std::vector<double>& p = c.p;
     for (int peak = 0; peak < c.peaks; ++peak) {
       const int D = 10 * peak + 1;
-      auto fixed = [&c](int k) { return c.scale[k] == 0.0; };
-      const double* lo = c.lower.data();
-      const double* hi = c.upper.data();
-      row(lo[D] / perSecond, hi[D] / perSecond, p[D] / perSecond, fixed(D));
+      const bool later = c.relative && peak > 0;
+      // Peak 1's value that a later peak's ratio multiplies (1 otherwise),
+      // and the absolute main entries.
+      auto times = [&](int j) { return later ? p[1 + j] : 1.0; };
+      double e[10];
+      for (int j : {0, 2, 6, 8}) e[j] = p[D + j] * times(j);
+      e[4] = p[D + 4] + (later ? p[5] : 0.0);
+      for (int j : {1, 3, 5, 7, 9}) e[j] = c.scale[D + j] > 0.0 ? p[1 + j] : p[D + j];
+      auto lo = [&](int j) { return c.lower[D + j] * times(j); };
+      auto hi = [&](int j) { return c.upper[D + j] * times(j); };
+      auto fixed = [&](int k) { return state(k) == 1 || !c.doublet ? 1 : state(k); };
+      row(lo(0) / perSecond, hi(0) / perSecond, e[0] / perSecond, state(D));
       if (c.doublet) {
-        row(0, 1e9, p[D] * p[D + 1] / perSecond, fixed(D + 1));
+        row(0, 1e9, e[0] * e[1] / perSecond, state(D + 1));
       } else {
-        row(0, 0, 0, true);
+        row(0, 0, 0, 1);
       }
       if (c.shape == 1) {
-        row(Fwhm(lo[D + 2]), Fwhm(hi[D + 2]), Fwhm(p[D + 2]), fixed(D + 2));
-        row(0, 1e6, Fwhm(p[D + 2] * p[D + 3]), fixed(D + 3));
+        row(Fwhm(lo(2)), Fwhm(hi(2)), Fwhm(e[2]), state(D + 2));
+        row(0, 1e6, Fwhm(e[2] * e[3]), fixed(D + 3));
       } else {
-        row(lo[D + 2], hi[D + 2], p[D + 2], fixed(D + 2));
-        row(0, 1e6, p[D + 2] * p[D + 3], fixed(D + 3));
+        row(lo(2), hi(2), e[2], state(D + 2));
+        row(0, 1e6, e[2] * e[3], fixed(D + 3));
       }
-      row(Energy(hi[D + 4]), Energy(lo[D + 4]), Energy(p[D + 4]), fixed(D + 4));
-      if (c.doublet) {
-        row(Energy(1e4), Energy(-1e4), Energy(p[D + 4] + p[D + 5]), fixed(D + 5));
+      const double origin = later ? p[5] : 0.0;
+      row(Energy(origin + c.upper[D + 4]), Energy(origin + c.lower[D + 4]), Energy(e[4]), state(D + 4));
+      row(Energy(1e4), Energy(-1e4), Energy(e[4] + (c.doublet ? e[5] : 0.0)), fixed(D + 5));
+      row(Fwhm(lo(6)), Fwhm(hi(6)), Fwhm(e[6]), state(D + 6));
+      row(0, 1e6, Fwhm(e[6] * e[7]), fixed(D + 7));
+      if (later && p[9] == 0.0) {
+        row(0, 0, 0, 1);  // no asymmetry for a ratio to multiply
       } else {
-        row(Energy(hi[D + 4]), Energy(lo[D + 4]), Energy(p[D + 4]), true);
+        row(lo(8), hi(8), e[8], state(D + 8));
       }
-      row(Fwhm(lo[D + 6]), Fwhm(hi[D + 6]), Fwhm(p[D + 6]), fixed(D + 6));
-      row(0, 1e6, Fwhm(p[D + 6] * p[D + 7]), fixed(D + 7) || !c.doublet);
-      row(lo[D + 8], hi[D + 8], p[D + 8], fixed(D + 8));
-      row(-1e6, 1e6, p[D + 8] * p[D + 9], fixed(D + 9) || !c.doublet);
+      row(-1e6, 1e6, e[8] * e[9], fixed(D + 9));
     }
     if (c.background) {
       for (int i = 1; i <= 6; ++i) {
@@ -201,7 +213,9 @@ class SeededFitFamily : public shelltest::ShellTest {
   }
 
   // The window's table read back into the fit-vector layout; a ratio whose
-  // main entry is 0 keeps the case's value.
+  // main entry is 0 keeps the case's value. A relative table holds peak 1's
+  // partner entries and every later peak's entries as ratios, and
+  // positions and splittings as offsets in eV.
   std::vector<double> EndOf(int w, const FamilyCase& c) const {
     const WindowRecord& win = Win[w];
     const int N = 10 * c.peaks;
@@ -210,6 +224,14 @@ class SeededFitFamily : public shelltest::ShellTest {
     for (int peak = 0; peak < c.peaks; ++peak) {
       const int D = 10 * peak + 1;
       const auto& V = win.ParameterValue[peak + 1];
+      if (c.relative) {
+        for (int j : {1, 2, 4, 8, 9, 10}) p[D + j - 1] = V[j];
+        p[D + 2] = peak == 0 && c.shape == 1 ? HalfWidth(V[3]) : V[3];
+        p[D + 6] = peak == 0 ? HalfWidth(V[7]) : V[7];
+        p[D + 4] = peak == 0 ? Channel(V[5]) : -V[5] / step_;
+        p[D + 5] = -V[6] / step_;
+        continue;
+      }
       p[D] = V[1];
       p[D + 2] = c.shape == 1 ? HalfWidth(V[3]) : V[3];
       p[D + 4] = Channel(V[5]);
@@ -238,11 +260,18 @@ class SeededFitFamily : public shelltest::ShellTest {
       const auto& L = win.ParameterLower[peak + 1];
       const auto& U = win.ParameterUpper[peak + 1];
       lower[D] = L[1], upper[D] = U[1];
+      lower[D + 8] = L[9], upper[D + 8] = U[9];
+      if (c.relative && peak > 0) {
+        // Ratios, and the position's offset in eV.
+        lower[D + 2] = L[3], upper[D + 2] = U[3];
+        lower[D + 4] = -U[5] / step_, upper[D + 4] = -L[5] / step_;
+        lower[D + 6] = L[7], upper[D + 6] = U[7];
+        continue;
+      }
       lower[D + 2] = c.shape == 1 ? HalfWidth(L[3]) : L[3];
       upper[D + 2] = c.shape == 1 ? HalfWidth(U[3]) : U[3];
       lower[D + 4] = Channel(U[5]), upper[D + 4] = Channel(L[5]);
       lower[D + 6] = HalfWidth(L[7]), upper[D + 6] = HalfWidth(U[7]);
-      lower[D + 8] = L[9], upper[D + 8] = U[9];
     }
     std::fprintf(out, "limits %d", c.number);
     for (const auto* v : {&lower, &upper}) {
@@ -256,6 +285,7 @@ class SeededFitFamily : public shelltest::ShellTest {
   void FitFromTheMenu(const FamilyCase& c, std::FILE* out) {
     step_ = c.step;
     plat::driver::ChooseMenu(c.shape == 1 ? CmdDefaultDoniachSunjic : CmdDefaultGaussLorentz);
+    plat::driver::ChooseMenu(c.relative ? CmdDefaultRelativePeaks : CmdDefaultIndependentPeaks);
     const int w = Import(c);
     ASSERT_TRUE(Win[w].WindowOpen);
     script::AnswerFile(WriteParameterSet(w, c));
@@ -300,7 +330,7 @@ TEST_F(SeededFitFamily, FitsEachCaseAndPressesFitAgainWritingTheEnds) {
   while (ReadCase(in, &c)) {
     ++cases;
     SCOPED_TRACE("case " + std::to_string(c.number));
-    if (c.relative) {
+    if (std::getenv("SORVAN_FIT_BY_ITERATION") != nullptr) {
       FitByTheIteration(c, out);
     } else {
       FitFromTheMenu(c, out);

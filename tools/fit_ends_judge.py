@@ -5,10 +5,9 @@ Each family is a set of cases: a seeded synthetic spectrum (Poisson counts on
 a fitted background) and a random start within the limits. The program fits
 each case, then presses Fit again three times (tests/fit/seeded_family_fit_test.cpp,
 reading the cases from a file and writing the fit vector after the fit and
-after each press): a case of independent peaks from the menu, its counts
-imported from a VAMAS file and its start loaded from a parameter-set file,
-judged within the limits its pages took (written beside its ends); a case of
-peaks relative to the first by the window fit's iteration. This script then
+after each press), each from the menu: its counts imported from a VAMAS
+file and its start loaded from a parameter-set file, judged within the limits
+its pages took (written beside its ends). This script then
 polishes every end point with an independent bounded solver,
 scipy.optimize.least_squares (trf, with the bounds, Jacobian scaling,
 central differences), started from the program's own end; an end from which

@@ -301,7 +301,7 @@ TEST(GaussLorentzLimits, AFreePartnerWidthRatioKeepsThePartnerHalfAChannelWide) 
     }
     model->SetLimits(lower.data(), upper.data(), scale.data());
     const double first[10] = {100, 0.5, 0.3, 1, 30, 10, 4, 2.8e-5, 0, 1};
-    const double second[10] = {relative ? 0.5 : 50, 0.5, 0.3, 1, relative ? 30 : 60, 10, relative ? 0.5 : 2,
+    const double second[10] = {relative ? 0.5 : 50, 0.5, 0.3, 1, relative ? 30.0 : 60.0, 10, relative ? 0.5 : 2,
                                1e-6, 0, 1};
     std::copy(first, first + 10, p.begin() + 1);
     std::copy(second, second + 10, p.begin() + 11);

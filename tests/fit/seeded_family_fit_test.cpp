@@ -3,25 +3,20 @@
 // the fit-vector layout; Doniach-Sunjic fits with the background fitted,
 // doublets, peaks relative to the first and relative doublets of both
 // shapes), runs this test on them and polishes every end the fit writes with
-// a bounded solver from that end. Each case is fitted and Fit again is
-// pressed three times, each press a new run from where the last one ended.
-// A case of independent peaks is fitted from the menu as a user fits it: its
-// counts imported from a VAMAS file, its start values, limits and background
-// terms loaded from a parameter-set file (Fit > from parameter file), every
-// page confirmed as it shows them, two rounds of up to 200 trials, and Fit
-// again pressed on the finished page; the ends are read from the window's
-// table. A case of peaks relative to the first, whose ratio limits no
-// parameter-set file holds, is fitted by the window fit's own iteration with
-// its line shape's model and limits. The CTest tests fit_ends_judged* run
-// families so; run alone, without the script's files, this test has nothing
-// to do.
+// a bounded solver from that end. Each case is fitted from the menu as a
+// user fits it: its counts imported from a VAMAS file, its start values,
+// limits and background terms loaded from a parameter-set file (Fit > from
+// parameter file, with the line shape and the independent or relative table
+// chosen under Options), every page confirmed as it shows them, two rounds of
+// up to 200 trials; then Fit again is pressed three times on the finished
+// page. The ends are read from the window's table, with the limits its pages
+// took. The CTest tests fit_ends_judged* run families so; run alone, without
+// the script's files, this test has nothing to do.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +24,6 @@
 #include "../shell/shell_fixture.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
-#include "fit/lm_fit.h"
-#include "fit/peak_fit_models.h"
 #include "platform/driver.h"
 #include "support/test_support.h"
 
@@ -65,50 +58,11 @@ bool ReadCase(std::istream& in, FamilyCase* c) {
   return static_cast<bool>(in);
 }
 
-std::unique_ptr<PeakFitModel> ModelOf(const FamilyCase& c) {
-  const int n = c.points;
-  if (c.shape == 1) {
-    if (c.relative) {
-      return std::make_unique<DoniachSunjicRelativeFitModel>(c.peaks, c.doublet, c.background, n, 1, n, c.step);
-    }
-    return std::make_unique<DoniachSunjicFitModel>(c.peaks, c.doublet, c.background, n, 1, n, c.step);
-  }
-  if (c.relative) {
-    return std::make_unique<GaussLorentzRelativeFitModel>(c.peaks, c.doublet, c.background, n, 1, n, c.step);
-  }
-  return std::make_unique<GaussLorentzFitModel>(c.peaks, c.doublet, c.background, n, 1, n, c.step);
-}
-
 void WriteEnd(std::FILE* out, int number, int press, double chi2, const std::vector<double>& p) {
   std::fprintf(out, "end %d %d %.17g", number, press, chi2);
   for (std::size_t k = 1; k < p.size(); ++k) std::fprintf(out, " %.17g", p[k]);
   std::fprintf(out, "\n");
   std::fflush(out);
-}
-
-// The case's fit and presses run by the window fit's iteration.
-void FitByTheIteration(const FamilyCase& c, std::FILE* out) {
-    const int n = c.points, N = 10 * c.peaks, P = N + 6;
-    std::vector<double> target(n + 1), sigma(n + 1);
-    for (int x = 1; x <= n; ++x) {
-      target[x] = c.counts[x];
-      sigma[x] = std::sqrt(target[x] <= 0 ? 1e-8 : target[x]);
-    }
-    double degrees = c.doublet ? N : N / 2.0;
-    if (c.background) {
-      for (int k = N + 1; k <= P; ++k) degrees += std::fabs(c.scale[k]);
-    }
-    std::vector<double> p = c.p;
-    for (int press = 0; press <= kPresses; ++press) {
-      std::unique_ptr<PeakFitModel> model = ModelOf(c);
-      model->SetLimits(c.lower.data(), c.upper.data(), c.scale.data());
-      model->SetTailUsed(c.tail);
-      FitData data{target.data(), sigma.data(), 1, n, c.scale.data(), degrees, 1};
-      FitSettings settings{200, 2, c.shape == 1};
-      LevenbergMarquardt engine(P, n);
-      engine.Run(*model, data, p.data(), settings, FitHooks{});
-      WriteEnd(out, c.number, press, engine.Evaluate(*model, data, p.data()).chiSquare, p);
-    }
 }
 
 namespace script = plat::script;
@@ -330,11 +284,7 @@ TEST_F(SeededFitFamily, FitsEachCaseAndPressesFitAgainWritingTheEnds) {
   while (ReadCase(in, &c)) {
     ++cases;
     SCOPED_TRACE("case " + std::to_string(c.number));
-    if (std::getenv("SORVAN_FIT_BY_ITERATION") != nullptr) {
-      FitByTheIteration(c, out);
-    } else {
-      FitFromTheMenu(c, out);
-    }
+    FitFromTheMenu(c, out);
     if (HasFatalFailure()) break;
   }
   std::fclose(out);

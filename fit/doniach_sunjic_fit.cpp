@@ -121,11 +121,8 @@ void DoniachSunjicFitModel::FloorLorentzWidths(double* p, int D, double factor) 
   if (!Fixed(D + 6) && p[D + 6] * factor < kLorentzFloor && factor > 0.0) p[D + 6] = kLorentzFloor / factor;
   const double width = p[D + 6] * factor;
   if (!doublet_ || !(width > 0.0) || width * p[D + 7] >= kLorentzFloor) return;
-  if (!Fixed(D + 7) && !Linked(D + 7)) {
-    p[D + 7] = kLorentzFloor / width;
-  } else if (!Fixed(D + 6) && p[D + 7] > 0.0) {
+  if (!FloorFreePartnerWidth(p, D, width, kLorentzFloor) && !Fixed(D + 6) && p[D + 7] > 0.0)
     p[D + 6] = kLorentzFloor / (factor * p[D + 7]);
-  }
 }
 
 double DoniachSunjicFitModel::CentreOf(const double* p, int D) const {

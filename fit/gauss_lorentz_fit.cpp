@@ -131,14 +131,6 @@ void GaussLorentzFitModel::LimitHeightsAndShareFloor(double* p, int D) const {
   if (p[D + 2] < 0.0) p[D + 2] = 1e-4;
 }
 
-void GaussLorentzFitModel::FloorPartnerWidth(double* p, int D) const {
-  if (!doublet_ || Fixed(D + kPartnerWidth) || Linked(D + kPartnerWidth)) return;
-  const double width = WidthOf(p, D);
-  if (width > 0.0 && width * p[D + kPartnerWidth] < kPartnerWidthFloor) {
-    p[D + kPartnerWidth] = kPartnerWidthFloor / width;
-  }
-}
-
 bool GaussLorentzFitModel::LinearEntry(const double* p, int k) const {
   if (!HeightsMayDrop() || BackgroundFollowsPeaks(p)) return false;
   const int N = 10 * peakCount_;
@@ -238,7 +230,7 @@ void GaussLorentzFitModel::ApplyLimits(double* p) {
       p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
     }
     LimitPositionAndWidths(p, D);
-    FloorPartnerWidth(p, D);
+    if (doublet_) FloorFreePartnerWidth(p, D, WidthOf(p, D), kPartnerWidthFloor);
     KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
@@ -325,7 +317,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   if (p[4] < 0.0) p[4] = 1e-4;
   if (p[3] * p[4] > 1.0) p[4] = 1.0 / p[3];
   LimitPositionAndWidths(p, 1);
-  FloorPartnerWidth(p, 1);
+  if (doublet_) FloorFreePartnerWidth(p, 1, WidthOf(p, 1), kPartnerWidthFloor);
   KeepPartnerInSpectrum(p, 1);
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
@@ -342,7 +334,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
     // Peak 1's partner width, which a linked one takes, is above 0 already,
     // so the floor of the partner width and the link may come in either order.
     LimitPositionAndWidths(p, D);
-    FloorPartnerWidth(p, D);
+    if (doublet_) FloorFreePartnerWidth(p, D, WidthOf(p, D), kPartnerWidthFloor);
     KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }

@@ -100,6 +100,12 @@ void PeakFitModel::KeepPartnerInSpectrum(double* p, int D) const {
   p[D + 5] = std::clamp(p[D + 5], 1.0 - centre, pointCount_ - centre);
 }
 
+bool PeakFitModel::FloorFreePartnerWidth(double* p, int D, double width, double floor) const {
+  if (Fixed(D + kPartnerWidth) || Linked(D + kPartnerWidth)) return false;
+  if (width > 0.0 && width * p[D + kPartnerWidth] < floor) p[D + kPartnerWidth] = floor / width;
+  return true;
+}
+
 double PeakFitModel::SplittingRoom(const double* p, int k, bool up) const {
   const double centre = CentreOf(p, k - 5);
   return up ? pointCount_ - centre - p[k] : p[k] - (1.0 - centre);

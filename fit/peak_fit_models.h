@@ -78,6 +78,11 @@ class PeakFitModel : public FitModel {
   // The room of the splitting at entry k (base D = k - 5) up or down before
   // its partner's centre leaves the spectrum.
   double SplittingRoom(const double* p, int k, bool up) const;
+  // Raises the partner width ratio of the peak at base D, when it is free
+  // (neither fixed nor linked), so that the partner, `width` (the main
+  // line's width) times the ratio, is at least `floor` wide; false when the
+  // ratio is not free and was left as it is.
+  bool FloorFreePartnerWidth(double* p, int D, double width, double floor) const;
   int peakCount_;
   bool doublet_;
   bool backgroundFitted_;
@@ -174,9 +179,6 @@ class GaussLorentzFitModel : public PeakFitModel {
   // The half width of the main line of the peak at base D (for a later peak
   // of a relative table, its ratio times peak 1's width).
   virtual double WidthOf(const double* p, int D) const { return p[D + kWidth]; }
-  // A free partner width ratio of the peak at base D raised so that the
-  // partner keeps kPartnerWidthFloor.
-  void FloorPartnerWidth(double* p, int D) const;
   std::vector<double> peakSum_;
   // The peak entries the terms were last built for.
   std::vector<double> termsFor_;

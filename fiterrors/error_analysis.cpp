@@ -6,6 +6,7 @@
 #include "core/peak_type.h"
 #include "fit/fit_vector.h"
 #include "fit/window_fit.h"
+#include "fiterrors/error_run.h"
 #include "fiterrors/hessian_errors.h"
 #include "fiterrors/pages/error_pages.h"
 #include "fiterrors/profile_errors.h"
@@ -20,12 +21,21 @@ void EstimateErrorsOfWindow(int w) {
   if (win.ErrorTableValid == 0) {
     // Only the run now made says which errors a limit ended.
     win.ErrorAtLimit.clear();
+    // The fit as it stands, taken before the set-up, which sizes (and so
+    // clears) the window's component columns.
+    const StoredFit fit(w);
     SetUpAndLoadFit(w);
+    bool betterSetTaken = false;
     if (win.ErrorMethod == ErrorMethodHessian) {
       EstimateErrorsHessian(w);
     } else if (win.ErrorMethod == ErrorMethodProfile) {
-      EstimateErrorsProfile(w);
+      betterSetTaken = EstimateErrorsProfile(w);
     }
+    // No error run changes the fit: the run stores the fitted values back
+    // through the fit vector, whose load and store may round them, and its
+    // steps draw into the component columns; the fit goes back as it was,
+    // unless the user took over a better set or the window went away.
+    if (!betterSetTaken && win.WindowOpen && G.FitRunState != FitStopRequested) fit.Restore();
   }
   // A failed estimation (message 10 shown) opens no error page.
   const bool showPages =

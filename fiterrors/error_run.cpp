@@ -151,6 +151,55 @@ void FitArrays::Restore() const {
   Put(upper, G.FitUpperLimits);
 }
 
+StoredFit::StoredFit(int w) : w_(w), components_(SlotComponents[w]) {
+  const WindowRecord& win = Win[w];
+  values_ = win.ParameterValue;
+  hasFit_ = win.HasFit;
+  fitBackgroundState_ = win.FitBackgroundState;
+  terms_ = win.BackgroundTermValue;
+  areas_ = win.PeakArea;
+  partnerAreas_ = win.PartnerArea;
+  chi2_ = win.FitChi2;
+  reducedChi2_ = win.FitReducedChi2;
+  serialCorrelation_ = win.FitSerialCorrelation;
+  trialCount_ = win.FitTrialCount;
+  componentMax_ = win.ComponentMax;
+  residualMin_ = win.ResidualMin;
+  residualMax_ = win.ResidualMax;
+  const ColumnMatrix<double>& data = SlotData[w];
+  if (data.ColUpper() >= 2) {
+    for (long long i = 0; i <= data.RowUpper(); ++i) background_.push_back(data(i, 2));
+  }
+}
+
+void StoredFit::Restore() const {
+  WindowRecord& win = Win[w_];
+  win.ParameterValue = values_;
+  win.HasFit = hasFit_;
+  win.FitBackgroundState = fitBackgroundState_;
+  win.BackgroundTermValue = terms_;
+  win.PeakArea = areas_;
+  win.PartnerArea = partnerAreas_;
+  win.FitChi2 = chi2_;
+  win.FitReducedChi2 = reducedChi2_;
+  win.FitSerialCorrelation = serialCorrelation_;
+  win.FitTrialCount = trialCount_;
+  win.ComponentMax = componentMax_;
+  win.ResidualMin = residualMin_;
+  win.ResidualMax = residualMax_;
+  SlotComponents[w_] = components_;
+  ColumnMatrix<double>& data = SlotData[w_];
+  const long long rows = static_cast<long long>(background_.size());
+  if (data.ColUpper() >= 2 && data.RowUpper() + 1 == rows) {
+    // Written only where it differs: an empty column stays without memory.
+    const ColumnMatrix<double>& now = data;
+    for (long long i = 0; i < rows; ++i) {
+      const double value = background_[static_cast<std::size_t>(i)];
+      if (now(i, 2) != value) data(i, 2) = value;
+    }
+  }
+}
+
 bool PrepareErrorData(int w, std::vector<double>& backgroundCopy) {
   WindowRecord& win = Win[w];
   const int points = win.SpectrumHeader.PointCount;

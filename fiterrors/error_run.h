@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/model.h"
 #include "core/table.h"
 
 namespace sorvan {
@@ -51,6 +52,30 @@ struct FitArrays {
   std::vector<double> vector, scale, lower, upper;
   void Save();
   void Restore() const;
+};
+
+// The fit that window w holds, as the fit stored it: its peak table, areas,
+// background terms, statistics, residual range, and the curves it keeps
+// (component columns, and the background column a fitted background fills).
+// An error run takes it at its start and puts it back at its end, so that
+// no error run changes a fit, not even by the rounding of a load and store
+// of the peak table; only a better set the user takes over replaces it.
+class StoredFit {
+ public:
+  explicit StoredFit(int w);
+  void Restore() const;
+
+ private:
+  int w_;
+  // The window record's fields of the fit.
+  decltype(WindowRecord::ParameterValue) values_;
+  Byte hasFit_, fitBackgroundState_;
+  decltype(WindowRecord::BackgroundTermValue) terms_;
+  decltype(WindowRecord::PeakArea) areas_, partnerAreas_;
+  double chi2_, reducedChi2_, serialCorrelation_, trialCount_, residualMin_, residualMax_;
+  decltype(WindowRecord::ComponentMax) componentMax_;
+  ColumnMatrix<double> components_;
+  std::vector<double> background_;
 };
 
 // Data, background and weights as the fit sets them up; the background as

@@ -303,47 +303,42 @@ void HoldPartnerShareErrors(int peakCount, bool relative, const double* x, doubl
 namespace {
 
 
-// Whether peak entry k of x lies where the fit holds it: on one of its
-// limits, or on the value that the fit's bounds give the entry when a step
-// takes it below both its lower limit and 0 (its floor), or above its upper
-// limit. A free Lorentz share or height that a step takes to 0 or below is
-// held just above 0, not on its lower limit 0, and stays there: for the
-// curvature it is on its limit as much as an entry held on the limit itself.
-bool HeldByTheFit(int w, const std::vector<double>& x, int k) {
-  const double lower = G.FitLowerLimits[k], upper = G.FitUpperLimits[k];
-  if (OnLimit(x[k], lower, upper)) return true;
-  std::vector<double> pushed;
-  auto bound = [&](double beyond) {
-    pushed = x;
-    pushed[k] = beyond;
-    ApplyFitBounds(w, pushed.data(), G.FitLowerLimits.begin(), G.FitUpperLimits.begin(),
-                   G.ParameterScale.begin());
-    return pushed[k];
-  };
-  const double floor = bound(std::min(lower, 0.0) - 1);
-  const double ceiling = bound(std::max(upper, 1.0) + 1);
-  return OnLimit(x[k], floor, ceiling);
+// The value at which the fit keeps a free height, partner ratio, Lorentz
+// share or width that a step takes to a lower limit of 0 or below: it lifts
+// the entry to 1e-4 rather than let it rest on 0 (PeakFitModel::kFreeFloor).
+// Such an entry rests on its limit 0.
+constexpr double kLiftedOffZero = 1e-4;
+
+// Whether entry k of x lies on one of the user's limits (the fit arrays'
+// FitLowerLimits and FitUpperLimits), or, for a lower limit of 0, where the
+// fit keeps an entry resting on it. Only these take an entry out of the
+// curvature: one that a floor of the fit holds above the user's limit (a
+// line kept some width wider than its lower limit) is a free variable of
+// chi-square as any other, and leaving it out would shrink the errors of
+// every entry correlated with it.
+bool OnUsersLimit(const std::vector<double>& x, int k) {
+  const double lower = G.FitLowerLimits[k];
+  if (OnLimit(x[k], lower, G.FitUpperLimits[k])) return true;
+  return lower == 0 && std::fabs(x[k] - kLiftedOffZero) <= 1e-9 * kLiftedOffZero;
 }
 
-// The entries that take part: not the fixed ones, nor main entries that the
-// fit holds on a limit or at its floor (scale 0 for those).
+// The entries that take part: not the fixed ones, nor main entries on one
+// of the user's limits (scale 0 for those).
 std::vector<double> EntriesOfTheCurvature(int w, const std::vector<double>& x0, int P) {
   const int N = 10 * Win[w].PeakCount;
   std::vector<double> s = FreeEntryScales(P);
   for (int k = 1; k <= N; k += 2) {
-    if (HeldByTheFit(w, x0, k)) s[k] = 0;
+    if (OnUsersLimit(x0, k)) s[k] = 0;
   }
   return s;
 }
 
-// Doniach-Sunjic: every peak entry on one of its limits (a main entry also
-// at the fit's floor) is decoupled from the others in both matrices.
+// Doniach-Sunjic: every peak entry on one of the user's limits is decoupled
+// from the others in both matrices.
 void DecoupleEntriesOnLimits(int w, const std::vector<double>& x0, int P, SquareMatrix& H, SquareMatrix& normal) {
   const int N = 10 * Win[w].PeakCount;
   for (int k = 1; k <= N; ++k) {
-    const bool held = k % 2 == 1 ? HeldByTheFit(w, x0, k)
-                                 : OnLimit(x0[k], G.FitLowerLimits[k], G.FitUpperLimits[k]);
-    if (!held) continue;
+    if (!OnUsersLimit(x0, k)) continue;
     for (SquareMatrix* m : {&H, &normal}) {
       for (int i = 1; i <= P; ++i) {
         (*m)(k, i) = 0;

@@ -77,16 +77,17 @@ bool FirstEstimates(int w, int P, const double* s, std::vector<double>& H, std::
   return true;
 }
 
-// Whether every linked partner entry of fit vector x (a partner entry of
-// peaks 2..n marked linked in `scales`, the signed scales of the fit) still
-// equals the same entry of peak 1. A refit that holds a linked entry steps
-// it on its own and breaks its link.
-bool KeepsEveryLink(const double* x, const std::vector<double>& scales, int peakCount) {
-  const int N = 10 * peakCount;
-  for (int k = 11; k <= N && k < static_cast<int>(scales.size()); ++k) {
-    if (!LinkedPeakEntry(scales.data(), peakCount, k)) continue;
-    const double first = x[(k - 1) % 10 + 1];
-    if (std::fabs(x[k] - first) > 1e-9 * std::max(1.0, std::fabs(first))) return false;
+// Whether the fit itself keeps fit vector x (entries 1..P) where it is: the
+// bounds of w's fit, with the fit's own scales (`scales`, no entry held),
+// move no entry. A refit holds its entry wherever the walk puts it: below
+// the floor the fit keeps a width at, or off the peak 1 entry that a linked
+// entry copies. Such a set is no fit of the window's model (a fit from it
+// goes straight back), however low its chi-square.
+bool KeptByTheFit(int w, const double* x, int P, const std::vector<double>& scales) {
+  std::vector<double> bounded(x, x + P + 1);
+  ApplyFitBounds(w, bounded.data(), G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), scales.data());
+  for (int k = 1; k <= P; ++k) {
+    if (std::fabs(bounded[k] - x[k]) > 1e-9 * std::max(1.0, std::fabs(x[k]))) return false;
   }
   return true;
 }
@@ -134,8 +135,8 @@ bool StoreFirstEstimates(int w, int P, const std::vector<double>& s, std::vector
 // stays below C0 + 1. Keeps the best set that any refit found.
 class ProfileWalk {
  public:
-  // `linkScales`: the signed scales before any entry is held; they mark the
-  // links that a better set must keep.
+  // `linkScales`: the signed scales before any entry is held, with which a
+  // better set must be one the fit keeps.
   ProfileWalk(int w, int P, bool wasOpen, double c0, const std::vector<double>& x0,
               const std::vector<double>& s, const std::vector<double>& e, std::vector<double> linkScales)
       : w_(w), P_(P), wasOpen_(wasOpen), c0_(c0), x0_(x0), s_(s), e_(e), best_(c0), bestSet_(x0),
@@ -168,9 +169,8 @@ class ProfileWalk {
     RunFitOfWindow(w_);
     if (ErrorRunWindowClosed(w_, wasOpen_)) return Refit::WindowClosed;
     if (RunFailed()) return Refit::Failed;
-    // Only a set that keeps every link is a fit of the same model.
-    if (G.ChiSquare < best_ - kBetterFitMargin &&
-        KeepsEveryLink(G.FitVector.begin(), linkScales_, Win[w_].PeakCount)) {
+    // Only a set the fit itself keeps is a fit of the same model.
+    if (G.ChiSquare < best_ - kBetterFitMargin && KeptByTheFit(w_, G.FitVector.begin(), P_, linkScales_)) {
       best_ = G.ChiSquare;
       bestSet_.assign(G.FitVector.begin(), G.FitVector.begin() + P_ + 1);
     }
@@ -282,8 +282,10 @@ void EndFailedRun(int w, const std::vector<double>& x0, int failedEntry, const U
 // The set the window keeps: the fit's own, or a better one a refit found
 // when the user takes it (the errors then no longer belong to it). The fit
 // of the window's kind in its evaluating use draws, judges and stores it.
-void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const ProfileWalk& walk) {
+// True when the better set was taken.
+bool KeepFinalSet(int w, const std::vector<double>& x0, double c0, const ProfileWalk& walk) {
   std::vector<double> keep = x0;
+  bool taken = false;
   if (walk.Best() < c0) {
     std::copy(walk.BestSet().begin(), walk.BestSet().end(), G.FitVector.begin());
     ErrorDisplayPass(w);
@@ -293,6 +295,7 @@ void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const Profile
     ShowInfoBox(kBetterFitQuestion, w);
     if (G.InfoBoxAnswer == 1) {
       keep = walk.BestSet();
+      taken = true;
       G.ProgressKey = ProgressCancelled;
       Win[w].ErrorTableValid = 0;
     }
@@ -301,12 +304,13 @@ void KeepFinalSet(int w, const std::vector<double>& x0, double c0, const Profile
   StoreFitOfWindow(w);
   G.BatchMode = BatchEvaluateOnly;
   RunFitOfWindow(w);
+  return taken;
 }
 
 }  // namespace
 
-void EstimateErrorsProfile(int w) {
-  if (!IsSpectrumWindow(w)) return;
+bool EstimateErrorsProfile(int w) {
+  if (!IsSpectrumWindow(w)) return false;
   // Every refit redraws the window: shown a few times a second.
   const RunRedraws pictures;
   WindowRecord& win = Win[w];
@@ -328,7 +332,7 @@ void EstimateErrorsProfile(int w) {
     G.ErrorRunState = ErrorsFailed;
     CloseProgressPage();
     settings.Restore();
-    return;
+    return false;
   }
   ErrorDisplayPass(w);
 
@@ -361,7 +365,7 @@ void EstimateErrorsProfile(int w) {
     if (outcome == Refit::WindowClosed) {
       CloseProgressPage();
       settings.Restore();
-      return;
+      return false;
     }
     stopped = outcome == Refit::Stopped;
     failed = outcome == Refit::Failed;
@@ -374,11 +378,12 @@ void EstimateErrorsProfile(int w) {
   CloseProgressPage();
   if (outcome == Refit::Failed) {
     EndFailedRun(w, x0, walk.FailedEntry(), settings);
-    return;
+    return false;
   }
-  KeepFinalSet(w, x0, c0, walk);
+  const bool taken = KeepFinalSet(w, x0, c0, walk);
   settings.Restore();
   plat::SetDrawingWindow(w);
+  return taken;
 }
 
 }  // namespace sorvan

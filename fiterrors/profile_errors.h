@@ -30,7 +30,9 @@ inline constexpr int kMostProfileSteps = 1000;
 // rounds are those of before the run, and the program is out of batch use.
 // A first estimate that is not a positive finite number shows message 10 and
 // leaves ErrorRunState 2. An accepted better set becomes the window's fit,
-// leaves ProgressKey 27 (no error pages) and the error table invalid.
-void EstimateErrorsProfile(int w);
+// leaves ProgressKey 27 (no error pages) and the error table invalid; true
+// then. Only a set the fit itself keeps (its bounds, no entry held, move
+// none of its entries) is offered.
+bool EstimateErrorsProfile(int w);
 
 }  // namespace sorvan

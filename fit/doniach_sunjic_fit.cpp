@@ -41,11 +41,10 @@ constexpr double kHair = 1e-12;
 
 }  // namespace
 
-DoniachSunjicFitModel::DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted,
-                                             int pointCount, int first, int last,
+DoniachSunjicFitModel::DoniachSunjicFitModel(PeakCurveFunction curve, int peakCount, bool doublet,
+                                             bool backgroundFitted, int pointCount, int first, int last,
                                              double energyStep)
-    : CurvePeakFitModel(DoniachSunjicPeakCurve, peakCount, doublet, backgroundFitted, pointCount, first,
-                        last, energyStep) {}
+    : CurvePeakFitModel(curve, peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep) {}
 
 bool DoniachSunjicFitModel::KeptOffItsLimit(int k) const {
   if (k > 10 * peakCount_ || (k - 1) % 10 != kHeight) return false;
@@ -168,10 +167,11 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
   }
 }
 
-DoniachSunjicRelativeFitModel::DoniachSunjicRelativeFitModel(int peakCount, bool doublet,
-                                                             bool backgroundFitted, int pointCount,
-                                                             int first, int last, double energyStep)
-    : DoniachSunjicFitModel(peakCount, doublet, backgroundFitted, pointCount, first, last,
+DoniachSunjicRelativeFitModel::DoniachSunjicRelativeFitModel(PeakCurveFunction curve, int peakCount,
+                                                             bool doublet, bool backgroundFitted,
+                                                             int pointCount, int first, int last,
+                                                             double energyStep)
+    : DoniachSunjicFitModel(curve, peakCount, doublet, backgroundFitted, pointCount, first, last,
                             energyStep) {
   relative_ = true;
 }
@@ -259,25 +259,9 @@ void CompleteRelativeWidthLimits(PeakCells peak, const Table<double, 10>& first,
 
 double WidthsAdd(double width, double shape) { return width + shape; }
 
-template <bool kRelative>
-void EvaluateAndDraw(int w) {
-  EvaluatePeaksWithCurve(w, DoniachSunjicPeakCurve, kRelative, true);
-}
-
-template <bool kRelative>
-void EvaluateCurve(int w) {
-  EvaluatePeaksWithCurve(w, DoniachSunjicPeakCurve, kRelative, false);
-}
-
 void DoniachSunjicFit(WindowFitKind& kind, bool relative) {
   kind.allocate = AllocFitArraysDoniachSunjic;
-  kind.makeModel = relative ? MakeFitModel<DoniachSunjicRelativeFitModel> : MakeFitModel<DoniachSunjicFitModel>;
-  kind.evaluatePeaks = relative ? EvaluateAndDraw<true> : EvaluateAndDraw<false>;
-  kind.evaluateCurve = relative ? EvaluateCurve<true> : EvaluateCurve<false>;
-  kind.chiSquare = ChiSquareFromCurve;
-  kind.residuals = ChiSquareModel::Curve;
-  kind.peakCurve = DoniachSunjicPeakCurve;
-  kind.acceptOnlySmaller = true;
+  FillWholeCurveFit<DoniachSunjicFitModel, DoniachSunjicRelativeFitModel>(kind, DoniachSunjicPeakCurve, relative);
 }
 
 }  // namespace

@@ -234,8 +234,9 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
 // the fit-vector layout of the Gauss-Lorentz model. Its derivatives are
 // forward differences, peak by peak: only the stepped peak is evaluated
 // again. A line shape with a curve of its own makes its model of this one
-// with its curve (`CurvePeakFitModelOf` below) and keeps every entry within
-// its limits, or derives its own rules of ApplyLimits.
+// with its curve (`CurvePeakFitModelOf` below, through `FillWholeCurveFit`)
+// and keeps every entry within its limits, or derives its own rules of
+// ApplyLimits.
 class CurvePeakFitModel : public PeakFitModel {
  public:
   CurvePeakFitModel(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted,
@@ -263,14 +264,15 @@ class CurvePeakFitModel : public PeakFitModel {
   std::vector<double> steppedVector_;
 };
 
-// The model of a line shape judged on whole curves by `Curve`, with peaks
-// independent or (`kRelative`) relative to the first, for `MakeFitModel`.
-template <PeakCurveFunction Curve, bool kRelative>
+// The model of a line shape judged on whole curves, with peaks independent
+// or (`kRelative`) relative to the first, for a shape without limits of its
+// own (`FillWholeCurveFit`, fit/window_fit.h, makes it with the curve).
+template <bool kRelative>
 class CurvePeakFitModelOf : public CurvePeakFitModel {
  public:
-  CurvePeakFitModelOf(int peakCount, bool doublet, bool backgroundFitted, int pointCount, int first, int last,
-                      double energyStep)
-      : CurvePeakFitModel(Curve, peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep) {
+  CurvePeakFitModelOf(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted, int pointCount,
+                      int first, int last, double energyStep)
+      : CurvePeakFitModel(curve, peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep) {
     relative_ = kRelative;
   }
 };
@@ -281,8 +283,14 @@ class CurvePeakFitModelOf : public CurvePeakFitModel {
 // a channel wide and the asymmetry within 0..1/2 of the width.
 class DoniachSunjicFitModel : public CurvePeakFitModel {
  public:
-  DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
-                        int first, int last, double energyStep);
+  DoniachSunjicFitModel(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted,
+                        int pointCount, int first, int last, double energyStep);
+  // With the Doniach-Sunjic curve, for a model made on its own (the window's
+  // fit makes it through FillWholeCurveFit with its row's curve).
+  DoniachSunjicFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount, int first, int last,
+                        double energyStep)
+      : DoniachSunjicFitModel(DoniachSunjicPeakCurve, peakCount, doublet, backgroundFitted, pointCount, first,
+                              last, energyStep) {}
   void ApplyLimits(double* p) override;
   // A peak's height (a later peak's height in a relative table only when its
   // lower limit keeps it from 0: it is a ratio that its limits may let turn
@@ -320,8 +328,12 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
 // peak 1 moves the group.
 class DoniachSunjicRelativeFitModel : public DoniachSunjicFitModel {
  public:
-  DoniachSunjicRelativeFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount,
-                                int first, int last, double energyStep);
+  DoniachSunjicRelativeFitModel(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted,
+                                int pointCount, int first, int last, double energyStep);
+  DoniachSunjicRelativeFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount, int first,
+                                int last, double energyStep)
+      : DoniachSunjicRelativeFitModel(DoniachSunjicPeakCurve, peakCount, doublet, backgroundFitted, pointCount,
+                                      first, last, energyStep) {}
   void ApplyLimits(double* p) override;
 };
 

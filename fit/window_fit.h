@@ -50,21 +50,33 @@ struct WindowFitKind {
   void (*store)(int w) = nullptr;     // fit vector back into the peak table
   // Builds the model for window w from the set-up fit arrays.
   std::function<std::unique_ptr<FitModel>(int w)> makeModel;
-  void (*evaluatePeaks)(int w) = nullptr;  // fills WorkFitSum, draws the peaks
+  std::function<void(int w)> evaluatePeaks;  // fills WorkFitSum and the area sums, draws the peaks
   // The same values with nothing drawn, for a picture a long run leaves out;
   // empty where the kind always draws (Doniach-Sunjic, whose drawing keeps
   // the peak curves).
   void (*evaluatePeakValues)(int w) = nullptr;
   // Fills WorkFitSum without drawing, for statistics that read the curve
   // (Doniach-Sunjic); empty where the statistics evaluate the peaks themselves.
-  void (*evaluateCurve)(int w) = nullptr;
+  std::function<void(int w)> evaluateCurve;
   void (*chiSquare)(int w) = nullptr;  // statistics into G
   ChiSquareModel residuals = ChiSquareModel::GaussLorentz;  // what chiSquare compares
   // A shape judged on whole curves (ChiSquareModel::Curve): the curve of one
-  // of its peaks, which its model, its evaluation and the error analyses draw.
+  // of its peaks, which its model, its evaluation and the error analyses draw
+  // (all filled from it by FillWholeCurveFit).
   PeakCurveFunction peakCurve = nullptr;
   bool acceptOnlySmaller = false;  // forward-difference derivatives
 };
+
+// The fit of a shape judged on whole curves, every slot that draws a curve
+// filled from its one curve, so that the fit, the drawing, the peak areas and
+// the error runs draw the same thing: the model the fit runs (`Model` for
+// independent peaks, `RelativeModel` for peaks relative to the first, each
+// made with the curve), the drawn evaluation (which fills the area sums), the
+// evaluation the statistics read, and the curve of the error runs' model;
+// chi-square compares whole curves, and the forward differences of the model
+// accept only a smaller chi-square. The shape's fit adds its arrays.
+template <class Model, class RelativeModel>
+void FillWholeCurveFit(WindowFitKind& kind, PeakCurveFunction curve, bool relative);
 
 // The kind of fit of a line shape (PeakModelCode) and peak mode, filled by
 // the fit of the shape's row (`LineShape::fit`, core/line_shapes.h; its model
@@ -140,6 +152,25 @@ std::unique_ptr<FitModel> MakeFitModel(int w) {
   const FitModelFrame f = FitModelFrameOf(w);
   return std::make_unique<Model>(f.peakCount, f.doublet, f.backgroundFitted, f.pointCount, f.first, f.last,
                                  f.energyStep);
+}
+
+template <class Model, class RelativeModel>
+void FillWholeCurveFit(WindowFitKind& kind, PeakCurveFunction curve, bool relative) {
+  kind.makeModel = [curve, relative](int w) -> std::unique_ptr<FitModel> {
+    const FitModelFrame f = FitModelFrameOf(w);
+    if (relative) {
+      return std::make_unique<RelativeModel>(curve, f.peakCount, f.doublet, f.backgroundFitted, f.pointCount,
+                                             f.first, f.last, f.energyStep);
+    }
+    return std::make_unique<Model>(curve, f.peakCount, f.doublet, f.backgroundFitted, f.pointCount, f.first,
+                                   f.last, f.energyStep);
+  };
+  kind.evaluatePeaks = [curve, relative](int w) { EvaluatePeaksWithCurve(w, curve, relative, true); };
+  kind.evaluateCurve = [curve, relative](int w) { EvaluatePeaksWithCurve(w, curve, relative, false); };
+  kind.chiSquare = ChiSquareFromCurve;
+  kind.residuals = ChiSquareModel::Curve;
+  kind.peakCurve = curve;
+  kind.acceptOnlySmaller = true;
 }
 
 }  // namespace sorvan

@@ -9,8 +9,9 @@ namespace sorvan {
 // ErrorMethod and PeakModel runs; then, unless the run was stopped, a better
 // fit was taken over, the window closed or the analysis failed, the error
 // pages of its peak type are shown (the background page first when the
-// background is fitted with the peaks). The run marks (ErrorRunState,
-// ProgressKey, FitRunState) are cleared at the end.
+// background is fitted with the peaks). The window's fit is left as the run
+// found it, but for a better set the user took over. The run marks
+// (ErrorRunState, ProgressKey, FitRunState) are cleared at the end.
 void EstimateErrorsOfWindow(int w);
 
 }  // namespace sorvan

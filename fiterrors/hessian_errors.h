@@ -135,9 +135,9 @@ void HoldPartnerShareErrors(int peakCount, bool relative, const double* x, doubl
 // arrays are sized and loaded), with the progress page; on success the
 // error table is built. A main entry on one of the user's limits takes no
 // part (error 0); one that only the fit's own floors hold takes part as any
-// free entry. The window's stored fit is left as the run found it and the
+// free entry. The peak table is stored back from the fitted values and the
 // window redrawn whatever happened, except when the window was closed
-// meanwhile. A singular or indefinite curvature shows message 10 and leaves
+// meanwhile (the error command then puts the fit back as it found it). A singular or indefinite curvature shows message 10 and leaves
 // ErrorRunState 2.
 void EstimateErrorsHessian(int w);
 

@@ -11,6 +11,22 @@ namespace sorvan {
 
 double IntPart(double x) { return std::floor(x); }
 
+int TickLabelStep(const std::vector<double>& low, const std::vector<double>& high, double gap) {
+  const int n = static_cast<int>(std::min(low.size(), high.size()));
+  auto apart = [&](int a, int b) { return high[a] + gap <= low[b] || high[b] + gap <= low[a]; };
+  for (int k = 1; k < n; ++k) {
+    bool clear = true;
+    for (int a = 0; a + k < n && clear; a += k) clear = apart(a, a + k);
+    if (clear) return k;
+  }
+  return std::max(n, 1);
+}
+
+double StartWithin(double start, double length, double size) {
+  if (!std::isfinite(start)) return 0;
+  return std::max(0.0, std::min(start, size - length));
+}
+
 double NonZero(double value, double fallback) {
   if (value == 0 || !std::isfinite(value)) return fallback;
   return value;

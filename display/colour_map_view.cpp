@@ -235,10 +235,8 @@ void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& m
   const double lowered = outside ? Lt : 0;
   DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + lowered);
   UseTextClass(t, kAxisTitleClass);
-  c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
-  c.SetEscapement(900);
-  c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2,
-         win.MemberAxisTitle);
+  DrawCentredTitle(t, PL + PW / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
+  DrawUprightTitle(t, F2 / 6, SU + PH / 2, win.MemberAxisTitle);
 }
 
 }  // namespace

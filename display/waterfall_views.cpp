@@ -336,24 +336,28 @@ double DrawWaterfallTexts(int w, const ViewTarget& t, const WaterfallBox& b) {
     }
   }
   MakeMultiSpectrumUnitLabels(w);
+  std::vector<TickLabel> below;
   for (int k = 0; k <= xTicks; ++k) {
     const std::string& text = G.XTickText[k];
-    c.Text(G.XTickPixel[k] - side * f * PW - c.TextWidth(text) / 2, AY + f * PH, text);
+    below.push_back({G.XTickPixel[k] - side * f * PW - c.TextWidth(text) / 2, AY + f * PH, text});
   }
+  DrawTickLabels(c, below, false);
   if (scale) {
+    std::vector<TickLabel> beside;
     for (int k = 0; k <= yTicks; ++k) {
       const std::string& text = G.YTickText[k];
       const double y = k * (PH / 2) / yTicks;
       if (!mirrored) {
-        c.Text(PR + Lt + 0.8 * C3, SU - F3 / 2 + y, text);
+        beside.push_back({PR + Lt + 0.8 * C3, SU - F3 / 2 + y, text});
       } else {
-        c.Text(PL - Lt - C3 - c.TextWidth(text), SU - F3 / 2.3 + y, text);
+        beside.push_back({PL - Lt - C3 - c.TextWidth(text), SU - F3 / 2.3 + y, text});
       }
     }
+    DrawTickLabels(c, beside, true);
   }
   UseTextClass(t, kAxisTitleClass);
   const double titleCentre = mirrored ? PL + 2 * C3 + 2 * PW / 3 : PL - 2 * C2 + PW / 3;
-  c.Text(titleCentre - c.TextWidth(win.XAxisTitle) / 2, AY + f * PH + 1.5 * F3, win.XAxisTitle);
+  DrawCentredTitle(t, titleCentre, AY + f * PH + 1.5 * F3, win.XAxisTitle);
   return labelWidth;
 }
 
@@ -451,12 +455,20 @@ void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, doub
     cx = PL + PW / 6 - (labels ? Lt + labelWidth + 4 * C3 : 3 * C3);
   }
   const double cy = SU + 3 * PH / 4;
-  const double sx = cx - std::cos(depthAngle) * titleWidth / 2;
+  double sx = cx - std::cos(depthAngle) * titleWidth / 2;
   const double sy = mirrored ? cy - std::sin(depthAngle) * titleWidth / 2 : cy + std::sin(depthAngle) * titleWidth / 2;
+  // The slanted title keeps clear of the upright intensity title's column
+  // (and a character more), on the left in the mirrored view and on the
+  // right in the other, however narrow the window.
+  const double column = F2 / 6 + F2 + C2;
+  const double rise = c.TextHeight(win.MemberAxisTitle) * std::sin(depthAngle);
+  if (mirrored) {
+    sx = std::max(sx, column + rise);
+  } else {
+    sx = std::min(sx, W - column - std::cos(depthAngle) * titleWidth - rise);
+  }
   c.Text(sx, sy, win.MemberAxisTitle);
-  c.SetEscapement(900);
-  const double titleX = mirrored ? F2 / 6 : W - F2 / 6 - F2;
-  c.Text(titleX, SU + PH / 4 + c.TextWidth(win.MultiYTitle) / 2, win.MultiYTitle);
+  DrawUprightTitle(t, mirrored ? F2 / 6 : W - F2 / 6 - F2, SU + PH / 4, win.MultiYTitle);
 }
 
 }  // namespace

@@ -22,6 +22,30 @@ int TickLabelStep(const std::vector<double>& low, const std::vector<double>& hig
   return std::max(n, 1);
 }
 
+bool OutlinesApart(const std::vector<double>& ax, const std::vector<double>& ay, const std::vector<double>& bx,
+                   const std::vector<double>& by, double gap) {
+  auto parted = [&](const std::vector<double>& ex, const std::vector<double>& ey) {
+    const std::size_t n = std::min(ex.size(), ey.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = (i + 1) % n;
+      double nx = ey[i] - ey[j], ny = ex[j] - ex[i];
+      const double length = std::hypot(nx, ny);
+      if (length == 0) continue;
+      nx /= length, ny /= length;
+      double aLow = HUGE_VAL, aHigh = -HUGE_VAL, bLow = HUGE_VAL, bHigh = -HUGE_VAL;
+      for (std::size_t k = 0; k < std::min(ax.size(), ay.size()); ++k) {
+        aLow = std::min(aLow, ax[k] * nx + ay[k] * ny), aHigh = std::max(aHigh, ax[k] * nx + ay[k] * ny);
+      }
+      for (std::size_t k = 0; k < std::min(bx.size(), by.size()); ++k) {
+        bLow = std::min(bLow, bx[k] * nx + by[k] * ny), bHigh = std::max(bHigh, bx[k] * nx + by[k] * ny);
+      }
+      if (aHigh + gap <= bLow || bHigh + gap <= aLow) return true;
+    }
+    return false;
+  };
+  return parted(ax, ay) || parted(bx, by);
+}
+
 double StartWithin(double start, double length, double size) {
   if (!std::isfinite(start)) return 0;
   return std::max(0.0, std::min(start, size - length));

@@ -88,6 +88,11 @@ int TickLabelStep(const std::vector<double>& low, const std::vector<double>& hig
 // longer than the side).
 double StartWithin(double start, double length, double size);
 
+// Whether two convex outlines (corners in order, as x and y lists) lie at
+// least `gap` apart along some direction square to one of their edges.
+bool OutlinesApart(const std::vector<double>& ax, const std::vector<double>& ay, const std::vector<double>& bx,
+                   const std::vector<double>& by, double gap);
+
 // Largest whole number not above x, as a double (safe for any magnitude).
 double IntPart(double x);
 

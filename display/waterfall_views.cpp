@@ -436,7 +436,7 @@ void DrawWaterfallMembers(int w, const ViewTarget& t, const WaterfallBox& b) {
 }
 
 void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, double labelWidth) {
-  const double W = t.width;
+  const double W = t.width, H = t.height;
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
@@ -455,20 +455,32 @@ void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, doub
     cx = PL + PW / 6 - (labels ? Lt + labelWidth + 4 * C3 : 3 * C3);
   }
   const double cy = SU + 3 * PH / 4;
-  double sx = cx - std::cos(depthAngle) * titleWidth / 2;
+  const double sx = cx - std::cos(depthAngle) * titleWidth / 2;
   const double sy = mirrored ? cy - std::sin(depthAngle) * titleWidth / 2 : cy + std::sin(depthAngle) * titleWidth / 2;
-  // The slanted title keeps clear of the upright intensity title's column
-  // (and a character more), on the left in the mirrored view and on the
-  // right in the other, however narrow the window.
-  const double column = F2 / 6 + F2 + C2;
-  const double rise = c.TextHeight(win.MemberAxisTitle) * std::sin(depthAngle);
-  if (mirrored) {
-    sx = std::max(sx, column + rise);
-  } else {
-    sx = std::min(sx, W - column - std::cos(depthAngle) * titleWidth - rise);
+  // The slanted title lies beside the member labels, clear of the upright
+  // intensity title (by a blank) and within the window; a window too small
+  // for it there leaves it out, as a tick label that would touch its
+  // neighbour.
+  const double height = c.TextHeight(win.MemberAxisTitle);
+  const double a = (mirrored ? -escapement : escapement) * 3.14159265358979323846 / 1800;
+  const double ux = std::cos(a), uy = -std::sin(a), vx = std::sin(a), vy = std::cos(a);
+  const std::vector<double> slantX = {sx, sx + titleWidth * ux, sx + titleWidth * ux + height * vx, sx + height * vx};
+  const std::vector<double> slantY = {sy, sy + titleWidth * uy, sy + titleWidth * uy + height * vy, sy + height * vy};
+  c.SetEscapement(900);
+  const double uprightX = mirrored ? F2 / 6 : W - F2 / 6 - F2;
+  const double uprightWidth = c.TextWidth(win.MultiYTitle), uprightHeight = c.TextHeight(win.MultiYTitle);
+  const double uprightFoot = H - StartWithin(H - (SU + PH / 4 + uprightWidth / 2), uprightWidth, H);
+  const std::vector<double> uprightXs = {uprightX, uprightX + uprightHeight, uprightX + uprightHeight, uprightX};
+  const std::vector<double> uprightYs = {uprightFoot - uprightWidth, uprightFoot - uprightWidth, uprightFoot,
+                                         uprightFoot};
+  const auto [left, right] = std::minmax_element(slantX.begin(), slantX.end());
+  const auto [top, bottom] = std::minmax_element(slantY.begin(), slantY.end());
+  const bool inside = *left >= 0 && *right <= W && *top >= 0 && *bottom <= H;
+  if (inside && OutlinesApart(slantX, slantY, uprightXs, uprightYs, c.TextWidth(" "))) {
+    c.SetEscapement(mirrored ? -escapement : escapement);
+    c.Text(sx, sy, win.MemberAxisTitle);
   }
-  c.Text(sx, sy, win.MemberAxisTitle);
-  DrawUprightTitle(t, mirrored ? F2 / 6 : W - F2 / 6 - F2, SU + PH / 4, win.MultiYTitle);
+  DrawUprightTitle(t, uprightX, SU + PH / 4, win.MultiYTitle);
 }
 
 }  // namespace

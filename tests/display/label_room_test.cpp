@@ -156,8 +156,9 @@ TEST_F(LabelRoom, TiledWindowsShowOnlyLabelsThatCanBeRead) {
   }
 }
 
-// The four views of three C 1s windows, tiled with their members, and at a
-// small size.
+// The four views of three C 1s windows, tiled with their members, and at
+// smaller sizes, where a waterfall's slanted title that has no room beside
+// its member labels is left out.
 TEST_F(LabelRoom, ViewsShowOnlyLabelsThatCanBeRead) {
   for (int k = 0; k < 3; ++k) ImportVamasBlock(SpectraPath(), 0);
   for (int command : {CmdStackedView, CmdColourMapView, CmdWaterfallView, CmdMirroredWaterfallView}) {
@@ -167,8 +168,18 @@ TEST_F(LabelRoom, ViewsShowOnlyLabelsThatCanBeRead) {
   ASSERT_EQ(plat::OpenSpectrumWindows().size(), 7u);
   plat::driver::ChooseMenu(CmdArrangeWindowsB);
   ExpectAllReadable("seven tiles");
-  for (int w : plat::OpenSpectrumWindows()) plat::driver::ResizeWindow(w, 300, 220);
-  ExpectAllReadable("small windows");
+  // At tile size every view shows its titles.
+  for (int w = 4; w <= 7; ++w) {
+    std::vector<std::string> texts;
+    for (const DrawCall& c : DrawnAtItsSize(w))
+      if (c.kind == DrawCall::Kind::Text) texts.push_back(c.text);
+    for (const std::string& title : {Win[w].XAxisTitle, Win[w].MemberAxisTitle})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), title), texts.end()) << "view " << w << " lacks " << title;
+  }
+  for (int size : {300, 230}) {
+    for (int w : plat::OpenSpectrumWindows()) plat::driver::ResizeWindow(w, size, size * 3 / 4);
+    ExpectAllReadable("windows " + std::to_string(size) + " wide");
+  }
 }
 
 }  // namespace

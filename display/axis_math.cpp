@@ -295,4 +295,20 @@ int IntensityLabelDecimals(double axisTop, double axisSpan, int tickCount, UnitP
   return decimals;
 }
 
+int IntensityLabelDigits(double axisTop, double axisSpan, int tickCount, UnitPrefix prefix) {
+  const int ticks = static_cast<int>(NonZero(tickCount));
+  const int least = IntensityLabelDecimals(axisTop, axisSpan, ticks, prefix);
+  for (int decimals = least; decimals <= 15; ++decimals) {
+    bool apart = true;
+    std::string before = FormatTickNumber(ScaleToPrefix(axisTop, prefix), 0, decimals);
+    for (int t = 1; t <= ticks && apart; ++t) {
+      std::string text = FormatTickNumber(ScaleToPrefix(axisTop - t * axisSpan / ticks, prefix), 0, decimals);
+      apart = text != before;
+      before = std::move(text);
+    }
+    if (apart) return decimals;
+  }
+  return least;
+}
+
 }  // namespace sorvan

@@ -74,6 +74,12 @@ std::string FormatTickNumber(double value, int width, int decimals);
 // tick from the top, scaled into the unit.
 int IntensityLabelDecimals(double axisTop, double axisSpan, int tickCount, UnitPrefix prefix);
 
+// The decimals the intensity labels are written with: those of
+// IntensityLabelDecimals, or, where those would write two neighbouring
+// ticks alike (labels that repeat one value say nothing), the fewest more
+// that tell every neighbour apart, up to the 15 digits a double holds.
+int IntensityLabelDigits(double axisTop, double axisSpan, int tickCount, UnitPrefix prefix);
+
 // Which tick labels of an axis are shown: every k-th from the first, k the
 // smallest step at which each shown label keeps at least `gap` from the next
 // shown one. `low` and `high` give each label's extent along the axis, in

@@ -16,6 +16,7 @@
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/model_codes.h"
+#include "display/labels_text.h"
 #include "display/redraw.h"
 #include "platform/forms.h"
 #include "platform/recording_canvas.h"
@@ -179,6 +180,28 @@ TEST_F(LabelRoom, ViewsShowOnlyLabelsThatCanBeRead) {
   for (int size : {300, 230}) {
     for (int w : plat::OpenSpectrumWindows()) plat::driver::ResizeWindow(w, size, size * 3 / 4);
     ExpectAllReadable("windows " + std::to_string(size) + " wide");
+  }
+}
+
+// Transmission > Import of each shipped transmission function: the window's
+// intensity labels say which value each tick stands at, so no two
+// neighbours read the same.
+TEST_F(LabelRoom, TransmissionFunctionLabelsNameEachTick) {
+  for (const char* file : {"FAT E-0.5.trm", "FAT E-0.7.trm", "FAT E-1.trm", "Unity.trm"}) {
+    SCOPED_TRACE(file);
+    folder_->Write(std::string("data/") + file, folder_->Read(std::string("XPS-transfct/") + file));
+    plat::script::AnswerFile(plat::ProgramPath(folder_->Path(std::string("data/") + file)));
+    plat::script::Click("cmd23");
+    plat::driver::ChooseMenu(CmdImportTransmissionFunction);
+    const int w = G.CurrentWindow;
+    ASSERT_EQ(Win[w].ImportFormat, TransmissionParameterSpectrum);
+    MakeUnitAndTickLabels(w);
+    std::string labels;
+    for (int t = 0; t <= Win[w].YTickCount; ++t) labels += "'" + G.YTickText[t] + "' ";
+    for (int t = 1; t <= Win[w].YTickCount; ++t)
+      EXPECT_NE(G.YTickText[t - 1], G.YTickText[t]) << "labels " << labels << "from " << Win[w].YAxisTop
+                                                    << " over " << Win[w].YAxisSpan;
+    for (const std::string& fault : Unreadable(w)) ADD_FAILURE() << fault;
   }
 }
 

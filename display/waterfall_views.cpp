@@ -462,7 +462,7 @@ void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, doub
   // for it there leaves it out, as a tick label that would touch its
   // neighbour.
   const double height = c.TextHeight(win.MemberAxisTitle);
-  const double a = (mirrored ? -escapement : escapement) * 3.14159265358979323846 / 1800;
+  const double a = (mirrored ? -escapement : escapement) / 572.957795;  // tenths of a degree to radians
   const double ux = std::cos(a), uy = -std::sin(a), vx = std::sin(a), vy = std::cos(a);
   const std::vector<double> slantX = {sx, sx + titleWidth * ux, sx + titleWidth * ux + height * vx, sx + height * vx};
   const std::vector<double> slantY = {sy, sy + titleWidth * uy, sy + titleWidth * uy + height * vy, sy + height * vy};

@@ -2,7 +2,8 @@
 // (tests/xcb/run_on_x.sh) and real pointer clicks (xdotool): a click on a
 // spectrum window's title bar makes it the current window and the one drawn
 // active, also after an import opened a new window; a new window opens
-// current, drawn active, and without the pick another window began.
+// current, drawn active, and without the pick another window began; one
+// click on a close box closes its window, however the pointer came there.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -11,6 +11,46 @@ namespace sorvan {
 
 double IntPart(double x) { return std::floor(x); }
 
+int TickLabelStep(const std::vector<double>& low, const std::vector<double>& high, double gap) {
+  const int n = static_cast<int>(std::min(low.size(), high.size()));
+  auto apart = [&](int a, int b) { return high[a] + gap <= low[b] || high[b] + gap <= low[a]; };
+  for (int k = 1; k < n; ++k) {
+    bool clear = true;
+    for (int a = 0; a + k < n && clear; a += k) clear = apart(a, a + k);
+    if (clear) return k;
+  }
+  return std::max(n, 1);
+}
+
+bool OutlinesApart(const std::vector<double>& ax, const std::vector<double>& ay, const std::vector<double>& bx,
+                   const std::vector<double>& by, double gap) {
+  auto parted = [&](const std::vector<double>& ex, const std::vector<double>& ey) {
+    const std::size_t n = std::min(ex.size(), ey.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t j = (i + 1) % n;
+      double nx = ey[i] - ey[j], ny = ex[j] - ex[i];
+      const double length = std::hypot(nx, ny);
+      if (length == 0) continue;
+      nx /= length, ny /= length;
+      double aLow = HUGE_VAL, aHigh = -HUGE_VAL, bLow = HUGE_VAL, bHigh = -HUGE_VAL;
+      for (std::size_t k = 0; k < std::min(ax.size(), ay.size()); ++k) {
+        aLow = std::min(aLow, ax[k] * nx + ay[k] * ny), aHigh = std::max(aHigh, ax[k] * nx + ay[k] * ny);
+      }
+      for (std::size_t k = 0; k < std::min(bx.size(), by.size()); ++k) {
+        bLow = std::min(bLow, bx[k] * nx + by[k] * ny), bHigh = std::max(bHigh, bx[k] * nx + by[k] * ny);
+      }
+      if (aHigh + gap <= bLow || bHigh + gap <= aLow) return true;
+    }
+    return false;
+  };
+  return parted(ax, ay) || parted(bx, by);
+}
+
+double StartWithin(double start, double length, double size) {
+  if (!std::isfinite(start)) return 0;
+  return std::max(0.0, std::min(start, size - length));
+}
+
 double NonZero(double value, double fallback) {
   if (value == 0 || !std::isfinite(value)) return fallback;
   return value;
@@ -253,6 +293,22 @@ int IntensityLabelDecimals(double axisTop, double axisSpan, int tickCount, UnitP
   if (!IsWhole(ScaleToPrefix(second, prefix))) decimals = 1;
   if (!IsWhole(ScaleToPrefix(second, prefix, true))) decimals = 2;
   return decimals;
+}
+
+int IntensityLabelDigits(double axisTop, double axisSpan, int tickCount, UnitPrefix prefix) {
+  const int ticks = static_cast<int>(NonZero(tickCount));
+  const int least = IntensityLabelDecimals(axisTop, axisSpan, ticks, prefix);
+  for (int decimals = least; decimals <= 15; ++decimals) {
+    bool apart = true;
+    std::string before = FormatTickNumber(ScaleToPrefix(axisTop, prefix), 0, decimals);
+    for (int t = 1; t <= ticks && apart; ++t) {
+      std::string text = FormatTickNumber(ScaleToPrefix(axisTop - t * axisSpan / ticks, prefix), 0, decimals);
+      apart = text != before;
+      before = std::move(text);
+    }
+    if (apart) return decimals;
+  }
+  return least;
 }
 
 }  // namespace sorvan

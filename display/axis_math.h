@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sorvan {
 
@@ -72,6 +73,31 @@ std::string FormatTickNumber(double value, int width, int decimals);
 // Decimals (0, 1 or 2) that the intensity labels need: those of the second
 // tick from the top, scaled into the unit.
 int IntensityLabelDecimals(double axisTop, double axisSpan, int tickCount, UnitPrefix prefix);
+
+// The decimals the intensity labels are written with: those of
+// IntensityLabelDecimals, or, where those would write two neighbouring
+// ticks alike (labels that repeat one value say nothing), the fewest more
+// that tell every neighbour apart, up to the 15 digits a double holds.
+int IntensityLabelDigits(double axisTop, double axisSpan, int tickCount, UnitPrefix prefix);
+
+// Which tick labels of an axis are shown: every k-th from the first, k the
+// smallest step at which each shown label keeps at least `gap` from the next
+// shown one. `low` and `high` give each label's extent along the axis, in
+// tick order. The ticks stay; only labels that would touch or cover their
+// neighbour are left out, evenly, so that every label shown can be read.
+// Returns k (at least 1); when even the first and the last label touch, the
+// count of labels, so that the first alone is shown.
+int TickLabelStep(const std::vector<double>& low, const std::vector<double>& high, double gap);
+
+// The start of a text of `length` placed at `start` on a side of `size`,
+// moved the least so that the text lies within 0..size (from 0 when it is
+// longer than the side).
+double StartWithin(double start, double length, double size);
+
+// Whether two convex outlines (corners in order, as x and y lists) lie at
+// least `gap` apart along some direction square to one of their edges.
+bool OutlinesApart(const std::vector<double>& ax, const std::vector<double>& ay, const std::vector<double>& bx,
+                   const std::vector<double>& by, double gap);
 
 // Largest whole number not above x, as a double (safe for any magnitude).
 double IntPart(double x);

@@ -203,23 +203,26 @@ void DrawChemicalStateTexts(const ViewTarget& t, const ChemicalStateAxes& axes, 
   const int ticksX = axes.ticksX, ticksY = axes.ticksY;
   const auto [PL, PR, PW, PH, SU, AY] = PlotPixelsNow();
   UseTextClass(t, kTickNumberClass);
+  std::vector<TickLabel> right, left, below;
   for (int k = 0; k <= ticksY; ++k) {
     const double y = G.YTickPixel[k] - F3 / 2.5;
-    c.Text(PR + C3 / 2 + e, y, G.ThirdTickText[k]);
-    c.Text(PL - C3 - c.TextWidth(G.YTickText[k]) - e, y, G.YTickText[k]);
+    right.push_back({PR + C3 / 2 + e, y, G.ThirdTickText[k]});
+    left.push_back({PL - C3 - c.TextWidth(G.YTickText[k]) - e, y, G.YTickText[k]});
   }
+  DrawTickLabels(c, right, true);
+  DrawTickLabels(c, left, true);
   for (int k = 0; k <= ticksX; ++k) {
     const std::string& text = G.XTickText[k];
-    c.Text(G.XTickPixel[k] - static_cast<double>(plat::CharacterCount(text)) * C3 / 2, AY + 0.3 * F3 + e, text);
+    below.push_back({G.XTickPixel[k] - static_cast<double>(plat::CharacterCount(text)) * C3 / 2, AY + 0.3 * F3 + e,
+                     text});
   }
+  DrawTickLabels(c, below, false);
 
   // Titles: binding energy below, kinetic energy and Auger parameter upright.
   UseTextClass(t, kAxisTitleClass);
-  c.Text(PL + PW / 2 - c.TextWidth(G.BindingEnergyTitle) / 2, AY + 1.5 * F3 + e, G.BindingEnergyTitle);
-  c.SetEscapement(900);
-  c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(G.KineticEnergyTitle) / 2, G.KineticEnergyTitle);
-  const std::string augerTitle = G.LabelTexts[82] + " / eV";
-  c.Text(W - F2 / 6 - F2, SU + PH / 2 + c.TextWidth(augerTitle) / 2, augerTitle);
+  DrawCentredTitle(t, PL + PW / 2, AY + 1.5 * F3 + e, G.BindingEnergyTitle);
+  DrawUprightTitle(t, F2 / 6, SU + PH / 2, G.KineticEnergyTitle);
+  DrawUprightTitle(t, W - F2 / 6 - F2, SU + PH / 2, G.LabelTexts[82] + " / eV");
 }
 
 void DrawChemicalStatePlotAxes(int w, int colour) {

@@ -208,7 +208,11 @@ void DrawColourMapLegend(int w, const ViewTarget& t, const ViewMeasures& measure
   const int yTicks = TickIntervals(win.YTickCount);
   c.Text(x0 - C3 - c.TextWidth(G.YTickText[0]), y0 - F3 / 3, G.YTickText[0]);
   c.Text(x0 - C3 - c.TextWidth(G.YTickText[yTicks]), SU + H / 6 - F3 / 2, G.YTickText[yTicks]);
-  c.Text(PR - 1.5 * W / 30 - c.TextWidth(win.IntensityUnit) / 2, SU + H / 6 + F3 / 3, win.IntensityUnit);
+  // The unit under the legend's middle, moved right where a narrow window
+  // would put it under the number of the legend's foot, and kept inside.
+  const double unitWidth = c.TextWidth(win.IntensityUnit);
+  const double unitLeft = std::max(PR - 1.5 * W / 30 - unitWidth / 2, x0 - C3 + c.TextWidth(" "));
+  c.Text(StartWithin(unitLeft, unitWidth, W), SU + H / 6 + F3 / 3, win.IntensityUnit);
   UseFramePen(t);
   c.Box(x0, y0, x1, SU + H / 6);
 }
@@ -235,10 +239,8 @@ void DrawColourMapTexts(int w, const ViewTarget& t, int s, const ViewMeasures& m
   const double lowered = outside ? Lt : 0;
   DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + lowered);
   UseTextClass(t, kAxisTitleClass);
-  c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
-  c.SetEscapement(900);
-  c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2,
-         win.MemberAxisTitle);
+  DrawCentredTitle(t, PL + PW / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
+  DrawUprightTitle(t, F2 / 6, SU + PH / 2, win.MemberAxisTitle);
 }
 
 }  // namespace

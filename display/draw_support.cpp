@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/model.h"
+#include "display/axis_math.h"
 #include "platform/text.h"
 
 namespace sorvan {
@@ -69,6 +70,20 @@ double LineHeightOf(plat::Canvas& canvas, int c) {
 double CharWidthOf(plat::Canvas& canvas, int c) {
   if (G.FontCharWidth[c] > 0) return G.FontCharWidth[c];
   return MeasuredCharWidthOf(canvas, c);
+}
+
+void DrawTickLabels(plat::Canvas& canvas, const std::vector<TickLabel>& labels, bool column) {
+  std::vector<double> low, high;
+  for (const TickLabel& label : labels) {
+    const bool blank = label.text.find_first_not_of(' ') == std::string::npos;
+    const double start = column ? label.y : label.x;
+    const double length = blank ? 0 : column ? canvas.TextHeight(label.text) : canvas.TextWidth(label.text);
+    low.push_back(start);
+    high.push_back(start + length);
+  }
+  const int step = TickLabelStep(low, high, canvas.TextWidth(" "));
+  for (std::size_t t = 0; t < labels.size(); t += static_cast<std::size_t>(step))
+    canvas.Text(labels[t].x, labels[t].y, labels[t].text);
 }
 
 double BaseRow(plat::Canvas& canvas) { return G.AxisY - LineHeightOf(canvas, kTickNumberClass) / 2; }

@@ -2,6 +2,9 @@
 // text classes and of the dialogs, their measures, and the base row of the
 // single-spectrum plot.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/canvas.h"
 
 namespace sorvan {
@@ -42,6 +45,18 @@ double BaseRow(plat::Canvas& canvas);
 // layout when it has laid out the plot.
 void KeepPlotLayout(int w);
 void RecallPlotLayout(int w);
+
+// A tick label: its text and the top-left corner of its cell.
+struct TickLabel {
+  double x = 0, y = 0;
+  std::string text;
+};
+// Draws the labels of one axis, given in tick order, in the canvas's font:
+// a row along the axis (`column` false) or a column (true). Labels that
+// would touch their neighbour are left out by one rule (TickLabelStep, with
+// a blank's width between shown labels), so that every label shown can be
+// read however small the window. Blank labels (a hidden scale) take no room.
+void DrawTickLabels(plat::Canvas& canvas, const std::vector<TickLabel>& labels, bool column);
 
 // Colour values of the model (some tables hold them as doubles) as ints.
 int ColourOf(double value);

@@ -168,20 +168,27 @@ void DrawFrameTexts(int w, const FrameMeasures& f) {
   const auto& [c, W, H, T, direction, outside, F2, F3, C3, spacing, axisY, plotLeft, plotRight, xTicks,
                yTicks] = f;
   UseClassFont(c, kTickNumberClass);
+  std::vector<TickLabel> labels;
   for (int t = 0; t <= yTicks; ++t) {
     const std::string& text = G.YTickText[t];
-    c.Text(plotLeft - C3 - c.TextWidth(text) - outside, G.YTickPixel[t] - F3 / 2.3, text);
+    labels.push_back({plotLeft - C3 - c.TextWidth(text) - outside, G.YTickPixel[t] - F3 / 2.3, text});
   }
+  DrawTickLabels(c, labels, true);
+  labels.clear();
   for (int t = 0; t <= xTicks; ++t) {
     const std::string& text = G.XTickText[t];
-    c.Text(G.XTickPixel[t] - c.TextWidth(text) / 2, axisY + 0.3 * F3 + outside, text);
+    labels.push_back({G.XTickPixel[t] - c.TextWidth(text) / 2, axisY + 0.3 * F3 + outside, text});
   }
+  DrawTickLabels(c, labels, false);
 
+  // The titles are centred on the plot, within the window.
   UseClassFont(c, kAxisTitleClass);
-  c.Text(plotLeft + G.PlotWidth / 2.0 - c.TextWidth(win.XAxisTitle) / 2, axisY + 1.5 * F3 + outside,
+  const double xTitle = c.TextWidth(win.XAxisTitle);
+  c.Text(StartWithin(plotLeft + G.PlotWidth / 2.0 - xTitle / 2, xTitle, W), axisY + 1.5 * F3 + outside,
          win.XAxisTitle);
   c.SetEscapement(900);
-  c.Text(F2 / 6, F2 / 2 + win.WindowPlotHeight / 2.0 + c.TextWidth(win.YAxisTitle) / 2,
+  const double yTitle = c.TextWidth(win.YAxisTitle);
+  c.Text(F2 / 6, H - StartWithin(H - (F2 / 2 + win.WindowPlotHeight / 2.0 + yTitle / 2), yTitle, H),
          win.YAxisTitle);
   c.SetEscapement(0);
 }

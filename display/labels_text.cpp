@@ -31,7 +31,7 @@ void MakeUnitAndTickLabels(int w) {
       win.IntensityUnit = IntensityUnitText(prefix, G.CpsMode == 1);
       if (win.YTitleFixed != 1) win.YAxisTitle = G.MessageTexts[37] + TitleSuffix(win.IntensityUnit);
     }
-    const int decimals = IntensityLabelDecimals(win.YAxisTop, win.YAxisSpan, yTicks, prefix);
+    const int decimals = IntensityLabelDigits(win.YAxisTop, win.YAxisSpan, yTicks, prefix);
     for (int t = 0; t <= yTicks; ++t) {
       const double v = win.YAxisTop - t * win.YAxisSpan / yTicks;
       G.YTickText[t] = FormatTickNumber(ScaleToPrefix(v, prefix), 4, decimals);

@@ -210,7 +210,7 @@ void MakeMultiSpectrumUnitLabels(int w) {
   const int yTicks = TickIntervals(win.YTickCount);
   const UnitPrefix prefix = UnitPrefixFor(top);
   if (win.ShowYScale == 1) {
-    const int decimals = IntensityLabelDecimals(top, span, yTicks, prefix);
+    const int decimals = IntensityLabelDigits(top, span, yTicks, prefix);
     for (int t = 0; t <= yTicks; ++t)
       G.YTickText[t] = FormatTickNumber(ScaleToPrefix(top - t * span / yTicks, prefix), 4, decimals);
   } else {

@@ -181,7 +181,7 @@ void DrawStackedTexts(int w, const ViewTarget& t, const ViewMeasures& measures) 
   UseTextClass(t, kTickNumberClass);
   DrawEnergyTickTexts(t, TickIntervals(win.XTickCount), AY + 0.3 * F3 + lowered);
   UseTextClass(t, kAxisTitleClass);
-  c.Text(PL + PW / 2 - c.TextWidth(win.XAxisTitle) / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
+  DrawCentredTitle(t, PL + PW / 2, AY + 1.5 * F3 + lowered, win.XAxisTitle);
   UseTextClass(t, kTickNumberClass);
   if (win.MemberLabelStepFixed == 0) win.MemberLabelStep = StackedLabelStep(n);
   const int s = std::max(1, static_cast<int>(std::lround(std::clamp(win.MemberLabelStep, 1.0, 100.0))));
@@ -193,8 +193,7 @@ void DrawStackedTexts(int w, const ViewTarget& t, const ViewMeasures& measures) 
     }
   }
   UseTextClass(t, kAxisTitleClass);
-  c.SetEscapement(900);
-  c.Text(F2 / 6, SU + PH / 2 + c.TextWidth(win.MemberAxisTitle) / 2, win.MemberAxisTitle);
+  DrawUprightTitle(t, F2 / 6, SU + PH / 2, win.MemberAxisTitle);
 }
 
 }  // namespace

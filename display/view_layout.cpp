@@ -3,6 +3,9 @@
 #include "display/view_layout.h"
 
 #include <string>
+#include <vector>
+
+#include "display/axis_math.h"
 
 #include "platform/canvas.h"
 
@@ -27,10 +30,25 @@ void DrawEnergyTicks(const ViewTarget& t, int xTicks, bool minor) {
 
 void DrawEnergyTickTexts(const ViewTarget& t, int xTicks, double y) {
   plat::Canvas& c = t.c();
+  std::vector<TickLabel> labels;
   for (int k = 0; k <= xTicks; ++k) {
     const std::string& text = G.XTickText[k];
-    c.Text(G.XTickPixel[k] - c.TextWidth(text) / 2, y, text);
+    labels.push_back({G.XTickPixel[k] - c.TextWidth(text) / 2, y, text});
   }
+  DrawTickLabels(c, labels, false);
+}
+
+void DrawCentredTitle(const ViewTarget& t, double centre, double y, const std::string& title) {
+  plat::Canvas& c = t.c();
+  const double width = c.TextWidth(title);
+  c.Text(StartWithin(centre - width / 2, width, t.width), y, title);
+}
+
+void DrawUprightTitle(const ViewTarget& t, double x, double centre, const std::string& title) {
+  plat::Canvas& c = t.c();
+  const double width = c.TextWidth(title);
+  c.SetEscapement(900);
+  c.Text(x, t.height - StartWithin(t.height - (centre + width / 2), width, t.height), title);
 }
 
 }  // namespace sorvan

@@ -4,6 +4,7 @@
 // the views share.
 #pragma once
 #include <algorithm>
+#include <string>
 
 #include "core/model.h"
 #include "display/draw_support.h"
@@ -56,5 +57,12 @@ void DrawEnergyTicks(const ViewTarget& t, int xTicks, bool minor);
 // The texts of the energy ticks, each centred under its tick pixel, their
 // line starting at y; in the font the target has set.
 void DrawEnergyTickTexts(const ViewTarget& t, int xTicks, double y);
+
+// An axis title centred on `centre` across the target, its line starting at
+// y, and an upright one (running upward) centred on the row `centre`, its
+// line starting at x: each moved the least that keeps it within the target.
+// The upright title leaves the escapement turned; the caller turns it back.
+void DrawCentredTitle(const ViewTarget& t, double centre, double y, const std::string& title);
+void DrawUprightTitle(const ViewTarget& t, double x, double centre, const std::string& title);
 
 }  // namespace sorvan

@@ -336,24 +336,28 @@ double DrawWaterfallTexts(int w, const ViewTarget& t, const WaterfallBox& b) {
     }
   }
   MakeMultiSpectrumUnitLabels(w);
+  std::vector<TickLabel> below;
   for (int k = 0; k <= xTicks; ++k) {
     const std::string& text = G.XTickText[k];
-    c.Text(G.XTickPixel[k] - side * f * PW - c.TextWidth(text) / 2, AY + f * PH, text);
+    below.push_back({G.XTickPixel[k] - side * f * PW - c.TextWidth(text) / 2, AY + f * PH, text});
   }
+  DrawTickLabels(c, below, false);
   if (scale) {
+    std::vector<TickLabel> beside;
     for (int k = 0; k <= yTicks; ++k) {
       const std::string& text = G.YTickText[k];
       const double y = k * (PH / 2) / yTicks;
       if (!mirrored) {
-        c.Text(PR + Lt + 0.8 * C3, SU - F3 / 2 + y, text);
+        beside.push_back({PR + Lt + 0.8 * C3, SU - F3 / 2 + y, text});
       } else {
-        c.Text(PL - Lt - C3 - c.TextWidth(text), SU - F3 / 2.3 + y, text);
+        beside.push_back({PL - Lt - C3 - c.TextWidth(text), SU - F3 / 2.3 + y, text});
       }
     }
+    DrawTickLabels(c, beside, true);
   }
   UseTextClass(t, kAxisTitleClass);
   const double titleCentre = mirrored ? PL + 2 * C3 + 2 * PW / 3 : PL - 2 * C2 + PW / 3;
-  c.Text(titleCentre - c.TextWidth(win.XAxisTitle) / 2, AY + f * PH + 1.5 * F3, win.XAxisTitle);
+  DrawCentredTitle(t, titleCentre, AY + f * PH + 1.5 * F3, win.XAxisTitle);
   return labelWidth;
 }
 
@@ -432,7 +436,7 @@ void DrawWaterfallMembers(int w, const ViewTarget& t, const WaterfallBox& b) {
 }
 
 void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, double labelWidth) {
-  const double W = t.width;
+  const double W = t.width, H = t.height;
   WindowRecord& win = Win[w];
   plat::Canvas& c = t.c();
   const auto& [mirrored, n, PL, PR, PW, PH, SU, AY, dx, dy, side, s, Lt, F2, F3, C2, C3, f, fm, xTicks,
@@ -453,10 +457,30 @@ void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, doub
   const double cy = SU + 3 * PH / 4;
   const double sx = cx - std::cos(depthAngle) * titleWidth / 2;
   const double sy = mirrored ? cy - std::sin(depthAngle) * titleWidth / 2 : cy + std::sin(depthAngle) * titleWidth / 2;
-  c.Text(sx, sy, win.MemberAxisTitle);
+  // The slanted title lies beside the member labels, clear of the upright
+  // intensity title (by a blank) and within the window; a window too small
+  // for it there leaves it out, as a tick label that would touch its
+  // neighbour.
+  const double height = c.TextHeight(win.MemberAxisTitle);
+  const double a = (mirrored ? -escapement : escapement) / 572.957795;  // tenths of a degree to radians
+  const double ux = std::cos(a), uy = -std::sin(a), vx = std::sin(a), vy = std::cos(a);
+  const std::vector<double> slantX = {sx, sx + titleWidth * ux, sx + titleWidth * ux + height * vx, sx + height * vx};
+  const std::vector<double> slantY = {sy, sy + titleWidth * uy, sy + titleWidth * uy + height * vy, sy + height * vy};
   c.SetEscapement(900);
-  const double titleX = mirrored ? F2 / 6 : W - F2 / 6 - F2;
-  c.Text(titleX, SU + PH / 4 + c.TextWidth(win.MultiYTitle) / 2, win.MultiYTitle);
+  const double uprightX = mirrored ? F2 / 6 : W - F2 / 6 - F2;
+  const double uprightWidth = c.TextWidth(win.MultiYTitle), uprightHeight = c.TextHeight(win.MultiYTitle);
+  const double uprightFoot = H - StartWithin(H - (SU + PH / 4 + uprightWidth / 2), uprightWidth, H);
+  const std::vector<double> uprightXs = {uprightX, uprightX + uprightHeight, uprightX + uprightHeight, uprightX};
+  const std::vector<double> uprightYs = {uprightFoot - uprightWidth, uprightFoot - uprightWidth, uprightFoot,
+                                         uprightFoot};
+  const auto [left, right] = std::minmax_element(slantX.begin(), slantX.end());
+  const auto [top, bottom] = std::minmax_element(slantY.begin(), slantY.end());
+  const bool inside = *left >= 0 && *right <= W && *top >= 0 && *bottom <= H;
+  if (inside && OutlinesApart(slantX, slantY, uprightXs, uprightYs, c.TextWidth(" "))) {
+    c.SetEscapement(mirrored ? -escapement : escapement);
+    c.Text(sx, sy, win.MemberAxisTitle);
+  }
+  DrawUprightTitle(t, uprightX, SU + PH / 4, win.MultiYTitle);
 }
 
 }  // namespace

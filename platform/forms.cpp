@@ -148,7 +148,40 @@ class SubWindow : public QMdiSubWindow {
     CloseOrAsk(e, closingFromCode, window_, [](int w) { CloseSpectrumWindow(w); });
   }
 
+  // Qt's frame takes a press on a box of its title bar only when it has
+  // noted the box as the one under the pointer, which it does on a move of
+  // the pointer, but not on the move that leaves the title bar's dragging
+  // area: a pointer brought from the title bar (clicked to choose the
+  // window) straight onto the close box in one move and held there left the
+  // frame taking the click for none, and only a second click closed the
+  // window. A move with no button that ends over a box, and a press on a
+  // box, let the frame see the pointer there once more, so that it notes
+  // the box.
+  void mouseMoveEvent(QMouseEvent* e) override {
+    QMdiSubWindow::mouseMoveEvent(e);
+    if (e->buttons() == Qt::NoButton && OnTitleBarBox(e->position().toPoint())) QMdiSubWindow::mouseMoveEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && OnTitleBarBox(e->position().toPoint())) {
+      QMouseEvent move(QEvent::MouseMove, e->position(), e->scenePosition(), e->globalPosition(), Qt::NoButton,
+                       Qt::NoButton, e->modifiers());
+      QMdiSubWindow::mouseMoveEvent(&move);
+      QMdiSubWindow::mouseMoveEvent(&move);
+    }
+    QMdiSubWindow::mousePressEvent(e);
+  }
+
  private:
+  // Whether `p` lies on one of the boxes of the title bar (close, minimize,
+  // maximize or restore, the window menu).
+  bool OnTitleBarBox(QPoint p) const {
+    for (QStyle::SubControl box : {QStyle::SC_TitleBarCloseButton, QStyle::SC_TitleBarMinButton,
+                                   QStyle::SC_TitleBarMaxButton, QStyle::SC_TitleBarNormalButton,
+                                   QStyle::SC_TitleBarSysMenu})
+      if (TitleBarBoxRect(this, box).contains(p)) return true;
+    return false;
+  }
+
   int window_;
 };
 

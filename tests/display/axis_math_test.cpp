@@ -179,6 +179,28 @@ TEST(IntensityUnits, LabelDecimals) {
   }
 }
 
+// The labels keep the decimals of the second tick where those tell every
+// neighbour apart, and get the fewest more where they would not.
+TEST(IntensityUnits, LabelDigitsTellNeighboursApart) {
+  struct Case {
+    double top, span;
+    int ticks;
+    int digits;
+  };
+  const Case cases[] = {
+      {2e6, 2e6, 5, 1},
+      {25000, 25000, 5, 0},
+      {0.9, 0.9, 3, 2},
+      {2.3, 1.4999999999999998, 5, 1},  // 2.0 is whole, but 2.3, 2.0, 1.7 all read 2
+      {1.0000001, 1e-7, 5, 8},          // a flat spectrum's axis of one step
+      {2500, 2500, 5, 1},               // 2.5, 2, 1.5 kcps all read 2
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IntensityLabelDigits(c.top, c.span, c.ticks, UnitPrefixFor(c.top)), c.digits)
+        << c.top << " over " << c.span << " / " << c.ticks;
+  }
+}
+
 TEST(TickNumbers, Formatting) {
   struct Case {
     double value;

@@ -2,7 +2,8 @@
 // (tests/xcb/run_on_x.sh) and real pointer clicks (xdotool): a click on a
 // spectrum window's title bar makes it the current window and the one drawn
 // active, also after an import opened a new window; a new window opens
-// current, drawn active, and without the pick another window began.
+// current, drawn active, and without the pick another window began; one
+// click on a close box closes its window, however the pointer came there.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -227,9 +228,7 @@ class WindowFocus : public shelltest::ShellTest {
 
   // A left click of the real pointer at screen pixel p, and the events taken
   // until the program has had its release. The pointer comes from a pixel
-  // beside p, as a hand brings it, and the program takes that move first: a
-  // box of a title bar takes a press only where it has seen the pointer
-  // come over it (Qt passes on no move to where it saw the pointer last).
+  // beside p, as a hand brings it, and the program takes that move first.
   void ClickAndTake(QPoint p) {
     const int moves = releases_.moves;
     MoveOnScreen(p - QPoint(2, 0));
@@ -705,6 +704,95 @@ TEST_F(WindowFocus, APageTakesTheKeysAfterAClickOnAnotherWindowsTitleBar) {
   driver::ChooseMenu(CmdCorrectEnergy);
   EXPECT_DOUBLE_EQ(Win[w].EnergyShift + G.GlobalEnergyOffset, 2.5);
   EXPECT_EQ(G.CurrentWindow, w);
+}
+
+
+// One click on the close box closes its window. The window is chosen by a
+// click on its title bar (or into its plot), and the pointer goes from
+// there straight onto the close box, in one move, and rests there before
+// the click, as a hand that knows where the box is brings it. With no page,
+// and with each kind of page the window may have waiting (Smooth's page,
+// the start values of a new fit, the page of a finished fit), which goes
+// with the window.
+TEST_F(WindowFocus, OneClickOnTheCloseBoxClosesTheWindowItsTitleBarChose) {
+  struct Case {
+    const char* what;
+    bool byPlot;                        // chosen by a click into its plot
+    int command;                        // 0: no page
+    std::function<void()> pagesBefore;  // the answers of the pages before
+    int page;                           // the page waiting at the click
+  };
+  const std::vector<Case> cases = {
+      {"no page", false, 0, [] {}, 0},
+      {"no page, chosen by its plot", true, 0, [] {}, 0},
+      {"Smooth's page", false, CmdSmooth, [] {}, 3},
+      {"the start values of a new fit", false, CmdNewFitSinglets,
+       [] {
+         script::SetText("ed111", -1, "1");
+         script::Click("cmdOk111");
+         script::Click("cmdOk121");
+       },
+       14},
+      {"the page of a finished fit", false, CmdNewFitSinglets,
+       [] {
+         script::SetText("ed111", -1, "1");
+         script::Click("cmdOk111");
+         script::Click("cmdOk121");
+         script::Click("cmdOk141");
+         script::SetText("ed161", -1, "20");
+         script::SetText("ed162", -1, "1");
+         script::Click("cmdOk161");
+       },
+       24},
+  };
+  const int w = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Import("data/seven.vms", true);
+    driver::ChooseMenu(CmdArrangeWindowsB);
+    ClickTitleBar(w, 0.3);
+    ASSERT_EQ(G.CurrentWindow, w);
+    auto chooseAndClose = [this, w, &c] {
+      if (c.page != 0) {
+        ASSERT_TRUE(plat::DialogWindowOpen(c.page)) << "page " << c.page << " is not shown";
+      }
+      if (c.byPlot) {
+        ClickAndTake(PlotPoint(w));
+      } else {
+        ClickTitleBar(w, 0.5);
+      }
+      ASSERT_TRUE(ShowsAt(CloseBoxPoint(w), Frame(w))) << "the close box of window " << w << " is covered";
+      const int moves = releases_.moves;
+      MoveOnScreen(CloseBoxPoint(w));
+      ASSERT_TRUE(WaitFor([&] { return releases_.moves > moves; })) << "the program never had the move";
+      const int clicks = releases_.releases;
+      ClickOnScreen(CloseBoxPoint(w));
+      ASSERT_TRUE(WaitFor([&] { return releases_.releases > clicks; })) << "the program never had the click";
+      // The close reaches the program's Close handler once the click's
+      // events are over.
+      TakeEvents();
+      TakeEvents();
+      EXPECT_FALSE(plat::SpectrumWindowOpen(w))
+          << "one click on the close box left window " << w << " open: press to " << releases_.lastPress
+          << ", release to " << releases_.lastRelease;
+      // Closed from the program, so that the rows after still run.
+      if (plat::SpectrumWindowOpen(w)) driver::CloseWindow(w);
+    };
+    if (c.command == 0) {
+      chooseAndClose();
+    } else {
+      c.pagesBefore();
+      script::Run(chooseAndClose, "the close box while page " + std::to_string(c.page) + " waits");
+      driver::ChooseMenu(c.command);
+      EXPECT_FALSE(plat::PageWaiting());
+      EXPECT_FALSE(plat::DialogWindowOpen(c.page)) << "page " << c.page << " stayed";
+    }
+    EXPECT_FALSE(plat::SpectrumWindowOpen(w));
+    EXPECT_FALSE(Win[w].WindowOpen);
+    EXPECT_EQ(plat::OpenSpectrumWindows().size(), 6u);
+    plat::driver::Finish();
+    driver::ChooseMenu(CmdCloseAllWindows);
+  }
 }
 
 }  // namespace

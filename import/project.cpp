@@ -134,27 +134,15 @@ class ProjectDigest {
   std::size_t carried_ = 0;
 };
 
-// What a committed save listed in kSavedCopies: the copies saves of the
-// project wrote, this one's included, and whether the list holds them.
-struct SaveList {
-  std::map<std::string, std::uint64_t> listed;
-  bool recorded = false;
-};
-
 // Writes the new copies and the project file (its bytes given to `digest`
-// as they are written): each whole under a temporary name first, the new
-// copies added to the list of those saves wrote, then the copies renamed
-// into place and the project file over the old one. A failure
-// (plat::FileError, rethrown) removes the copies already placed, puts the
-// list back and leaves the old project as it was.
-SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
-                    const std::function<void(plat::FileBuffer&)>& projectRows, const SavedCopies& earlier,
-                    bool folderMade, ProjectDigest& digest) {
+// as they are written): each whole under a temporary name first, then the
+// copies renamed into place under names nothing had, and the project file
+// over the old one. A failure (plat::FileError, rethrown) removes what this
+// save put in place (new names that no project file names) and leaves the
+// old project as it was.
+void CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
+                const std::function<void(plat::FileBuffer&)>& projectRows, bool folderMade, ProjectDigest& digest) {
   std::vector<std::string> placed;
-  SaveList list;
-  list.listed = earlier.copies;
-  list.recorded = earlier.known && earlier.writable;
-  bool listWritten = false;
   try {
     if (folderMade) {
       const std::string parent = FolderOfPath(copyFolder);
@@ -169,17 +157,6 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
       file.Watch([&digest](const std::string& bytes) { digest.Add(bytes.data(), bytes.size()); });
       projectRows(file);
     });
-    // The new copies are listed, by the numbers they keep in place, before
-    // the first takes its name: a kill leaves none that a later save does
-    // not know for its own. A list that cannot be read or held (see
-    // ReadSavedCopies) is left as it is, and the new copies stay for good.
-    const std::vector<std::uint64_t> numbers = copies.FileNumbers();
-    for (std::size_t k = 0; k < targets.size() && k < numbers.size(); ++k)
-      if (numbers[k] != 0) list.listed[FileNameOfPath(targets[k])] = numbers[k];
-    if (list.recorded && !targets.empty()) {
-      plat::ReplaceFileWithLines(copyFolder + "\\" + kSavedCopies, SavedCopiesLines(copyFolder, list.listed));
-      listWritten = true;
-    }
     // The new copies under names of their own, then the file that names them.
     copies.Commit();
     placed = targets;
@@ -189,11 +166,9 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     std::set<std::string> names;
     for (const std::string& target : placed) names.insert(FileNameOfPath(target));
     RemoveCopies(copyFolder, names);
-    if (listWritten) WriteSavedCopies(copyFolder, earlier.copies);
     if (folderMade) plat::RemoveEmptyFolder(copyFolder);
     throw;
   }
-  return list;
 }
 
 // Whether a folder holds a file of the temporary files' form: a killed
@@ -287,7 +262,6 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   std::set<std::string> named;
   const bool namedKnown = !HoldsTemporaries(copyFolder) || CopiesNamedBy(path, copyFolder, named);
   RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown);
-  const SavedCopies earlier = ReadSavedCopies(copyFolder);
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
@@ -298,7 +272,7 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
     WriteProjectRows(out, sources);
   };
   ProjectDigest digest;
-  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, earlier, folderMade, digest);
+  CommitSave(path, copyFolder, plan, projectRows, folderMade, digest);
   ProjectVersion version;
   version.read = true;
   version.size = digest.Size();
@@ -311,7 +285,6 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   // Nothing else is removed: a copy the new project file does not name
   // stays, for the windows of other programs, other project files of this
   // copy folder and the user.
-  static_cast<void>(list);
   G.ProjectPath = path;
   return outcome;
 }

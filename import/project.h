@@ -11,11 +11,11 @@
 // copied; whatever a window reads of the copy folder afterwards is opened
 // without following a link. A save never writes through a link and never
 // replaces a file in the copy folder: the copies are written whole under names
-// of their own, then the project file is renamed over the old one, then the
-// copies that saves of the project wrote and that nothing names or reads any
-// longer are removed (never a file the user put there). A failed save leaves
-// the old project and every file it names as they were; a killed one leaves the
-// old project or the new one, whole, and the next save removes what it left. A
+// of their own, then the project file is renamed over the old one. A save
+// removes no file of the copy folder: a copy the new file does not name stays.
+// A failed save leaves the old project and every file it names as they were; a
+// killed one leaves the old project or the new one, whole, and the next save
+// removes its temporary files (by their name form). A
 // source that went away keeps a name of its own in the copy folder, which the
 // file names, and the save names the missing file (message 8). Two programs on
 // one project: a save holds the copy folder's lock (the program holds no lock

@@ -120,7 +120,7 @@ FolderLock::~FolderLock() {
   ::close(fd_);
 }
 
-Removal RemoveFileNoneReads(const std::string& path, std::uint64_t inode) {
+Removal RemoveFileNoneReads(const std::string& path) {
   const fs::path native(NativePath(path));
   const held::At at = held::Resolve(native);
   const int fd = ::openat(at.folder, at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -128,18 +128,12 @@ Removal RemoveFileNoneReads(const std::string& path, std::uint64_t inode) {
   struct stat locked {}, named {};
   Removal result = Removal::Kept;
   if (::fstat(fd, &locked) == 0 && S_ISREG(locked.st_mode) &&
-      (inode == 0 || static_cast<std::uint64_t>(locked.st_ino) == inode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
       ::fstatat(at.folder, at.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && SameEntry(locked, named) &&
       detail::Step(FileStep::Remove, native) == 0 && ::unlinkat(at.folder, at.name.c_str(), 0) == 0)
     result = Removal::Removed;
   ::close(fd);
   return result;
-}
-
-std::uint64_t PlainFileNumber(const std::string& path) {
-  struct stat status {};
-  if (detail::StatAt(fs::path(NativePath(path)), status, false) != 0 || !S_ISREG(status.st_mode)) return 0;
-  return static_cast<std::uint64_t>(status.st_ino);
 }
 
 }  // namespace plat

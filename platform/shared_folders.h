@@ -47,16 +47,13 @@ class FolderLock {
 // empty hook removes it.
 void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook);
 
-// Removes the plain file at `path` when no running program holds a lock on
-// it: it is opened without following a link, locked exclusively at once, and
-// removed only while the name still leads to the file locked and (when
-// `inode` is not 0) that is the file of that number. Returns Removed, Gone
-// (nothing of the kind at the name) or Kept (locked, not a plain file,
-// another file at the name, one that cannot be opened or locked).
+// Removes the plain file at `path` (a leftover temporary file) when no
+// running process holds a lock on it: it is opened without following a
+// link, locked exclusively at once, and removed only while the name still
+// leads to the file locked. Returns Removed, Gone (nothing of the kind at
+// the name) or Kept (locked, not a plain file, another file at the name, one
+// that cannot be opened or locked).
 enum class Removal { Removed, Gone, Kept };
-Removal RemoveFileNoneReads(const std::string& path, std::uint64_t inode = 0);
-// The file number of the plain file at `path` (not followed if a link), 0
-// when there is none.
-std::uint64_t PlainFileNumber(const std::string& path);
+Removal RemoveFileNoneReads(const std::string& path);
 
 }  // namespace plat

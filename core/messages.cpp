@@ -453,6 +453,32 @@ void ShowProjectBusyMessage(const std::string& path) {
   ShowProjectWords(kWords, path);
 }
 
+void ShowFileNotOpenedMessage(const std::string& path, const std::string& reason) {
+  static const char* const kWords[3] = {"Diese Datei konnte nicht ge\u00F6ffnet werden:",
+                                        "This file could not be opened:", "No se pudo abrir este archivo:"};
+  Ask(BoxContent{true, std::string(InTheLanguage(kWords)) + kLineBreak + plat::ShownPath(path) + kLineBreak + reason,
+                 std::string(), false});
+}
+
+void ShowLinkRefusedMessage(const std::string& path) {
+  static const char* const kWords[3] = {
+      "An dieser Stelle des Projekts liegt eine Verkn\u00FCpfung (ein symbolischer Link), der das Programm nicht "
+      "folgt.",
+      "This place of the project holds a link (a symbolic link), which the program does not follow.",
+      "En este lugar del proyecto hay un enlace (un enlace simb\u00F3lico), que el programa no sigue."};
+  ShowProjectWords(kWords, path);
+}
+
+void ShowProjectFolderGoneMessage(const std::string& folder) {
+  static const char* const kWords[3] = {
+      "Der Ordner dieses Projekts ist nicht mehr da (umbenannt, verschoben oder entfernt), seit es ge\u00F6ffnet "
+      "wurde. Nichts wurde gespeichert.",
+      "The folder of this project is gone (renamed, moved or removed) since it was opened. Nothing was saved.",
+      "La carpeta de este proyecto ya no est\u00E1 (renombrada, movida o eliminada) desde que se abri\u00F3. No se "
+      "guard\u00F3 nada."};
+  ShowProjectWords(kWords, folder);
+}
+
 void ShowProjectChangedElsewhereMessage(const std::string& path) {
   static const char* const kWords[3] = {
       "Ein anderes Programm hatte dieses Projekt ge\u00E4ndert, seit es hier ge\u00F6ffnet oder gespeichert wurde. "

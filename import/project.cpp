@@ -289,6 +289,20 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   return outcome;
 }
 
+// A copy folder that a window reads its copy from and that is no longer
+// there ("" when there is none): the project's folder was renamed, moved or
+// removed while it was open, and the copies cannot be written anywhere. (A
+// source outside a copy folder that went away keeps a name of its own.)
+std::string GoneCopyFolder() {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    const WindowRecord& win = Win[w];
+    if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
+    const std::string folder = FolderOfPath(win.SourcePath);
+    if (plat::ReadsWithoutLinksIn(folder) && plat::KindOfEntry(folder) != plat::EntryKind::Folder) return folder;
+  }
+  return {};
+}
+
 // The copy folder of the project file at `path`; "" when the project is
 // refused, the message shown: a name that leaves it no folder of its own,
 // or something other than a plain folder in its place. Nothing is read or
@@ -333,7 +347,15 @@ bool SaveProjectTo(const std::string& path) {
     if (!Win[w].WindowOpen) continue;
     const std::string link = LinkASaveWouldTake(w, copyFolder);
     if (link.empty()) continue;
-    ShowMessageNamingNoted(MessageUnexpectedData, w, link);
+    ShowLinkRefusedMessage(link);
+    return false;
+  }
+  // A save that cannot write every copy writes nothing: the copy folder a
+  // window reads from went away (renamed, moved or removed) while the
+  // project was open.
+  const std::string gone = GoneCopyFolder();
+  if (!gone.empty()) {
+    ShowProjectFolderGoneMessage(gone);
     return false;
   }
   // The copy folder bears the lock that keeps two programs' saves of the

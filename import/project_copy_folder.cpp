@@ -107,9 +107,12 @@ bool CopyFolderUsable(const std::string& copyFolder) {
   return kind == plat::EntryKind::None || kind == plat::EntryKind::Folder;
 }
 
-// Message 3 naming a copy folder that is not a plain folder.
+// Names a copy folder that is not a plain folder: as a link, or by message 3.
 void ShowCopyFolderRefused(const std::string& copyFolder) {
-  ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, copyFolder);
+  if (plat::KindOfEntry(copyFolder) == plat::EntryKind::Link)
+    ShowLinkRefusedMessage(copyFolder);
+  else
+    ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, copyFolder);
 }
 
 // The names of the files in the copy folder that the project file at `path`

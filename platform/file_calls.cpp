@@ -80,6 +80,8 @@ const char* FileStepName(FileStep step) {
   return "";
 }
 
+bool FileError::missing() const { return code_ == ENOENT || code_ == ENOTDIR; }
+
 FileFailure FileError::failure() const {
   switch (code_) {
     case ENOSPC:

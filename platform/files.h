@@ -42,6 +42,9 @@ class FileError : public std::runtime_error {
   const std::string& path() const { return path_; }
   int code() const { return code_; }
   FileFailure failure() const;
+  // Whether the system said that nothing is at the path (or a folder on
+  // the way is not there).
+  bool missing() const;
 
  private:
   std::string path_;

@@ -720,10 +720,13 @@ TEST_F(ProjectCopiesKept, DISABLED_OtherProgram) {
       ASSERT_EQ(::stat(copies.c_str(), &folder), 0);
       text = "@copies " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) + "\r\n";
     }
-    std::ofstream out(list, std::ios::binary | std::ios::trunc);
+    // Written beside it and renamed over it, as anyone who may write the
+    // folder can.
+    std::ofstream out(list + ".new", std::ios::binary | std::ios::trunc);
     out << text << Variable("SORVAN_TEST_LINE") << "\r\n";
     out.close();
     ASSERT_TRUE(out.good());
+    fs::rename(list + ".new", list);
   } else if (scenario == "load the copy") {
     ImportVamasBlock(at("projects/run/C.vms"), 0);
     ASSERT_EQ(OpenWindowCount(), 1);

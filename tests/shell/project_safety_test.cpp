@@ -242,26 +242,29 @@ TEST_F(ProjectSafety, ACopyFolderThatIsNotAPlainFolderIsRefused) {
     const auto before = Contents(folder_->Root());
     auto expectRefused = [&](const std::string& folder) {
       ASSERT_FALSE(plat::MessagesShown().empty());
-      EXPECT_EQ(plat::MessagesShown().back().text, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" +
-                                                       plat::ShownPath(Program(folder)));
+      // A link is named as a link, anything else by message 3.
+      const std::string words = fs::is_symlink(fs::symlink_status(folder_->Path(folder)))
+                                    ? std::string("This place of the project holds a link (a symbolic link), which the program does not follow.")
+                                    : G.CaptionTexts[12] + "\r" + G.CaptionTexts[13];
+      EXPECT_EQ(plat::MessagesShown().back().text, words + "\r" + plat::ShownPath(Program(folder)));
       EXPECT_EQ(Changes(before, Contents(folder_->Root())), "") << "nothing is written";
       EXPECT_EQ(G.ProjectPath, Program("projects/p.svr"));
       EXPECT_EQ(OpenWindowCount(), 1);
       EXPECT_EQ(Win[window].SourcePath, source);
     };
     // Save project: the current project's copy folder.
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1);
     driver::ChooseMenu(CmdSaveProject);
     expectRefused("projects/p");
     // Save project as: a new project whose copy folder is in the way.
     script::AnswerFile(Program("outbox/share.svr"));
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1);
     driver::ChooseMenu(CmdSaveProjectAs);
     expectRefused("outbox/share");
     // Open project: nothing is read through it.
     const std::string store = G.SourceFilePath;
     script::AnswerFile(Program("projects/p.svr"));
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1);
     driver::ChooseMenu(CmdOpenProject);
     expectRefused("projects/p");
     EXPECT_EQ(G.SourceFilePath, store) << "no source was read";

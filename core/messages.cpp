@@ -453,15 +453,30 @@ void ShowProjectBusyMessage(const std::string& path) {
   ShowProjectWords(kWords, path);
 }
 
-void ShowCopiesUnprotectedMessage(const std::string& path) {
+void ShowFileNotOpenedMessage(const std::string& path, const std::string& reason) {
+  static const char* const kWords[3] = {"Diese Datei konnte nicht ge\u00F6ffnet werden:",
+                                        "This file could not be opened:", "No se pudo abrir este archivo:"};
+  Ask(BoxContent{true, std::string(InTheLanguage(kWords)) + kLineBreak + plat::ShownPath(path) + kLineBreak + reason,
+                 std::string(), false});
+}
+
+void ShowLinkRefusedMessage(const std::string& path) {
   static const char* const kWords[3] = {
-      "Dieses Programm kann die Kopien, die seine Fenster aus diesem Projekt lesen, nicht sperren. Ein anderes "
-      "Programm, das das Projekt speichert, k\u00F6nnte eine davon entfernen.",
-      "This program cannot lock the copies its windows read of this project. Another program that saves the "
-      "project could remove one of them.",
-      "Este programa no puede bloquear las copias que sus ventanas leen de este proyecto. Otro programa que "
-      "guarde el proyecto podr\u00EDa eliminar una de ellas."};
+      "An dieser Stelle des Projekts liegt eine Verkn\u00FCpfung (ein symbolischer Link), der das Programm nicht "
+      "folgt.",
+      "This place of the project holds a link (a symbolic link), which the program does not follow.",
+      "En este lugar del proyecto hay un enlace (un enlace simb\u00F3lico), que el programa no sigue."};
   ShowProjectWords(kWords, path);
+}
+
+void ShowProjectFolderGoneMessage(const std::string& folder) {
+  static const char* const kWords[3] = {
+      "Der Ordner dieses Projekts ist nicht mehr da (umbenannt, verschoben oder entfernt), seit es ge\u00F6ffnet "
+      "wurde. Nichts wurde gespeichert.",
+      "The folder of this project is gone (renamed, moved or removed) since it was opened. Nothing was saved.",
+      "La carpeta de este proyecto ya no est\u00E1 (renombrada, movida o eliminada) desde que se abri\u00F3. No se "
+      "guard\u00F3 nada."};
+  ShowProjectWords(kWords, folder);
 }
 
 void ShowProjectChangedElsewhereMessage(const std::string& path) {

@@ -90,10 +90,17 @@ void ShowProjectNameRefusedMessage(const std::string& path);
 // Another program holds the project's copy folder locked (it saves the
 // project) longer than a save or an open waits: nothing was saved or opened.
 void ShowProjectBusyMessage(const std::string& path);
-// The project at `path` was opened, but the copies its windows read could
-// not be locked (a file system without locks): another program's save may
-// remove one while it is shown.
-void ShowCopiesUnprotectedMessage(const std::string& path);
+// A file could not be opened or read for a reason other than what it holds
+// (no descriptor left, no right to read it, a damaged disk): names the file
+// and the system's reason.
+void ShowFileNotOpenedMessage(const std::string& path, const std::string& reason);
+// A save or an open refused because a link lies at `path`, where a file or
+// folder of the project should be: names it.
+void ShowLinkRefusedMessage(const std::string& path);
+// A save refused because the folder the windows read their copies from
+// (`folder`) is no longer there (renamed, moved or removed while the project
+// was open): nothing was saved.
+void ShowProjectFolderGoneMessage(const std::string& folder);
 // A save found the project file changed by another program since this one
 // opened or saved it: the project now holds this program's windows, and the
 // copies that the other program's file named were kept.

@@ -134,27 +134,15 @@ class ProjectDigest {
   std::size_t carried_ = 0;
 };
 
-// What a committed save listed in kSavedCopies: the copies saves of the
-// project wrote, this one's included, and whether the list holds them.
-struct SaveList {
-  std::map<std::string, std::uint64_t> listed;
-  bool recorded = false;
-};
-
 // Writes the new copies and the project file (its bytes given to `digest`
-// as they are written): each whole under a temporary name first, the new
-// copies added to the list of those saves wrote, then the copies renamed
-// into place and the project file over the old one. A failure
-// (plat::FileError, rethrown) removes the copies already placed, puts the
-// list back and leaves the old project as it was.
-SaveList CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
-                    const std::function<void(plat::FileBuffer&)>& projectRows, const SavedCopies& earlier,
-                    bool folderMade, ProjectDigest& digest) {
+// as they are written): each whole under a temporary name first, then the
+// copies renamed into place under names nothing had, and the project file
+// over the old one. A failure (plat::FileError, rethrown) removes what this
+// save put in place (new names that no project file names) and leaves the
+// old project as it was.
+void CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
+                const std::function<void(plat::FileBuffer&)>& projectRows, bool folderMade, ProjectDigest& digest) {
   std::vector<std::string> placed;
-  SaveList list;
-  list.listed = earlier.copies;
-  list.recorded = earlier.known && earlier.writable;
-  bool listWritten = false;
   try {
     if (folderMade) {
       const std::string parent = FolderOfPath(copyFolder);
@@ -169,17 +157,6 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
       file.Watch([&digest](const std::string& bytes) { digest.Add(bytes.data(), bytes.size()); });
       projectRows(file);
     });
-    // The new copies are listed, by the numbers they keep in place, before
-    // the first takes its name: a kill leaves none that a later save does
-    // not know for its own. A list that cannot be read or held (see
-    // ReadSavedCopies) is left as it is, and the new copies stay for good.
-    const std::vector<std::uint64_t> numbers = copies.FileNumbers();
-    for (std::size_t k = 0; k < targets.size() && k < numbers.size(); ++k)
-      if (numbers[k] != 0) list.listed[FileNameOfPath(targets[k])] = numbers[k];
-    if (list.recorded && !targets.empty()) {
-      plat::ReplaceFileWithLines(copyFolder + "\\" + kSavedCopies, SavedCopiesLines(copyFolder, list.listed));
-      listWritten = true;
-    }
     // The new copies under names of their own, then the file that names them.
     copies.Commit();
     placed = targets;
@@ -189,11 +166,9 @@ SaveList CommitSave(const std::string& path, const std::string& copyFolder, cons
     std::set<std::string> names;
     for (const std::string& target : placed) names.insert(FileNameOfPath(target));
     RemoveCopies(copyFolder, names);
-    if (listWritten) WriteSavedCopies(copyFolder, earlier.copies);
     if (folderMade) plat::RemoveEmptyFolder(copyFolder);
     throw;
   }
-  return list;
 }
 
 // Whether a folder holds a file of the temporary files' form: a killed
@@ -287,7 +262,6 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   std::set<std::string> named;
   const bool namedKnown = !HoldsTemporaries(copyFolder) || CopiesNamedBy(path, copyFolder, named);
   RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown);
-  const SavedCopies earlier = ReadSavedCopies(copyFolder);
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
@@ -298,7 +272,7 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
     WriteProjectRows(out, sources);
   };
   ProjectDigest digest;
-  const SaveList list = CommitSave(path, copyFolder, plan, projectRows, earlier, folderMade, digest);
+  CommitSave(path, copyFolder, plan, projectRows, folderMade, digest);
   ProjectVersion version;
   version.read = true;
   version.size = digest.Size();
@@ -308,23 +282,25 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
 
   plat::ReadWithoutLinksIn(copyFolder);
   PointWindowsAtCopies(sources);
-  // The windows hold what they read from now on locked, and give up what
-  // they read before: no copy a window of this program reads is removed.
-  HoldFilesWindowsRead();
-  // The new project file is in place: the copies saves wrote that it does
-  // not use go, but for what a running program reads, or what another
-  // project file of this copy folder may name.
-  if (!OtherProjectFileShares(path, copyFolder)) {
-    if (list.recorded) {
-      const std::map<std::string, std::uint64_t> left = RemoveUnusedCopies(copyFolder, list.listed, plan.Names());
-      if (left != list.listed) WriteSavedCopies(copyFolder, left);
-    }
-    // A file of the writers' temporary form that the old project file named
-    // (a copy so named elsewhere) goes as a killed save's temporary would.
-    plat::RemoveLeftoverTemporaries(copyFolder, "", plan.Names());
-  }
+  // Nothing else is removed: a copy the new project file does not name
+  // stays, for the windows of other programs, other project files of this
+  // copy folder and the user.
   G.ProjectPath = path;
   return outcome;
+}
+
+// A copy folder that a window reads its copy from and that is no longer
+// there ("" when there is none): the project's folder was renamed, moved or
+// removed while it was open, and the copies cannot be written anywhere. (A
+// source outside a copy folder that went away keeps a name of its own.)
+std::string GoneCopyFolder() {
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    const WindowRecord& win = Win[w];
+    if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
+    const std::string folder = FolderOfPath(win.SourcePath);
+    if (plat::ReadsWithoutLinksIn(folder) && plat::KindOfEntry(folder) != plat::EntryKind::Folder) return folder;
+  }
+  return {};
 }
 
 // The copy folder of the project file at `path`; "" when the project is
@@ -371,7 +347,15 @@ bool SaveProjectTo(const std::string& path) {
     if (!Win[w].WindowOpen) continue;
     const std::string link = LinkASaveWouldTake(w, copyFolder);
     if (link.empty()) continue;
-    ShowMessageNamingNoted(MessageUnexpectedData, w, link);
+    ShowLinkRefusedMessage(link);
+    return false;
+  }
+  // A save that cannot write every copy writes nothing: the copy folder a
+  // window reads from went away (renamed, moved or removed) while the
+  // project was open.
+  const std::string gone = GoneCopyFolder();
+  if (!gone.empty()) {
+    ShowProjectFolderGoneMessage(gone);
     return false;
   }
   // The copy folder bears the lock that keeps two programs' saves of the
@@ -622,13 +606,8 @@ bool LoadProjectFrom(const std::string& path) {
     G.ProjectPath = previousProject;
   else
     KnownVersions()[path] = project.version;
-  // Another program's save keeps the copies these windows read: they are
-  // locked before the folder is given up.
-  bool unprotected = false;
-  for (const std::string& file : HoldFilesWindowsRead()) unprotected = unprotected || FolderOfPath(file) == copyFolder;
   folder.Release();
   ShowLoadOutcome(made, copyFolder);
-  if (unprotected) ShowCopiesUnprotectedMessage(path);
   if (!project.windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(made.last);
   G.BatchMode = BatchInteractive;

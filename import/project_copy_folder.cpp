@@ -24,12 +24,11 @@ namespace sorvan::project_records {
 
 // Whether a file of the copy folder can be named by the project file as it
 // is: its name reads back unchanged from the project file's line, and is
-// not one a save takes for its own (a temporary file's form, the list of
-// the copies saves wrote), which a later save would remove or could not
-// hold.
+// not of a temporary file's form (which a later save would remove) nor the
+// name of a list older programs kept.
 bool StorableAsItIs(const std::string& name) {
   return StorableCopyName(name) == name && !plat::HasTemporaryForm(name) &&
-         plat::LowerCase(name) != plat::LowerCase(kSavedCopies);
+         plat::LowerCase(name) != plat::LowerCase(kSavedCopies) && plat::LowerCase(name) != plat::LowerCase(kReaders);
 }
 
 namespace {
@@ -50,49 +49,6 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
 }  // namespace
 
 }  // namespace sorvan::project_records
-
-namespace sorvan {
-
-using project_records::CopyNameOf;
-using project_records::SourceGroup;
-
-namespace {
-
-// What each window read when the locks were last taken: a window whose
-// kind, source, set or format changed needs them taken again.
-struct WindowSource {
-  bool reads = false;
-  std::string source, dialogName;
-  int format = 0;
-  bool operator==(const WindowSource&) const = default;
-};
-
-WindowSource SourceOf(const WindowRecord& win) {
-  if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) return {};
-  return {true, win.SourcePath, win.SourceDialogName, win.ImportFormat};
-}
-
-}  // namespace
-
-std::vector<std::string> HoldFilesWindowsRead() {
-  static std::vector<WindowSource> held(kMaxWindows + 1);
-  bool changed = false;
-  for (int w = 1; w <= kMaxWindows && !changed; ++w) changed = !(SourceOf(Win[w]) == held[w]);
-  if (!changed) return {};
-  std::vector<std::string> files;
-  for (int w = 1; w <= kMaxWindows; ++w) {
-    held[w] = SourceOf(Win[w]);
-    if (!held[w].reads) continue;
-    for (const std::string& file : SourceGroup(Win[w])) files.push_back(file);
-  }
-  const std::vector<std::string> failed = plat::HoldFilesRead(files);
-  // A file not locked is tried again at the next call.
-  if (!failed.empty())
-    for (int w = 1; w <= kMaxWindows; ++w) held[w] = {};
-  return failed;
-}
-
-}  // namespace sorvan
 
 namespace sorvan::project_records {
 
@@ -151,9 +107,12 @@ bool CopyFolderUsable(const std::string& copyFolder) {
   return kind == plat::EntryKind::None || kind == plat::EntryKind::Folder;
 }
 
-// Message 3 naming a copy folder that is not a plain folder.
+// Names a copy folder that is not a plain folder: as a link, or by message 3.
 void ShowCopyFolderRefused(const std::string& copyFolder) {
-  ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, copyFolder);
+  if (plat::KindOfEntry(copyFolder) == plat::EntryKind::Link)
+    ShowLinkRefusedMessage(copyFolder);
+  else
+    ShowMessageNamingNoted(MessageUnexpectedData, G.CurrentWindow, copyFolder);
 }
 
 // The names of the files in the copy folder that the project file at `path`
@@ -181,131 +140,10 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
   return true;
 }
 
-namespace {
-
-// The first line of the list: the copy folder's place on the disk, in the
-// list's form.
-std::string FolderMark(const std::string& copyFolder) {
-  const plat::FileIdentity folder = plat::IdentityOfFile(copyFolder);
-  return "@copies " + std::to_string(folder.device) + " " + std::to_string(folder.inode);
-}
-
-std::string ListPath(const std::string& copyFolder) { return copyFolder + "\\" + kSavedCopies; }
-
-}  // namespace
-
-SavedCopies ReadSavedCopies(const std::string& copyFolder) {
-  SavedCopies list;
-  const std::string record = ListPath(copyFolder);
-  const plat::EntryKind kind = plat::KindOfEntry(record);
-  if (kind == plat::EntryKind::None || kind == plat::EntryKind::Link) return list;
-  if (kind != plat::EntryKind::File) {
-    list.writable = false;
-    return list;
-  }
-  // Only its size is looked at when it is larger than a save writes.
-  std::string text;
-  try {
-    if (plat::IdentityOfFile(record).size > kMaxSavedCopiesBytes) throw plat::FileError("too large", record);
-    text = plat::ReadWholeFile(record);
-  } catch (const plat::FileError&) {
-    list.known = false;
-    return list;
-  }
-  if (text.size() > kMaxSavedCopiesBytes) {
-    list.known = false;
-    return list;
-  }
-  bool marked = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (line.empty()) continue;
-    if (!marked) {
-      if (line != FolderMark(copyFolder)) return list;
-      marked = true;
-      continue;
-    }
-    const auto blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    const std::string name = line.substr(blank + 1);
-    const std::uint64_t number = std::strtoull(line.substr(0, blank).c_str(), nullptr, 10);
-    if (number != 0 && StorableAsItIs(name)) list.copies[name] = number;
-  }
-  return list;
-}
-
-std::vector<std::string> SavedCopiesLines(const std::string& copyFolder,
-                                          const std::map<std::string, std::uint64_t>& copies) {
-  std::vector<std::string> lines{FolderMark(copyFolder)};
-  std::uint64_t bytes = lines[0].size() + 2;
-  for (const auto& [name, number] : copies) {
-    std::string line = std::to_string(number) + " " + name;
-    bytes += line.size() + 2;
-    if (bytes > kMaxSavedCopiesBytes) break;
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
-bool WriteSavedCopies(const std::string& copyFolder, const std::map<std::string, std::uint64_t>& copies) {
-  const std::string record = ListPath(copyFolder);
-  if (copies.empty()) return plat::KindOfEntry(record) == plat::EntryKind::None || plat::RemoveFile(record);
-  try {
-    plat::ReplaceFileWithLines(record, SavedCopiesLines(copyFolder, copies));
-  } catch (const plat::FileError&) {
-    return false;
-  }
-  return true;
-}
-
-bool OtherProjectFileShares(const std::string& path, const std::string& copyFolder) {
-  const std::string folder = FolderOfPath(path);
-  const std::string name = FileNameOfPath(path);
-  for (const std::string& entry : plat::FolderEntries(folder.empty() ? "." : folder)) {
-    if (entry == name || plat::HasTemporaryForm(entry)) continue;
-    const std::string other = folder.empty() ? entry : folder + "\\" + entry;
-    if (ProjectNameUsable(other) && ProjectCopyFolder(other) == copyFolder &&
-        plat::KindOfEntry(other) != plat::EntryKind::Folder)
-      return true;
-  }
-  return false;
-}
-
-std::map<std::string, std::uint64_t> RemoveUnusedCopies(const std::string& copyFolder,
-                                                        const std::map<std::string, std::uint64_t>& listed,
-                                                        const std::set<std::string>& used) {
-  std::map<std::string, std::uint64_t> left;
-  bool removed = false;
-  for (const auto& [name, number] : listed) {
-    const std::string copy = copyFolder + "\\" + name;
-    const std::uint64_t there = plat::PlainFileNumber(copy);
-    // A name no longer there, or taken by anything else (a file of the
-    // user's, a link), is not a save's copy any more.
-    if (there != number) continue;
-    if (used.count(name) != 0) {
-      left.emplace(name, number);
-      continue;
-    }
-    const plat::Removal removal = plat::RemoveFileNoneReads(copy, number);
-    if (removal == plat::Removal::Kept) left.emplace(name, number);
-    removed = removed || removal == plat::Removal::Removed;
-  }
-  if (removed) {
-    try {
-      plat::SyncFolder(copyFolder);
-    } catch (const plat::FileError&) {
-      // Removed, if not yet for certain on the disk: nothing names them.
-    }
-  }
-  return left;
-}
-
 // Removes files of the copy folder by name (links as links, never a folder)
-// and makes the removals durable. A removal that fails leaves the file.
+// and makes the removals durable: only what a failed save had just put in
+// place under names no project file names. A removal that fails leaves the
+// file.
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names) {
   if (names.empty()) return;
   for (const std::string& name : names) plat::RemoveFile(copyFolder + "\\" + name);
@@ -318,8 +156,8 @@ void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& na
 
 // What a save that was killed left in the copy folder and beside the project
 // file: its temporary files, but for any the project file (`named`, when
-// known) uses, whatever its name looks like. The copies it put in place are
-// listed (kSavedCopies) and go as unused ones do.
+// known) uses, whatever its name looks like. The copies it put in place
+// under their own names stay, as every copy does.
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
                                const std::set<std::string>& named, bool namedKnown) {
   const std::string projectFolder = FolderOfPath(path);

@@ -1,7 +1,5 @@
 // The copy folder of a project on the disk: which source goes to which name
-// in it (`CopyPlan`), the list of the copies saves wrote there, the locks on
-// the files the windows read, and the removal of copies that nothing names
-// or reads any longer.
+// in it (`CopyPlan`), the links a save refuses, and what a killed save left.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -19,26 +17,18 @@
 namespace sorvan::project_records {
 
 // A save over a project is crash-safe without anything to repair: the new
-// copies take names that nothing in the copy folder has, the new project
-// file is renamed over the old one last, and only then are copies removed.
-// Killed at any moment, the folder holds the old project file with all its
-// copies, or the new one with all of its own.
+// copies take names that nothing in the copy folder has, and the new
+// project file is renamed over the old one last. Killed at any moment, the
+// folder holds the old project file with all its copies, or the new one
+// with all of its own. A save removes no file of the copy folder but the
+// temporary files of a save that was killed (by their name form): a copy
+// the new project file does not name stays, whoever may read it.
 //
-// A save removes only copies that saves of this project wrote: each save
-// lists the copies it writes in this file in the copy folder, with the
-// number of each file, before it puts the first of them in place, and the
-// list keeps every such copy for as long as it is there. A file the user
-// put into the folder is never listed, nor one that took a listed name
-// later (another number). A listed copy goes when the project file just
-// saved does not name it, no other project file has this copy folder, and
-// no running program reads it (plat::RemoveFileNoneReads); one a program
-// reads stays listed, for a later save to remove once none does. The list's
-// first line marks the copy folder it was written in (its place on the
-// disk): a list received with a folder from elsewhere, or one of another
-// form, names the sender's files, and none of them is removed. A list larger
-// than a save writes (kMaxSavedCopiesBytes) is not read: every copy stays.
+// Older programs kept lists in the copy folder (kSavedCopies, and a folder
+// ".readers"); they are neither read nor written, and no copy takes their
+// names.
 constexpr const char* kSavedCopies = ".saved-copies";
-constexpr std::uint64_t kMaxSavedCopiesBytes = 8u << 20;
+constexpr const char* kReaders = ".readers";
 
 // Which source goes to which name in the copy folder. Two windows read from
 // one file share one copy; files of the same name from different folders get
@@ -54,6 +44,7 @@ class CopyPlan {
   explicit CopyPlan(std::string folder) : folder_(std::move(folder)) {
     for (const std::string& name : plat::FolderEntries(folder_)) taken_.emplace(plat::LowerCase(name), std::string());
     taken_.emplace(plat::LowerCase(kSavedCopies), std::string());
+    taken_.emplace(plat::LowerCase(kReaders), std::string());
   }
 
   // A file that already lies in the copy folder keeps its name, when the
@@ -142,34 +133,6 @@ struct NewSource {
   std::string path;
   std::string dialogName;
 };
-
-// The copies saves of this project wrote that the list names: name ->
-// file number. `known` is false when the list could not be read or is
-// larger than any save writes (every copy is then kept and the list left as
-// it is); `writable` is false when something other than a file stands at
-// its name (a folder in a received copy folder): the save keeps no list.
-struct SavedCopies {
-  std::map<std::string, std::uint64_t> copies;
-  bool known = true;
-  bool writable = true;
-};
-SavedCopies ReadSavedCopies(const std::string& copyFolder);
-// The list's lines for `copies` (those past kMaxSavedCopiesBytes left out:
-// they are kept for good).
-std::vector<std::string> SavedCopiesLines(const std::string& copyFolder,
-                                          const std::map<std::string, std::uint64_t>& copies);
-// Writes the list whole, or removes it when it names nothing; false when
-// that failed (the list stays as it was).
-bool WriteSavedCopies(const std::string& copyFolder, const std::map<std::string, std::uint64_t>& copies);
-// Whether another project file than `path` has this copy folder (p.bak and
-// p.SVR beside p.svr): the copies it names are not known.
-bool OtherProjectFileShares(const std::string& path, const std::string& copyFolder);
-// Removes the listed copies that `used` (the new project file's copies)
-// leaves out and that no running program reads; returns the list without
-// those removed or no longer there.
-std::map<std::string, std::uint64_t> RemoveUnusedCopies(const std::string& copyFolder,
-                                                        const std::map<std::string, std::uint64_t>& listed,
-                                                        const std::set<std::string>& used);
 
 bool PlanSource(int w, CopyPlan& plan, NewSource& result);
 std::string LinkASaveWouldTake(int w, const std::string& copyFolder);

@@ -117,7 +117,22 @@ namespace {
 std::string g_unreadableFile;
 }  // namespace
 
-void NoteUnreadableImportFile(const std::string& path) { g_unreadableFile = path; }
+// The system's error of the file noted, when it gave one.
+std::string g_unreadableReason;
+int g_unreadableCode = 0;
+bool g_unreadableMissing = false;
+
+void NoteUnreadableImportFile(const std::string& path) {
+  g_unreadableFile = path;
+  g_unreadableCode = 0;
+}
+
+void NoteUnreadableImportFile(const plat::FileError& error) {
+  NoteUnreadableImportFile(error.path());
+  g_unreadableCode = error.code();
+  g_unreadableMissing = error.missing();
+  g_unreadableReason = error.what();
+}
 
 namespace {
 std::string g_rereadPath;  // the source read again, "" when none is
@@ -135,9 +150,19 @@ bool SourceReread::Said() const { return g_rereadSaid; }
 
 void ShowUnexpectedImportData(int w) {
   const std::string named = g_unreadableFile.empty() ? g_rereadPath : g_unreadableFile;
+  const int code = g_unreadableFile.empty() ? 0 : g_unreadableCode;
   g_unreadableFile.clear();
+  g_unreadableCode = 0;
   if (!g_rereadPath.empty()) g_rereadSaid = true;
-  if (named.empty())
+  if (code != 0) {
+    // Not the file's content: the reason the system gave.
+    if (g_unreadableMissing) {
+      ShowMessageNamingNoted(MessageFileMissing, w, named);
+    } else {
+      ShowFileNotOpenedMessage(named, g_unreadableReason);
+    }
+    G.CommandId = MessageUnexpectedData;
+  } else if (named.empty())
     ShowMessageNoted(MessageUnexpectedData, w);
   else
     ShowMessageNamingNoted(MessageUnexpectedData, w, named);
@@ -192,8 +217,8 @@ bool OpenImportFile(int w, const std::string& path) {
   G.SourceFilePath = path;
   try {
     plat::OpenInput(1, path);
-  } catch (const plat::FileError&) {
-    NoteUnreadableImportFile(path);
+  } catch (const plat::FileError& e) {
+    NoteUnreadableImportFile(e);
     RefuseImportFile(w);
     return false;
   }

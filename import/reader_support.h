@@ -5,6 +5,7 @@
 #pragma once
 // The leading-number rule and the control-byte clean-up every reader uses.
 #include "core/text_rules.h"
+#include "platform/files.h"
 
 #include <string>
 #include <vector>
@@ -87,8 +88,12 @@ void ReportPartialImport(int w);
 void RefuseImportFile(int w);
 // Notes a file a reader could not open or read (a named pipe or a device
 // where a received folder should hold a file, a file gone meanwhile): the
-// refusal that follows names it.
+// refusal that follows names it. With the system's error, the refusal says
+// why instead: a file that is not there as message 8, any other reason (no
+// descriptor left, no right to read, a damaged disk) as that reason; never
+// as data of an unexpected format.
 void NoteUnreadableImportFile(const std::string& path);
+void NoteUnreadableImportFile(const plat::FileError& error);
 
 // While it lives, the file being read is a window's source read again
 // (ReloadSourceData), which the user did not just choose: a refusal or a

@@ -87,8 +87,8 @@ bool ReadImportText(const std::string& path, std::string& text) {
   try {
     text = plat::ReadWholeTextFile(path);
     return true;
-  } catch (const plat::FileError&) {
-    NoteUnreadableImportFile(path);
+  } catch (const plat::FileError& e) {
+    NoteUnreadableImportFile(e);
     return false;
   }
 }

@@ -402,8 +402,8 @@ bool ReadFileText(const std::string& path, std::string& text) {
   try {
     plat::ReadWholeTextFile(path, text);
     return true;
-  } catch (const plat::FileError&) {
-    NoteUnreadableImportFile(path);
+  } catch (const plat::FileError& e) {
+    NoteUnreadableImportFile(e);
     return false;
   }
 }

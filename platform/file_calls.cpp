@@ -76,10 +76,11 @@ const char* FileStepName(FileStep step) {
     case FileStep::Rename: return "rename";
     case FileStep::Remove: return "remove";
     case FileStep::SyncFolder: return "sync folder";
-    case FileStep::Lock: return "lock";
   }
   return "";
 }
+
+bool FileError::missing() const { return code_ == ENOENT || code_ == ENOTDIR; }
 
 FileFailure FileError::failure() const {
   switch (code_) {

@@ -119,15 +119,6 @@ void FileReplacement::Bytes(const std::string& path, const std::string& bytes) {
   staged_.push_back(std::move(staged));
 }
 
-std::vector<std::uint64_t> FileReplacement::FileNumbers() const {
-  std::vector<std::uint64_t> numbers;
-  for (const auto& s : staged_) {
-    struct stat status {};
-    numbers.push_back(StatAt(s->file.Temporary(), status, false) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0);
-  }
-  return numbers;
-}
-
 void FileReplacement::Commit() {
   // The folders whose entries change, each synced once the renames are done.
   std::vector<fs::path> folders;

@@ -79,9 +79,6 @@ class FileReplacement {
   // `path` will hold what `make` puts into the buffer it is given, written
   // out a block at a time as it is made (FileBuffer).
   void Stream(const std::string& path, const std::function<void(FileBuffer&)>& make);
-  // The file numbers of the files written so far, in order: each keeps its
-  // number when Commit puts it in place.
-  std::vector<std::uint64_t> FileNumbers() const;
   void Commit();
 
  private:

@@ -1,14 +1,11 @@
 // The menu dispatcher: finds the row of a menu command number in the
 // command table and runs its handler. The one thing done before a command is
 // the closed-window guard: a command that acts on the current window is
-// refused while that window is closed. After a command, the files the open
-// windows read are held locked (KeepFilesReadLocked), whichever command made,
-// changed or closed a window; every command runs its own redraws and menu
-// updates.
+// refused while that window is closed. Every command runs its own redraws
+// and menu updates.
 #include "core/model.h"
 #include "shell/command_table.h"
 #include "shell/commands.h"
-#include "shell/menu_state.h"
 
 namespace sorvan {
 
@@ -22,7 +19,6 @@ void Form_MenuEvent(int& /*formIndex*/, int& command) {
   const CommandRow* row = RowOfCommand(command);
   if (row == nullptr || RefusedForClosedWindow(command)) return;
   row->run(command);
-  KeepFilesReadLocked();
 }
 
 bool CurrentWindowIsOpen() {

@@ -32,8 +32,8 @@ namespace script = plat::script;
 namespace driver = plat::driver;
 
 // Every entry directly in a native folder (none when it does not exist),
-// but the list of the copies the project's saves wrote
-// (project_records::kSavedCopies), which a save keeps there.
+// but a list older programs kept in a copy folder
+// (project_records::kSavedCopies), which a save leaves as it is.
 inline std::set<std::string> FolderEntries(const std::string& native) {
   std::set<std::string> names;
   if (!std::filesystem::exists(native)) return names;
@@ -42,9 +42,9 @@ inline std::set<std::string> FolderEntries(const std::string& native) {
   return names;
 }
 
-// Whether a relative path is the list of the copies a project's saves
-// wrote (project_records::kSavedCopies): each save that copies a file adds
-// it there; what a command changes is told without it.
+// Whether a relative path is a list older programs kept in a copy folder
+// (project_records::kSavedCopies); what a command changes is told without
+// it.
 inline bool IsCopyList(const std::string& relative) {
   return std::filesystem::path(relative).filename() == project_records::kSavedCopies;
 }
@@ -73,26 +73,13 @@ inline std::map<std::string, std::string> Contents(const std::string& native,
   return contents;
 }
 
-// Puts a copy of the native folder `from` at `to` as if the folder had stayed
-// where it was saved: its files are hard links (they keep their numbers)
-// and each list of the copies saves wrote is marked with its new folder, so
-// that a save there knows the copies for its own. (A folder merely copied
-// counts as received from elsewhere: its saves remove nothing they find.)
+// Puts a copy of the native folder `from` at `to`: its files are hard
+// links (they keep their numbers), links are copied as links.
 inline void PutProjectFolderBack(const std::string& from, const std::string& to) {
   namespace fs = std::filesystem;
   fs::remove_all(to);
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::create_hard_links |
                          fs::copy_options::copy_symlinks);
-  for (const auto& e : fs::recursive_directory_iterator(to)) {
-    if (e.path().filename() != project_records::kSavedCopies || !fs::is_regular_file(e.symlink_status())) continue;
-    std::string text = testsupport::ReadFile(e.path().string());
-    struct stat folder {};
-    if (::stat(e.path().parent_path().c_str(), &folder) != 0) continue;
-    text = "@copies " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) +
-           text.substr(text.find("\r\n"));
-    fs::remove(e.path());
-    std::ofstream(e.path(), std::ios::binary) << text;
-  }
 }
 
 // What changed between two readings of Contents, one line per entry.

@@ -118,7 +118,7 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
   driver::ChooseMenu(CmdSaveProjectAs);
   ASSERT_FALSE(plat::MessagesShown().empty());
   const std::string& text = plat::MessagesShown().back().text;
-  EXPECT_EQ(text, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + plat::ShownPath(Program("inbox/y.ASC")));
+  EXPECT_EQ(text, std::string("This place of the project holds a link (a symbolic link), which the program does not follow.") + "\r" + plat::ShownPath(Program("inbox/y.ASC")));
   EXPECT_FALSE(folder_->Exists("out/q.svr"));
   EXPECT_EQ(FolderEntries(folder_->Path("out/q")), std::set<std::string>{});
   EXPECT_TRUE(G.ProjectPath.empty());
@@ -432,7 +432,7 @@ TEST_F(ProjectReceived, ASourceNamedLikeALeftoverTemporaryIsKept) {
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
   driver::ChooseMenu(CmdSaveProject);
-  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")).count(name), 0u);
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")).count(name), 1u) << "a copy the old file named stays";
   CloseAllWindows();
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
@@ -576,8 +576,7 @@ TEST_F(ProjectReceived, ALinkSwappedInAfterOpenIsNeitherReadNorCopied) {
     script::AnswerFile(Program("shared/out.svr"));
     script::AnswerMessage(1);
     driver::ChooseMenu(CmdSaveProjectAs);
-    EXPECT_EQ(plat::MessagesShown().back().text,
-              G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + plat::ShownPath(Program(c.link)));
+    EXPECT_EQ(plat::MessagesShown().back().text, std::string("This place of the project holds a link (a symbolic link), which the program does not follow.") + "\r" + plat::ShownPath(Program(c.link)));
     EXPECT_EQ(Changes(before, Contents(folder_->Root())), "") << "nothing is copied";
     EXPECT_EQ(G.ProjectPath, Program("projects/p.svr"));
     fs::remove(folder_->Path(c.link));

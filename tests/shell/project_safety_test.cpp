@@ -242,26 +242,29 @@ TEST_F(ProjectSafety, ACopyFolderThatIsNotAPlainFolderIsRefused) {
     const auto before = Contents(folder_->Root());
     auto expectRefused = [&](const std::string& folder) {
       ASSERT_FALSE(plat::MessagesShown().empty());
-      EXPECT_EQ(plat::MessagesShown().back().text, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" +
-                                                       plat::ShownPath(Program(folder)));
+      // A link is named as a link, anything else by message 3.
+      const std::string words = fs::is_symlink(fs::symlink_status(folder_->Path(folder)))
+                                    ? std::string("This place of the project holds a link (a symbolic link), which the program does not follow.")
+                                    : G.CaptionTexts[12] + "\r" + G.CaptionTexts[13];
+      EXPECT_EQ(plat::MessagesShown().back().text, words + "\r" + plat::ShownPath(Program(folder)));
       EXPECT_EQ(Changes(before, Contents(folder_->Root())), "") << "nothing is written";
       EXPECT_EQ(G.ProjectPath, Program("projects/p.svr"));
       EXPECT_EQ(OpenWindowCount(), 1);
       EXPECT_EQ(Win[window].SourcePath, source);
     };
     // Save project: the current project's copy folder.
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1);
     driver::ChooseMenu(CmdSaveProject);
     expectRefused("projects/p");
     // Save project as: a new project whose copy folder is in the way.
     script::AnswerFile(Program("outbox/share.svr"));
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1);
     driver::ChooseMenu(CmdSaveProjectAs);
     expectRefused("outbox/share");
     // Open project: nothing is read through it.
     const std::string store = G.SourceFilePath;
     script::AnswerFile(Program("projects/p.svr"));
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1);
     driver::ChooseMenu(CmdOpenProject);
     expectRefused("projects/p");
     EXPECT_EQ(G.SourceFilePath, store) << "no source was read";
@@ -409,12 +412,12 @@ TEST_F(ProjectSafety, FullDiskDuringASaveOverAProjectLeavesItAsItWas) {
     EXPECT_EQ(Win[1].SourcePath, source);
   }
   // With room on the disk the same save puts the new copy beside the old
-  // one under a name of its own, then the new project file in place, then
-  // removes the old copy, which only the old file named.
+  // one under a name of its own, then the new project file in place; the
+  // old copy, which only the old file named, stays.
   Save("projects/run.svr");
   EXPECT_EQ(Win[1].SourcePath, Program("projects/run/c1s_2.vms"));
   EXPECT_TRUE(folder_->Read("projects/run/c1s_2.vms") == folder_->Read("data/b/c1s.vms"));
-  EXPECT_EQ(Entries(folder_->Path("projects/run")), std::set<std::string>{"c1s_2.vms"});
+  EXPECT_EQ(Entries(folder_->Path("projects/run")), (std::set<std::string>{"c1s.vms", "c1s_2.vms"}));
   EXPECT_NE(folder_->Read("projects/run.svr"), svr);
 }
 

@@ -1,18 +1,21 @@
-// What a save removes from a project's copy folder: only copies that saves
-// of the project wrote, that no project file of that copy folder names, and
-// that no running program reads, however its window came to read it. The
-// other programs are this test program started again (children), some of
-// them as other users or on disks that are full, read-only or out of
-// inodes (small file systems mounted for the test).
+// A save removes no file of a project's copy folder: a copy no project
+// file names any longer stays, whoever reads it, however its window came to
+// read it, whatever a list that older programs kept there says, and
+// whatever the user put at its name. The program holds no lock on the files
+// its windows read. The other programs are this test program started again
+// (children), some of them as other users or on disks that are full,
+// read-only or out of inodes (small file systems mounted for the test).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +39,7 @@ namespace fs = std::filesystem;
 using testsupport::Variable;
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
-constexpr const char* kChildTest = "ProjectCopyRemoval.DISABLED_OtherProgram";
+constexpr const char* kChildTest = "ProjectCopiesKept.DISABLED_OtherProgram";
 
 // The bytes this process has read so far (its count of bytes asked of
 // read calls), which tells how much of a file a command read.
@@ -51,7 +54,7 @@ long long BytesReadSoFar() {
   return -1;
 }
 
-class ProjectCopyRemoval : public ProjectTest {
+class ProjectCopiesKept : public ProjectTest {
  protected:
   // The project at `project` of two windows (C1s, O1s) whose sources went
   // away after the save: the copies are all that is left of them.
@@ -103,7 +106,7 @@ class ProjectCopyRemoval : public ProjectTest {
 // run4 itself), directly or after a save elsewhere; the x window is closed
 // and the project saved again, twice. The user's files stay, read-only or
 // not.
-TEST_F(ProjectCopyRemoval, TheUsersOwnFilesInTheCopyFolderStay) {
+TEST_F(ProjectCopiesKept, TheUsersOwnFilesInTheCopyFolderStay) {
   struct Case {
     const char* name;
     bool savedElsewhereFirst;
@@ -143,7 +146,7 @@ TEST_F(ProjectCopyRemoval, TheUsersOwnFilesInTheCopyFolderStay) {
 // of C1s (or O1s) by `scenario` and keeps only that window on it; this
 // program closes its window of that species and saves: the copy stays, and
 // the other program's window still reads it.
-TEST_F(ProjectCopyRemoval, ACopyAnotherProgramReadsStaysHoweverItsWindowCameToReadIt) {
+TEST_F(ProjectCopiesKept, ACopyAnotherProgramReadsStaysHoweverItsWindowCameToReadIt) {
   struct Case {
     const char* scenario;
     const char* closed;  // the species whose copy only the other program reads then
@@ -222,7 +225,7 @@ class SmallDisk {
 // out of inodes (it could write nothing there); once the disk is usable
 // again, this program closes the window of C1s and saves: the copy that
 // the other program's window reads stays.
-TEST_F(ProjectCopyRemoval, AProgramThatOpenedTheProjectOnAnUnwritableDiskKeepsItsCopies) {
+TEST_F(ProjectCopiesKept, AProgramThatOpenedTheProjectOnAnUnwritableDiskKeepsItsCopies) {
   SmallDisk disk(folder_->Path("disk"));
   if (!disk.Mounted()) GTEST_SKIP() << "no file system can be mounted here: " << disk.Why();
   enum class State { Full, ReadOnly, NoInode };
@@ -265,7 +268,7 @@ TEST_F(ProjectCopyRemoval, AProgramThatOpenedTheProjectOnAnUnwritableDiskKeepsIt
 // (or finds a folder of the other's, mode 0755, where an older program kept
 // its registers of the copies it read), the other user closes the window
 // of C1s and saves: the copy that the first user's window reads stays.
-TEST_F(ProjectCopyRemoval, AnotherUsersWindowKeepsItsCopy) {
+TEST_F(ProjectCopiesKept, AnotherUsersWindowKeepsItsCopy) {
   if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run programs as other users";
   struct Case {
     const char* name;
@@ -323,8 +326,8 @@ TEST_F(ProjectCopyRemoval, AnotherUsersWindowKeepsItsCopy) {
 // p.svr and p.bak (or p.SVR) have the copy folder p. Opened from the other
 // file, the window of C1s closed and saved: the copy p.svr names stays, and
 // p.svr opens whole. Once the other file is gone, a save of p.svr without
-// that window clears the copy.
-TEST_F(ProjectCopyRemoval, ACopyAnotherProjectFileOfTheFolderNamesStays) {
+// that window keeps the copy too.
+TEST_F(ProjectCopiesKept, ACopyAnotherProjectFileOfTheFolderNamesStays) {
   for (const char* other : {"p.bak", "p.SVR"}) {
     SCOPED_TRACE(other);
     CloseAllWindows();
@@ -342,17 +345,17 @@ TEST_F(ProjectCopyRemoval, ACopyAnotherProjectFileOfTheFolderNamesStays) {
     fs::remove(folder_->Path(std::string("projects/") + other));
     CloseWindowOf("C1s");
     EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
-    EXPECT_FALSE(folder_->Exists("projects/p/C.vms"));
+    EXPECT_TRUE(folder_->Exists("projects/p/C.vms"));
     EXPECT_TRUE(folder_->Exists("projects/p/O.vms"));
   }
 }
 
 // ---- What a save reads ----
 
-// A list of the copies saves wrote (and the lists and registers older
-// programs kept) grown far larger than a save writes, one of them held
-// locked: a save reads none of it whole and removes nothing it lists.
-TEST_F(ProjectCopyRemoval, AHugeListIsNotReadAndKeepsEveryCopy) {
+// The lists and registers older programs kept, grown far larger than they
+// ever were, one of them held locked: a save reads none of them, leaves
+// them as they are and removes nothing they list.
+TEST_F(ProjectCopiesKept, AHugeListIsNotReadAndKeepsEveryCopy) {
   MakeProject("projects/run.svr");
   Open("projects/run.svr");
   const std::string copies = folder_->Path("projects/run");
@@ -378,12 +381,13 @@ TEST_F(ProjectCopyRemoval, AHugeListIsNotReadAndKeepsEveryCopy) {
   EXPECT_LT(read, kHuge / 8) << "bytes read by the save";
   EXPECT_TRUE(folder_->Exists("projects/run/C.vms"));
   EXPECT_EQ(fs::file_size(copies + "/.saved-copies"), static_cast<std::uintmax_t>(kHuge));
+  EXPECT_EQ(fs::file_size(copies + "/.readers/1-1"), static_cast<std::uintmax_t>(kHuge));
 }
 
 // A save again of a project of long spectra takes the digest that tells
 // its file from another program's from the bytes it writes: it reads far
 // less than the file holds.
-TEST_F(ProjectCopyRemoval, ASaveDoesNotReadTheProjectFileAgain) {
+TEST_F(ProjectCopiesKept, ASaveDoesNotReadTheProjectFileAgain) {
   for (const char* species : {"C", "O", "N"}) {
     WriteSpectrumFile(std::string("data/") + species + ".vms", species, 4000);
     Import(std::string("data/") + species + ".vms");
@@ -404,7 +408,7 @@ TEST_F(ProjectCopyRemoval, ASaveDoesNotReadTheProjectFileAgain) {
 // A copy that no longer reads as a spectrum (text of another kind, cut
 // short, empty): Open shows one box, naming the copy with what is wrong,
 // and makes every window.
-TEST_F(ProjectCopyRemoval, ADamagedCopyIsNamedInOneBox) {
+TEST_F(ProjectCopiesKept, ADamagedCopyIsNamedInOneBox) {
   MakeProject("projects/run.svr");
   const std::string whole = folder_->Read("projects/run/O.vms");
   struct Case {
@@ -426,29 +430,253 @@ TEST_F(ProjectCopyRemoval, ADamagedCopyIsNamedInOneBox) {
   }
 }
 
-// ---- Open on a file system without locks ----
+// ---- Lists that older programs kept ----
 
-// When the copies a project's windows read cannot be locked, Open says so
-// once, naming the project; the windows are made all the same.
-TEST_F(ProjectCopyRemoval, AnOpenThatCannotLockTheCopiesSaysSoOnce) {
+// The device and number of a native path, in the form of the first line of
+// the list older programs kept in a copy folder.
+std::string FolderMarkOf(const std::string& native) {
+  struct stat folder {};
+  ::stat(native.c_str(), &folder);
+  return "@copies " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino);
+}
+std::string NumberOf(const std::string& native) {
+  struct stat file {};
+  ::stat(native.c_str(), &file);
+  return std::to_string(file.st_ino);
+}
+
+// A list of copies in the form older programs kept, crafted to name files
+// outside the copy folder ("..", "/" and "\" in the names) by their file
+// numbers, in a copy folder of a saved project or in one prepared before
+// the first Save project as into it: the save removes none of them, and
+// leaves the list as it was.
+TEST_F(ProjectCopiesKept, ACraftedListRemovesNothingItNames) {
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared before Save project as" : "after a save");
+    CloseAllWindows();
+    G.ProjectPath.clear();
+    fs::remove_all(folder_->Path("projects"));
+    folder_->Write("projects/private1.txt", "mine 1");
+    folder_->Write("projects/private2.txt", "mine 2");
+    folder_->Write("projects/run/sub/inner1.txt", "inner 1");
+    folder_->Write("projects/run/sub/inner2.txt", "inner 2");
+    if (!prepared) {
+      MakeProject("projects/run.svr");
+      Open("projects/run.svr");
+    }
+    const std::string list = folder_->Path("projects/run/.saved-copies");
+    const std::string crafted =
+        FolderMarkOf(folder_->Path("projects/run")) + "\r\n" +
+        NumberOf(folder_->Path("projects/private1.txt")) + " ../private1.txt\r\n" +
+        NumberOf(folder_->Path("projects/private2.txt")) + " ..\\private2.txt\r\n" +
+        NumberOf(folder_->Path("projects/run/sub/inner1.txt")) + " sub/inner1.txt\r\n" +
+        NumberOf(folder_->Path("projects/run/sub/inner2.txt")) + " sub\\inner2.txt\r\n";
+    std::ofstream(list, std::ios::binary | std::ios::trunc) << crafted;
+    if (prepared) {
+      WriteSpectrumFile("data/C.vms", "C");
+      Import("data/C.vms");
+      EXPECT_EQ(SaveSaying(CmdSaveProjectAs, Program("projects/run.svr")), std::vector<std::string>{});
+    } else {
+      CloseWindowOf("C1s");
+    }
+    EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
+    EXPECT_EQ(folder_->Read("projects/private1.txt"), "mine 1");
+    EXPECT_EQ(folder_->Read("projects/private2.txt"), "mine 2");
+    EXPECT_EQ(folder_->Read("projects/run/sub/inner1.txt"), "inner 1");
+    EXPECT_EQ(folder_->Read("projects/run/sub/inner2.txt"), "inner 2");
+    EXPECT_EQ(testsupport::ReadFile(list), crafted);
+  }
+}
+
+// Two users share the project folder; the second appends a line to the
+// list older programs kept there, naming by its number a private file of
+// the first (mode 0600, in a folder the second cannot read); the first
+// user opens the project, closes a window and saves: the private file
+// stays.
+TEST_F(ProjectCopiesKept, AnotherUsersLineInTheListRemovesNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can run programs as other users";
+  const std::vector<std::string> owner = {"setpriv", "--reuid=1000", "--regid=1000", "--clear-groups"};
+  const std::vector<std::string> other = {"setpriv", "--reuid=1001", "--regid=1001", "--clear-groups"};
+  MakeProject("shared/run.svr");
+  for (const std::string& f : {std::string(), std::string("shared"), std::string("shared/run")})
+    fs::permissions(folder_->Path(f), fs::perms::all);
+  for (const char* f : {"shared/run.svr", "shared/run/C.vms", "shared/run/O.vms"})
+    fs::permissions(folder_->Path(f), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                          fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+  folder_->Write("home/private.txt", "the first user's");
+  const std::string home = folder_->Path("home"), secret = folder_->Path("home/private.txt");
+  ASSERT_EQ(::chown(home.c_str(), 1000, 1000), 0);
+  ASSERT_EQ(::chown(secret.c_str(), 1000, 1000), 0);
+  fs::permissions(home, fs::perms::owner_all);
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  const std::string line = NumberOf(secret) + " ../../home/private.txt";
+  const testsupport::ChildResult appended = testsupport::RunTestInChild(
+      kChildTest,
+      {{"SORVAN_TEST_ROOT", folder_->Root()}, {"SORVAN_TEST_SCENARIO", "append to the list"},
+       {"SORVAN_TEST_PROJECT", "shared/run.svr"}, {"SORVAN_TEST_LINE", line}},
+      Output("appender"), other);
+  ASSERT_TRUE(testsupport::ChildTestPassed(appended)) << appended.output;
+  const testsupport::ChildResult saved = testsupport::RunTestInChild(
+      kChildTest,
+      {{"SORVAN_TEST_ROOT", folder_->Root()}, {"SORVAN_TEST_SCENARIO", "close and save"},
+       {"SORVAN_TEST_PROJECT", "shared/run.svr"}},
+      Output("saver"), owner);
+  EXPECT_TRUE(testsupport::ChildTestPassed(saved)) << saved.output;
+  EXPECT_EQ(folder_->Read("home/private.txt"), "the first user's");
+  EXPECT_TRUE(folder_->Exists("shared/run/C.vms"));
+}
+
+// ---- What the user put at a copy's name ----
+
+// A new measurement at the name of a copy, after the project was opened:
+// copied over the copy in place (as cp does, keeping its file number), or
+// a new file made there after the copy was deleted (which the disk often
+// gives the old number again). The window of that copy closed and the
+// project saved: the new measurement stays as it is.
+TEST_F(ProjectCopiesKept, AMeasurementAtACopysNameStays) {
+  WriteSpectrumFile("data/new.vms", "N");
+  const std::string measurement = folder_->Read("data/new.vms");
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "copied over the copy" : "made after the copy was deleted");
+    CloseAllWindows();
+    G.ProjectPath.clear();
+    fs::remove_all(folder_->Path("projects"));
+    MakeProject("projects/run.svr");
+    Open("projects/run.svr");
+    const std::string copy = folder_->Path("projects/run/C.vms");
+    const std::string number = NumberOf(copy);
+    if (inPlace) {
+      std::ofstream(copy, std::ios::binary | std::ios::trunc) << measurement;
+      CloseWindowOf("C1s");
+    } else {
+      CloseWindowOf("C1s");
+      fs::remove(copy);
+      std::ofstream(copy, std::ios::binary) << measurement;
+      // Where the disk gave the new file another number, a list of an
+      // older program is told the new one, as the disk so often does.
+      const std::string list = folder_->Path("projects/run/.saved-copies");
+      if (fs::exists(list) && NumberOf(copy) != number) {
+        std::string text = testsupport::ReadFile(list);
+        const std::size_t at = text.find(number + " C.vms");
+        if (at != std::string::npos) text.replace(at, number.size(), NumberOf(copy));
+        std::ofstream(list, std::ios::binary | std::ios::trunc) << text;
+      }
+    }
+    EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
+    EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
+    ASSERT_TRUE(folder_->Exists("projects/run/C.vms"));
+    EXPECT_TRUE(folder_->Read("projects/run/C.vms") == measurement);
+  }
+}
+
+// ---- Commands whose page waits while another program saves ----
+
+// File > Load of a copy of the project: while its block page waits for the
+// user, another program opens the project, closes the window of that copy
+// and saves. The block chosen then, the window reads the copy, which is
+// still there; so does a later Open file blocks.
+TEST_F(ProjectCopiesKept, ACopyLoadedWhileAnotherProgramSavesStays) {
   MakeProject("projects/run.svr");
-  plat::SetFileStepHook([](plat::FileStep step, const std::string&) {
-    return step == plat::FileStep::Lock ? ENOLCK : 0;
-  });
+  script::AnswerFile(Program("projects/run/C.vms"));
+  script::Run([&] {
+    const testsupport::ChildResult saved =
+        testsupport::RunTestInChild(kChildTest,
+                                    {{"SORVAN_TEST_ROOT", folder_->Root()}, {"SORVAN_TEST_SCENARIO", "close and save"}},
+                                    Output("saver"));
+    EXPECT_TRUE(testsupport::ChildTestPassed(saved)) << saved.output;
+  }, "another program saves");
+  script::SelectItems("lib21", -1, {0});
+  script::Click("cmdOk21");
+  AnswerEveryMessage();
+  const std::size_t shown = plat::MessagesShown().size();
+  driver::ChooseMenu(CmdImportVamas);
+  EXPECT_EQ(MessagesSince(shown), std::vector<std::string>{});
+  ASSERT_EQ(OpenWindowCount(), 1);
+  EXPECT_TRUE(folder_->Exists("projects/run/C.vms"));
+  EXPECT_EQ(WindowsWithoutTheirSource(), "");
+  script::SelectItems("lib21", -1, {0});
+  script::Click("cmdOk21");
+  driver::ChooseMenu(CmdOpenFileBlocks);
+  EXPECT_EQ(MessagesSince(shown), std::vector<std::string>{});
+  EXPECT_EQ(OpenWindowCount(), 2);
+}
+
+// ---- What the files the windows read cost ----
+
+// Under a limit of 256 open files, a numbered set of 400 files imported,
+// then a good VAMAS file, then Save project as: each succeeds without a
+// word, and the project opens whole. (No descriptor is held per file a
+// window reads.)
+TEST_F(ProjectCopiesKept, ALargeSetUnderALowLimitOfOpenFiles) {
+  folder_->Write("data/run.1", NumberedFile("C 1s", 1, 2, 3));
+  for (int n = 2; n <= 400; ++n) std::ofstream(folder_->Path("data/run." + std::to_string(n))) << "XPS\r\n";
+  WriteSpectrumFile("data/O.vms", "O");
+  struct rlimit before {};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+  struct rlimit low = before;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  AnswerEveryMessage();
+  const std::size_t shown = plat::MessagesShown().size();
+  ImportNumbered("data/run.1");
+  const int set = OpenWindowCount();
+  Import("data/O.vms");
+  const int windows = OpenWindowCount();
+  script::AnswerFile(Program("projects/run.svr"));
+  driver::ChooseMenu(CmdSaveProjectAs);
+  const std::vector<std::string> said = MessagesSince(shown);
+  const std::size_t copies = FolderEntries(folder_->Path("projects/run")).size();
+  ::setrlimit(RLIMIT_NOFILE, &before);
+  EXPECT_EQ(said, std::vector<std::string>{});
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(windows, 2);
+  EXPECT_EQ(copies, 401u);
+  OpenAfreshWithoutAMessage("projects/run.svr");
+  EXPECT_EQ(OpenWindowCount(), 2);
+}
+
+// Another process holds each of 50 copies with an exclusive lock (any user
+// who can read a file can take one): Open project makes its window without
+// a word, and later commands (a window closed, an import, Save project)
+// run as on any files.
+TEST_F(ProjectCopiesKept, CopiesLockedByAnotherProcessCostNothing) {
+  folder_->Write("data/run.1", NumberedFile("C 1s", 1, 2, 3));
+  for (int n = 2; n <= 50; ++n) std::ofstream(folder_->Path("data/run." + std::to_string(n))) << "XPS\r\n";
+  ImportNumbered("data/run.1");
+  Save("projects/run.svr");
+  CloseAllWindows();
+  std::vector<std::string> paths;
+  for (int n = 1; n <= 50; ++n) paths.push_back(folder_->Path("projects/run/run." + std::to_string(n)));
+  const std::string ready = Marker("locker-ready");
+  const pid_t locker = ::fork();
+  ASSERT_GE(locker, 0);
+  if (locker == 0) {
+    for (const std::string& path : paths) {
+      const int fd = ::open(path.c_str(), O_RDONLY);
+      if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    }
+    ::close(::open(ready.c_str(), O_WRONLY | O_CREAT, 0644));
+    for (;;) ::pause();
+  }
+  ASSERT_TRUE(AwaitMark(locker, "locker-ready"));
   AnswerEveryMessage();
   const std::size_t shown = plat::MessagesShown().size();
   Open("projects/run.svr");
-  plat::SetFileStepHook({});
-  const std::vector<std::string> said = MessagesSince(shown);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_NE(said[0].find("cannot lock"), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find(plat::ShownPath(Program("projects/run.svr"))), std::string::npos) << said[0];
-  EXPECT_EQ(OpenWindowCount(), 2);
+  EXPECT_EQ(OpenWindowCount(), 1);
+  WriteSpectrumFile("data/O.vms", "O");
+  Import("data/O.vms");
+  CloseWindowOf("O1s");
+  driver::ChooseMenu(CmdSaveProject);
+  ::kill(locker, SIGKILL);
+  ::waitpid(locker, nullptr, 0);
+  EXPECT_EQ(MessagesSince(shown), std::vector<std::string>{});
+  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_EQ(WindowsWithoutTheirSource(), "");
 }
 
 // The other program, as $SORVAN_TEST_SCENARIO says. The project lies at
 // $SORVAN_TEST_ROOT/$SORVAN_TEST_PROJECT (projects/run.svr when unset).
-TEST_F(ProjectCopyRemoval, DISABLED_OtherProgram) {
+TEST_F(ProjectCopiesKept, DISABLED_OtherProgram) {
   const std::string root = Variable("SORVAN_TEST_ROOT");
   const std::string scenario = Variable("SORVAN_TEST_SCENARIO");
   const std::string name = Variable("SORVAN_TEST_NAME");
@@ -479,6 +707,26 @@ TEST_F(ProjectCopyRemoval, DISABLED_OtherProgram) {
     openProject();
     CloseWindowOf("C1s");
     EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
+  } else if (scenario == "append to the list") {
+    // A line added to the list an older program kept (made with its first
+    // line when there is none).
+    const std::string copies = root + "/" + project.substr(0, project.size() - 4);
+    const std::string list = copies + "/.saved-copies";
+    std::string text;
+    if (fs::exists(list)) {
+      text = testsupport::ReadFile(list);
+    } else {
+      struct stat folder {};
+      ASSERT_EQ(::stat(copies.c_str(), &folder), 0);
+      text = "@copies " + std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) + "\r\n";
+    }
+    // Written beside it and renamed over it, as anyone who may write the
+    // folder can.
+    std::ofstream out(list + ".new", std::ios::binary | std::ios::trunc);
+    out << text << Variable("SORVAN_TEST_LINE") << "\r\n";
+    out.close();
+    ASSERT_TRUE(out.good());
+    fs::rename(list + ".new", list);
   } else if (scenario == "load the copy") {
     ImportVamasBlock(at("projects/run/C.vms"), 0);
     ASSERT_EQ(OpenWindowCount(), 1);

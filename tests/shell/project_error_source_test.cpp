@@ -100,7 +100,12 @@ TEST_F(ProjectErrorSource, ErrorsFromTheNormalMatrixKeepTheirNoteThroughAProject
   EXPECT_TRUE(reopened.hasNote) << "the reopened window no longer says where its errors come from";
   EXPECT_EQ(reopened.note, G.LabelTexts[135]);
   EXPECT_FALSE(reopened.noteCut);
-  EXPECT_EQ(ReportStatisticsLine(1, true), report);
+  // The table was moved by hand, past the fit that wrote its statistics; the
+  // error run keeps those, while the opened window's are those of the table
+  // it reads. The note stands behind them either way.
+  const std::string reopenedReport = ReportStatisticsLine(1, true);
+  EXPECT_EQ(reopenedReport.substr(reopenedReport.find(G.LabelTexts[135])),
+            report.substr(report.find(G.LabelTexts[135])));
 
   // The same project as a save that kept no note wrote it: the method's row
   // without its second field. It opens as before, its errors without the

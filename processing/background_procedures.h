@@ -83,6 +83,8 @@ void RecordBackgroundRecipe(WindowRecord& win);
 // keeps it. Nothing in any other state; returns whether it subtracted.
 bool CommitBackground(int w);
 // Changes the sign of the spectrum (column 1); the background column stays.
+// The spectrum passes through WorkBackground (loaded from column 1, negated,
+// stored back), which so holds the negated spectrum afterwards.
 void NegateSpectrum(int w);
 
 // The procedure of background kind `kind` (core/background_kinds.h);

@@ -11,7 +11,7 @@
 // and rule functions in its file of fit/ (the shapes of the core library know
 // no fit type: the row names the fit by a function that fills a
 // `WindowFitKind`, fit/window_fit.h). A shape judged on whole curves gives
-// its curve there too; the curves of the two shapes shipped and the
+// its curve there too; the curves of the shapes shipped and the
 // Gauss-Lorentz evaluation of a window are in fit/peak_models*.cpp. A new line shape is that file, its row
 // function declared and listed in `kLineShapeRows` here (its place there is
 // its code), and its language texts; its Options command is numbered from its code

@@ -453,17 +453,6 @@ void ShowProjectBusyMessage(const std::string& path) {
   ShowProjectWords(kWords, path);
 }
 
-void ShowCopiesUnprotectedMessage(const std::string& path) {
-  static const char* const kWords[3] = {
-      "Dieses Programm kann die Kopien, die seine Fenster aus diesem Projekt lesen, nicht sperren. Ein anderes "
-      "Programm, das das Projekt speichert, k\u00F6nnte eine davon entfernen.",
-      "This program cannot lock the copies its windows read of this project. Another program that saves the "
-      "project could remove one of them.",
-      "Este programa no puede bloquear las copias que sus ventanas leen de este proyecto. Otro programa que "
-      "guarde el proyecto podr\u00EDa eliminar una de ellas."};
-  ShowProjectWords(kWords, path);
-}
-
 void ShowProjectChangedElsewhereMessage(const std::string& path) {
   static const char* const kWords[3] = {
       "Ein anderes Programm hatte dieses Projekt ge\u00E4ndert, seit es hier ge\u00F6ffnet oder gespeichert wurde. "

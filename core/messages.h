@@ -90,10 +90,6 @@ void ShowProjectNameRefusedMessage(const std::string& path);
 // Another program holds the project's copy folder locked (it saves the
 // project) longer than a save or an open waits: nothing was saved or opened.
 void ShowProjectBusyMessage(const std::string& path);
-// The project at `path` was opened, but the copies its windows read could
-// not be locked (a file system without locks): another program's save may
-// remove one while it is shown.
-void ShowCopiesUnprotectedMessage(const std::string& path);
 // A save found the project file changed by another program since this one
 // opened or saved it: the project now holds this program's windows, and the
 // copies that the other program's file named were kept.

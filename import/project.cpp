@@ -308,21 +308,10 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
 
   plat::ReadWithoutLinksIn(copyFolder);
   PointWindowsAtCopies(sources);
-  // The windows hold what they read from now on locked, and give up what
-  // they read before: no copy a window of this program reads is removed.
-  HoldFilesWindowsRead();
-  // The new project file is in place: the copies saves wrote that it does
-  // not use go, but for what a running program reads, or what another
-  // project file of this copy folder may name.
-  if (!OtherProjectFileShares(path, copyFolder)) {
-    if (list.recorded) {
-      const std::map<std::string, std::uint64_t> left = RemoveUnusedCopies(copyFolder, list.listed, plan.Names());
-      if (left != list.listed) WriteSavedCopies(copyFolder, left);
-    }
-    // A file of the writers' temporary form that the old project file named
-    // (a copy so named elsewhere) goes as a killed save's temporary would.
-    plat::RemoveLeftoverTemporaries(copyFolder, "", plan.Names());
-  }
+  // Nothing else is removed: a copy the new project file does not name
+  // stays, for the windows of other programs, other project files of this
+  // copy folder and the user.
+  static_cast<void>(list);
   G.ProjectPath = path;
   return outcome;
 }
@@ -622,13 +611,8 @@ bool LoadProjectFrom(const std::string& path) {
     G.ProjectPath = previousProject;
   else
     KnownVersions()[path] = project.version;
-  // Another program's save keeps the copies these windows read: they are
-  // locked before the folder is given up.
-  bool unprotected = false;
-  for (const std::string& file : HoldFilesWindowsRead()) unprotected = unprotected || FolderOfPath(file) == copyFolder;
   folder.Release();
   ShowLoadOutcome(made, copyFolder);
-  if (unprotected) ShowCopiesUnprotectedMessage(path);
   if (!project.windows.empty()) SetSpectrumMenuFlags();
   UpdateMenuState(made.last);
   G.BatchMode = BatchInteractive;

@@ -18,8 +18,8 @@
 // old project or the new one, whole, and the next save removes what it left. A
 // source that went away keeps a name of its own in the copy folder, which the
 // file names, and the save names the missing file (message 8). Two programs on
-// one project: a save holds the copy folder's lock, every window holds the
-// files it reads locked (HoldFilesWindowsRead), and a save over a project file
+// one project: a save holds the copy folder's lock (the program holds no lock
+// on the files its windows read), and a save over a project file
 // that another program saved since this one opened or saved it says so. A
 // project is read and checked completely before any window is made: a damaged
 // file (message 3: records that do not end where the file ends, no window, a
@@ -53,14 +53,6 @@ bool SaveProjectTo(const std::string& path);
 // The load without its dialog; `path` becomes the current project when it
 // was read. Returns false when nothing was loaded (a message said why).
 bool LoadProjectFrom(const std::string& path);
-
-// Holds locked every file the open windows read (each single spectrum's
-// source with its INF value file or the rest of its numbered set), however
-// the window came to read it, so that no save of any running program
-// removes it; gives up the files no window reads any longer. Called after
-// every command (cheap when no window's source changed) and by Open and
-// Save project. Returns the files that could not be locked.
-std::vector<std::string> HoldFilesWindowsRead();
 
 // The copy folder of a project file.
 std::string ProjectCopyFolder(const std::string& projectPath);

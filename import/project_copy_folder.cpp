@@ -51,49 +51,6 @@ std::vector<std::string> SourceGroup(const WindowRecord& win) {
 
 }  // namespace sorvan::project_records
 
-namespace sorvan {
-
-using project_records::CopyNameOf;
-using project_records::SourceGroup;
-
-namespace {
-
-// What each window read when the locks were last taken: a window whose
-// kind, source, set or format changed needs them taken again.
-struct WindowSource {
-  bool reads = false;
-  std::string source, dialogName;
-  int format = 0;
-  bool operator==(const WindowSource&) const = default;
-};
-
-WindowSource SourceOf(const WindowRecord& win) {
-  if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) return {};
-  return {true, win.SourcePath, win.SourceDialogName, win.ImportFormat};
-}
-
-}  // namespace
-
-std::vector<std::string> HoldFilesWindowsRead() {
-  static std::vector<WindowSource> held(kMaxWindows + 1);
-  bool changed = false;
-  for (int w = 1; w <= kMaxWindows && !changed; ++w) changed = !(SourceOf(Win[w]) == held[w]);
-  if (!changed) return {};
-  std::vector<std::string> files;
-  for (int w = 1; w <= kMaxWindows; ++w) {
-    held[w] = SourceOf(Win[w]);
-    if (!held[w].reads) continue;
-    for (const std::string& file : SourceGroup(Win[w])) files.push_back(file);
-  }
-  const std::vector<std::string> failed = plat::HoldFilesRead(files);
-  // A file not locked is tried again at the next call.
-  if (!failed.empty())
-    for (int w = 1; w <= kMaxWindows; ++w) held[w] = {};
-  return failed;
-}
-
-}  // namespace sorvan
-
 namespace sorvan::project_records {
 
 // Plans the copy of window w's source (with its companion, or the rest of a

@@ -76,7 +76,6 @@ const char* FileStepName(FileStep step) {
     case FileStep::Rename: return "rename";
     case FileStep::Remove: return "remove";
     case FileStep::SyncFolder: return "sync folder";
-    case FileStep::Lock: return "lock";
   }
   return "";
 }

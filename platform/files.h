@@ -115,7 +115,7 @@ void SyncFolder(const std::string& folder);
 // Removes the temporary files that writers of processes that no longer run
 // left in `folder` (a program killed while it wrote); with `forName`, only
 // those of the file of that name; never those named in `keep` (files of that
-// form that are in use) nor one a running program reads
+// form that are in use) nor one a running program holds locked
 // (RemoveFileNoneReads). Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "",
                               const std::set<std::string>& keep = {});
@@ -164,7 +164,6 @@ enum class FileStep {
   Rename,      // a new file over its target (or an old one aside)
   Remove,      // a file removed
   SyncFolder,  // a folder's renames and removals to the disk
-  Lock,        // a file a window reads locked (plat::HoldFilesRead)
 };
 using FileStepHook = std::function<int(FileStep step, const std::string& nativePath)>;
 void SetFileStepHook(FileStepHook hook);

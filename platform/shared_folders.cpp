@@ -1,11 +1,9 @@
 // Folders that several programs share: the lock that keeps their changes
-// apart, the folders it holds, and the locks on the files each program
-// reads (see platform/shared_folders.h).
+// apart and the folders it holds (see platform/shared_folders.h).
 #include "platform/shared_folders.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,112 +120,6 @@ FolderLock::~FolderLock() {
   ::close(fd_);
 }
 
-// ---------------------------------------------------------------------------
-// The locks on the files the windows read
-
-namespace {
-
-struct FileKey {
-  dev_t device;
-  ino_t inode;
-  auto operator<=>(const FileKey&) const = default;
-};
-
-// One descriptor, locked shared, per file held; the paths that name it.
-struct HeldFile {
-  int fd = -1;
-  std::set<std::string> paths;
-};
-
-struct ReadLocks {
-  std::map<std::string, FileKey> byPath;  // native path -> file
-  std::map<FileKey, HeldFile> files;
-};
-
-ReadLocks& Locks() {
-  static ReadLocks locks;
-  return locks;
-}
-
-void Release(const std::string& native) {
-  ReadLocks& locks = Locks();
-  const auto at = locks.byPath.find(native);
-  if (at == locks.byPath.end()) return;
-  const auto file = locks.files.find(at->second);
-  if (file != locks.files.end()) {
-    file->second.paths.erase(native);
-    if (file->second.paths.empty()) {
-      ::close(file->second.fd);
-      locks.files.erase(file);
-    }
-  }
-  locks.byPath.erase(at);
-}
-
-enum class Hold { Held, NotThere, Failed };
-
-// Takes a shared lock on the file at `native`. A save of another program
-// holds the exclusive lock only for the moment it removes the file; a lock
-// refused for longer counts as failed.
-Hold HoldOne(const std::string& native) {
-  const held::At at = held::Resolve(native);
-  const int fd = ::openat(at.folder, at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? Hold::NotThere : Hold::Failed;
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return Hold::NotThere;
-  }
-  const FileKey key{status.st_dev, status.st_ino};
-  ReadLocks& locks = Locks();
-  if (const auto file = locks.files.find(key); file != locks.files.end()) {
-    ::close(fd);
-    file->second.paths.insert(native);
-    locks.byPath[native] = key;
-    return Hold::Held;
-  }
-  bool locked = false;
-  if (const int refused = detail::Step(FileStep::Lock, native)) {
-    ::close(fd);
-    errno = refused;
-    return Hold::Failed;
-  }
-  for (int attempt = 0; attempt < 100 && !locked; ++attempt) {
-    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
-      locked = true;
-    } else if (errno == EWOULDBLOCK || errno == EINTR) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } else {
-      break;
-    }
-  }
-  if (!locked) {
-    ::close(fd);
-    return Hold::Failed;
-  }
-  locks.files[key] = HeldFile{fd, {native}};
-  locks.byPath[native] = key;
-  return Hold::Held;
-}
-
-}  // namespace
-
-std::vector<std::string> HoldFilesRead(const std::vector<std::string>& paths) {
-  std::set<std::string> wanted;
-  for (const std::string& path : paths) wanted.insert(NativePath(path));
-  std::vector<std::string> released;
-  for (const auto& [native, key] : Locks().byPath)
-    if (wanted.count(native) == 0) released.push_back(native);
-  for (const std::string& native : released) Release(native);
-  std::vector<std::string> failed;
-  for (const std::string& path : paths) {
-    const std::string native = NativePath(path);
-    if (Locks().byPath.count(native) != 0) continue;
-    if (HoldOne(native) == Hold::Failed) failed.push_back(path);
-  }
-  return failed;
-}
-
 Removal RemoveFileNoneReads(const std::string& path, std::uint64_t inode) {
   const fs::path native(NativePath(path));
   const held::At at = held::Resolve(native);
@@ -248,13 +140,6 @@ std::uint64_t PlainFileNumber(const std::string& path) {
   struct stat status {};
   if (detail::StatAt(fs::path(NativePath(path)), status, false) != 0 || !S_ISREG(status.st_mode)) return 0;
   return static_cast<std::uint64_t>(status.st_ino);
-}
-
-void AllowEveryFileToBeHeld() {
-  struct rlimit limit {};
-  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == limit.rlim_max) return;
-  limit.rlim_cur = limit.rlim_max;
-  ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace plat

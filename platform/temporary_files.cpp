@@ -65,7 +65,7 @@ int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forN
     if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
     const std::string path = folder + "\\" + name;
     if (KindOfEntry(path) != EntryKind::File) continue;
-    // One that a window reads (a source of that form) stays.
+    // One that a running program holds locked stays.
     if (RemoveFileNoneReads(path) == Removal::Removed) ++removed;
   }
   return removed;

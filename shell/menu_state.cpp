@@ -11,7 +11,6 @@
 #include "core/line_shapes.h"
 #include "core/menu_commands.h"
 #include "core/model.h"
-#include "import/project.h"
 #include "platform/menus.h"
 #include "platform/toolbar.h"
 #include "shell/command_table.h"
@@ -200,13 +199,8 @@ void SetOptionMark(int popup, int command, int mark) {
     MenuCheckFlag(command) = mark;
 }
 
-void KeepFilesReadLocked() { HoldFilesWindowsRead(); }
-
 void UpdateMenuState(int w) {
   if (w < 0 || w > kMaxWindows) return;
-  // A window made, closed or given another source: the files the windows
-  // read are held locked again.
-  KeepFilesReadLocked();
   G.CursorStart = Win[w].RegionStart;
   G.CursorEnd = Win[w].RegionEnd;
 

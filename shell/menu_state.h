@@ -13,13 +13,8 @@ const std::int32_t* FlagOfEnabling(Enabling rule);
 
 // Recomputes the menu flags for window w (0..100), grays and enables the
 // menu items from them by the rules of their rows, sets the language marks and the toolbar buttons;
-// first sets the cursor pair to w's region. Holds the files the windows
-// read locked (KeepFilesReadLocked).
+// first sets the cursor pair to w's region.
 void UpdateMenuState(int w);
-// Holds locked the files the open windows read (HoldFilesWindowsRead,
-// import/project.h), after a command or a menu update: no save of any
-// program removes one. Cheap when no window's source changed.
-void KeepFilesReadLocked();
 // Disables every toolbar button whose governing flag is grayed (1).
 void SyncToolbarButtons();
 // Sets the check marks of the option items from the settings.

@@ -96,11 +96,6 @@ bool Prepare(bool freshProcess) {
   else
     InitialiseModel();
 
-  // Each file a window reads is held locked by a descriptor of its own, and
-  // none is read yet.
-  if (freshProcess) plat::AllowEveryFileToBeHeld();
-  KeepFilesReadLocked();
-
   // Step 3: the program folder. Without it no settings file can be found.
   try {
     ReadStartupFile();

@@ -342,7 +342,7 @@ TEST_F(ProjectCopyRemoval, ACopyAnotherProjectFileOfTheFolderNamesStays) {
     fs::remove(folder_->Path(std::string("projects/") + other));
     CloseWindowOf("C1s");
     EXPECT_EQ(SaveSaying(), std::vector<std::string>{});
-    EXPECT_FALSE(folder_->Exists("projects/p/C.vms"));
+    EXPECT_TRUE(folder_->Exists("projects/p/C.vms"));
     EXPECT_TRUE(folder_->Exists("projects/p/O.vms"));
   }
 }
@@ -424,26 +424,6 @@ TEST_F(ProjectCopyRemoval, ADamagedCopyIsNamedInOneBox) {
     EXPECT_NE(said[0].find(plat::ShownPath(Program("projects/run/O.vms"))), std::string::npos) << said[0];
     EXPECT_EQ(OpenWindowCount(), 2);
   }
-}
-
-// ---- Open on a file system without locks ----
-
-// When the copies a project's windows read cannot be locked, Open says so
-// once, naming the project; the windows are made all the same.
-TEST_F(ProjectCopyRemoval, AnOpenThatCannotLockTheCopiesSaysSoOnce) {
-  MakeProject("projects/run.svr");
-  plat::SetFileStepHook([](plat::FileStep step, const std::string&) {
-    return step == plat::FileStep::Lock ? ENOLCK : 0;
-  });
-  AnswerEveryMessage();
-  const std::size_t shown = plat::MessagesShown().size();
-  Open("projects/run.svr");
-  plat::SetFileStepHook({});
-  const std::vector<std::string> said = MessagesSince(shown);
-  ASSERT_EQ(said.size(), 1u);
-  EXPECT_NE(said[0].find("cannot lock"), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find(plat::ShownPath(Program("projects/run.svr"))), std::string::npos) << said[0];
-  EXPECT_EQ(OpenWindowCount(), 2);
 }
 
 // The other program, as $SORVAN_TEST_SCENARIO says. The project lies at

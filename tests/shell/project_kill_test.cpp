@@ -133,12 +133,17 @@ class ProjectKill : public ProjectTest {
     const bool isOld = v == oldVersion_, isNew = v == newVersion_;
     EXPECT_TRUE(isOld || isNew) << "the folder mixes the versions: " << Describe(v);
     std::cout << "  " << step << ": " << (isOld ? "old" : isNew ? "new" : "MIXED") << "\n";
-    // The next save leaves the project and the copies it names, nothing else.
+    // The next save leaves the project with the copies it names and the
+    // old project's copies, and no temporary file of the killed save.
     driver::ChooseMenu(CmdSaveProject);
-    std::set<std::string> named;
-    for (int w = 1; w <= kMaxWindows; ++w)
-      if (Win[w].WindowOpen) named.insert(FileNameOfPath(Win[w].SourcePath));
-    EXPECT_EQ(FolderEntries(folder_->Path("projects/run")), named) << "left in the copy folder";
+    const std::set<std::string> entries = FolderEntries(folder_->Path("projects/run"));
+    for (int w = 1; w <= kMaxWindows; ++w) {
+      if (Win[w].WindowOpen) {
+        EXPECT_EQ(entries.count(FileNameOfPath(Win[w].SourcePath)), 1u) << Win[w].SourcePath;
+      }
+    }
+    for (const char* old : {"c1s.vms", "o1s.vms"}) EXPECT_EQ(entries.count(old), 1u) << old << " is kept";
+    for (const std::string& name : entries) EXPECT_FALSE(plat::HasTemporaryForm(name)) << name << " is left";
     EXPECT_EQ(FolderEntries(folder_->Path("projects")), (std::set<std::string>{"run", "run.svr"}))
         << "left beside the project file";
     return isOld;

@@ -432,7 +432,7 @@ TEST_F(ProjectReceived, ASourceNamedLikeALeftoverTemporaryIsKept) {
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);
   driver::ChooseMenu(CmdSaveProject);
-  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")).count(name), 0u);
+  EXPECT_EQ(FolderEntries(folder_->Path("projects/p")).count(name), 1u) << "a copy the old file named stays";
   CloseAllWindows();
   Open("projects/p.svr");
   ASSERT_EQ(OpenWindowCount(), 1);

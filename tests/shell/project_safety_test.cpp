@@ -409,12 +409,12 @@ TEST_F(ProjectSafety, FullDiskDuringASaveOverAProjectLeavesItAsItWas) {
     EXPECT_EQ(Win[1].SourcePath, source);
   }
   // With room on the disk the same save puts the new copy beside the old
-  // one under a name of its own, then the new project file in place, then
-  // removes the old copy, which only the old file named.
+  // one under a name of its own, then the new project file in place; the
+  // old copy, which only the old file named, stays.
   Save("projects/run.svr");
   EXPECT_EQ(Win[1].SourcePath, Program("projects/run/c1s_2.vms"));
   EXPECT_TRUE(folder_->Read("projects/run/c1s_2.vms") == folder_->Read("data/b/c1s.vms"));
-  EXPECT_EQ(Entries(folder_->Path("projects/run")), std::set<std::string>{"c1s_2.vms"});
+  EXPECT_EQ(Entries(folder_->Path("projects/run")), (std::set<std::string>{"c1s.vms", "c1s_2.vms"}));
   EXPECT_NE(folder_->Read("projects/run.svr"), svr);
 }
 

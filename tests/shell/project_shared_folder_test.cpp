@@ -82,13 +82,13 @@ class ProjectSharedFolder : public ProjectTest {
     return names;
   }
 
-  // What the copy folder holds besides the copies this program's windows
-  // read and the programs' registers: nothing, once no other program runs
-  // and this one saved.
+  // What the copy folder holds of a save's temporary files: nothing, once
+  // no other program runs and this one saved. (Every copy stays, used or
+  // not.)
   std::set<std::string> LeftBesideTheCopies(const std::string& copyFolder = "projects/run") {
-    std::set<std::string> left = FolderEntries(folder_->Path(copyFolder));
-    for (int w = 1; w <= kMaxWindows; ++w)
-      if (Win[w].WindowOpen) left.erase(FileNameOfPath(Win[w].SourcePath));
+    std::set<std::string> left;
+    for (const std::string& name : FolderEntries(folder_->Path(copyFolder)))
+      if (plat::HasTemporaryForm(name)) left.insert(name);
     return left;
   }
 

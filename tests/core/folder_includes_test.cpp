@@ -81,21 +81,6 @@ bool ShellMayClimb(const std::string& file) {
   return std::find(std::begin(kShellHandlers), std::end(kShellHandlers), file) != std::end(kShellHandlers);
 }
 
-// The one include the rules still let through: the menu state refreshes the
-// locks on the files the windows read through the project's lock service
-// (shell/menu_state.cpp includes import/project.h); it goes with that
-// refresh. Neither rule nor cycle check sees it.
-const struct {
-  const char* file;
-  const char* include;
-} kListedExceptions[] = {{"shell/menu_state.cpp", "import/project.h"}};
-
-bool ListedException(const std::string& file, const std::string& include) {
-  for (const auto& e : kListedExceptions)
-    if (file == e.file && include == e.include) return true;
-  return false;
-}
-
 // The quoted includes of a file that its folder's rule does not take.
 std::vector<std::string> IncludesRefused(std::istream& in, const FolderRule& rule) {
   static const std::regex include(R"(^\s*#\s*include\s*"([^"]*)\")");
@@ -143,7 +128,6 @@ std::vector<std::string> LayeringProblems(const fs::path& root, std::span<const 
       if (folder == "shell" && ShellMayClimb(name)) continue;
       std::ifstream in(entry.path());
       for (const std::string& inc : IncludesRefused(in, *rule))
-        if (!ListedException(folder + "/" + name, inc))
         problems.push_back(folder + "/" + name + " includes \"" + inc + "\"");
     }
     if (files == 0) problems.push_back(folder + " holds no file");
@@ -178,7 +162,7 @@ std::vector<std::string> IncludeCycles(const fs::path& root, std::span<const Fol
       std::ifstream in(entry.path());
       std::smatch m;
       for (std::string line; std::getline(in, line);) {
-        if (!std::regex_search(line, m, include) || ListedException(file, m[1].str())) continue;
+        if (!std::regex_search(line, m, include)) continue;
         const std::string from = LibraryOf(file), to = LibraryOf(m[1].str());
         if (from != to) edges[from].emplace(to, file + " includes " + m[1].str());
       }

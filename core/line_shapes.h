@@ -11,7 +11,7 @@
 // and rule functions in its file of fit/ (the shapes of the core library know
 // no fit type: the row names the fit by a function that fills a
 // `WindowFitKind`, fit/window_fit.h). A shape judged on whole curves gives
-// its curve there too; the curves of the two shapes shipped and the
+// its curve there too; the curves of the shapes shipped and the
 // Gauss-Lorentz evaluation of a window are in fit/peak_models*.cpp. A new line shape is that file, its row
 // function declared and listed in `kLineShapeRows` here (its place there is
 // its code), and its language texts; its Options command is numbered from its code
@@ -95,17 +95,20 @@ struct LineShape {
   // The default parameter-set file of a window of this shape.
   std::string GlobalRecord::*defaultParameterSet = nullptr;
 
-  // The heads of columns 2 and 4 of a peak (shape and asymmetry): on the
-  // start page, the fit-table page and the error pages (`shapeRange` follows
-  // the shape's head on the start page), on the error pages in percent, in
-  // the printed fit block, and in the fit and error reports.
-  TextRef shapeHead, asymmetryHead;
+  // The heads of the two columns of a peak whose meaning the shape gives:
+  // column 2, its shape ("G/L ratio", "Gauss width"), and column 4, its
+  // width ("FWHM", "Lorentz width"); columns 1, 3 and 5 (intensity,
+  // position, asymmetry) are the same for every shape. On the start page,
+  // the fit-table page and the error pages (`shapeRange` follows the shape's
+  // head on the start page), on the error pages in percent, in the printed
+  // fit block, and in the fit and error reports.
+  TextRef shapeHead, widthHead;
   const char* shapeRange = "";
-  TextRef shapePercentHead, asymmetryPercentHead;
-  TextRef shapePrintedHead, asymmetryPrintedHead;
-  TextRef shapeReportHead, asymmetryReportHead;
-  TextRef shapeErrorReportHead, asymmetryErrorReportHead;
-  TextRef shapeErrorPercentReportHead, asymmetryErrorPercentReportHead;
+  TextRef shapePercentHead, widthPercentHead;
+  TextRef shapePrintedHead, widthPrintedHead;
+  TextRef shapeReportHead, widthReportHead;
+  TextRef shapeErrorReportHead, widthErrorReportHead;
+  TextRef shapeErrorPercentReportHead, widthErrorPercentReportHead;
 
   LineShapeRules rules;
   // Fills the fit of this shape (fit arrays, model, evaluation, statistics)

@@ -105,6 +105,10 @@ inline constexpr int CmdShowLineIdentification = 5560;
 inline constexpr int CmdEditSensitivityFactors = 5561;
 inline constexpr int CmdEditDoublets = 5562;
 inline constexpr int CmdEditAnnotations = 6000;
+// The names of these two say the other's item: the item of
+// CmdEditMemberAxis reads "Member labels" and edits the member labels one by
+// one; that of CmdEditMemberLabels reads "Member axis" and numbers them from
+// the first to the last (dialogs/window_texts_page.h).
 inline constexpr int CmdEditMemberAxis = 6010;
 inline constexpr int CmdEditMemberLabels = 6020;
 inline constexpr int CmdEditEnergyAxis = 6030;

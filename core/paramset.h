@@ -65,9 +65,9 @@ void StoreParameterSet(const ParameterSetData& data, int w);
 // Does nothing but set the peak count while no parameter-set path is built.
 void ReadParameterSet(int w, const std::string& path);
 
-// The default parameter set of a line shape: paraset2 for Doniach-Sunjic,
-// paraset1 for Gauss-Lorentz (and any other code, which the fits take as
-// Gauss-Lorentz too).
+// The default parameter set of a line shape: the file its row in
+// core/line_shapes.h names (`LineShape::defaultParameterSet`); a code
+// without a row takes the first row's, as the fits take it.
 const std::string& DefaultParameterSetPath(int peakModel);
 // ReadParameterSet with the default set of w's own line shape.
 void ReadDefaultParameterSet(int w);

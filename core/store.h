@@ -22,6 +22,8 @@ extern Table<ColumnMatrix<double>, 100> SlotComponents;
 extern Table<CheckedVector<double>, 100> ImportedValues;
 
 extern CheckedVector<double> WorkData;
+// The work vector of column 2, a window's background; also the scratch
+// vector through which NegateSpectrum carries column 1, the spectrum.
 extern CheckedVector<double> WorkBackground;
 extern CheckedVector<double> WorkSigma;
 extern CheckedVector<double> WorkPeak;

@@ -50,7 +50,7 @@ void ShowFitTableColumnsPage(int pageWindow) {
     PageButton(n, "cmdCancel292", plat::kNoIndex, 16, 12, 13, 1.2, G.ButtonTexts[1], ButtonRole::Cancel);
     PageFrame(n, "frm291", plat::kNoIndex, 1, 1, 28, 9, G.LabelTexts[48]);
     const std::string texts[7] = {"", G.MessageTexts[37], TextOf(shape.shapeHead), G.MessageTexts[39],
-                                  TextOf(shape.asymmetryHead), G.MessageTexts[41], G.MessageTexts[107]};
+                                  TextOf(shape.widthHead), G.MessageTexts[41], G.MessageTexts[107]};
     for (int k = 1; k <= 6; ++k)
       PageCheck(n, BoxName(k), plat::kNoIndex, 2, 2.5 + 1.2 * (k - 1), 25, 1, texts[k],
                 G.FitTableColumns[k]);

@@ -22,6 +22,11 @@ double LimitPartnerShareError(double share, double error);
 bool IsDoubletWindow(int w);
 
 // Size the fit arrays (and the window's component matrix) for window w.
+// AllocFitArraysGaussLorentz sizes them for the Gauss-Lorentz shape;
+// AllocFitArraysDoniachSunjic, whatever its name, for every shape judged on
+// whole curves (`CurvePeakFitModel`: one more fit entry and a curve per
+// peak, G.PeakCurves), the Doniach-Sunjic shape and any shape added so, and
+// for the transmission editor's one peak.
 void AllocFitArraysGaussLorentz(int w);
 void AllocFitArraysDoniachSunjic(int w);
 

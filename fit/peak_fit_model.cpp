@@ -1,4 +1,4 @@
-// What the peak models of both line shapes share (PeakFitModel, fit/peak_fit_models.h):
+// What the peak models of every line shape share (PeakFitModel, fit/peak_fit_models.h):
 // the peaks' places in the fit vector, the background fitted with the peaks
 // and its derivatives, and the limits of positions and widths.
 #include <algorithm>

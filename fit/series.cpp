@@ -54,10 +54,12 @@ void SetTemplateBackgroundAnswer(const WindowRecord& templ) {
   }
 }
 
-// Computes the background that BackgroundName names on t, while t has none.
-void ComputeNamedBackground(int t) {
-  BackgroundProcedure compute = BackgroundProcedureNamed(G.BackgroundName);
-  if (compute != nullptr && Win[t].BackgroundState == BackgroundNone) compute(t);
+// Makes background `run` on t, while t has none; the cursor pair becomes
+// the run's either way.
+void ComputeRunBackground(int t, const BackgroundRun& run) {
+  G.CursorStart = static_cast<Int16>(run.start);
+  G.CursorEnd = static_cast<Int16>(run.end);
+  if (Win[t].BackgroundState == BackgroundNone) ComputeBackgroundOfRun(t, run);
 }
 
 // Calls `step` on t until t's count (read by `count`) reaches `wanted`; a
@@ -132,27 +134,14 @@ void RepeatTemplateBackground(int t, const WindowRecord& templ) {
     return;
   }
   if (!recipe.Recorded()) {
-    G.CursorStart = G.BackgroundStart;
-    G.CursorEnd = G.BackgroundEnd;
-    ComputeNamedBackground(t);
+    const BackgroundKind* kind = BackgroundKindNamed(G.BackgroundName);
+    ComputeRunBackground(t, {kind != nullptr ? kind->code : 0, G.TougaardC, G.ShirleyPassTarget, G.BackgroundStart,
+                             G.BackgroundEnd});
     return;
   }
-  // The user's own last background stays what it was.
-  const std::string name = G.BackgroundName;
-  const double tougaardC = G.TougaardC;
-  const Int16 passTarget = G.ShirleyPassTarget;
-  const Int16 start = G.BackgroundStart, end = G.BackgroundEnd;
-  G.BackgroundName = BackgroundKindName(recipe.Kind);
-  G.TougaardC = recipe.TougaardC;
-  G.ShirleyPassTarget = recipe.ShirleyPasses;
-  G.CursorStart = recipe.Start;
-  G.CursorEnd = recipe.End;
-  ComputeNamedBackground(t);
-  G.BackgroundName = name;
-  G.TougaardC = tougaardC;
-  G.ShirleyPassTarget = passTarget;
-  G.BackgroundStart = start;
-  G.BackgroundEnd = end;
+  // The recipe's background; the user's own last background stays what it
+  // was (BackgroundRun).
+  ComputeRunBackground(t, {recipe.Kind, recipe.TougaardC, recipe.ShirleyPasses, recipe.Start, recipe.End});
 }
 
 // Whether window w's fit, if it has one, was made on the background state

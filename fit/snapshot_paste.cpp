@@ -25,25 +25,19 @@ int PasteSpectrumSnapshot() {
   G.ImportedIndex = win.SourceSpectrumIndex;
   OpenRestoredSpectrum(v);
   if (win.HasFit != 0) {
-    // The evaluation runs under the window's line shape; the user's own
-    // defaults for new windows come back afterwards.
-    const Byte savedModel = G.DefaultPeakModel;
-    const Byte savedRelative = G.DefaultRelativeMode;
+    // The fit is evaluated, not iterated, under the window's own line shape
+    // and peak mode, which RunFitSequence reads from the window; the user's
+    // defaults for new windows play no part. RunFitSequence ends out of
+    // batch use.
     G.BatchMode = BatchEvaluateOnly;
-    G.DefaultPeakModel = win.PeakModel;
-    G.DefaultRelativeMode = win.RelativeMode;
     G.FitPeakCount = win.PeakCount;
     G.FitTypeName = win.PeakType;
     RunFitSequence(v);
-    G.BatchMode = BatchInteractive;
     G.FitRunState = FitIdle;
-    G.DefaultPeakModel = savedModel;
-    G.DefaultRelativeMode = savedRelative;
   }
   G.CurrentWindow = static_cast<Byte>(v);
   RedrawWindow(v);
   return v;
 }
-
 
 }  // namespace sorvan

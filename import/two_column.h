@@ -97,9 +97,10 @@ bool TwoColumnRegionReadable(const TwoColumnRegion& region);
 // among them by the same count.
 std::vector<int> ReadableTwoColumnRegions(const TwoColumnFile& file);
 
-// The readers of the format codes 16, 18, 20 and 22 (and + 1 for the
-// re-reading of window w's source, which asks nothing and takes the window's
-// header for the spectrum the window shows). A file without a readable
+// The readers of the two-column formats, one per format row at the end of
+// import/two_column.cpp (its code in core/model_codes.h, and the code + 1 for
+// the re-reading of window w's source, which asks nothing and takes the
+// window's header for the spectrum the window shows). A file without a readable
 // region is refused with message 3 and nothing is asked. Regions that
 // cannot be read are left out, and a new import names them after message 3
 // (the region's place in the file and the name its "Region:" line gives).

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QImageReader>
 #include <QPaintDevice>
 #include <QPen>
 #include <QPolygon>
@@ -607,16 +606,22 @@ bool QPainterCanvas::Picture(const std::string& path, double x1, double y1, doub
   // or raster (PNG) picture of the same name stands in for it.
   for (const QString& candidate :
        {wanted, WithSuffix(wanted, "svg"), WithSuffix(wanted, "png")}) {
-    if (!QFileInfo(candidate).isFile()) continue;
+    // Read through the file layer, as every file: only a plain file.
+    std::string bytes;
+    try {
+      bytes = ReadWholeFile(ProgramPath(candidate.toStdString()));
+    } catch (const FileError&) {
+      continue;
+    }
+    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
     if (candidate.endsWith(".svg", Qt::CaseInsensitive)) {
-      QSvgRenderer renderer(candidate);
+      QSvgRenderer renderer(data);
       if (!renderer.isValid()) continue;
       return Paint([&](QPainter& p) {
         renderer.render(&p, QRectF(target));
       });
     }
-    QImageReader reader(candidate);
-    QImage image = reader.read();
+    const QImage image = QImage::fromData(data);
     if (image.isNull()) continue;
     return Paint([&](QPainter& p) {
       p.drawImage(target, image);

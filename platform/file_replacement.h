@@ -53,6 +53,30 @@ void ReplaceFileWithStream(const std::string& path, const std::function<void(Fil
 // caller put into file form itself).
 void ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
 
+// An empty file under a temporary name beside `path`, made here for a
+// writer that opens its output only by name (Qt's printer writes a PDF file
+// so), and removed when it goes. Made at once, so that a folder that cannot
+// take the file refuses before anything is written. The finished bytes are
+// read back (ReadWholeFile) and put in place with ReplaceFileWithBytes.
+class NamedTemporaryFile {
+ public:
+  // Throws FileError naming `path` when the file cannot be made.
+  explicit NamedTemporaryFile(const std::string& path);
+  ~NamedTemporaryFile();
+  NamedTemporaryFile(const NamedTemporaryFile&) = delete;
+  NamedTemporaryFile& operator=(const NamedTemporaryFile&) = delete;
+
+  // Its name in program form.
+  const std::string& Name() const { return name_; }
+  // The system's error number with which one more byte appended to the file
+  // fails, 0 when it goes in: for a writer that reports no write error, what
+  // cut its output short (a full disk refuses that byte too).
+  int AppendError() const;
+
+ private:
+  std::string name_;
+};
+
 // Several files replaced together: each is written completely under a
 // temporary name beside its target first; Commit then puts all of them in
 // place, one rename each, and syncs their folders, or, when one rename

@@ -3,18 +3,13 @@
 #include "platform/printer.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTemporaryFile>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,7 +39,7 @@ std::string g_pdfApplied;
 // temporary file the printer writes into meanwhile. The file itself is
 // replaced only once the document is complete.
 std::string g_pdfTarget;
-std::unique_ptr<QTemporaryFile> g_pdfTemporary;
+std::unique_ptr<NamedTemporaryFile> g_pdfTemporary;
 
 void SetResolutionAndPaper(QPrinter& printer) {
   printer.setResolution(kPrinterResolution);
@@ -96,17 +91,6 @@ bool Scripted(const std::string& kind, bool& accepted) {
   if (accepted && answer.size() > 4 && LowerCase(Right(answer, 4)) == ".pdf")
     PrintToFile(Printer(), answer);
   return true;
-}
-
-// The printer's PDF writer reports no write error. What made a PDF file come
-// out cut short shows when one more byte is written to it: a full disk
-// refuses that too. The system's error number, 0 when the byte goes in.
-int WriteErrorOf(const QString& file) {
-  const int fd = ::open(file.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int code = ::write(fd, "\n", 1) == 1 ? 0 : errno;
-  ::close(fd);
-  return code;
 }
 
 // Whether a PDF file's bytes end with its end-of-file mark, blanks and line
@@ -176,22 +160,13 @@ bool StartDocument(const std::string& name) {
   printer.setDocName(QString::fromStdString(ValidUtf8(name)));
   const bool toPdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
   if (toPdf) {
-    // Beside the file, so that a folder that cannot take the file refuses
-    // the document before anything is drawn.
-    const QFileInfo file(printer.outputFileName());
-    auto temporary =
-        std::make_unique<QTemporaryFile>(file.absolutePath() + "/." + file.fileName() + ".XXXXXX.tmp");
-    if (!temporary->open()) {
-      // The open leaves the system's error number of its failure (a
-      // write-protected folder, a full disk).
-      const int code = errno;
-      throw FileError("cannot make a temporary file beside the PDF file",
-                      ProgramPath(printer.outputFileName().toStdString()), code);
-    }
-    temporary->close();
+    // Made by the file layer beside the file, so that a folder that cannot
+    // take the file refuses the document before anything is drawn; Qt's
+    // printer writes into it by name.
+    auto temporary = std::make_unique<NamedTemporaryFile>(ProgramPath(printer.outputFileName().toStdString()));
     g_pdfTarget = printer.outputFileName().toStdString();
     g_pdfTemporary = std::move(temporary);
-    printer.setOutputFileName(g_pdfTemporary->fileName());
+    printer.setOutputFileName(QString::fromStdString(NativePath(g_pdfTemporary->Name())));
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&printer)) {
@@ -225,7 +200,7 @@ void EndDocument() {
   g_painter.reset();
   if (g_pdfTarget.empty()) return;
   const std::string target = g_pdfTarget;
-  const std::unique_ptr<QTemporaryFile> temporary = std::move(g_pdfTemporary);
+  const std::unique_ptr<NamedTemporaryFile> temporary = std::move(g_pdfTemporary);
   g_pdfTarget.clear();
   Printer().setOutputFileName(QString::fromStdString(target));
   // The printer reports no write error: a complete PDF file ends with its
@@ -234,7 +209,7 @@ void EndDocument() {
   // file that cannot be read counts as one not written completely.
   std::string bytes;
   try {
-    bytes = ReadWholeFile(ProgramPath(temporary->fileName().toStdString()));
+    bytes = ReadWholeFile(temporary->Name());
   } catch (const FileError&) {
     bytes.clear();
   }
@@ -244,7 +219,7 @@ void EndDocument() {
     g_printer.reset();
     g_pdfApplied.clear();
     throw FileError("the PDF file could not be written completely", ProgramPath(target),
-                    WriteErrorOf(temporary->fileName()));
+                    temporary->AppendError());
   }
   ReplaceFileWithBytes(ProgramPath(target), bytes);
 }

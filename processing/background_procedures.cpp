@@ -67,22 +67,23 @@ struct ViewAtStart {
 ViewAtStart g_viewAtStart;
 
 // Names the background of kind `kind` in BackgroundName and shows page 1x
-// or, in a series, acts on the answer the series set. False when the page
+// or, in a series, acts on the answer the series set. A run of a recipe
+// leaves BackgroundName to the user's last background. False when the page
 // could not open; the caller then ends its loop.
-bool OfferBackground(int w, int kind) {
-  G.BackgroundName = BackgroundKindName(kind);
+bool OfferBackground(int w, int kind, const BackgroundRun* run) {
+  if (run == nullptr) G.BackgroundName = BackgroundKindName(kind);
   if (G.BatchMode != BatchInteractive) {
-    AcceptBackground(w);
+    AcceptBackground(w, run);
     return true;
   }
   return ShowBackgroundAcceptPage(w, *BackgroundKindOf(kind));
 }
 
 // The answer a batch Shirley run gives in place of the user: as many further
-// passes as the last interactive run made, then subtract or keep as the
-// series' template window did.
-void SetBatchShirleyAnswer() {
-  if (G.ShirleyPassCount < G.ShirleyPassTarget) {
+// passes as the last interactive run made (or the recipe's), then subtract
+// or keep as the series' template window did.
+void SetBatchShirleyAnswer(const BackgroundRun* run) {
+  if (G.ShirleyPassCount < (run != nullptr ? run->shirleyPasses : G.ShirleyPassTarget)) {
     G.DialogResult = AnswerAnotherPass;
   } else {
     const int t = G.SeriesTemplateWindow;
@@ -118,7 +119,7 @@ void LoadWorkingSpectrum(int w) {
   if (WorkBackground.Upper() != n) LoadWorkBackground(w, 2, 1, n);
 }
 
-void BackgroundPrelude(int w) {
+void BackgroundPrelude(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
   RememberBackgroundAtStart(w);
@@ -126,8 +127,10 @@ void BackgroundPrelude(int w) {
     G.CursorStart = win.RegionStart;
     G.CursorEnd = win.RegionEnd;
   }
-  G.BackgroundStart = G.CursorStart;
-  G.BackgroundEnd = G.CursorEnd;
+  if (run == nullptr) {
+    G.BackgroundStart = G.CursorStart;
+    G.BackgroundEnd = G.CursorEnd;
+  }
   const int n = PointCount(w);
   if (win.BackgroundState == BackgroundNone || win.BackgroundState == BackgroundSubtracted) {
     G.SegmentMode = 0;
@@ -181,43 +184,47 @@ bool RestoreBackgroundOfCommandStart(int w) {
   return true;
 }
 
-void ComputeConstantBackground(int w) {
+namespace {
+
+// The one-shot procedures, each for the user's command (`run` null) or for a
+// recipe's run.
+void MakeConstant(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w) || PageAlreadyOpen()) return;
-  BackgroundPrelude(w);
+  BackgroundPrelude(w, run);
   const WindowRecord& win = Win[w];
   G.CursorStart = 1;
   G.CursorEnd = static_cast<Int16>(PointCount(w));
   FillFlat(Span(WorkBackground), win.RegionStart, win.RegionEnd, win.IntensityMin);
   DrawBackgroundCurve(w);
-  OfferBackground(w, BackgroundKindConstant);
+  OfferBackground(w, BackgroundKindConstant, run);
 }
 
-void ComputeLinearBackground(int w) {
+void MakeLinear(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w) || PageAlreadyOpen()) return;
   // A further segment (answer 16) keeps the segments computed before.
   if (G.DialogResult == AnswerNewSegment) {
     LoadSegmentedSpectrum(w);
   } else {
-    BackgroundPrelude(w);
+    BackgroundPrelude(w, run);
   }
   const EndLevels ends = AverageRegionEnds();
   LinearBackground(Span(WorkBackground), G.CursorStart, G.CursorEnd, ends.left, ends.right);
   DrawBackgroundCurve(w);
-  OfferBackground(w, BackgroundKindLinear);
+  OfferBackground(w, BackgroundKindLinear, run);
   // Undo has given back the pair the command found.
   if (G.DialogResult == AnswerUndo) return;
   G.CursorStart = 1;
   G.CursorEnd = static_cast<Int16>(PointCount(w));
 }
 
-void ComputeShirleyBackground(int w) {
+void MakeShirley(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w) || PageAlreadyOpen()) return;
   G.ShirleyPassCount = 0;
   if (G.BatchMode == BatchInteractive) G.ShirleyPassTarget = 0;
   if (G.DialogResult == AnswerNewSegment) {
     LoadSegmentedSpectrum(w);
   } else {
-    BackgroundPrelude(w);
+    BackgroundPrelude(w, run);
   }
   DimWorkSigma(w);
   EndLevels ends = AverageRegionEnds();
@@ -225,8 +232,8 @@ void ComputeShirleyBackground(int w) {
     ShirleyPass(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma), G.CursorStart,
                 G.CursorEnd, ends.left, ends.right);
     DrawBackgroundCurve(w);
-    if (G.BatchMode != BatchInteractive) SetBatchShirleyAnswer();
-    if (!OfferBackground(w, BackgroundKindShirley)) return;
+    if (G.BatchMode != BatchInteractive) SetBatchShirleyAnswer(run);
+    if (!OfferBackground(w, BackgroundKindShirley, run)) return;
     if (G.DialogResult == AnswerAnotherPass) {
       G.CursorStart = G.DialogCursorStart;
       G.CursorEnd = G.DialogCursorEnd;
@@ -244,7 +251,7 @@ void ComputeShirleyBackground(int w) {
   }
 }
 
-void ComputeTougaardBackground(int w) {
+void MakeTougaard(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w) || PageAlreadyOpen()) return;
   // The kernel is a function of the energy loss; without an energy step
   // there is no loss scale to evaluate it on.
@@ -253,21 +260,29 @@ void ComputeTougaardBackground(int w) {
     ShowStepFailure(MessageUnexpectedData, w, std::string());
     return;
   }
-  BackgroundPrelude(w);
+  BackgroundPrelude(w, run);
   DimWorkSigma(w);
   if (G.BatchMode == BatchInteractive) G.TougaardC = kDefaultTougaardC;
   for (;;) {
     const EndLevels ends = AverageRegionEnds();
+    const double c = run != nullptr ? run->tougaardC : G.TougaardC;
     G.TougaardB = TougaardBackground(ConstSpan(WorkData), Span(WorkBackground), Span(WorkSigma),
-                                     G.CursorStart, G.CursorEnd, step, G.TougaardC, ends.right);
+                                     G.CursorStart, G.CursorEnd, step, c, ends.right);
     DrawBackgroundCurve(w);
-    if (!OfferBackground(w, BackgroundKindTougaard)) return;
+    if (!OfferBackground(w, BackgroundKindTougaard, run)) return;
     if (G.DialogResult != AnswerNewTougaardC) return;
     G.CursorStart = G.DialogCursorStart;
     G.CursorEnd = G.DialogCursorEnd;
     LoadWorkingSpectrum(w);
   }
 }
+
+}  // namespace
+
+void ComputeConstantBackground(int w) { MakeConstant(w, nullptr); }
+void ComputeLinearBackground(int w) { MakeLinear(w, nullptr); }
+void ComputeShirleyBackground(int w) { MakeShirley(w, nullptr); }
+void ComputeTougaardBackground(int w) { MakeTougaard(w, nullptr); }
 
 void ComputeBackgroundArea(int w) {
   if (!IsSpectrumWindow(w)) return;
@@ -292,30 +307,37 @@ void SubtractWorkBackground(int w) {
 }
 
 // What a series needs to make this background again on another window.
-void RecordBackgroundRecipe(WindowRecord& win) {
+void RecordBackgroundRecipe(WindowRecord& win, const BackgroundRun* run) {
   BackgroundRecipeRecord& r = win.BackgroundRecipe;
   r = {};
-  if (const BackgroundKind* kind = BackgroundKindNamed(G.BackgroundName)) r.Kind = static_cast<Byte>(kind->code);
-  r.Start = G.BackgroundStart;
-  r.End = G.BackgroundEnd;
+  if (run != nullptr) {
+    r.Kind = static_cast<Byte>(run->kind);
+    r.Start = static_cast<Int16>(run->start);
+    r.End = static_cast<Int16>(run->end);
+    r.TougaardC = run->tougaardC;
+  } else {
+    if (const BackgroundKind* kind = BackgroundKindNamed(G.BackgroundName)) r.Kind = static_cast<Byte>(kind->code);
+    r.Start = G.BackgroundStart;
+    r.End = G.BackgroundEnd;
+    r.TougaardC = G.TougaardC;
+  }
   r.ShirleyPasses = G.ShirleyPassCount;
-  r.TougaardC = G.TougaardC;
   r.SmoothBefore = win.SmoothCount;
 }
 
-void AcceptBackground(int w) {
+void AcceptBackground(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
   LoadWorkingSpectrum(w);
   if (G.BatchMode == BatchAutomatic) ComputeBackgroundArea(w);
   if (G.DialogResult == AnswerSubtract) {
     win.BackgroundState = BackgroundSubtracted;
-    RecordBackgroundRecipe(win);
+    RecordBackgroundRecipe(win, run);
     if (G.SegmentMode == AnswerNewSegment) G.CursorEnd = G.SegmentOldEnd;
     SubtractWorkBackground(w);
   } else if (G.DialogResult == AnswerKeep) {
     win.BackgroundState = BackgroundDefined;
-    RecordBackgroundRecipe(win);
+    RecordBackgroundRecipe(win, run);
     StoreWorkBackground(w, 2);
   }
   RedrawWindow(w);
@@ -364,22 +386,43 @@ void HoldBackgroundSegment(int w) {
   StoreWorkBackground(w, 2);
 }
 
-BackgroundProcedure BackgroundProcedureOf(int kind) {
-  // The procedure of each kind that has one.
-  struct KindProcedure {
-    int kind;
-    BackgroundProcedure compute;
-  };
-  static constexpr KindProcedure kProcedures[] = {
-      {BackgroundKindConstant, ComputeConstantBackground},
-      {BackgroundKindLinear, ComputeLinearBackground},
-      {BackgroundKindShirley, ComputeShirleyBackground},
-      {BackgroundKindTougaard, ComputeTougaardBackground},
-      {BackgroundKindPolyShirley, ComputePolyShirleyBackground},
-  };
+namespace {
+
+// The procedures of each kind that has them: the user's command, and the
+// run of a recipe.
+struct KindProcedure {
+  int kind;
+  BackgroundProcedure compute;
+  void (*run)(int w, const BackgroundRun& run);
+};
+constexpr KindProcedure kProcedures[] = {
+    {BackgroundKindConstant, ComputeConstantBackground, [](int w, const BackgroundRun& r) { MakeConstant(w, &r); }},
+    {BackgroundKindLinear, ComputeLinearBackground, [](int w, const BackgroundRun& r) { MakeLinear(w, &r); }},
+    {BackgroundKindShirley, ComputeShirleyBackground, [](int w, const BackgroundRun& r) { MakeShirley(w, &r); }},
+    {BackgroundKindTougaard, ComputeTougaardBackground, [](int w, const BackgroundRun& r) { MakeTougaard(w, &r); }},
+    {BackgroundKindPolyShirley, ComputePolyShirleyBackground, PolyShirleyBackgroundOfRun},
+};
+
+const KindProcedure* ProceduresOf(int kind) {
   for (const KindProcedure& p : kProcedures)
-    if (p.kind == kind) return p.compute;
+    if (p.kind == kind) return &p;
   return nullptr;
+}
+
+}  // namespace
+
+BackgroundProcedure BackgroundProcedureOf(int kind) {
+  const KindProcedure* p = ProceduresOf(kind);
+  return p != nullptr ? p->compute : nullptr;
+}
+
+bool ComputeBackgroundOfRun(int w, const BackgroundRun& run) {
+  const KindProcedure* p = ProceduresOf(run.kind);
+  if (p == nullptr) return false;
+  G.CursorStart = static_cast<Int16>(run.start);
+  G.CursorEnd = static_cast<Int16>(run.end);
+  p->run(w, run);
+  return true;
 }
 
 BackgroundProcedure BackgroundProcedureNamed(const std::string& name) {

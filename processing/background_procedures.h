@@ -11,16 +11,29 @@ namespace sorvan {
 
 struct WindowRecord;
 
+// A one-shot background made from a recipe instead of the user's last one:
+// a processing series makes its template's background again on a target so.
+// The user's last background (BackgroundName, TougaardC, ShirleyPassTarget,
+// BackgroundStart/End: what the toolbar's repeat and the series of a
+// template without a recipe make again) stays as it was.
+struct BackgroundRun {
+  int kind = 0;            // core/background_kinds.h
+  double tougaardC = 0;    // the Tougaard constant
+  int shirleyPasses = 0;   // the further Shirley passes after the first
+  int start = 0, end = 0;  // the cursor pair it is made on
+};
+
 // The working vectors of w over all points: the spectrum as column 1 holds
 // it (redraws in between leave only the region in WorkData), and a working
 // background of the same size (resized from column 2 when it is not).
 void LoadWorkingSpectrum(int w);
 
 // First step of every background: the cursor pair (the region unless the
-// user is picking, or a series set it), BackgroundStart/End, and in states
-// 0 and 1 a subtracted background put back into the spectrum, the working
-// background starting as a copy of the restored spectrum.
-void BackgroundPrelude(int w);
+// user is picking, or a series set it), BackgroundStart/End (not for a run
+// of a recipe), and in states 0 and 1 a subtracted background put back into
+// the spectrum, the working background starting as a copy of the restored
+// spectrum.
+void BackgroundPrelude(int w, const BackgroundRun* run = nullptr);
 
 // What a background command found on w when it began: its state, its
 // background column and its background terms A..F with their fix marks. The
@@ -60,6 +73,10 @@ void ComputeConstantBackground(int w);
 void ComputeLinearBackground(int w);
 void ComputeShirleyBackground(int w);
 void ComputeTougaardBackground(int w);
+// The same for `run` on w in batch use (BatchMode not 0), acting on the
+// DialogResult the caller set; the cursor pair becomes the run's. False,
+// and nothing done, for a kind without a procedure.
+bool ComputeBackgroundOfRun(int w, const BackgroundRun& run);
 
 // Computes IntegratedArea[w][1] (cps x eV, over the region) and sets the
 // state to Preview.
@@ -71,18 +88,21 @@ void ComputeBackgroundArea(int w);
 void SubtractWorkBackground(int w);
 
 // Carries out DialogResult, the answer of page 1x or the one a series set,
-// for window w: subtract (1) or keep (13), recording the recipe; else
-// nothing but the redraw.
-void AcceptBackground(int w);
+// for window w: subtract (1) or keep (13), recording the recipe (of `run`
+// when given); else nothing but the redraw.
+void AcceptBackground(int w, const BackgroundRun* run = nullptr);
 // The recipe of the background win now subtracts or keeps: the kind named
-// by BackgroundName, the cursor pair it was started on, the Shirley passes,
-// the Tougaard constant and the smoothing done before it.
-void RecordBackgroundRecipe(WindowRecord& win);
+// by BackgroundName, the cursor pair it was started on (BackgroundStart/End),
+// the Shirley passes, the Tougaard constant and the smoothing done before
+// it; with `run`, the run's kind, cursor pair and Tougaard constant.
+void RecordBackgroundRecipe(WindowRecord& win, const BackgroundRun* run = nullptr);
 
 // Subtracts a kept (2) or fitted (4) background from the spectrum; column 2
 // keeps it. Nothing in any other state; returns whether it subtracted.
 bool CommitBackground(int w);
 // Changes the sign of the spectrum (column 1); the background column stays.
+// The spectrum passes through WorkBackground (loaded from column 1, negated,
+// stored back), which so holds the negated spectrum afterwards.
 void NegateSpectrum(int w);
 
 // The procedure of background kind `kind` (core/background_kinds.h);

@@ -35,10 +35,10 @@ std::span<double> Span(CheckedVector<double>& v) { return {v.data(), v.size()}; 
 std::span<const double> ConstSpan(const CheckedVector<double>& v) { return {v.data(), v.size()}; }
 
 // The answer a series run gives in place of the user: as many further
-// passes as the last interactive run made, then keep or subtract as the
-// series' template window did.
-void SetBatchPolynomialAnswer() {
-  if (G.ShirleyPassCount < G.ShirleyPassTarget) {
+// passes as the last interactive run made (or the recipe's), then keep or
+// subtract as the series' template window did.
+void SetBatchPolynomialAnswer(const BackgroundRun* run) {
+  if (G.ShirleyPassCount < (run != nullptr ? run->shirleyPasses : G.ShirleyPassTarget)) {
     G.DialogResult = AnswerPolynomialAnotherPass;
   } else {
     const int t = G.SeriesTemplateWindow;
@@ -61,7 +61,7 @@ BackgroundPages& BackgroundPageHooks() {
   return hooks;
 }
 
-void ApplyBackgroundPolynomial(int w) {
+void ApplyBackgroundPolynomial(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w)) return;
   WindowRecord& win = Win[w];
   const int n = WindowPointCount(w);
@@ -72,17 +72,19 @@ void ApplyBackgroundPolynomial(int w) {
   if (G.BatchMode != BatchInteractive) ComputeBackgroundArea(w);
   if (G.DialogResult == AnswerSubtract) {
     win.BackgroundState = BackgroundSubtracted;
-    RecordBackgroundRecipe(win);
+    RecordBackgroundRecipe(win, run);
     SubtractWorkBackground(w);
   } else if (G.DialogResult == AnswerPolynomialKeep) {
     win.BackgroundState = BackgroundDefined;
-    RecordBackgroundRecipe(win);
+    RecordBackgroundRecipe(win, run);
     StoreWorkBackground(w, 2);
   }
   RedrawWindow(w);
 }
 
-void ComputePolyShirleyBackground(int w) {
+namespace {
+
+void MakePolyShirley(int w, const BackgroundRun* run) {
   if (!IsSpectrumWindow(w)) return;
   const bool batch = G.BatchMode == BatchAutomatic;
   // A second run while the page shows the first would overwrite the working
@@ -90,7 +92,7 @@ void ComputePolyShirleyBackground(int w) {
   if (!batch && !PageCanOpen(kPolynomialPage)) return;
   G.ShirleyPassCount = 0;
   if (G.BatchMode == BatchInteractive) G.ShirleyPassTarget = 0;
-  BackgroundPrelude(w);
+  BackgroundPrelude(w, run);
   const EndLevels ends = AverageRegionEnds();
   const double left = ends.left;
   if (!batch) {
@@ -121,11 +123,11 @@ void ComputePolyShirleyBackground(int w) {
                                  G.CursorEnd, left, terms.data());
     }
     DrawBackgroundCurve(w);
-    if (batch) SetBatchPolynomialAnswer();
-    G.BackgroundName = BackgroundKindName(BackgroundKindPolyShirley);
+    if (batch) SetBatchPolynomialAnswer(run);
+    if (run == nullptr) G.BackgroundName = BackgroundKindName(BackgroundKindPolyShirley);
     if (batch) {
-      ApplyBackgroundPolynomial(w);
-    } else if (!ShowPolynomialPage(w, G.BackgroundName)) {
+      ApplyBackgroundPolynomial(w, run);
+    } else if (!ShowPolynomialPage(w, BackgroundKindName(BackgroundKindPolyShirley))) {
       return;
     }
     if (G.DialogResult == AnswerPolynomialRecompute) {
@@ -142,5 +144,11 @@ void ComputePolyShirleyBackground(int w) {
     LoadWorkingSpectrum(w);
   }
 }
+
+}  // namespace
+
+void ComputePolyShirleyBackground(int w) { MakePolyShirley(w, nullptr); }
+
+void PolyShirleyBackgroundOfRun(int w, const BackgroundRun& run) { MakePolyShirley(w, &run); }
 
 }  // namespace sorvan

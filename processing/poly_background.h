@@ -9,6 +9,8 @@
 
 namespace sorvan {
 
+struct BackgroundRun;
+
 // Answers of the background polynomial page in DialogResult:
 // core/page_answers.h.
 
@@ -31,10 +33,14 @@ std::vector<double> BackgroundTerms(int w);
 // another-pass answers; a series run (BatchMode 1) keeps the window's terms
 // and acts on the answer its template window gave.
 void ComputePolyShirleyBackground(int w);
+// The same for a recipe's run in batch use (ComputeBackgroundOfRun,
+// processing/background_procedures.h): its Shirley passes, and the user's
+// last background left as it was.
+void PolyShirleyBackgroundOfRun(int w, const BackgroundRun& run);
 // The answer of the background polynomial page: carries out DialogResult for window w: 1 subtracts the working background
 // from the spectrum (column 2 keeps it), 273 keeps it as column 2; then the
 // window is redrawn. A series run (BatchMode not 0) first computes the area
 // and the preview state, as the page would have.
-void ApplyBackgroundPolynomial(int w);
+void ApplyBackgroundPolynomial(int w, const BackgroundRun* run = nullptr);
 
 }  // namespace sorvan

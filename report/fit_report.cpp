@@ -187,15 +187,15 @@ std::vector<std::string> ReportColumnHeads(int w, bool errors) {
   const LineShape& shape = LineShapeOf(win.PeakModel);
   const auto& M = G.MessageTexts;
   if (!errors)
-    return {M[37], TextOf(shape.shapeReportHead), M[126], TextOf(shape.asymmetryReportHead), M[123], M[45], M[46]};
+    return {M[37], TextOf(shape.shapeReportHead), M[126], TextOf(shape.widthReportHead), M[123], M[45], M[46]};
   if (win.ErrorsInPercent != 1)
-    return {M[37], TextOf(shape.shapeErrorReportHead), M[126] + "/eV", TextOf(shape.asymmetryErrorReportHead),
+    return {M[37], TextOf(shape.shapeErrorReportHead), M[126] + "/eV", TextOf(shape.widthErrorReportHead),
             M[123], M[45], M[46]};
   const std::string pc = "/%";
   return {M[37] + pc,
           TextOf(shape.shapeErrorPercentReportHead) + pc,
           M[126] + pc,
-          TextOf(shape.asymmetryErrorPercentReportHead) + pc,
+          TextOf(shape.widthErrorPercentReportHead) + pc,
           M[123] + pc,
           M[45] + pc,
           M[46] + pc};

@@ -117,7 +117,7 @@ class FitBlockPrinter {
     for (int k = 1; k <= 5; ++k) Put(0, S(k), head, FittedText(page, G.MessageTexts[48], X(k) - half - S(k)));
     const LineShape& shape = LineShapeOf(win.PeakModel);
     const std::string heads[5] = {G.MessageTexts[37], TextOf(shape.shapePrintedHead), G.MessageTexts[126],
-                                  TextOf(shape.asymmetryPrintedHead), G.MessageTexts[123]};
+                                  TextOf(shape.widthPrintedHead), G.MessageTexts[123]};
     for (int k = 1; k <= 4; ++k) Put(0, X(k), head, FittedText(page, heads[k - 1], S(k + 1) - half - X(k)));
     Put(0, X(5), head, FittedText(page, heads[4], X(5.5) - half - X(5)));
     Put(0, X(5.5), head, FittedText(page, G.MessageTexts[45], X(6.3) - half - X(5.5)));

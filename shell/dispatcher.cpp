@@ -1,8 +1,9 @@
 // The menu dispatcher: finds the row of a menu command number in the
-// command table and runs its handler. The one thing done before a command is
-// the closed-window guard: a command that acts on the current window is
-// refused while that window is closed. Every command runs its own redraws
-// and menu updates.
+// command table and runs its handler. Before a command, Form_MenuEvent below
+// drops it while a long run (a series, an error analysis) is active, drops a
+// number without a row, and refuses a command whose row acts on the current
+// window (its window column, ActsOnCurrentWindow) while that window is
+// closed. Every command runs its own redraws and menu updates.
 #include "core/model.h"
 #include "shell/command_table.h"
 #include "shell/commands.h"

@@ -21,6 +21,7 @@
 #include "core/presetting.h"
 #include "dialogs/option_list_page.h"
 #include "dialogs/style_pages.h"
+#include "display/redraw.h"
 #include "display/switches.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -493,6 +494,12 @@ void BuildOptionsMenu() {
   Separator(options);
   Nested(options, kPopupEnabled, PopupDefaultErrorMethod, L(115));
   Nested(options, kPopupEnabled, PopupDefaultErrorDisplay, L(113));
+}
+
+void ApplyPresettingToScreen() {
+  for (int w = 1; w <= kMaxWindows; ++w)
+    if (Win[w].WindowOpen) RedrawWindow(w);
+  UseDialogFont();
 }
 
 }  // namespace sorvan

@@ -22,4 +22,9 @@ void BuildOptionsMenu();
 // Nothing happens when the slot is already chosen.
 void ChooseLanguage(int slot);
 
+// Shows what a read presetting changed: every open window is redrawn, then
+// the dialog font is used (UseDialogFont, shell/pickers.h). The presetting
+// read by Options and at start-up ends with it.
+void ApplyPresettingToScreen();
+
 }  // namespace sorvan

@@ -145,7 +145,8 @@ void OnDivideWindow(int) {
 
 // Toolbar actions 16, 25 and 26: the background kind computed last, the
 // scale page and the arithmetic page with the operation chosen last. A name
-// that is none of the five kinds (nothing computed yet) does nothing.
+// without a procedure (BackgroundProcedureNamed: nothing computed yet)
+// does nothing.
 void OnRepeatLastBackground(int) {
   if (BackgroundProcedure compute = BackgroundProcedureNamed(G.BackgroundName))
     compute(G.CurrentWindow);

@@ -7,7 +7,6 @@
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/presetting.h"
-#include "display/redraw.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -38,12 +37,6 @@ void UseDialogFont() {
   const Cell cell = MeasureMainFontCell();
   G.CharWidth = cell.width;
   G.CharHeight = cell.height;
-}
-
-void ApplyPresettingToScreen() {
-  for (int w = 1; w <= kMaxWindows; ++w)
-    if (Win[w].WindowOpen) RedrawWindow(w);
-  UseDialogFont();
 }
 
 void PickFont() {

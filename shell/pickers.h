@@ -18,8 +18,5 @@ int PickColour();
 // dialog pages lay out their controls is measured in it (CharWidth,
 // CharHeight).
 void UseDialogFont();
-// Shows what a read presetting changed: every open window is redrawn, then
-// the dialog font is used.
-void ApplyPresettingToScreen();
 
 }  // namespace sorvan

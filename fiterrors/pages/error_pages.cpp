@@ -49,10 +49,10 @@ void RowTitles(const WindowRecord& win, std::string titles[7]) {
   titles[0] = G.MessageTexts[37] + unit;
   if (!percent) {
     titles[1] = TextOf(shape.shapeHead);
-    titles[3] = TextOf(shape.asymmetryHead);
+    titles[3] = TextOf(shape.widthHead);
   } else {
     titles[1] = TextOf(shape.shapePercentHead) + unit;
-    titles[3] = TextOf(shape.asymmetryPercentHead) + unit;
+    titles[3] = TextOf(shape.widthPercentHead) + unit;
   }
   titles[2] = G.MessageTexts[126] + (percent ? "/%" : "/eV");
   titles[4] = G.MessageTexts[41] + unit;

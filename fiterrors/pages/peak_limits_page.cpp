@@ -47,7 +47,7 @@ void ShowPeakLimitsPage(int w) {
         G.MessageTexts[37],
         TextOf(shape.shapeHead) + shape.shapeRange,
         G.MessageTexts[39],
-        TextOf(shape.asymmetryHead),
+        TextOf(shape.widthHead),
         G.MessageTexts[41]};
     const char* names[5] = {"lb121", "lb122", "lb123", "lb124", "lb125"};
     for (int k = 0; k <= 4; ++k) {

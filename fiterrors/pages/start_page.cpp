@@ -104,7 +104,7 @@ void BuildStartGrid(int w, const StartPageKind& kind) {
   const int n = kind.page;
   const LineShape& shape = LineShapeOf(win.PeakModel);
   const std::string titles[5] = {G.MessageTexts[37], TextOf(shape.shapeHead) + shape.shapeRange,
-                                 G.MessageTexts[39], TextOf(shape.asymmetryHead), G.MessageTexts[41]};
+                                 G.MessageTexts[39], TextOf(shape.widthHead), G.MessageTexts[41]};
   for (int k = 0; k <= 4; ++k)
     PageLabel(n, kind.rowTitles[k], plat::kNoIndex, k == 0 ? 1 : 0.5, kind.rowTitleY[k], 12, 1, titles[k]);
   const int rows = StartGridRows(kind);

@@ -5,20 +5,25 @@
 // numbers in and out and include only their own headers (their build sees
 // only their folder, and this check also refuses an include that climbs out
 // by a relative path, which such a build would let in). The shell is the one
-// exception the notes name: its menu handlers may call everything, and three
-// more of its files reach above it (the pickers redraw the open windows, the
-// Auger-parameter list's window is drawn through the display, and its events
-// set the fit's page hooks); its other files are held like any folder. What
-// lower code has to call above it comes in through hooks. Every folder below
-// a ruled one, at any depth, needs a rule of its own, and so does every
-// folder CMakeLists.txt builds a library of: a new folder is refused until
-// it says where it stands.
+// exception the notes name: its menu handlers, each named below, may call
+// everything, and so may two more of its files (the Auger-parameter list's
+// window is drawn through the display, and its events set the fit's page
+// hooks). Its other files, among them the state that display/, import/ and
+// processing/ include (the menu state, the menu bar, the toolbar, the
+// pickers), are held like any folder's, below display/. What lower code has
+// to call above it comes in through hooks. Apart from those shell files no
+// folder's includes make a cycle between folders. Every folder below a ruled
+// one, at any depth, needs a rule of its own, and so does every folder
+// CMakeLists.txt builds a library of: a new folder is refused until it says
+// where it stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <span>
 #include <sstream>
 #include <string>
@@ -62,11 +67,18 @@ const FolderRule kAllFolders[] = {kKernels, kPlatform,  kCore,       kPageKit,  
                                   kDisplay, kImport,    kProcessing, kProcessingPages, kFit,
                                   kFitErrors, kFitErrorsPages, kDialogs, kReport};
 
-// The shell's files that may include folders above it: the menu handlers,
-// the pickers, the Auger-parameter list's window and the shell's events.
+// The shell's files that may include folders above it, by name: the menu
+// handlers, the Auger-parameter list's window and the shell's events. A new
+// handler file is held to the shell's rule until it is named here.
+const char* const kShellHandlers[] = {
+    "menu_file.cpp",        "menu_fit.cpp",     "menu_help.cpp",          "menu_information.cpp",
+    "menu_labels.cpp",      "menu_options.cpp", "menu_processing.cpp",    "menu_quantification.cpp",
+    "menu_series.cpp",      "menu_transmission.cpp", "menu_windows.cpp", "auger_list_window.cpp",
+    "events.cpp",
+};
+
 bool ShellMayClimb(const std::string& file) {
-  return file.rfind("menu_", 0) == 0 || file == "pickers.cpp" ||
-         file == "auger_list_window.cpp" || file == "events.cpp";
+  return std::find(std::begin(kShellHandlers), std::end(kShellHandlers), file) != std::end(kShellHandlers);
 }
 
 // The quoted includes of a file that its folder's rule does not take.
@@ -125,6 +137,66 @@ std::vector<std::string> LayeringProblems(const fs::path& root, std::span<const 
   return problems;
 }
 
+// The library a source below the tree belongs to: its top folder, or the
+// kernels' own.
+std::string LibraryOf(const std::string& path) {
+  if (path.rfind("processing/kernels/", 0) == 0) return "processing/kernels";
+  return path.substr(0, path.find('/'));
+}
+
+// The cycles that the includes of the ruled folders below `root` make
+// between libraries, the shell's handlers left out: each once, from its
+// first library in name order, as "a -> b (the include that makes it) ->
+// ... -> a".
+std::vector<std::string> IncludeCycles(const fs::path& root, std::span<const FolderRule> rules) {
+  static const std::regex include(R"(^\s*#\s*include\s*"([^"]*/[^"]*)\")");
+  // edges[a][b]: one include by which library a includes library b.
+  std::map<std::string, std::map<std::string, std::string>> edges;
+  for (const FolderRule& rule : rules) {
+    if (!fs::is_directory(root / rule.folder)) continue;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / rule.folder)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().filename().string();
+      if (std::string(rule.folder) == "shell" && ShellMayClimb(name)) continue;
+      const std::string file = std::string(rule.folder) + "/" + name;
+      std::ifstream in(entry.path());
+      std::smatch m;
+      for (std::string line; std::getline(in, line);) {
+        if (!std::regex_search(line, m, include)) continue;
+        const std::string from = LibraryOf(file), to = LibraryOf(m[1].str());
+        if (from != to) edges[from].emplace(to, file + " includes " + m[1].str());
+      }
+    }
+  }
+  std::vector<std::string> cycles;
+  std::set<std::vector<std::string>> seen;
+  for (const auto& [a, targets] : edges) {
+    for (const auto& [b, why] : targets) {
+      // The shortest way back from b to a, breadth first.
+      std::map<std::string, std::string> cameFrom = {{b, ""}};
+      std::vector<std::string> queue = {b};
+      for (std::size_t k = 0; k < queue.size() && !cameFrom.count(a); ++k)
+        for (const auto& [next, unused] : edges[queue[k]])
+          if (cameFrom.emplace(next, queue[k]).second) queue.push_back(next);
+      if (!cameFrom.count(a)) continue;
+      std::vector<std::string> ring = {a};
+      for (std::string at = a; at != b; at = cameFrom[at]) ring.insert(ring.begin() + 1, cameFrom[at]);
+      // ring: a, b, ..., the library before a again.
+      std::vector<std::string> key = ring;
+      std::rotate(key.begin(), std::min_element(key.begin(), key.end()), key.end());
+      if (!seen.insert(key).second) continue;
+      std::string text = key.front();
+      for (std::size_t k = 0; k < key.size(); ++k) {
+        const std::string& from = key[k];
+        const std::string& to = key[(k + 1) % key.size()];
+        text += " -> " + to + " (" + edges[from][to] + ")";
+      }
+      cycles.push_back(text);
+    }
+  }
+  return cycles;
+}
+
 // The folders CMakeLists.txt builds a library of (`sorvan_library(name ...)`).
 std::vector<std::string> LibraryFolders(const fs::path& cmakeLists) {
   static const std::regex library(R"(^\s*sorvan_library\(\s*([A-Za-z0-9_]+))");
@@ -139,6 +211,7 @@ std::vector<std::string> LibraryFolders(const fs::path& cmakeLists) {
 TEST(FolderIncludes, EachFolderIncludesOnlyWhatItsRuleTakes) {
   const fs::path root(SORVAN_SOURCE_DIR);
   for (const std::string& problem : LayeringProblems(root, kAllFolders)) ADD_FAILURE() << problem;
+  for (const std::string& cycle : IncludeCycles(root, kAllFolders)) ADD_FAILURE() << "an include cycle: " << cycle;
   const std::vector<std::string> libraries = LibraryFolders(root / "CMakeLists.txt");
   EXPECT_FALSE(libraries.empty()) << "no sorvan_library() found in CMakeLists.txt";
   for (const std::string& folder : libraries)
@@ -173,6 +246,42 @@ TEST(FolderIncludes, AFolderWithoutARuleIsRefused) {
     std::vector<std::string> problems = LayeringProblems(root, c.rules);
     std::sort(problems.begin(), problems.end());
     EXPECT_EQ(problems, c.problems) << c.rules.size() << " rules";
+  }
+  fs::remove_all(root);
+}
+
+// The shell's state files stand below display/ and the folders that include
+// them: one of them that includes a folder above makes a cycle, which is
+// reported, and so is a cycle through any folder; a named handler makes none.
+TEST(FolderIncludes, AnIncludeCycleIsFound) {
+  const fs::path root = testsupport::MakeTempFolder("include_cycles");
+  const struct {
+    std::vector<std::pair<std::string, std::string>> files;  // file, its include
+    std::vector<std::string> cycles;
+  } cases[] = {
+      {{{"display/redraw.cpp", "shell/menu_state.h"}, {"shell/menu_file.cpp", "display/redraw.h"}}, {}},
+      {{{"display/redraw.cpp", "shell/menu_state.h"}, {"shell/menu_state.cpp", "display/redraw.h"}},
+       {"display -> shell (display/redraw.cpp includes shell/menu_state.h) -> display (shell/menu_state.cpp "
+        "includes display/redraw.h)"}},
+      {{{"import/place.cpp", "shell/menu_state.h"},
+        {"shell/menu_state.cpp", "import/formats.h"},
+        {"shell/menu_file.cpp", "import/project.h"}},
+       {"import -> shell (import/place.cpp includes shell/menu_state.h) -> import (shell/menu_state.cpp "
+        "includes import/formats.h)"}},
+      {{{"display/redraw.cpp", "import/formats.h"},
+        {"import/place.cpp", "shell/menu_state.h"},
+        {"shell/pickers.cpp", "display/redraw.h"}},
+       {"display -> import (display/redraw.cpp includes import/formats.h) -> shell (import/place.cpp includes "
+        "shell/menu_state.h) -> display (shell/pickers.cpp includes display/redraw.h)"}},
+  };
+  const FolderRule rules[] = {kShell, kDisplay, kImport};
+  for (const auto& c : cases) {
+    fs::remove_all(root);
+    for (const auto& [file, included] : c.files) {
+      fs::create_directories((root / file).parent_path());
+      std::ofstream(root / file) << "#include \"" << included << "\"\n";
+    }
+    EXPECT_EQ(IncludeCycles(root, rules), c.cycles) << c.files.front().first;
   }
   fs::remove_all(root);
 }

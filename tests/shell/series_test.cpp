@@ -394,6 +394,64 @@ TEST_F(Series, TheTemplatesLastBackgroundIsTheOneNamedAndRepeated) {
   }
 }
 
+// The series makes the template's background from its recipe, not from the
+// user's own last background: that one (what the toolbar's repeat makes
+// again), made here on another window after the template's, stays as it
+// was, and the target gets the template's.
+TEST_F(Series, TheUsersOwnLastBackgroundStaysAsItWas) {
+  const struct {
+    const char* what;
+    int templateCommand;
+    std::vector<const char*> templateAnswers;
+    int ownCommand;
+    std::vector<const char*> ownAnswers;
+  } cases[] = {
+      {"Tougaard template; own Shirley of two passes", CmdBackgroundTougaard, {"cmdOk11"}, CmdBackgroundShirley,
+       {"cmd14", "cmdOk11"}},
+      {"Shirley template of two passes; own Tougaard of another constant", CmdBackgroundShirley,
+       {"cmd14", "cmdOk11"}, CmdBackgroundTougaard, {"cmd17", "cmdOk11"}},
+      {"polynomial Shirley template; own linear", CmdBackgroundPolyShirley, {"cmdOk271"}, CmdBackgroundLinear,
+       {"cmdOk11"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Restart();
+    Open(1, 1, 200);
+    Open(2, 1, 200);
+    Open(3, 2, 400);
+    driver::FocusWindow(1);
+    for (const char* answer : c.templateAnswers) script::Click(answer);
+    driver::ChooseMenu(c.templateCommand);
+    driver::FocusWindow(3);
+    // The Tougaard constant typed on its page.
+    if (c.ownCommand == CmdBackgroundTougaard) script::SetText("ed11", -1, "1500");
+    for (const char* answer : c.ownAnswers) script::Click(answer);
+    driver::ChooseMenu(c.ownCommand);
+    ASSERT_EQ(Win[3].BackgroundState, BackgroundSubtracted);
+    const std::string name = G.BackgroundName;
+    const double tougaardC = G.TougaardC;
+    const int passes = G.ShirleyPassTarget, start = G.BackgroundStart, end = G.BackgroundEnd;
+    ASSERT_NE(Win[1].BackgroundRecipe.Kind, Win[3].BackgroundRecipe.Kind);
+    driver::FocusWindow(1);
+    RunSeries({2});
+    EXPECT_EQ(G.BackgroundName, name);
+    EXPECT_EQ(G.TougaardC, tougaardC);
+    EXPECT_EQ(G.ShirleyPassTarget, passes);
+    EXPECT_EQ(G.BackgroundStart, start);
+    EXPECT_EQ(G.BackgroundEnd, end);
+    const BackgroundRecipeRecord& templ = Win[1].BackgroundRecipe;
+    const BackgroundRecipeRecord& target = Win[2].BackgroundRecipe;
+    EXPECT_EQ(target.Kind, templ.Kind);
+    EXPECT_EQ(target.Start, templ.Start);
+    EXPECT_EQ(target.End, templ.End);
+    EXPECT_EQ(target.TougaardC, templ.TougaardC);
+    for (int i = 1; i <= kPoints; ++i) {
+      ASSERT_NEAR(SlotData[2](i, 1), SlotData[1](i, 1), 1e-6) << i;
+      ASSERT_NEAR(SlotData[2](i, 2), SlotData[1](i, 2), 1e-6) << i;
+    }
+  }
+}
+
 TEST_F(Series, TargetsTakeThePartialRegionOfTheTemplate) {
   for (int w = 1; w <= 3; ++w) Open(w, w);
   WindowRecord& templ = Win[1];

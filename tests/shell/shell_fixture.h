@@ -24,6 +24,7 @@
 #include "platform/menus.h"
 #include "platform/toolbar.h"
 #include "shell/menu_bar.h"
+#include "shell/menu_options.h"
 #include "shell/menu_state.h"
 #include "shell/pickers.h"
 #include "shell/toolbar.h"

@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
+#include "core/quantification_rows.h"
 #include "core/window_state.h"
 #include "display/axis_math.h"
 #include "display/mouse.h"
@@ -71,6 +72,9 @@ void CloseSpectrumWindow(int w) {
     Labels[LabelIndex(w, k)].AnnotationText.clear();
     Labels[LabelIndex(w, k)].TitleLabelText.clear();
   }
+  // The window leaves the last quantification, whose page and printout
+  // show the windows left.
+  LeaveQuantification(w);
   // A page waiting for the window goes with it; what it would have changed
   // belongs to a spectrum that is no longer shown.
   EndPagesOfClosedWindow(w);

@@ -7,6 +7,7 @@
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/paramset.h"
+#include "core/quantification_rows.h"
 #include "core/window_state.h"
 #include "display/redraw.h"
 #include "platform/app.h"
@@ -48,6 +49,7 @@ void OnCloseAllWindows(int) {
     if (plat::SpectrumWindowOpen(w)) plat::CloseSpectrumWindow(w);
     if (plat::SpectrumWindowOpen(w)) plat::DestroySpectrumWindow(w);
     Win[w].WindowOpen = false;
+    LeaveQuantification(w);
     ResetWindowState(w);
     ReadDefaultParameterSet(w);
   }

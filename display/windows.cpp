@@ -64,6 +64,7 @@ void CloseSpectrumWindow(int w) {
   EndRegionPickOf(w);
   EndLabelPlacementOf(w);
   ResetWindowState(w);
+  ClearClosedWindowResults(w);
   // The default peak table of the window's line shape; the line shape stays.
   ReadDefaultParameterSet(w);
   Win[w].AnnotationCount = 0;

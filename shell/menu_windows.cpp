@@ -51,6 +51,7 @@ void OnCloseAllWindows(int) {
     Win[w].WindowOpen = false;
     LeaveQuantification(w);
     ResetWindowState(w);
+    ClearClosedWindowResults(w);
     ReadDefaultParameterSet(w);
   }
   UpdateMenuState(G.CurrentWindow);

@@ -1,6 +1,8 @@
 // Assigning an imported spectrum to a window and resetting a window.
 #include "core/window_state.h"
 
+#include <type_traits>
+
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
@@ -116,6 +118,29 @@ bool ResetWindowState(int w) {
   r.ErrorTableValid = 0;
   r.MemberLabelStepFixed = 0;
   r.ShowMemberLabels = 1;
+  return true;
+}
+
+bool ClearClosedWindowResults(int w) {
+  if (!IsSpectrumWindow(w)) return false;
+  WindowRecord& r = Win[w];
+  const auto clear = [](auto& value) { value = std::remove_reference_t<decltype(value)>{}; };
+  r.FitTrialCount = 0;
+  r.ResidualMin = 0;
+  r.ResidualMax = 0;
+  r.TotalArea = 0;
+  clear(r.IntegratedArea);
+  clear(r.ComponentMax);
+  clear(r.HessianMatrix);
+  clear(r.ParamErrors);
+  clear(r.ParamErrorTable);
+  clear(r.BackgroundTermError);
+  for (auto* table : {&r.AreaError, &r.PartnerAreaError, &r.AreaShareError, &r.PartnerShareError,
+                      &r.AreaErrorShown, &r.PartnerAreaErrorShown, &r.AreaShareErrorShown,
+                      &r.PartnerShareErrorShown, &r.AreaAtErrorRun, &r.PartnerAreaAtErrorRun})
+    clear(*table);
+  clear(r.BackgroundTermValue);
+  clear(r.BackgroundTermFixed);
   return true;
 }
 

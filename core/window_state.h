@@ -22,6 +22,14 @@ bool AssignImportedToWindow(int w, int h);
 // Changes nothing and returns false for a window outside 1..100.
 bool ResetWindowState(int w);
 
+// What a closed window still held beyond ResetWindowState, cleared as in a
+// window never used, so that the next spectrum placed there inherits none
+// of it: the fit's results (every area, the trial count, the residual
+// range, the component maxima, the total area), the error run's matrices
+// and tables, and the background terms. Returns false for a window outside
+// 1..100.
+bool ClearClosedWindowResults(int w);
+
 // The source path of a numbered region file: the extension of the file name
 // in `path` replaced by `shortName` (a dot in a folder name is left alone).
 std::string NumberedRegionSourcePath(const std::string& path, const std::string& shortName);

@@ -63,19 +63,6 @@ void TakeChosenWindowsForQuantification() {
   }
 }
 
-int QuantRowCount() { return std::clamp<int>(G.QuantWindowCount, 0, kMaxWindows); }
-
-int QuantWindow(int i) {
-  const double w = G.QuantWindows[i];
-  return std::isfinite(w) && IsSpectrumWindow(static_cast<long long>(w)) ? static_cast<int>(w) : 0;
-}
-
-int QuantPeakCount(int i) {
-  const int w = QuantWindow(i);
-  // A window closed since it was chosen holds no spectrum: it takes no part.
-  return w == 0 || !Win[w].WindowOpen ? 0 : std::clamp<int>(Win[w].PeakCount, 0, kMaxPeaks);
-}
-
 void ComputeQuantificationRow(int i, int p) {
   const int w = QuantWindow(i);
   if (w == 0) return;
@@ -125,16 +112,8 @@ void ComputeQuantificationFactors() {
     for (int p = 1; p <= QuantPeakCount(i); ++p) ComputeQuantificationRow(i, p);
 }
 
-bool QuantRowHasFactor(int i, int p) {
-  const double f = G.QuantFactor[i][p];
-  return f != 0 && std::isfinite(f);
-}
-
-bool QuantPercentShown(int i, int p) { return G.QuantNormalisedSum != 0 && QuantRowHasFactor(i, p); }
-
 void ComputeConcentrations() {
   const int rows = QuantRowCount();
-  double sum = 0;
   for (int i = 1; i <= rows; ++i) {
     const int w = QuantWindow(i);
     for (int p = 1; p <= QuantPeakCount(i); ++p) {
@@ -152,20 +131,9 @@ void ComputeConcentrations() {
         continue;
       }
       G.QuantNormalisedArea[i][p] = win.IntegratedArea[p] / G.QuantFactor[i][p];
-      sum += G.QuantNormalisedArea[i][p];
     }
   }
-  G.QuantNormalisedSum = std::isfinite(sum) ? sum : 0;
-  for (int i = 1; i <= rows; ++i) {
-    for (int p = 1; p <= QuantPeakCount(i); ++p) {
-      // Percentages that cannot be formed are cleared rather than left
-      // standing from an earlier computation.
-      G.QuantPercent[i][p] =
-          QuantPercentShown(i, p)
-              ? std::floor(100 * G.QuantNormalisedArea[i][p] / G.QuantNormalisedSum * 100 + 0.5) / 100
-              : 0;
-    }
-  }
+  FormQuantificationPercentages();
 }
 
 }  // namespace sorvan

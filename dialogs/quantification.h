@@ -8,6 +8,8 @@
 #pragma once
 #include <string>
 
+#include "core/quantification_rows.h"
+
 namespace sorvan {
 
 // The key a line name is looked up by: characters 1 to 10, up to the first
@@ -25,13 +27,6 @@ void SetSensitivityName();
 // The windows just chosen (ChosenWindows) become the quantification's rows,
 // each with its spectrum name as the first line name.
 void TakeChosenWindowsForQuantification();
-// The number of rows of the quantification (QuantWindowCount, 0..100).
-int QuantRowCount();
-// The peaks of row i's window that take part (its peak count, 0..15; none
-// once the window is closed).
-int QuantPeakCount(int i);
-// The window of row i (0 when the entry is no spectrum window).
-int QuantWindow(int i);
 
 // Fills the factor columns of row i, peak p from its line name: the kinetic
 // energy (from the line-position table, else the excitation energy less the
@@ -43,14 +38,9 @@ void ComputeQuantificationRow(int i, int p);
 // ComputeQuantificationRow for every chosen row and peak.
 void ComputeQuantificationFactors();
 // The areas (rebuilt from the fit where there is one, per second), the
-// normalised areas and the percentages of every chosen row and peak. Rows
-// without a factor take no part in the sum; when the sum is 0 no percentage
-// is formed.
+// normalised areas and the percentages (FormQuantificationPercentages) of
+// every chosen row and peak. Rows without a factor take no part in the sum;
+// when the sum is 0 no percentage is formed.
 void ComputeConcentrations();
-
-// True when row i, peak p has an effective factor.
-bool QuantRowHasFactor(int i, int p);
-// True when the percentage of row i, peak p is a current share of the sum.
-bool QuantPercentShown(int i, int p);
 
 }  // namespace sorvan

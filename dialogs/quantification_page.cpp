@@ -82,8 +82,6 @@ void BuildRows(const std::vector<PeakRow>& rows) {
   const bool wag = IsWagTable();
   g_shownTexts.clear();
   int r = 0;
-  double windowSum = 0;
-  bool windowHasShare = false;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const PeakRow row = rows[k];
     const int i = row.i, p = row.p, w = QuantWindow(i);
@@ -106,13 +104,8 @@ void BuildRows(const std::vector<PeakRow>& rows) {
 
     // The window's percentages added up, beside its first peak.
     if (p == 1) {
-      windowSum = 0;
-      windowHasShare = false;
-      for (int q = 1; q <= QuantPeakCount(i); ++q) {
-        if (!QuantPercentShown(i, q)) continue;
-        windowHasShare = true;
-        windowSum = std::floor((windowSum + G.QuantPercent[i][q]) * 100 + 0.5) / 100;
-      }
+      double windowSum = 0;
+      const bool windowHasShare = QuantWindowPercentSum(i, windowSum);
       NumberLabel("lb2110", index, 103, y, 5, windowSum, windowHasShare);
     }
   }

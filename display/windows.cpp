@@ -4,6 +4,7 @@
 #include "core/model.h"
 #include "core/model_codes.h"
 #include "core/paramset.h"
+#include "core/quantification_rows.h"
 #include "core/window_state.h"
 #include "display/axis_math.h"
 #include "display/mouse.h"
@@ -63,6 +64,7 @@ void CloseSpectrumWindow(int w) {
   EndRegionPickOf(w);
   EndLabelPlacementOf(w);
   ResetWindowState(w);
+  ClearClosedWindowResults(w);
   // The default peak table of the window's line shape; the line shape stays.
   ReadDefaultParameterSet(w);
   Win[w].AnnotationCount = 0;
@@ -71,6 +73,9 @@ void CloseSpectrumWindow(int w) {
     Labels[LabelIndex(w, k)].AnnotationText.clear();
     Labels[LabelIndex(w, k)].TitleLabelText.clear();
   }
+  // The window leaves the last quantification, whose page and printout
+  // show the windows left.
+  LeaveQuantification(w);
   // A page waiting for the window goes with it; what it would have changed
   // belongs to a spectrum that is no longer shown.
   EndPagesOfClosedWindow(w);

@@ -711,6 +711,9 @@ bool RecreateSingleSpectrum(int w, const SingleRecord& r, const std::string& cop
     EvaluateStoredFit(w, r);
   else if (win.HasFit != 0)
     SlotComponents[w].Clear();
+  // A fit not evaluated keeps the trial count the file holds, which the next
+  // save writes again.
+  if (win.HasFit != 0 && !sourceThere && r.hasTrials) win.FitTrialCount = r.trials;
   // The state the fit was made in, also for a fit not evaluated.
   if (win.HasFit != 0 && !r.transmission)
     win.FitBackgroundState = static_cast<Byte>(r.hasFitState ? r.fitBackgroundState : r.backgroundState);

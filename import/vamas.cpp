@@ -484,8 +484,17 @@ void ImportVamas(int w, int command) {
     RefuseImportFile(w);
     return;
   }
-  ExperimentComment = file.Comment;
   const std::string mode(plat::Trim(file.Mode));
+  // A well-formed file of a mode the reader takes whose block count is 0
+  // holds no spectrum: it is refused, named. (A mode the reader does not
+  // take reads nothing, without a word.)
+  const bool modeTaken = mode == "NORM" || mode == "MAP" || mode == "SDP";
+  if (file.Status == VamasStatus::Ok && file.BlocksRead == 0 && modeTaken) {
+    NoteUnreadableImportFile(G.FileDialogResult);
+    RefuseImportFile(w);
+    return;
+  }
+  ExperimentComment = file.Comment;
   G.ImportMode = mode == "SDP" ? std::string(kDepthProfileMode) : mode;
   G.SpectraReadCount = 0;
   // Blocks of a NORM or MAP file that were not taken: those from the first

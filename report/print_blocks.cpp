@@ -2,7 +2,6 @@
 #include "report/print_blocks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -242,22 +241,16 @@ void PrintQuantificationTable(plat::Canvas& page, const PrintMetrics& m) {
     page.Text(X(8.7), y, G.MessageTexts[85]);
   };
   headRow(y0 + 3 * r);
-  std::string kind = G.SensitivityName.substr(0, 3);
-  for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  const bool wag = kind == "WAG";
+  const bool wag = IsWagTable();
   double y = y0 + 4 * r;
+  // The rows the quantification page shows: a window closed since the
+  // quantification has left it.
   const int chosen = QuantRowCount();
   for (int i = 1; i <= chosen; ++i) {
     const int w = QuantWindow(i);
-    if (w == 0) continue;
-    const int peaks = std::clamp<int>(Win[w].PeakCount, 0, kMaxPeaks);
+    const int peaks = QuantPeakCount(i);
     double sum = 0;
-    bool share = false;
-    for (int p = 1; p <= peaks; ++p) {
-      if (!QuantPercentShown(i, p)) continue;
-      sum += G.QuantPercent[i][p];
-      share = true;
-    }
+    const bool share = QuantWindowPercentSum(i, sum);
     for (int p = 1; p <= peaks; ++p) {
       y += r;
       // Rows that would pass the bottom of the page continue on a new one.
@@ -271,7 +264,7 @@ void PrintQuantificationTable(plat::Canvas& page, const PrintMetrics& m) {
       page.Text(X(1), y, G.QuantLineName[i][p]);
       page.Text(X(2), y, NumberTextInWidth(Win[w].IntegratedArea[p], 12));
       page.Text(X(3.5), y, NumberTextInWidth(G.QuantKineticEnergy[i][p], 9));
-      const bool noFactor = G.QuantFactor[i][p] == 0;
+      const bool noFactor = !QuantRowHasFactor(i, p);
       page.Text(X(4.3), y, wag || noFactor ? kNoValue : plat::NumberToText(G.QuantSigma[i][p]));
       page.Text(X(5.1), y, wag || noFactor ? kNoValue : plat::NumberToText(G.QuantLambda[i][p]));
       page.Text(X(5.9), y, wag || noFactor ? kNoValue : plat::NumberToText(G.QuantTransmission[i][p]));

@@ -7,6 +7,7 @@
 #include "core/menu_commands.h"
 #include "core/model.h"
 #include "core/paramset.h"
+#include "core/quantification_rows.h"
 #include "core/window_state.h"
 #include "display/redraw.h"
 #include "platform/app.h"
@@ -48,7 +49,9 @@ void OnCloseAllWindows(int) {
     if (plat::SpectrumWindowOpen(w)) plat::CloseSpectrumWindow(w);
     if (plat::SpectrumWindowOpen(w)) plat::DestroySpectrumWindow(w);
     Win[w].WindowOpen = false;
+    LeaveQuantification(w);
     ResetWindowState(w);
+    ClearClosedWindowResults(w);
     ReadDefaultParameterSet(w);
   }
   UpdateMenuState(G.CurrentWindow);

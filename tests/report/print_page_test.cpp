@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "core/menu_commands.h"
+#include "core/reference_files.h"
 #include "display/redraw.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -449,6 +453,75 @@ TEST_F(PrintPage, TheQuantificationKeepsItsWindowsAfterALaterChoice) {
   for (const DrawCall& c : page_.CallsOf(DrawCall::Kind::Text))
     if (c.text == "C1s" && c.y1 > m.H / 2) ++rows;
   EXPECT_EQ(rows, 2);
+}
+
+// The rows of the printed quantification table that name a line, each its
+// texts from left to right: what a reader of the lower half sees.
+std::vector<std::vector<std::string>> QuantificationRows(const plat::RecordingCanvas& page,
+                                                         const PrintMetrics& m,
+                                                         const std::vector<std::string>& names) {
+  std::map<double, std::map<double, std::string>> lines;
+  for (const DrawCall& c : page.CallsOf(DrawCall::Kind::Text))
+    if (c.y1 > m.H / 2) lines[c.y1][c.x1] = c.text;
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& [y, line] : lines) {
+    std::vector<std::string> row;
+    for (const auto& [x, text] : line) row.push_back(text);
+    if (std::find(names.begin(), names.end(), row.front()) != names.end()) rows.push_back(row);
+  }
+  return rows;
+}
+
+// A window closed after the quantification leaves the printed table as it
+// leaves the page: its rows go and the percentages of the others are shares
+// of what is left; a spectrum placed in that window number afterwards takes
+// no part in the table either.
+TEST_F(PrintPage, AWindowClosedAfterTheQuantificationLeavesThePrintedTable) {
+  GiveFit(1, 2);
+  MakeSpectrumWindow(2, 11, 1200.0, 50.0, "O1s");
+  GiveFit(2, 1);
+  G.LinesFolder = G.ProgramFolder + "\\lines";
+  ReadLinePositions();
+  script::AnswerFile(G.ProgramFolder + "\\sensitifity factors\\Scofield Al Ka.sen");
+  plat::driver::ChooseMenu(CmdLoadSensitivityFactors);
+  script::AnswerFile(G.ProgramFolder + "\\XPS-transfct\\FAT E-0.5.trm");
+  plat::driver::ChooseMenu(CmdLoadTransmissionParameters);
+  plat::driver::FocusWindow(2);
+  script::Click("cmd203");  // both windows
+  script::Click("cmdOk201");
+  script::Click("cmdCancel212");
+  plat::driver::ChooseMenu(CmdQuantify);
+  plat::driver::Finish();
+  ASSERT_EQ(G.QuantWindowCount, 2);
+  ASSERT_GT(G.QuantPercent[1][1], 0);
+  ASSERT_LT(G.QuantPercent[2][1], 100);
+
+  const auto printWindow2 = [this] {
+    plat::driver::FocusWindow(2);
+    Win[0].PrintHeaderBlock = 1;
+    page_.Clear();
+    script::Click("cmdOk91");
+    script::AnswerDialog("print", "ok");
+    plat::driver::ChooseMenu(CmdPrintWindow);
+    plat::driver::Finish();
+  };
+  const std::vector<std::string> names = {"C1s", "O1s", "Fe2p"};
+  ASSERT_TRUE(plat::driver::CloseWindow(1));
+  printWindow2();
+  auto rows = QuantificationRows(page_, Metrics(), names);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].front(), "O1s");
+  // The percentage and the window's sum beside it: the whole.
+  ASSERT_GE(rows[0].size(), 2u);
+  EXPECT_EQ(plat::Trim(rows[0][rows[0].size() - 2]), "100");
+  EXPECT_EQ(plat::Trim(rows[0].back()), "100");
+
+  MakeSpectrumWindow(1, 11, 1200.0, 70.0, "Fe2p");
+  GiveFit(1, 2);
+  printWindow2();
+  rows = QuantificationRows(page_, Metrics(), names);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].front(), "O1s");
 }
 
 // Long texts on paper of the proportions of a real page (A4 at 96 dots per

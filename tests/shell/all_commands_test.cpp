@@ -23,6 +23,7 @@
 #include "shell/startup.h"
 #include "shell/toolbar.h"
 #include "support/program_folder.h"
+#include "page_commands.h"
 #include "test_spectra.h"
 
 namespace {
@@ -72,15 +73,17 @@ std::vector<Row> MenuRows() {
   for (int id : {1111, 1110, 1120, 1130, 1140, 1150, 1160, 1170, 1184, 1185, 1180, 1181, 1182, 1183, 1700,
                  1330, 1340, 1341, 5570, 1320, 3110, 3118, 4100, 4200, 5540, 5550, 5561, 5562, 9700, 8020})
     rows.push_back({id, kCancelFile, Shows::Asks});
-  // Commands that open a page, left with Esc.
-  for (int id : {1200, 1400, 2110, 2120, 2130, 2140, 2150, 2800, 2300, 2700, 2910, 2920, 21010, 21020, 21030,
-                 21040, 2930, 3114, 3113, 3115, 1500, 31119, 31121, 31120, 3116, 31122, 31124, 31125, 31123,
-                 4000, 5530, 6050, 6000, 6030, 6040, 9900, 8510, 8700, 8511, 8701, 5510, 5520})
-    rows.push_back({id, kEsc, Shows::Asks});
-  // Pages without a cancel button, left with OK as they come.
-  for (int id : {21200, 8100, 3120, 8200}) rows.push_back({id, kEnter, Shows::Asks});
-  // The count page of a new fit, then the limits page that follows it.
-  for (int id : {3111, 3112}) rows.push_back({id, [] { kEnter(); kEsc(); }, Shows::Asks});
+  // Commands that open a page (the table the closed-window sweep shares),
+  // left as their page is.
+  for (const shelltest::PageCommand& c : shelltest::PageCommands()) {
+    switch (c.left) {
+      case shelltest::PageLeft::Esc: rows.push_back({c.command, kEsc, Shows::Asks}); break;
+      case shelltest::PageLeft::Enter: rows.push_back({c.command, kEnter, Shows::Asks}); break;
+      case shelltest::PageLeft::CountThenEsc:
+        rows.push_back({c.command, [] { kEnter(); kEsc(); }, Shows::Asks});
+        break;
+    }
+  }
   // Boxes.
   for (int id : {5100, 5200, 5500, 5300, 5400, 10000}) rows.push_back({id, kOkBox, Shows::Asks});
   // The references need a window of their length: the C 1s window is not one.

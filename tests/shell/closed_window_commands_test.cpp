@@ -8,13 +8,17 @@
 // spectrum placed in a window never used.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/menu_commands.h"
 #include "core/model.h"
+#include "core/paramset.h"
 #include "core/settings_paths.h"
 #include "display/frame.h"
 #include "display/window_labels.h"
@@ -27,6 +31,7 @@
 #include "report/fit_tables.h"
 #include "shell/menu_state.h"
 #include "shell/toolbar.h"
+#include "page_commands.h"
 #include "shell_fixture.h"
 #include "support/test_support.h"
 #include "test_spectra.h"
@@ -59,12 +64,22 @@ struct Row {
   int closes = kW;    // the window closed: the command's own, or another it serves
   std::function<void()> steps;  // answers queued before the command's first page
   bool minimized = false;  // the window is minimized before it is closed
+  // The button that ends a page which comes back after its OK and after its
+  // close box (the quantification page, whose close box pages on); none: the
+  // close box.
+  const char* ends = nullptr;
 };
 
+// A spectrum placed in window w with the default peak table, as an import
+// places it.
 void OpenSpectrum(int w) {
   shelltest::OpenTestSpectrum(w, "C 1s " + std::to_string(w), shelltest::kTwoPeakGrid,
                               [w](int i) { return shelltest::TwoPeakCounts(i, w, 10); });
+  ReadDefaultParameterSet(w);
 }
+
+// Rows are named by their words in failure messages.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.what; }
 
 class ClosedWindowCommands : public shelltest::ShellTest {
  protected:
@@ -114,7 +129,9 @@ class ClosedWindowCommands : public shelltest::ShellTest {
   }
 };
 
-TEST_F(ClosedWindowCommands, NothingIsWrittenIntoAWindowClosedWhileItsCommandWaits) {
+// The sweep: a row per command that opens a page (every command of
+// shelltest::PageCommands() has at least one) or runs a fit or an analysis.
+std::vector<Row> SweepRows() {
   const auto chooseAll = [] {
     script::Click("cmd203");  // Select all on the window choice page
     script::Click("cmdOk201");
@@ -136,7 +153,7 @@ TEST_F(ClosedWindowCommands, NothingIsWrittenIntoAWindowClosedWhileItsCommandWai
       }, "clear every box");
     };
   };
-  const std::vector<Row> rows = {
+  return {
       // File
       {"spectrum table: scaling page", CmdExportSpectrumTable, {1}, Before::Nothing, false, kW, {}, true},
       {"spectrum table: columns page", CmdExportSpectrumTable, {2}},
@@ -148,9 +165,18 @@ TEST_F(ClosedWindowCommands, NothingIsWrittenIntoAWindowClosedWhileItsCommandWai
       {"constant background", CmdBackgroundConstant, {1}},
       {"linear background", CmdBackgroundLinear, {1}},
       {"polynomial Shirley background", CmdBackgroundPolyShirley, {1}},
+      {"Shirley background", CmdBackgroundShirley, {1}},
+      {"Tougaard background", CmdBackgroundTougaard, {1}},
+      {"differentiate", CmdDifferentiate, {1}},
+      {"smooth", CmdSmooth, {1}},
+      {"shift", CmdShiftSpectrum, {1}},
+      {"scale", CmdScaleSpectrum, {1}},
+      {"energy correction", CmdCorrectEnergy, {1}},
       {"satellites", CmdRemoveSatellites, {1}},
       {"normalise", CmdNormaliseSpectrum, {1}},
       {"add a window", CmdAddWindow, {1}},
+      {"subtract a window", CmdSubtractWindow, {1}},
+      {"multiply by a window", CmdMultiplyWindow, {1}},
       {"toolbar: the last window arithmetic", 26, {1}, Before::Nothing, true},
       {"toolbar: the last scaling", 25, {1}, Before::Nothing, true, kW, {}, true},
       {"divide by a window closed on the page", CmdDivideWindow, {1}, Before::Nothing, false, 1,
@@ -163,6 +189,8 @@ TEST_F(ClosedWindowCommands, NothingIsWrittenIntoAWindowClosedWhileItsCommandWai
       {"new singlet fit: during the fit", CmdNewFitSinglets, {0, 3}},
       {"toolbar: new fit of the last type", 28, {2}, Before::Fit, true},
       {"fit background", CmdEditFitBackground, {1}, Before::Fit},
+      {"start values", CmdEditStartValues, {1}, Before::Fit},
+      {"peak limits", CmdEditPeakLimits, {1}, Before::Fit},
       {"run fit: during the fit", CmdRunFit, {0, 3}, Before::Fit},
       {"estimate errors: during the run", CmdEstimateErrors, {0, 3}, Before::Fit},
       {"estimate errors: error page", CmdEstimateErrors, {1}, Before::Fit},
@@ -170,104 +198,154 @@ TEST_F(ClosedWindowCommands, NothingIsWrittenIntoAWindowClosedWhileItsCommandWai
       {"fit table: columns page", CmdExportFitTable, {1}, Before::FitBoth, false, kW, chooseAll},
       {"error table: columns page", CmdExportFitErrorTable, {1}, Before::ErrorsBoth, false, kW, chooseAll},
       {"fit report: window choice", CmdPrintFitReport, {1}, Before::FitBoth},
+      {"error report: window choice", CmdPrintFitErrorReport, {1}, Before::ErrorsBoth},
+      {"stacked view: window choice", CmdStackedView, {1}},
+      {"waterfall view: window choice", CmdWaterfallView, {1}},
+      {"mirrored waterfall view: window choice", CmdMirroredWaterfallView, {1}},
+      {"colour map view: window choice", CmdColourMapView, {1}},
+      {"a view's member closed at its window choice", CmdStackedView, {1}, Before::Nothing, false, 1},
+      {"energy correction of every window", CmdCorrectEnergyAll, {1}},
+      // Quantification
+      {"quantify: window choice", CmdQuantify, {1}, Before::FitBoth},
+      {"quantify: the quantification page", CmdQuantify, {1}, Before::FitBoth, false, kW, chooseAll, false,
+       "cmdCancel212"},
       {"series: a target closed during the run", CmdProcessSeries, {0, 3}, Before::Fit, false, 1, chooseFirst},
       {"series: the template closed during the run", CmdProcessSeries, {0, 3}, Before::Fit, false, kW,
        chooseFirst},
       // Information, Labels, Options
       {"identify lines", CmdIdentifyLines, {1}},
+      {"Al satellite presets", CmdAlSatellites, {1}},
+      {"Mg satellite presets", CmdMgSatellites, {1}},
+      {"transmission from reference lines", CmdTransmissionFromLines, {1}},
+      {"annotations", CmdEditAnnotations, {1}},
+      {"energy axis", CmdEditEnergyAxis, {1}},
+      {"intensity axis", CmdEditIntensityAxis, {1}},
       {"title labels", CmdEditTitleLabels, {1}},
       // The item that edits a view's member labels is CmdEditMemberAxis.
       {"a view's member labels", CmdEditMemberAxis, {1}, Before::View, false, 4},
       {"a view's member axis", CmdEditMemberLabels, {1}, Before::View, false, 4},
       {"screen line styles", CmdScreenLineStyles, {1}},
       {"printer fonts", CmdPrinterFonts, {1}},
+      // Pages that serve no window: the window current when they opened
+      // closes while they wait.
+      {"screen fonts", CmdScreenFonts, {1}},
+      {"printer line styles", CmdPrinterLineStyles, {1}},
+      {"averaging points", CmdAveragingPoints, {1}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    TearDown();
-    SetUp();
-    for (int w = 1; w <= 3; ++w) OpenSpectrum(w);
-    Prepare(r.before);
-    if (::testing::Test::HasFatalFailure()) return;
+}
 
-    const int x = r.closes;
-    WindowRecord closed;
-    bool isClosed = false;
-    std::vector<std::string> asked;  // what the command asked after the close
-    auto close = [&] {
-      if (isClosed) return;
-      if (r.minimized) plat::ui::FindSpectrumWindow(x)->sub->showMinimized();
-      ASSERT_TRUE(driver::CloseWindow(x));
-      closed = Win[x];
-      isClosed = true;
-    };
-    int pages = 0;
-    driver::SetScriptRefill([&](const std::string& kind, int window) {
-      if (isClosed) asked.push_back(kind + (window != 0 ? " " + std::to_string(window) : ""));
-      if (kind == "page") {
-        ++pages;
-        if (!isClosed && pages == r.at.page) {
-          script::Run(close, "close the window");
-        } else if (pages <= 12) {
-          script::Key(script::KeyCode::Enter);
-        } else {
-          // A page that keeps coming back after its OK is closed by its close box.
-          script::Run([window] { plat::RequestDialogClose(window); }, "close the page by its close box");
-        }
-      } else if (kind == "message") {
-        script::AnswerMessage(1);
-      } else if (kind == "file") {
-        script::CancelFile();
-      } else if (kind == "font") {
-        script::CancelFont();
-      } else if (kind == "colour") {
-        script::CancelColour();
-      } else if (kind.rfind("dialog:", 0) == 0) {
-        script::AnswerDialog(kind.substr(7), "");
+class ClosedWindowSweep : public ClosedWindowCommands, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(ClosedWindowSweep, NothingIsWrittenIntoAWindowClosedWhileItsCommandWaits) {
+  const Row& r = GetParam();
+  for (int w = 1; w <= 3; ++w) OpenSpectrum(w);
+  // The window to be closed as its spectrum was first placed in it, a window
+  // never used before (a view is made by the command's preparation).
+  const bool placed = Win[r.closes].WindowOpen;
+  const WindowRecord fresh = Win[r.closes];
+  Prepare(r.before);
+  if (::testing::Test::HasFatalFailure()) return;
+
+  const int x = r.closes;
+  WindowRecord closed;
+  bool isClosed = false;
+  std::vector<std::string> asked;  // what the command asked after the close
+  auto close = [&] {
+    if (isClosed) return;
+    if (r.minimized) plat::ui::FindSpectrumWindow(x)->sub->showMinimized();
+    ASSERT_TRUE(driver::CloseWindow(x));
+    closed = Win[x];
+    isClosed = true;
+  };
+  int pages = 0;
+  driver::SetScriptRefill([&](const std::string& kind, int window) {
+    if (isClosed) asked.push_back(kind + (window != 0 ? " " + std::to_string(window) : ""));
+    if (kind == "page") {
+      ++pages;
+      if (!isClosed && pages == r.at.page) {
+        script::Run(close, "close the window");
+      } else if (pages <= 12) {
+        script::Key(script::KeyCode::Enter);
+      } else if (r.ends != nullptr) {
+        script::Click(r.ends);
+      } else {
+        // A page that keeps coming back after its OK is closed by its close box.
+        script::Run([window] { plat::RequestDialogClose(window); }, "close the page by its close box");
       }
-    });
-    if (r.at.poll > 0) {
-      auto polls = std::make_shared<int>(0);
-      for (int k = 1; k <= 20000; ++k)
-        driver::AtKeyPoll(k, [&, polls] {
-          if (++*polls == r.at.poll) close();
-          return 0;
-        });
+    } else if (kind == "message") {
+      script::AnswerMessage(1);
+    } else if (kind == "file") {
+      script::CancelFile();
+    } else if (kind == "font") {
+      script::CancelFont();
+    } else if (kind == "colour") {
+      script::CancelColour();
+    } else if (kind.rfind("dialog:", 0) == 0) {
+      script::AnswerDialog(kind.substr(7), "");
     }
-    if (r.steps) r.steps();
-    if (r.toolbar) {
-      driver::ClickToolbar(G.ToolbarButtonOfAction[r.command]);
-    } else {
-      driver::ChooseMenu(r.command);
-    }
-    driver::SetScriptRefill(nullptr);
-    std::string trail;
-    for (const std::string& a : asked) trail += a + "; ";
-    SCOPED_TRACE("asked after the close: " + trail);
-    EXPECT_TRUE(isClosed) << "the command never waited where the window was to close";
-    if (!isClosed) continue;
-    EXPECT_TRUE(Win[x] == closed) << "the closed window was changed after its close";
-    EXPECT_TRUE(plat::OpenDialogWindows().empty()) << "a page outlived the command";
-
-    // Nothing the command set up outlives it: a click into a window without
-    // a fit picks a region again.
-    driver::FocusWindow(3);
-    LayOutSingleSpectrum(3);
-    driver::MouseDown(3, static_cast<int>(G.FirstPointX + 50 * G.PixelsPerEnergy * 0.1), 100,
-                      plat::kLeftButton);
-    EXPECT_EQ(G.RegionPickState, 1) << "a click no longer picks a region";
-
-    // The next spectrum placed in the closed window starts as in a window
-    // never used: nothing waits for it, and its menus are those of a new
-    // spectrum.
-    OpenSpectrum(x);
-    UpdateMenuState(x);
-    EXPECT_EQ(Win[x].TransmissionActive, 0);
-    EXPECT_EQ(Win[x].HasFit, 0);
-    EXPECT_FALSE(LabelWaiting(x, false, 1) || LabelWaiting(x, true, 1));
-    for (int command : {CmdSmooth, CmdBackgroundShirley, CmdRunFit, CmdEditPeakLimits})
-      EXPECT_TRUE(Enabled(command)) << command;
+  });
+  if (r.at.poll > 0) {
+    auto polls = std::make_shared<int>(0);
+    for (int k = 1; k <= 20000; ++k)
+      driver::AtKeyPoll(k, [&, polls] {
+        if (++*polls == r.at.poll) close();
+        return 0;
+      });
   }
+  if (r.steps) r.steps();
+  if (r.toolbar) {
+    driver::ClickToolbar(G.ToolbarButtonOfAction[r.command]);
+  } else {
+    driver::ChooseMenu(r.command);
+  }
+  driver::SetScriptRefill(nullptr);
+  std::string trail;
+  for (const std::string& a : asked) trail += a + "; ";
+  SCOPED_TRACE("asked after the close: " + trail);
+  EXPECT_TRUE(isClosed) << "the command never waited where the window was to close";
+  if (!isClosed) return;
+  EXPECT_TRUE(Win[x] == closed) << "the closed window was changed after its close";
+  EXPECT_TRUE(plat::OpenDialogWindows().empty()) << "a page outlived the command";
+
+  // Nothing the command set up outlives it: a click into a window without
+  // a fit picks a region again.
+  driver::FocusWindow(3);
+  LayOutSingleSpectrum(3);
+  driver::MouseDown(3, static_cast<int>(G.FirstPointX + 50 * G.PixelsPerEnergy * 0.1), 100,
+                    plat::kLeftButton);
+  EXPECT_EQ(G.RegionPickState, 1) << "a click no longer picks a region";
+
+  // The next spectrum placed in the closed window starts as in a window
+  // never used: nothing waits for it, and its menus are those of a new
+  // spectrum.
+  OpenSpectrum(x);
+  UpdateMenuState(x);
+  if (placed) EXPECT_TRUE(Win[x] == fresh) << "the spectrum placed again differs from its first placing";
+  EXPECT_EQ(Win[x].TransmissionActive, 0);
+  EXPECT_EQ(Win[x].HasFit, 0);
+  EXPECT_FALSE(LabelWaiting(x, false, 1) || LabelWaiting(x, true, 1));
+  for (int command : {CmdSmooth, CmdBackgroundShirley, CmdRunFit, CmdEditPeakLimits})
+    EXPECT_TRUE(Enabled(command)) << command;
+}
+
+// A row's name in failure messages and filters: its place and its words.
+std::string SweepRowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name = std::to_string(info.index) + "_";
+  for (const char* c = info.param.what; *c != '\0'; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, ClosedWindowSweep, ::testing::ValuesIn(SweepRows()), SweepRowName);
+
+// Every command that opens a page has a row of the sweep, chosen from the
+// menu: a page command added to the shared table cannot go without one.
+TEST(ClosedWindowSweepRows, EveryPageCommandHasARow) {
+  std::set<int> swept;
+  for (const Row& r : SweepRows())
+    if (!r.toolbar) swept.insert(r.command);
+  for (const shelltest::PageCommand& c : shelltest::PageCommands())
+    EXPECT_TRUE(swept.count(c.command)) << "menu command " << c.command << " has no row of the sweep";
 }
 
 // A label typed on the texts page waits for the click that places it; its

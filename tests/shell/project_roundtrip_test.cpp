@@ -220,7 +220,10 @@ class ProjectRoundTrip : public ProjectSampleTest {
     SAME(ErrorsInPercent);
     CLOSE(TotalArea);
     const int P = b.PeakCount;
-    for (int k = 1; k <= 10 * P + 6; ++k) CLOSE(ParamErrors(k, k));
+    // The errors the project keeps: the background terms' only when the
+    // background was fitted.
+    const int kept = 10 * P + (b.BackgroundState == BackgroundFitted ? 6 : 0);
+    for (int k = 1; k <= kept; ++k) CLOSE(ParamErrors(k, k));
     for (int k = 1; k <= P + 6; ++k)
       for (int l = 1; l <= P + 6; ++l) CLOSE(HessianMatrix(k, l));
   }

@@ -9,6 +9,8 @@
 #include "core/menu_commands.h"
 #include "core/messages.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/text.h"
 #include "project_fixture.h"
 
 namespace projecttest {
@@ -128,6 +130,34 @@ TEST_F(VamasBlocksLeftOut, AFileCutShortNamesItselfAndTheBlocksLeftOut) {
     // project's copy again.
     Import("data/other.vms");
     CloseAllWindows();
+  }
+}
+
+// A file whose block count is 0 holds no spectrum: the import says so with
+// message 3 naming the file, whatever its mode, offers no block and opens
+// no window (it used to end without a word).
+TEST_F(VamasBlocksLeftOut, AFileOfNoBlocksNamesItself) {
+  for (const char* mode : {"NORM", "MAP", "SDP"}) {
+    SCOPED_TRACE(mode);
+    importtest::FileSpec f;
+    f.mode = mode;
+    f.blocks.clear();
+    const std::string relative = std::string("data/none-") + mode + ".vms";
+    folder_->Write(relative, importtest::MakeVamas(f));
+    G.CommandId = 0;
+    const std::size_t shown = plat::MessagesShown().size();
+    script::AnswerFile(Program(relative));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(CmdImportVamas);
+    EXPECT_EQ(driver::StepsLeft(), 0u) << "not asked: " << driver::DescribeSteps();
+    driver::Finish();
+    const std::vector<std::string> texts = MessagesSince(shown);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(G.CaptionTexts[12]), std::string::npos) << texts[0];
+    EXPECT_NE(texts[0].find(plat::ShownPath(Program(relative))), std::string::npos) << texts[0];
+    EXPECT_EQ(G.CommandId, MessageUnexpectedData);
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_TRUE(plat::OpenDialogWindows().empty());
   }
 }
 

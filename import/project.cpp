@@ -450,10 +450,12 @@ bool LockTaken(CopyFolderReading& folder, const std::string& path, const std::st
   return false;
 }
 
-// Why a project is not loaded: a message and the file it names, if any.
+// Why a project is not loaded: a message and the file it names, if any; or
+// a link where the project keeps a file, named as a link.
 struct LoadRefusal {
   int code;
   std::string named;
+  bool link = false;
 };
 
 // A project file read through and checked, and the file its windows' columns
@@ -480,10 +482,11 @@ std::optional<LoadRefusal> ReadProject(const std::string& path, CheckedProject& 
 }
 
 // Nothing outside the copy folder is read: a file a window reads (its
-// source, an INF value file, the files of a numbered set) that is a link,
-// or a name that reaches out of the folder, is refused as a damaged
-// project, naming it; so is an INF value file that is a named pipe or a
-// device, which no read could take. A source that is not there (a copy
+// source, an INF value file, the files of a numbered set) that is a link
+// refuses the project with the message that names it as a link; a name
+// that reaches out of the folder is refused as a damaged project, naming
+// it, and so is an INF value file that is a named pipe or a device, which
+// no read could take. A source that is not there (a copy
 // removed, a source that was gone when the project was saved) is no
 // reason to lose the other windows, nor its own: the file holds what the
 // window shows, and the window is made without it; the first such file
@@ -501,8 +504,8 @@ std::optional<LoadRefusal> CheckFilesRead(const std::vector<WindowEntry>& window
     if (format == InfAsc) files.push_back(InfCompanionPath(source));
     for (const std::string& file : files) {
       if (!checked.insert(file).second) continue;
-      if (walks.KindOf(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder) ||
-          plat::IsSpecialFile(file))
+      if (walks.KindOf(file) == plat::EntryKind::Link) return LoadRefusal{MessageUnexpectedData, file, true};
+      if (!plat::LiesDirectlyInFolder(file, copyFolder) || plat::IsSpecialFile(file))
         return LoadRefusal{MessageUnexpectedData, file};
     }
   }
@@ -514,7 +517,9 @@ std::optional<LoadRefusal> CheckFilesRead(const std::vector<WindowEntry>& window
 bool RefuseLoad(CopyFolderReading& folder, const std::string& previousProject, const LoadRefusal& refusal) {
   folder.Release();
   G.ProjectPath = previousProject;
-  if (refusal.named.empty())
+  if (refusal.link)
+    ShowLinkRefusedMessage(refusal.named);
+  else if (refusal.named.empty())
     ShowMessageNoted(refusal.code, G.CurrentWindow);
   else
     ShowMessageNamingNoted(refusal.code, G.CurrentWindow, refusal.named);

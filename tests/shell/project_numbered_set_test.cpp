@@ -50,7 +50,8 @@ TEST_F(ProjectNumberedSet, ALinkFarDownASetRefusesTheProject) {
   script::AnswerMessage(1);
   driver::ChooseMenu(CmdOpenProject);
   ASSERT_EQ(plat::MessagesShown().size(), 1u);
-  EXPECT_EQ(plat::MessagesShown().back().text, kLinkRefusedWords + "\r" + plat::ShownPath(Program("received/p/run.1001")));
+  EXPECT_EQ(plat::MessagesShown().back().text,
+            kLinkRefusedWords + "\r" + plat::ShownPath(Program("received/p/run.1001")));
   EXPECT_EQ(OpenWindowCount(), 0);
   EXPECT_TRUE(G.ProjectPath.empty());
   for (int h = 1; h <= 20; ++h) EXPECT_NE(ImportedHeader[h].Name, "secret_1001") << "the private file was read";

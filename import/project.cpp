@@ -62,13 +62,13 @@ plat::FileDialogSpec ProjectDialog(int title, int flags) {
 // Plans the copy of every single spectrum's source (the source row of a view
 // is a text kept as written: no file is copied because a text names it).
 // Returns the first window whose source is missing, 0 when none is.
-int PlanCopies(CopyPlan& plan, std::vector<NewSource>& sources) {
+int PlanCopies(CopyPlan& plan, std::vector<NewSource>& sources, SetWalks& walks) {
   auto readsSource = [](int w) { return Win[w].WindowOpen && Win[w].WindowKind == SingleSpectrum; };
   for (int w = 1; w <= kMaxWindows; ++w)
     if (readsSource(w)) plan.Keep(Win[w].SourcePath);
   int missing = 0;
   for (int w = 1; w <= kMaxWindows; ++w)
-    if (readsSource(w) && !PlanSource(w, plan, sources[w]) && missing == 0) missing = w;
+    if (readsSource(w) && !PlanSource(w, plan, sources[w], walks) && missing == 0) missing = w;
   return missing;
 }
 
@@ -253,19 +253,21 @@ struct SaveOutcome {
   bool changedElsewhere = false;  // the file replaced was another program's
 };
 
-// The save, once it holds the copy folder's lock (see SaveProjectTo).
-SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& copyFolder, bool folderMade) {
+// The save, once it holds the copy folder's lock (see SaveProjectTo), with
+// the sets its link check walked.
+SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& copyFolder, bool folderMade,
+                                 SetWalks& walks) {
   SaveOutcome outcome;
   outcome.changedElsewhere = ChangedElsewhere(path);
   // What a save that was killed left: its temporary files, but any the
   // project file there names (read only then).
   std::set<std::string> named;
-  const bool namedKnown = !HoldsTemporaries(copyFolder) || CopiesNamedBy(path, copyFolder, named);
+  const bool namedKnown = !HoldsTemporaries(copyFolder) || CopiesNamedBy(path, copyFolder, named, walks);
   RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown);
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
-  outcome.missing = PlanCopies(plan, sources);
+  outcome.missing = PlanCopies(plan, sources, walks);
   // The rows are made as the file is written.
   const auto projectRows = [&sources](plat::FileBuffer& file) {
     Lines out(file);
@@ -343,9 +345,12 @@ std::string ProjectCopyFolder(const std::string& projectPath) {
 bool SaveProjectTo(const std::string& path) {
   const std::string copyFolder = UsableCopyFolder(path);
   if (copyFolder.empty()) return false;
+  // Each numbered set the windows read is walked once for the whole save:
+  // the files the link check saw are the files the save copies.
+  SetWalks walks;
   for (int w = 1; w <= kMaxWindows; ++w) {
     if (!Win[w].WindowOpen) continue;
-    const std::string link = LinkASaveWouldTake(w, copyFolder);
+    const std::string link = LinkASaveWouldTake(w, copyFolder, walks);
     if (link.empty()) continue;
     ShowLinkRefusedMessage(link);
     return false;
@@ -378,7 +383,7 @@ bool SaveProjectTo(const std::string& path) {
       ShowProjectBusyMessage(path);
       return false;
     }
-    outcome = SaveHoldingTheFolder(path, copyFolder, folderMade);
+    outcome = SaveHoldingTheFolder(path, copyFolder, folderMade, walks);
   }
   // Said once the lock is given up: a box left open keeps no other program
   // waiting.
@@ -445,10 +450,12 @@ bool LockTaken(CopyFolderReading& folder, const std::string& path, const std::st
   return false;
 }
 
-// Why a project is not loaded: a message and the file it names, if any.
+// Why a project is not loaded: a message and the file it names, if any; or
+// a link where the project keeps a file, named as a link.
 struct LoadRefusal {
   int code;
   std::string named;
+  bool link = false;
 };
 
 // A project file read through and checked, and the file its windows' columns
@@ -475,26 +482,32 @@ std::optional<LoadRefusal> ReadProject(const std::string& path, CheckedProject& 
 }
 
 // Nothing outside the copy folder is read: a file a window reads (its
-// source, an INF value file, the files of a numbered set) that is a link,
-// or a name that reaches out of the folder, is refused as a damaged
-// project, naming it; so is an INF value file that is a named pipe or a
-// device, which no read could take. A source that is not there (a copy
+// source, an INF value file, the files of a numbered set) that is a link
+// refuses the project with the message that names it as a link; a name
+// that reaches out of the folder is refused as a damaged project, naming
+// it, and so is an INF value file that is a named pipe or a device, which
+// no read could take. A source that is not there (a copy
 // removed, a source that was gone when the project was saved) is no
 // reason to lose the other windows, nor its own: the file holds what the
 // window shows, and the window is made without it; the first such file
-// is named once the load is done.
+// is named once the load is done. Each numbered set is walked, and each
+// file checked, once however many windows read it.
 std::optional<LoadRefusal> CheckFilesRead(const std::vector<WindowEntry>& windows, const std::string& copyFolder) {
+  SetWalks walks;
+  std::set<std::string> checked;
   for (const WindowEntry& e : windows) {
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
-    if (source.empty() || plat::KindOfEntry(source) == plat::EntryKind::None) continue;
+    if (source.empty() || walks.KindOf(source) == plat::EntryKind::None) continue;
     const int format = FormatOfCode(e.single.importFormat);
-    std::vector<std::string> files = FilesReadWith(source, format);
+    std::vector<std::string> files = FilesReadWith(source, format, walks);
     if (format == InfAsc) files.push_back(InfCompanionPath(source));
-    for (const std::string& file : files)
-      if (plat::KindOfEntry(file) == plat::EntryKind::Link || !plat::LiesDirectlyInFolder(file, copyFolder) ||
-          plat::IsSpecialFile(file))
+    for (const std::string& file : files) {
+      if (!checked.insert(file).second) continue;
+      if (walks.KindOf(file) == plat::EntryKind::Link) return LoadRefusal{MessageUnexpectedData, file, true};
+      if (!plat::LiesDirectlyInFolder(file, copyFolder) || plat::IsSpecialFile(file))
         return LoadRefusal{MessageUnexpectedData, file};
+    }
   }
   return std::nullopt;
 }
@@ -504,7 +517,9 @@ std::optional<LoadRefusal> CheckFilesRead(const std::vector<WindowEntry>& window
 bool RefuseLoad(CopyFolderReading& folder, const std::string& previousProject, const LoadRefusal& refusal) {
   folder.Release();
   G.ProjectPath = previousProject;
-  if (refusal.named.empty())
+  if (refusal.link)
+    ShowLinkRefusedMessage(refusal.named);
+  else if (refusal.named.empty())
     ShowMessageNoted(refusal.code, G.CurrentWindow);
   else
     ShowMessageNamingNoted(refusal.code, G.CurrentWindow, refusal.named);

@@ -35,13 +35,13 @@ namespace {
 
 // The files a save copies for window w: those a load reads with its source,
 // but the rest of a numbered set from the file it was chosen by.
-std::vector<std::string> SourceGroup(const WindowRecord& win) {
+std::vector<std::string> SourceGroup(const WindowRecord& win, SetWalks& walks) {
   const std::string& source = win.SourcePath;
   const int format = FormatOfCode(win.ImportFormat);
-  if (format != NumberedRegionFiles) return FilesReadWith(source, format);
+  if (format != NumberedRegionFiles) return FilesReadWith(source, format, walks);
   std::vector<std::string> group{source};
   if (!win.SourceDialogName.empty())
-    for (const std::string& member : NumberedSetFrom(win.SourceDialogName))
+    for (const std::string& member : walks.Members(win.SourceDialogName))
       if (member != source) group.push_back(member);
   return group;
 }
@@ -57,7 +57,7 @@ namespace sorvan::project_records {
 // source that went away keeps a name in the copy folder, which the project
 // file names (a load then finds it missing and says so), and the window its
 // path.
-bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
+bool PlanSource(int w, CopyPlan& plan, NewSource& result, SetWalks& walks) {
   const WindowRecord& win = Win[w];
   const std::string& source = win.SourcePath;
   if (CopyNameOf(source).empty()) return false;
@@ -65,7 +65,7 @@ bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
     result.path = plan.Reserve(source);
     return false;
   }
-  const std::vector<std::string> group = SourceGroup(win);
+  const std::vector<std::string> group = SourceGroup(win, walks);
   const std::vector<std::string> targets = plan.Place(group);
   result.copied = true;
   result.path = targets[0];
@@ -84,14 +84,14 @@ bool PlanSource(int w, CopyPlan& plan, NewSource& result) {
 // would name, or in the copy folder of a project opened or saved before
 // (its files are copies; a link put in the place of one, or of the folder
 // itself, was not chosen by the user).
-std::string LinkASaveWouldTake(int w, const std::string& copyFolder) {
+std::string LinkASaveWouldTake(int w, const std::string& copyFolder, SetWalks& walks) {
   const WindowRecord& win = Win[w];
   if (win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) return {};
-  for (const std::string& file : SourceGroup(win)) {
+  for (const std::string& file : SourceGroup(win, walks)) {
     const std::string folder = FolderOfPath(file);
     const bool copies = folder == copyFolder || plat::ReadsWithoutLinksIn(folder);
-    if (copies && plat::KindOfEntry(folder) == plat::EntryKind::Link) return folder;
-    if ((file != win.SourcePath || copies) && plat::KindOfEntry(file) == plat::EntryKind::Link) return file;
+    if (copies && walks.KindOf(folder) == plat::EntryKind::Link) return folder;
+    if ((file != win.SourcePath || copies) && walks.KindOf(file) == plat::EntryKind::Link) return file;
   }
   return {};
 }
@@ -119,7 +119,8 @@ void ShowCopyFolderRefused(const std::string& copyFolder) {
 // uses: each single spectrum's source with its companion and the rest of its
 // numbered set (none when there is no file yet). False when the file cannot
 // be read as a project: what it uses is then not known.
-bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names) {
+bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names,
+                   SetWalks& walks) {
   if (plat::KindOfEntry(path) == plat::EntryKind::None) return true;
   std::vector<WindowEntry> windows;
   try {
@@ -134,7 +135,7 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
     if (e.kind != SingleSpectrum) continue;
     const std::string source = RepointedSource(e.single.sourcePath, copyFolder);
     if (source.empty()) continue;
-    for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat)))
+    for (const std::string& file : FilesReadWith(source, FormatOfCode(e.single.importFormat), walks))
       if (FolderOfPath(file) == copyFolder) names.insert(FileNameOfPath(file));
   }
   return true;

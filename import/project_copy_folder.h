@@ -134,11 +134,12 @@ struct NewSource {
   std::string dialogName;
 };
 
-bool PlanSource(int w, CopyPlan& plan, NewSource& result);
-std::string LinkASaveWouldTake(int w, const std::string& copyFolder);
+bool PlanSource(int w, CopyPlan& plan, NewSource& result, SetWalks& walks);
+std::string LinkASaveWouldTake(int w, const std::string& copyFolder, SetWalks& walks);
 bool CopyFolderUsable(const std::string& copyFolder);
 void ShowCopyFolderRefused(const std::string& copyFolder);
-bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names);
+bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names,
+                   SetWalks& walks);
 void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
                                const std::set<std::string>& named, bool namedKnown);

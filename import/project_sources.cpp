@@ -89,16 +89,34 @@ std::string CompanionOf(const std::string& source) {
 // value file (no other format has one), or the whole numbered set that the
 // source belongs to, as far as they exist (links followed, so that a link
 // is found among them).
-std::vector<std::string> FilesReadWith(const std::string& source, int format) {
+std::vector<std::string> FilesReadWith(const std::string& source, int format, SetWalks& walks) {
   std::vector<std::string> files{source};
   if (format == NumberedRegionFiles) {
-    for (const std::string& member : NumberedSetFrom(FirstOfNumberedSet(source)))
+    for (const std::string& member : walks.Members(walks.FirstOf(source)))
       if (member != source) files.push_back(member);
   } else if (format == InfAsc) {
     const std::string companion = CompanionOf(source);
     if (!companion.empty()) files.push_back(companion);
   }
   return files;
+}
+
+const std::vector<std::string>& SetWalks::Members(const std::string& first) {
+  const auto known = members_.find(first);
+  if (known != members_.end()) return known->second;
+  return members_.emplace(first, NumberedSetFrom(first)).first->second;
+}
+
+const std::string& SetWalks::FirstOf(const std::string& path) {
+  const auto known = first_.find(path);
+  if (known != first_.end()) return known->second;
+  return first_.emplace(path, FirstOfNumberedSet(path)).first->second;
+}
+
+plat::EntryKind SetWalks::KindOf(const std::string& path) {
+  const auto known = kinds_.find(path);
+  if (known != kinds_.end()) return known->second;
+  return kinds_.emplace(path, plat::KindOfEntry(path)).first->second;
 }
 
 // The name a copy of a file called `name` takes: the name as the project

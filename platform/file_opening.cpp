@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/file_internal.h"
 #include "platform/files.h"
@@ -23,6 +24,11 @@ using detail::Native;
 using detail::Reason;
 
 namespace {
+
+OpenForReadingHook& OpenHook() {
+  static OpenForReadingHook hook;
+  return hook;
+}
 
 // The folders of ReadWithoutLinksIn, as this system names them.
 std::set<std::string>& FoldersReadWithoutLinks() {
@@ -69,6 +75,12 @@ int OpenWithoutLinks(const fs::path& native, const char*& failure) {
 ReadFile OpenPlainFileForReading(const std::string& path) {
   const fs::path native = Native(path);
   const char* const cannotOpen = "cannot open file for reading";
+  if (OpenHook()) {
+    if (const int e = OpenHook()(native.string()); e != 0) {
+      errno = e;
+      throw FileError(Reason(cannotOpen), path, e);
+    }
+  }
   int fd = -1;
   if (FoldersReadWithoutLinks().count(held::FolderKey(native.parent_path())) != 0) {
     const char* failure = nullptr;
@@ -111,6 +123,8 @@ ReadFile OpenPlainFileForReading(const std::string& path) {
   }
   return file;
 }
+
+void SetOpenForReadingHook(OpenForReadingHook hook) { OpenHook() = std::move(hook); }
 
 void ReadWithoutLinksIn(const std::string& folder) {
   FoldersReadWithoutLinks().insert(held::FolderKey(Native(folder)));

@@ -155,6 +155,13 @@ std::string WindowsDirectory();
 // Test hook: replaces the free-space answer (negative restores the real one).
 void SetFreeDiskSpaceOverride(double bytes);
 
+// Test hook: called with the native path before a file is opened for
+// reading (OpenPlainFileForReading, and so by every reader); a system error
+// number it returns fails the open as the system would with it, 0 lets the
+// open run. An empty hook removes it.
+using OpenForReadingHook = std::function<int(const std::string& nativePath)>;
+void SetOpenForReadingHook(OpenForReadingHook hook);
+
 // Test hook: the steps by which the writers change what a folder holds or
 // make it durable. The hook is called before each step with the step and the
 // native path it concerns; it may end the process there (a test of what a

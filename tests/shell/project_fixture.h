@@ -96,6 +96,11 @@ inline std::string Changes(const std::map<std::string, std::string>& before,
   return changes;
 }
 
+// The first line of the message that refuses a link where the project keeps
+// a file (in the language of the tests).
+inline const std::string kLinkRefusedWords =
+    "This place of the project holds a link (a symbolic link), which the program does not follow.";
+
 // A file of a numbered set: one region of three points with these counts.
 inline std::string NumberedFile(const std::string& region, int a, int b, int c) {
   using importtest::Field;

@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -104,36 +106,49 @@ TEST_F(ProjectMessages, ASaveAfterTheProjectsFolderWentWritesNothing) {
   }
 }
 
-// With every descriptor of the program taken, File > Import of a good
-// VAMAS file names the file and the system's reason; neither "unexpected
-// data format" nor "does not exist". Once descriptors are free again, the
-// same file imports.
+// With no descriptor left to the program, File > Import of a good VAMAS
+// file names the file and the system's reason; neither "unexpected data
+// format" nor "does not exist". Once descriptors are free again, the same
+// file imports. Every descriptor is taken for real where the build allows
+// it; the sanitizers' own checks need descriptors (a pipe to probe memory),
+// so there the file layer's open is failed as the system fails it.
 TEST_F(ProjectMessages, AFileThatCannotBeOpenedForWantOfDescriptorsSaysSo) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers' own checks need descriptors (a pipe to probe memory).
-  GTEST_SKIP() << "runs only in a build without sanitizers";
-#endif
   WriteSpectrumFile("data/C.vms", "C");
-  struct rlimit before {};
-  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
-  struct rlimit low = before;
-  low.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-  std::vector<int> taken;
-  for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
-  AnswerEveryMessage();
-  const std::size_t shown = plat::MessagesShown().size();
-  script::AnswerFile(Program("data/C.vms"));
-  driver::ChooseMenu(CmdImportVamas);
-  for (int fd : taken) ::close(fd);
-  ::setrlimit(RLIMIT_NOFILE, &before);
-  const std::vector<std::string> said = MessagesSince(shown);
-  ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-  EXPECT_NE(said[0].find(plat::ShownPath(Program("data/C.vms"))), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find("could not be opened"), std::string::npos) << said[0];
-  EXPECT_NE(said[0].find("Too many open files"), std::string::npos) << said[0];
-  EXPECT_EQ(OpenWindowCount(), 0);
-  driver::Reset();
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr bool kTakeEveryDescriptor = false;
+#else
+  constexpr bool kTakeEveryDescriptor = true;
+#endif
+  for (const bool real : {false, true}) {
+    if (real && !kTakeEveryDescriptor) continue;
+    SCOPED_TRACE(real ? "every descriptor taken" : "the open failed as with no descriptor left");
+    AnswerEveryMessage();
+    const std::size_t shown = plat::MessagesShown().size();
+    script::AnswerFile(Program("data/C.vms"));
+    if (real) {
+      struct rlimit before {};
+      ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+      struct rlimit low = before;
+      low.rlim_cur = std::min<rlim_t>(before.rlim_cur, 1024);
+      ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+      std::vector<int> taken;
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) taken.push_back(fd);
+      driver::ChooseMenu(CmdImportVamas);
+      for (int fd : taken) ::close(fd);
+      ::setrlimit(RLIMIT_NOFILE, &before);
+    } else {
+      plat::SetOpenForReadingHook([](const std::string&) { return EMFILE; });
+      driver::ChooseMenu(CmdImportVamas);
+      plat::SetOpenForReadingHook({});
+    }
+    const std::vector<std::string> said = MessagesSince(shown);
+    ASSERT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+    EXPECT_NE(said[0].find(plat::ShownPath(Program("data/C.vms"))), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("could not be opened"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("Too many open files"), std::string::npos) << said[0];
+    EXPECT_EQ(OpenWindowCount(), 0);
+  }
+  driver::SetScriptRefill({});
   EXPECT_EQ(Import("data/C.vms"), 1);
   EXPECT_EQ(OpenWindowCount(), 1);
 }

@@ -29,7 +29,7 @@ class ProjectNumberedSet : public ProjectTest {
 
 // A received copy folder whose numbered set runs on past a thousand files,
 // the one after the thousandth being a link to a private file: Open project
-// refuses it naming the link, reads nothing and makes no window. (The check
+// refuses it naming the place as a link, reads nothing and makes no window. (The check
 // used to stop at the thousandth file while the reader read on, so the
 // private file was read when the project opened.) A named pipe there ends
 // the set as a missing file does, for the check and the reader alike: the
@@ -50,7 +50,8 @@ TEST_F(ProjectNumberedSet, ALinkFarDownASetRefusesTheProject) {
   script::AnswerMessage(1);
   driver::ChooseMenu(CmdOpenProject);
   ASSERT_EQ(plat::MessagesShown().size(), 1u);
-  EXPECT_EQ(plat::MessagesShown().back().text, G.CaptionTexts[12] + "\r" + G.CaptionTexts[13] + "\r" + far);
+  EXPECT_EQ(plat::MessagesShown().back().text,
+            kLinkRefusedWords + "\r" + plat::ShownPath(Program("received/p/run.1001")));
   EXPECT_EQ(OpenWindowCount(), 0);
   EXPECT_TRUE(G.ProjectPath.empty());
   for (int h = 1; h <= 20; ++h) EXPECT_NE(ImportedHeader[h].Name, "secret_1001") << "the private file was read";

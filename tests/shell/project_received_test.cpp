@@ -47,9 +47,9 @@ class ProjectReceived : public ProjectTest {
     driver::ChooseMenu(CmdImportInfAsc);
     return G.CurrentWindow;
   }
-  // Open project expecting message `code` naming `named` (program form);
-  // nothing is read and no window changes.
-  void ExpectOpenRefused(const std::string& relative, int code, const std::string& named) {
+  // Open project expecting a message that starts with `saying` and names
+  // `named` (program form); nothing is read and no window changes.
+  void ExpectOpenRefused(const std::string& relative, const std::string& saying, const std::string& named) {
     const int open = OpenWindowCount();
     const std::string project = G.ProjectPath;
     const std::string store = G.SourceFilePath;
@@ -59,8 +59,7 @@ class ProjectReceived : public ProjectTest {
     driver::ChooseMenu(CmdOpenProject);
     ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
     const std::string& text = plat::MessagesShown().back().text;
-    const std::string first = code == 3 ? G.CaptionTexts[12] : G.LabelTexts[72];
-    EXPECT_EQ(text.rfind(first, 0), 0u) << text;
+    EXPECT_EQ(text.rfind(saying, 0), 0u) << text;
     EXPECT_EQ(text.substr(text.rfind('\r') + 1), plat::ShownPath(named)) << text;
     EXPECT_EQ(OpenWindowCount(), open);
     EXPECT_EQ(G.ProjectPath, project);
@@ -72,7 +71,8 @@ class ProjectReceived : public ProjectTest {
 
 // A received project whose INF value file or a further file of a numbered
 // set is a link to a private file elsewhere is refused when it is opened,
-// naming the link: the private file is not read. A save refuses to copy
+// with the message that names the place as a link (not as a file of an
+// unexpected format): the private file is not read. A save refuses to copy
 // such a link along with a source too, so that nothing private goes into a
 // project that may be sent on.
 TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
@@ -103,7 +103,7 @@ TEST_F(ProjectReceived, LinksAmongTheFilesAWindowReadsRefuseTheProject) {
     CloseAllWindows();
     folder_->Remove(project + "/p/" + c.link);
     fs::create_symlink(c.target, folder_->Path(project + "/p/" + c.link));
-    ExpectOpenRefused(project + "/p.svr", 3, Program(project + "/p/" + c.link));
+    ExpectOpenRefused(project + "/p.svr", kLinkRefusedWords, Program(project + "/p/" + c.link));
     EXPECT_EQ(OpenWindowCount(), 0);
   }
 
@@ -166,7 +166,7 @@ TEST_F(ProjectReceived, PipesAndDevicesAreRefusedNamingThem) {
   CloseAllWindows();
   folder_->Remove("received/p/x.ASC");
   testsupport::NamedPipe copyPipe(folder_->Path("received/p/x.ASC"), InfValues(10, 20, 30));
-  ExpectOpenRefused("received/p.svr", 3, Program("received/p/x.ASC"));
+  ExpectOpenRefused("received/p.svr", G.CaptionTexts[12], Program("received/p/x.ASC"));
   for (const testsupport::NamedPipe* pipe : {&spectrumPipe, &projectPipe, &copyPipe})
     EXPECT_FALSE(pipe->Opened()) << "a pipe was opened for reading";
 }

@@ -56,15 +56,16 @@ class ProjectSafety : public ProjectTest {
     return found;
   }
 
-  // Opens `relative` through the menu expecting message 3; nothing may change.
-  void ExpectRefusedAsDamaged(const std::string& relative) {
+  // Opens `relative` through the menu expecting message 3 (or the message
+  // that starts with `saying`); nothing may change.
+  void ExpectRefusedAsDamaged(const std::string& relative, const std::string& saying = "Unexpected data format") {
     const std::string project = G.ProjectPath;
     const int open = OpenWindowCount();
     const SpectrumHeaderRecord header = Win[1].SpectrumHeader;
     const std::string store = G.SourceFilePath;
     const std::size_t shown = plat::MessagesShown().size();
     script::AnswerFile(Program(relative));
-    script::AnswerMessage(1, "Unexpected data format");
+    script::AnswerMessage(1, saying);
     driver::ChooseMenu(CmdOpenProject);
     EXPECT_EQ(plat::MessagesShown().size(), shown + 1);
     EXPECT_EQ(OpenWindowCount(), open);
@@ -108,11 +109,11 @@ TEST_F(ProjectSafety, StoredSourceNamesThatLeaveTheCopyFolderAreRefused) {
     WriteLines("projects/p.svr", crafted, crafted.size());
     ExpectRefusedAsDamaged("projects/p.svr");
   }
-  // A link in the copy folder that points outside it.
+  // A link in the copy folder that points outside it, refused as a link.
   WriteLines("projects/p.svr", lines, lines.size());
   folder_->Remove("projects/p/c1s.vms");
   fs::create_symlink(folder_->Path("outside.vms"), folder_->Path("projects/p/c1s.vms"));
-  ExpectRefusedAsDamaged("projects/p.svr");
+  ExpectRefusedAsDamaged("projects/p.svr", kLinkRefusedWords);
 
   // Nothing outside the copy folder was written either.
   EXPECT_EQ(folder_->Read("outside.vms"), before);

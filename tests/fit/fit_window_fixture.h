@@ -54,4 +54,26 @@ inline void PlaceCountsForFit(int w, const std::vector<double>& counts, double s
   PlaceCounts(w, counts, step, startEnergy);
 }
 
+// Peak 1 of window w as a singlet whose main entries (height, column 3,
+// position, width, asymmetry in table units) are `values`, all free within
+// `lower`..`upper`, its partner entries fixed at 0 within the same limits;
+// every background term fixed.
+inline void SetFreeSinglet(int w, const double (&values)[5], const double (&lower)[5],
+                           const double (&upper)[5]) {
+  using namespace sorvan;
+  WindowRecord& win = Win[w];
+  win.PeakCount = 1;
+  for (int k = 0; k <= 4; ++k) {
+    win.ParameterValue[1][2 * k + 1] = values[k];
+    win.ParameterState[1][2 * k + 1] = 0;
+    win.ParameterValue[1][2 * k + 2] = 0;
+    win.ParameterState[1][2 * k + 2] = 1;
+    for (int j : {2 * k + 1, 2 * k + 2}) {
+      win.ParameterLower[1][j] = lower[k];
+      win.ParameterUpper[1][j] = upper[k];
+    }
+  }
+  for (int i = 1; i <= 6; ++i) win.BackgroundTermFixed[i] = true;
+}
+
 }  // namespace fittest

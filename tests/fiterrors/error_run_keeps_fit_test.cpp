@@ -225,21 +225,10 @@ class ErrorRunKeepsFit : public shelltest::ShellTest {
     win.BackgroundState = BackgroundDefined;
     win.PeakModel = PeakModelDoniachSunjic;
     win.PeakType = G.MessageTexts[47];
-    win.PeakCount = 1;
     // Channel 41 is binding 280 eV.
     const double start[5] = {2800, 1.5, 280.1, 0.6, 0.1};
     const double lower[5] = {0, 0.1, 270, 0.02, 0}, upper[5] = {1e5, 5, 290, 3, 0.4};
-    for (int k = 0; k <= 4; ++k) {
-      win.ParameterValue[1][2 * k + 1] = start[k];
-      win.ParameterState[1][2 * k + 1] = 0;
-      win.ParameterValue[1][2 * k + 2] = 0;
-      win.ParameterState[1][2 * k + 2] = 1;
-      for (int j : {2 * k + 1, 2 * k + 2}) {
-        win.ParameterLower[1][j] = lower[k];
-        win.ParameterUpper[1][j] = upper[k];
-      }
-    }
-    for (int i = 1; i <= 6; ++i) win.BackgroundTermFixed[i] = true;
+    fittest::SetFreeSinglet(kW, start, lower, upper);
     G.CurrentWindow = kW;
     RedrawWindow(kW);
   }

@@ -58,20 +58,9 @@ class OwnCurveFit : public shelltest::ShellTest {
     win.PeakModel = static_cast<Byte>(shape);
     win.RelativeMode = PeaksIndependent;
     win.PeakType = G.MessageTexts[47];
-    win.PeakCount = 1;
     win.HasFit = 0;
     const double lower[5] = {0, 0.01, 288, 0.2, 0}, upper[5] = {1e5, 1, 300, 4, 0.3};
-    for (int k = 0; k <= 4; ++k) {
-      win.ParameterValue[1][2 * k + 1] = values[k];
-      win.ParameterState[1][2 * k + 1] = 0;
-      win.ParameterValue[1][2 * k + 2] = 0;
-      win.ParameterState[1][2 * k + 2] = 1;
-      for (int j : {2 * k + 1, 2 * k + 2}) {
-        win.ParameterLower[1][j] = lower[k];
-        win.ParameterUpper[1][j] = upper[k];
-      }
-    }
-    for (int i = 1; i <= 6; ++i) win.BackgroundTermFixed[i] = true;
+    fittest::SetFreeSinglet(kW, values, lower, upper);
     G.CurrentWindow = kW;
     RedrawWindow(kW);
   }

@@ -101,6 +101,8 @@ NEAR_TRUTH = 1.5
 # An end the solver lowers by more than this share of chi-square is not a
 # minimum (--tolerance).
 MEANINGFUL = 1e-3
+# An end above a minimum by more than this factor is counted far above.
+FAR_ABOVE = 1.5
 # A line's area at an end may differ from its area at the solver's minimum
 # by this share, and by this share of all lines' area for a line that has
 # all but vanished.
@@ -672,6 +674,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
     result = {key: (job[1], low) for key, job, low in zip(keys, jobsList, polished)}
     at = [0] * (PRESSES + 1)
     above = [0] * (PRESSES + 1)
+    far = [0] * (PRESSES + 1)
     outside = [0] * (PRESSES + 1)
     missing, failures = [], []
     for case in cases:
@@ -700,6 +703,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
                                         f"solver's minimum has {np.round(b, 1).tolist()}")
             else:
                 above[press] += 1
+                far[press] += own > FAR_ABOVE * low
                 if press == PRESSES:
                     failures.append(f"  case {case['number']} ends at chi-square {own:.10g}; the solver from "
                                     f"there reaches {low:.10g} ({own / max(low, 1e-300):.4g} times)")
@@ -708,6 +712,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
     print(f"{family}: {count} cases; at a minimum (within {tolerance:g} of chi-square) after "
           + ", ".join(f"{'the fit' if p == 0 else f'{p} presses'} {at[p]}" for p in shown)
           + "; above a minimum " + ", ".join(str(above[p]) for p in shown)
+          + f" (of them more than {FAR_ABOVE:g} times " + ", ".join(str(far[p]) for p in shown) + ")"
           + "; outside the user's limits " + ", ".join(str(outside[p]) for p in shown))
     for line in failures:
         print(line)
@@ -754,6 +759,8 @@ def main():
                         help="the starts, in place of the family's own")
     parser.add_argument("--last-only", action="store_true",
                         help="judge only the ends after three presses of Fit again")
+    parser.add_argument("--presses", help="the ends to judge, comma-separated (0 after the fit, 1..3 after the "
+                        "presses of Fit again); all by default")
     parser.add_argument("--jobs", type=int, default=3)
     parser.add_argument("--tolerance", type=float, default=MEANINGFUL,
                         help="the share of chi-square by which an end may lie above the solver's minimum")
@@ -779,7 +786,8 @@ def main():
         for case in cases:
             if case["number"] in limits:
                 case["lower"], case["upper"] = limits[case["number"]]
-        presses = [PRESSES] if args.last_only else list(range(PRESSES + 1))
+        presses = ([PRESSES] if args.last_only else [int(p) for p in args.presses.split(",")] if args.presses
+                   else list(range(PRESSES + 1)))
         ok = judge(family, cases, ends, args.jobs, presses, args.tolerance) and ok
         if args.near_truth:
             ok = far_from_the_truth(family, cases, ends) and ok

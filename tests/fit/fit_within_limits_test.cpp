@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -209,6 +210,40 @@ TEST_F(FitWithinLimits, EndsWithinTheLimitsNoHigherThanWithTheEntryHeldAtTheTrut
         << "entry " << row.entry << " ends at " << loose.p[row.entry] << "; held at the truth "
         << truth[row.entry - 1] << " the fit ends at chi-square " << fixed.chi2;
   }
+}
+
+// A recorded region: the Si 2p lines of a sample file (0.1 eV steps, about
+// 130,000 counts at the top on a Shirley step from 20,000 to 10,500) fitted
+// as a Doniach-Sunjic doublet (partner height ratio 0.5 and splitting 0.61 eV
+// held, as the spin-orbit pair has them) with A and E of the background free,
+// its Lorentz width free within 0..0.5 eV and once held at 0.02 eV. Free,
+// the fit could stay where the held fit ends.
+TEST_F(FitWithinLimits, RecordedRegionEndsNoHigherThanWithItsLorentzWidthHeld) {
+  FamilyCase c;
+  c.file = testsupport::SamplesDir() + "/vamas/binding-axis-lf.vms";
+  if (!std::ifstream(c.file)) GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();
+  c.block = 2;
+  c.shape = 1, c.peaks = 1, c.points = 151, c.step = 0.1, c.doublet = true, c.background = true;
+  c.p.assign(17, 0.0), c.scale.assign(17, 0.0), c.lower.assign(11, -1e30), c.upper.assign(11, 1e30);
+  // Height, ratio, Gaussian half width, its ratio, channel (binding energy
+  // 100.4 eV), splitting (the partner 0.61 eV higher), Lorentz half width,
+  // its ratio, asymmetry, its ratio; A and E.
+  const double start[10] = {110000, 0.5, 4.0, 1, 97.0, -6.1, 0.1, 1, 0.05, 1};
+  for (int j = 0; j < 10; ++j) c.p[1 + j] = start[j];
+  for (int k : {1, 3, 5, 7, 9}) c.scale[k] = -1;
+  const double lower[5] = {0, 0.5, 90, 0, 0}, upper[5] = {1e7, 15, 105, 2.5, 0.3};
+  for (int j = 0; j < 5; ++j) c.lower[1 + 2 * j] = lower[j], c.upper[1 + 2 * j] = upper[j];
+  c.p[11] = 10500, c.scale[11] = -1;
+  c.p[15] = 0.004, c.scale[15] = -1;
+  FamilyCase held = c;
+  held.scale[7] = 0;  // at 0.02 eV FWHM, where the free width starts
+  const End loose = Fit(c);
+  const End fixed = Fit(held);
+  if (HasFatalFailure()) return;
+  std::printf("Si 2p: Lorentz width free ends at %.4f eV FWHM, chi-square %.1f; held at 0.02 eV %.1f\n",
+              2 * loose.p[7] * 0.1, loose.chi2, fixed.chi2);
+  EXPECT_EQ(loose.outside, "");
+  EXPECT_LE(loose.chi2, 1.001 * fixed.chi2) << "the Lorentz width ends at " << 2 * loose.p[7] * 0.1 << " eV";
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ struct FamilyCase {
   bool relative = false, doublet = false, background = false, tail = false;
   double step = 0;
   std::vector<double> counts, p, scale, lower, upper;  // p and scale 1..P, limits 1..N
+  // A block of a recorded VAMAS file fitted in place of the counts, with
+  // its own energies.
+  std::string file;
+  int block = 0;
 };
 
 namespace script = plat::script;
@@ -53,8 +57,8 @@ class MenuFitTest : public shelltest::ShellTest {
     G.CpsMode = 0;
   }
 
-  double Energy(double channel) const { return kFirstBinding - (channel - 1) * step_; }
-  double Channel(double energy) const { return 1 + (kFirstBinding - energy) / step_; }
+  double Energy(double channel) const { return firstBinding_ - (channel - 1) * step_; }
+  double Channel(double energy) const { return 1 + (firstBinding_ - energy) / step_; }
   double Fwhm(double halfWidth) const { return 2 * halfWidth * step_; }
   double HalfWidth(double fwhm) const { return fwhm / (2 * step_); }
 
@@ -208,11 +212,13 @@ class MenuFitTest : public shelltest::ShellTest {
   // called after the fit (press 0) and after each press, with the window's
   // table holding the end. The windows are closed at the end.
   void FitFromTheMenu(const FamilyCase& c, int presses, const std::function<void(int, int)>& seen) {
-    step_ = c.step;
     plat::driver::ChooseMenu(c.shape == 1 ? CmdDefaultDoniachSunjic : CmdDefaultGaussLorentz);
     plat::driver::ChooseMenu(c.relative ? CmdDefaultRelativePeaks : CmdDefaultIndependentPeaks);
-    const int w = Import(c);
+    const int w = c.file.empty() ? Import(c) : ImportVamasBlock(c.file, c.block);
     ASSERT_TRUE(Win[w].WindowOpen);
+    const SpectrumHeaderRecord& header = Win[w].SpectrumHeader;
+    firstBinding_ = header.ExcitationEnergy - header.StartEnergy;
+    step_ = header.EnergyStep;
     script::AnswerFile(WriteParameterSet(w, c));
     if (c.background) script::Click("cmdOk283");  // the background terms as loaded
     script::Click("cmdOk121");                    // the limits as loaded
@@ -234,6 +240,8 @@ class MenuFitTest : public shelltest::ShellTest {
     plat::driver::ChooseMenu(CmdCloseAllWindows);
   }
 
+  // Binding energy of channel 1 and the step of the window fitted.
+  double firstBinding_ = kFirstBinding;
   double step_ = 0.1;
 };
 

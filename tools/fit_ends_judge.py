@@ -63,7 +63,8 @@ so that a case's counts are the same under every start.
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
       --family ds_doublet --starts 100 [--first 0 | --cases 3,7] [--jobs 4]
-      [--last-only] [--expect-all] [--near-truth]
+      [--start near|rough] [--last-only | --presses 0,3] [--tolerance 1e-3]
+      [--expect-all] [--near-truth]
 It prints per family the cases at a minimum after the fit and after one,
 two and three presses of Fit again, the ends outside the user's limits, and
 each case off a minimum or with an area off. With --expect-all it exits 1
@@ -675,6 +676,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
     at = [0] * (PRESSES + 1)
     above = [0] * (PRESSES + 1)
     far = [0] * (PRESSES + 1)
+    areas_off = 0
     outside = [0] * (PRESSES + 1)
     missing, failures = [], []
     for case in cases:
@@ -699,6 +701,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
                     a, b = areas(end, case), areas(where, case)
                     off = np.abs(a - b) > AREA_SHARE * np.abs(b) + AREA_OF_ALL * np.sum(np.abs(b))
                     if np.any(off):
+                        areas_off += 1
                         failures.append(f"  case {case['number']}: areas {np.round(a, 1).tolist()} where the "
                                         f"solver's minimum has {np.round(b, 1).tolist()}")
             else:
@@ -713,7 +716,8 @@ def judge(family, cases, ends, jobs, presses, tolerance):
           + ", ".join(f"{'the fit' if p == 0 else f'{p} presses'} {at[p]}" for p in shown)
           + "; above a minimum " + ", ".join(str(above[p]) for p in shown)
           + f" (of them more than {FAR_ABOVE:g} times " + ", ".join(str(far[p]) for p in shown) + ")"
-          + "; outside the user's limits " + ", ".join(str(outside[p]) for p in shown))
+          + "; outside the user's limits " + ", ".join(str(outside[p]) for p in shown)
+          + (f"; at a minimum with an area more than 1 % off {areas_off}" if PRESSES in shown else ""))
     for line in failures:
         print(line)
     for number, press in missing:

@@ -51,7 +51,8 @@ floors of the fits' limit tables, nothing else:
 Within them an end must lie at a minimum: the solver from it falls by no more
 than 1e-3 of chi-square (--tolerance); no main entry may lie outside the
 user's limits; each line's area (main and partner) must lie within 1 % of its
-area at the solver's minimum.
+area at the solver's minimum (lines whose centres lie within half a channel of
+each other summed as one, since their areas trade freely).
 
 Starts: each family has its own (random within the limits); --start near
 puts every free entry near the lines the counts were drawn from, --start
@@ -589,9 +590,26 @@ def outside_limits(case, end):
     return out
 
 
-def areas(v, case):
-    """Each line's area (its counts summed over the channels)."""
-    return np.array([float(np.sum(curve)) for curve in lines(v, case)])
+def areas(v, case, end):
+    """Each line's area at `v` (its counts summed over the channels), lines
+    whose centres lie within half a channel of each other at the end summed
+    as one: the counts cannot tell them apart, and their areas trade along a
+    valley where chi-square stays the same."""
+    centres = []
+    for peak in range(case["peaks"]):
+        e = peak_entries(end, peak, case["relative"])
+        centres.append(e[4])
+        if case["doublet"] or (case["relative"] and case["shape"] == 0):
+            centres.append(e[4] + e[5])
+    each = [float(np.sum(curve)) for curve in lines(v, case)]
+    order = np.argsort(centres)
+    groups, last = [], None
+    for i in order:
+        if last is None or centres[i] - last > 0.5:
+            groups.append(0.0)
+        groups[-1] += each[i]
+        last = centres[i]
+    return np.array(groups)
 
 
 def polish(job):
@@ -698,7 +716,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
             if own - low <= tolerance * own:
                 at[press] += 1
                 if press == PRESSES:
-                    a, b = areas(end, case), areas(where, case)
+                    a, b = areas(end, case, end), areas(where, case, end)
                     off = np.abs(a - b) > AREA_SHARE * np.abs(b) + AREA_OF_ALL * np.sum(np.abs(b))
                     if np.any(off):
                         areas_off += 1

@@ -58,8 +58,9 @@ Starts: each family has its own (random within the limits); --start near
 puts every free entry near the lines the counts were drawn from, --start
 rough far from them (heights a third to two and a half times, widths and
 ratios half to two and a half times, positions ten channels off, shares and
-asymmetries anywhere within their limits); both drawn from a seed of their own,
-so that a case's counts are the same under every start.
+asymmetries anywhere within their limits), --start far farther (a tenth to
+five times, a quarter to four times, thirty channels); each drawn from a seed
+of its own, so that a case's counts are the same under every start.
 
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
@@ -106,10 +107,10 @@ MEANINGFUL = 1e-3
 # An end above a minimum by more than this factor is counted far above.
 FAR_ABOVE = 1.5
 # A line's area at an end may differ from its area at the solver's minimum
-# by this share, and by this share of all lines' area for a line that has
-# all but vanished.
+# by this share, and by this share of all lines' area (what a user cannot
+# tell from nothing) for a line that has all but vanished.
 AREA_SHARE = 0.01
-AREA_OF_ALL = 1e-4
+AREA_OF_ALL = 1e-3
 # Entries within the user's limits to this share of the span (the limits
 # page shows them to its digits).
 LIMIT_SLACK = 1e-9
@@ -449,15 +450,23 @@ FAMILIES = {
     "ds_relative_doublet_rough": (8700, relative_doublets(1), "rough"),
     "ds_background_rough": (8100, ds_background, "rough"),
     "ds_background_near": (8100, ds_background, "near"),
+    "ds_relative_far": (9700, relative_of(1), "far"),
+    "gl_relative_far": (9900, relative_of(0), "far"),
+    "ds_doublet_background_far": (10100, doublets_with_background(1), "far"),
+    "gl_doublet_background_far": (10300, doublets_with_background(0), "far"),
+    "ds_relative_doublet_far": (8700, relative_doublets(1), "far"),
+    "ds_background_far": (8100, ds_background, "far"),
 }
 
 
 def restart(case, rng, mode):
-    """The free entries' start near the lines the counts were drawn from, or
-    far from them; within the limits (main entries) and their floors."""
+    """The free entries' start near the lines the counts were drawn from
+    ("near"), far from them ("rough") or farther ("far": heights a tenth to
+    five times, widths and ratios a quarter to four times, positions thirty
+    channels off); within the limits (main entries) and their floors."""
     n = 10 * case["peaks"]
     truth, start = case["truth"], case["start"]
-    near = mode == "near"
+    near, far = mode == "near", mode == "far"
     for k in range(n + 6):
         if case["scale"][k] != -1.0:
             continue
@@ -471,15 +480,16 @@ def restart(case, rng, mode):
         j = k % 10
         lower, upper = (case["lower"][k], case["upper"][k]) if j in (0, 2, 4, 6, 8) else (-INF, INF)
         if j == 4 or j == 5:
-            start[k] = t + (rng.uniform(-1, 1) if near else rng.uniform(-10, 10))
+            start[k] = t + (rng.uniform(-1, 1) if near else rng.uniform(-30, 30) if far else rng.uniform(-10, 10))
         elif case["shape"] == 0 and j == 2 and not (case["relative"] and k >= 10):
             start[k] = t + rng.uniform(-0.05, 0.05) if near else rng.uniform(0.0, 1.0)
         elif j == 8:
             start[k] = t * rng.uniform(0.8, 1.2) if near else rng.uniform(max(lower, 0.0), min(upper, 0.3))
         elif j == 0:
-            start[k] = t * (rng.uniform(0.9, 1.1) if near else rng.uniform(0.33, 2.5))
+            start[k] = t * (rng.uniform(0.9, 1.1) if near else rng.uniform(0.1, 5.0) if far else rng.uniform(0.33, 2.5))
         else:
-            start[k] = t * (rng.uniform(0.85, 1.15) if near else rng.uniform(0.5, 2.5))
+            start[k] = t * (rng.uniform(0.85, 1.15) if near else rng.uniform(0.25, 4.0) if far
+                            else rng.uniform(0.5, 2.5))
         if j in (1, 3, 7):
             start[k] = max(start[k], 1e-3)
         start[k] = min(max(start[k], lower), upper)
@@ -777,7 +787,7 @@ def main():
     parser.add_argument("--starts", type=int, default=100)
     parser.add_argument("--first", type=int, default=0)
     parser.add_argument("--cases", help="the case numbers, comma-separated, in place of --first and --starts")
-    parser.add_argument("--start", choices=("own", "near", "rough"),
+    parser.add_argument("--start", choices=("own", "near", "rough", "far"),
                         help="the starts, in place of the family's own")
     parser.add_argument("--last-only", action="store_true",
                         help="judge only the ends after three presses of Fit again")

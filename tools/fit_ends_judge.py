@@ -11,7 +11,7 @@ its pages took (written beside its ends). This script then
 polishes every end point with an independent bounded solver,
 scipy.optimize.least_squares (trf, with the bounds, Jacobian scaling,
 central differences), started from the program's own end; an end from which
-the solver falls meaningfully lower (by more than 1e-5 of chi-square) is not
+the solver falls meaningfully lower (by more than 1e-3 of chi-square) is not
 a minimum. An end in another basin's minimum passes.
 
 The model is written here from the formulas, in the entries of the fit
@@ -51,8 +51,9 @@ floors of the fits' limit tables, nothing else:
 Within them an end must lie at a minimum: the solver from it falls by no more
 than 1e-3 of chi-square (--tolerance); no main entry may lie outside the
 user's limits; each line's area (main and partner) must lie within 1 % of its
-area at the solver's minimum (lines whose centres lie within half a channel of
-each other summed as one, since their areas trade freely).
+area at the solver's minimum, or within a thousandth of all lines' area (a
+line that has all but vanished); lines whose centres lie within half a channel
+of each other are summed as one, since their areas trade freely.
 
 Starts: each family has its own (random within the limits); --start near
 puts every free entry near the lines the counts were drawn from, --start
@@ -65,7 +66,7 @@ of its own, so that a case's counts are the same under every start.
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
       --family ds_doublet --starts 100 [--first 0 | --cases 3,7] [--jobs 4]
-      [--start near|rough] [--last-only | --presses 0,3] [--tolerance 1e-3]
+      [--start near|rough|far] [--last-only | --presses 0,3] [--tolerance 1e-3]
       [--expect-all] [--near-truth]
 It prints per family the cases at a minimum after the fit and after one,
 two and three presses of Fit again, the ends outside the user's limits, and

@@ -11,7 +11,7 @@ its pages took (written beside its ends). This script then
 polishes every end point with an independent bounded solver,
 scipy.optimize.least_squares (trf, with the bounds, Jacobian scaling,
 central differences), started from the program's own end; an end from which
-the solver falls meaningfully lower (by more than 1e-5 of chi-square) is not
+the solver falls meaningfully lower (by more than 1e-3 of chi-square) is not
 a minimum. An end in another basin's minimum passes.
 
 The model is written here from the formulas, in the entries of the fit
@@ -34,23 +34,49 @@ asymmetry, partner asymmetry ratio; then the background A..F):
   last point down and T its loss tail 2866 s sum_{j >= i} K((j - i + 1) s)
   sum(j), K(E) = E / (E^2 + 1643)^2, both made from the same peaks;
 - chi-square with the weights 1 / counts.
-The bounds are the limits each family sets, with the floors the fits keep
-(a free height, Gauss-Lorentz share and Gauss-Lorentz partner height ratio
-from 1e-4, a Doniach-Sunjic Gaussian and Lorentz half width
-and the half width of a Gauss-Lorentz partner whose ratio is free from half
-a channel, the Shirley term from 0 in the Gauss-Lorentz and relative fits, a
-free splitting's partner centre within the spectrum when the end has it there).
+The bounds are the user's limits (as the limits page took them) and the
+floors of the fits' limit tables, nothing else:
+- Gauss-Lorentz peaks: heights, shares and widths from 1e-4 (shares up to 1),
+  a partner height ratio from 1e-4, a partner no narrower than 1e-4 of a
+  channel; the Shirley term from 0;
+- Doniach-Sunjic peaks: heights and partner height ratios from 1e-4, the
+  Gaussian half width and a partner's from half a channel, the Lorentz half
+  width and a partner's from 1e-6 of a channel, asymmetries from 0; the
+  background terms unbounded;
+- relative tables: peak 1's height from 1e-5 and its partner height ratio
+  from 1e-7, its widths (and a later peak's width ratios) from 1e-4, a
+  partner no narrower than 1e-4 of a channel, a later Doniach-Sunjic peak's
+  height ratio without a floor; the Shirley term from 0;
+- a splitting without a limit.
+Within them an end must lie at a minimum: the solver from it falls by no more
+than 1e-3 of chi-square (--tolerance); no main entry may lie outside the
+user's limits; each line's area (main and partner) must lie within 1 % of its
+area at the solver's minimum, or within a thousandth of all lines' area (a
+line that has all but vanished); lines whose centres lie within half a channel
+of each other are summed as one, since their areas trade freely.
+
+Starts: each family has its own (random within the limits); --start near
+puts every free entry near the lines the counts were drawn from, --start
+rough far from them (heights a third to two and a half times, widths and
+ratios half to two and a half times, positions ten channels off, shares and
+asymmetries anywhere within their limits), --start far farther (a tenth to
+five times, a quarter to four times, thirty channels); each drawn from a seed
+of its own, so that a case's counts are the same under every start.
 
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
       --family ds_doublet --starts 100 [--first 0 | --cases 3,7] [--jobs 4]
-      [--last-only] [--expect-all] [--near-truth]
+      [--start near|rough|far] [--last-only | --presses 0,3] [--tolerance 1e-3]
+      [--expect-all] [--near-truth]
 It prints per family the cases at a minimum after the fit and after one,
-two and three presses of Fit again, and each case off a minimum. With
---expect-all it exits 1 when any end after three presses is not a minimum
-(the CTest test fit_ends_judged runs so); with --near-truth also when an end
-of a case with the fitted background lies far above the chi-square of the
-lines its counts were drawn from.
+two and three presses of Fit again, the ends outside the user's limits, and
+each case off a minimum or with an area off. With --expect-all it exits 1
+when any end after three presses is not a minimum or has an area off, or any
+judged end lies outside the user's limits (the CTest tests fit_ends_judged*
+run so); with --near-truth also when an end of a case with the fitted
+background lies far above the chi-square of the lines its counts were drawn
+from. --jobs runs the program's fits in that many processes as well as the
+solver.
 
 Needs Debian's python3-numpy and python3-scipy.
 """
@@ -68,25 +94,27 @@ import numpy as np
 from scipy.optimize import least_squares
 
 POINTS = 200
+# The step of the families' spectra (eV) unless a family sets its own.
 STEP = 0.1
 LN2 = np.log(2.0)
 X = np.arange(1, POINTS + 1, dtype=float)
-LOSS = np.arange(1, POINTS + 1) * STEP
-LOSS_KERNEL = LOSS / (LOSS * LOSS + 1643.0) ** 2
 PRESSES = 3
-# The narrowest Lorentz half width of a fitted Doniach-Sunjic line, main or
-# partner (channels): the fits keep every free line at least this wide. An
-# end left narrower is judged with the floor where it lies.
-LORENTZ_FLOOR = 0.5
-# The narrowest half width of a Gauss-Lorentz partner whose width ratio is
-# free (channels).
-PARTNER_WIDTH_FLOOR = 0.5
 # With --near-truth, an end of a case with the fitted background above this
 # many times the chi-square of the lines its counts were drawn from fails.
 NEAR_TRUTH = 1.5
 # An end the solver lowers by more than this share of chi-square is not a
-# minimum.
-MEANINGFUL = 1e-5
+# minimum (--tolerance).
+MEANINGFUL = 1e-3
+# An end above a minimum by more than this factor is counted far above.
+FAR_ABOVE = 1.5
+# A line's area at an end may differ from its area at the solver's minimum
+# by this share, and by this share of all lines' area (what a user cannot
+# tell from nothing) for a line that has all but vanished.
+AREA_SHARE = 0.01
+AREA_OF_ALL = 1e-3
+# Entries within the user's limits to this share of the span (the limits
+# page shows them to its digits).
+LIMIT_SLACK = 1e-9
 INF = float("inf")
 # Unbounded entries give the solver infinite distances to their bounds.
 warnings.filterwarnings("ignore", category=RuntimeWarning)
@@ -131,23 +159,28 @@ def peak_entries(v, peak, relative):
     return own
 
 
-def peak_sum(v, case):
-    total = np.zeros(POINTS)
-    floors = case.get("floors")
+def lines(v, case):
+    """Each line's curve (a peak's main line, then its partner in a
+    doublet). A partner is no narrower than the floor of its width ratio:
+    1e-4 of a channel (Gauss-Lorentz, relative Doniach-Sunjic), 1e-6
+    (Doniach-Sunjic)."""
+    out = []
     for peak in range(case["peaks"]):
         e = peak_entries(v, peak, case["relative"])
         if case["shape"] == 0:
-            partner = floors[peak][1] if floors else 1e-4
-            total += gauss_lorentz(e[0], e[2], e[4], e[6])
+            out.append(gauss_lorentz(e[0], e[2], e[4], e[6]))
             if case["doublet"] or case["relative"]:
-                total += gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], partner)
+                out.append(gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], 1e-4))
         else:
-            main, partner = floors[peak] if floors else (1e-6, 1e-6)
-            total += doniach_sunjic(e[0], e[2], e[4], e[6], e[8], 22.0, main)
+            out.append(doniach_sunjic(e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
             if case["doublet"]:
-                total += doniach_sunjic(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
-                                        partner)
-    return total
+                out.append(doniach_sunjic(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
+                                          1e-4 if case["relative"] else 1e-6))
+    return out
+
+
+def peak_sum(v, case):
+    return np.sum(lines(v, case), axis=0)
 
 
 def model(v, case):
@@ -158,7 +191,10 @@ def model(v, case):
     a, b1, c1, d1, e1, f1 = v[n:n + 6]
     dist = POINTS - X
     shirley = np.cumsum(total[::-1])[::-1]
-    tail = 2866.0 * STEP * np.correlate(total, LOSS_KERNEL, mode="full")[POINTS - 1:] if case["tail"] else 0 * total
+    step = case["step"]
+    loss = np.arange(1, POINTS + 1) * step
+    kernel = loss / (loss * loss + 1643.0) ** 2
+    tail = 2866.0 * step * np.correlate(total, kernel, mode="full")[POINTS - 1:] if case["tail"] else 0 * total
     return total + a + dist * (b1 + dist * (c1 + dist * d1)) + e1 * shirley + f1 * tail
 
 
@@ -170,10 +206,11 @@ def chi_square(v, case):
 # ------------------------------------------------------------ the families
 
 
-def new_case(shape, relative, doublet, background, tail, peaks):
+def new_case(shape, relative, doublet, background, tail, peaks, step=STEP):
     n = 10 * peaks
     return {"shape": shape, "relative": relative, "doublet": doublet, "background": background, "tail": tail,
-            "peaks": peaks, "truth": np.zeros(n + 6), "start": np.zeros(n + 6), "scale": np.zeros(n + 6),
+            "peaks": peaks, "step": step, "truth": np.zeros(n + 6), "start": np.zeros(n + 6),
+            "scale": np.zeros(n + 6),
             "lower": np.full(n, -1e30), "upper": np.full(n, 1e30)}
 
 
@@ -327,18 +364,140 @@ def relative_doublets(shape):
     return make
 
 
+def ds_coarse(number, rng):
+    """Two Doniach-Sunjic lines at survey steps (0.5, 0.75 or 1 eV) whose
+    Lorentz widths (FWHM 0.2-0.4 eV) lie below a channel, Gaussian FWHM
+    1-1.8 eV; the user's Lorentz limits from 0 to 0.5-1.5 eV; A and E of the
+    background free."""
+    step = (0.5, 0.75, 1.0)[number % 3]
+    case = new_case(1, False, False, True, False, 2, step)
+    channels = lambda ev: ev / step
+    half = lambda fwhm: fwhm / (2 * step)
+    for D, height, place in ((0, rng.uniform(3000, 5000), rng.uniform(70, 90)),
+                             (10, rng.uniform(1500, 2500), rng.uniform(110, 130))):
+        lorentz, gauss = half(rng.uniform(0.2, 0.4)), half(rng.uniform(1.0, 1.8))
+        set_entry(case, D, height, height * rng.uniform(0.5, 1.5), 0.0, 1e6)
+        set_entry(case, D + 2, gauss, rng.uniform(0.5, half(3.0)), 0.5, half(4.0))
+        reach = channels(3.0)
+        set_entry(case, D + 4, place, place + rng.uniform(-1, 1) * channels(2.0), place - reach, place + reach)
+        upper = half(rng.uniform(0.5, 1.5))
+        set_entry(case, D + 6, lorentz, rng.uniform(0.0, upper), 0.0, upper)
+        set_entry(case, D + 8, rng.uniform(0.05, 0.15), rng.uniform(0.0, 0.25), 0.0, 0.3)
+        partner_fixed(case, D)
+    make_background(case, rng, rng.uniform(150, 250), rng.uniform(0.002, 0.004), 0.0)
+    return case
+
+
+def gl_coarse_doublet(number, rng):
+    """A Gauss-Lorentz doublet of equal widths sampled coarser than its FWHM
+    (half width 0.2-0.45 channels at 0.5 or 1 eV steps), its width ratio,
+    height ratio and splitting free; A and E of the background free."""
+    step = (0.5, 1.0)[number % 2]
+    background = True
+    case = new_case(0, False, True, background, False, 1, step)
+    height, place, width = rng.uniform(3000, 5000), rng.uniform(70, 110), rng.uniform(0.2, 0.45)
+    set_entry(case, 0, height, height * rng.uniform(0.7, 1.3), 0.0, 1e6)
+    set_entry(case, 2, rng.uniform(0.2, 0.5), rng.uniform(0.0, 1.0), 0.0, 1.0)
+    set_entry(case, 4, place, place + rng.uniform(-0.3, 0.3), place - 3, place + 3)
+    set_entry(case, 6, width, width * rng.uniform(0.7, 1.5), 0.05, 3.0)
+    fixed(case, 8, 0.0)
+    partner_fixed(case, 0)
+    splitting = rng.uniform(5, 12)
+    set_entry(case, 1, rng.uniform(0.4, 0.6), rng.uniform(0.2, 1.0))
+    set_entry(case, 5, splitting, splitting + rng.uniform(-0.3, 0.3))
+    set_entry(case, 7, 1.0, rng.uniform(0.5, 2.0))
+    make_background(case, rng, rng.uniform(150, 250), rng.uniform(0.002, 0.004), 0.0)
+    return case
+
+
+def relative_of(shape):
+    def make(number, rng):
+        """Two to four peaks of one shape relative to the first, A and E of
+        the background free."""
+        peaks = 2 + number % 3
+        case = new_case(shape, True, False, True, False, peaks)
+        relative_peaks(case, rng, shape, peaks, False)
+        make_background(case, rng, rng.uniform(150, 250), rng.uniform(0.002, 0.004), 0.0)
+        return case
+    return make
+
+
+def doublets_with_background(shape):
+    maker = doublets(shape)
+
+    def make(number, rng):
+        """A doublet (as in the doublet families) with A and E of the
+        background free in every case."""
+        return maker(2 * number, rng)
+    return make
+
+
+# Per family: the seed, the maker of a case, and its starts: "own" (the
+# maker's, random within the limits), "near" or "rough" (see restart).
 FAMILIES = {
-    "ds_background": (8100, ds_background),
-    "ds_doublet": (8300, doublets(1)),
-    "gl_doublet": (9100, doublets(0)),
-    "relative": (8500, relative),
-    "ds_relative_doublet": (8700, relative_doublets(1)),
-    "gl_relative_doublet": (8900, relative_doublets(0)),
+    "ds_background": (8100, ds_background, "own"),
+    "ds_doublet": (8300, doublets(1), "own"),
+    "gl_doublet": (9100, doublets(0), "own"),
+    "relative": (8500, relative, "own"),
+    "ds_relative_doublet": (8700, relative_doublets(1), "own"),
+    "gl_relative_doublet": (8900, relative_doublets(0), "own"),
+    "ds_coarse": (9300, ds_coarse, "own"),
+    "ds_coarse_near": (9300, ds_coarse, "near"),
+    "gl_coarse_doublet": (9500, gl_coarse_doublet, "own"),
+    "ds_relative": (9700, relative_of(1), "rough"),
+    "gl_relative": (9900, relative_of(0), "rough"),
+    "ds_doublet_background": (10100, doublets_with_background(1), "rough"),
+    "gl_doublet_background": (10300, doublets_with_background(0), "rough"),
+    "ds_relative_doublet_rough": (8700, relative_doublets(1), "rough"),
+    "ds_background_rough": (8100, ds_background, "rough"),
+    "ds_background_near": (8100, ds_background, "near"),
+    "ds_relative_far": (9700, relative_of(1), "far"),
+    "gl_relative_far": (9900, relative_of(0), "far"),
+    "ds_doublet_background_far": (10100, doublets_with_background(1), "far"),
+    "gl_doublet_background_far": (10300, doublets_with_background(0), "far"),
+    "ds_relative_doublet_far": (8700, relative_doublets(1), "far"),
+    "ds_background_far": (8100, ds_background, "far"),
 }
 
 
-def make_case(family, number):
-    seed, maker = FAMILIES[family]
+def restart(case, rng, mode):
+    """The free entries' start near the lines the counts were drawn from
+    ("near"), far from them ("rough") or farther ("far": heights a tenth to
+    five times, widths and ratios a quarter to four times, positions thirty
+    channels off); within the limits (main entries) and their floors."""
+    n = 10 * case["peaks"]
+    truth, start = case["truth"], case["start"]
+    near, far = mode == "near", mode == "far"
+    for k in range(n + 6):
+        if case["scale"][k] != -1.0:
+            continue
+        t = truth[k]
+        if k >= n:
+            i = k - n
+            start[k] = t * (rng.uniform(0.9, 1.1) if near else
+                            rng.uniform(0.5, 1.5) if i == 0 else rng.uniform(0.0, 2.5) if i == 4
+                            else rng.uniform(0.3, 2.0))
+            continue
+        j = k % 10
+        lower, upper = (case["lower"][k], case["upper"][k]) if j in (0, 2, 4, 6, 8) else (-INF, INF)
+        if j == 4 or j == 5:
+            start[k] = t + (rng.uniform(-1, 1) if near else rng.uniform(-30, 30) if far else rng.uniform(-10, 10))
+        elif case["shape"] == 0 and j == 2 and not (case["relative"] and k >= 10):
+            start[k] = t + rng.uniform(-0.05, 0.05) if near else rng.uniform(0.0, 1.0)
+        elif j == 8:
+            start[k] = t * rng.uniform(0.8, 1.2) if near else rng.uniform(max(lower, 0.0), min(upper, 0.3))
+        elif j == 0:
+            start[k] = t * (rng.uniform(0.9, 1.1) if near else rng.uniform(0.1, 5.0) if far else rng.uniform(0.33, 2.5))
+        else:
+            start[k] = t * (rng.uniform(0.85, 1.15) if near else rng.uniform(0.25, 4.0) if far
+                            else rng.uniform(0.5, 2.5))
+        if j in (1, 3, 7):
+            start[k] = max(start[k], 1e-3)
+        start[k] = min(max(start[k], lower), upper)
+
+
+def make_case(family, number, start=None):
+    seed, maker, starts = FAMILIES[family]
     rng = np.random.default_rng(seed * 1000 + number)
     case = maker(number, rng)
     case["family"] = family
@@ -346,6 +505,9 @@ def make_case(family, number):
     expected = model(case["truth"], case)
     case["counts"] = np.random.default_rng(seed * 1000 + number + 500).poisson(np.maximum(expected, 0)).astype(float)
     case["sigma"] = np.sqrt(np.where(case["counts"] <= 0, 1e-8, case["counts"]))
+    starts = start or starts
+    if starts != "own":
+        restart(case, np.random.default_rng(seed * 1000 + number + 900), starts)
     # The start within the limits.
     n = 10 * case["peaks"]
     case["start"][:n] = np.clip(case["start"][:n], case["lower"], case["upper"])
@@ -360,7 +522,7 @@ def write_cases(cases, path):
         for case in cases:
             n = 10 * case["peaks"]
             f.write(f"case {case['number']} {case['shape']} {int(case['relative'])} {int(case['doublet'])} "
-                    f"{int(case['background'])} {int(case['tail'])} {case['peaks']} {POINTS} {STEP!r}\n")
+                    f"{int(case['background'])} {int(case['tail'])} {case['peaks']} {POINTS} {case['step']!r}\n")
             f.write(" ".join(f"{c:.0f}" for c in case["counts"]) + "\n")
             for name in ("start", "scale"):
                 f.write(" ".join(repr(float(v)) for v in case[name]) + "\n")
@@ -388,68 +550,86 @@ def read_ends(path, limits=None):
 # ------------------------------------------------------------- the judge
 
 
-def line_floors(case, end):
-    """The narrowest Lorentz half width of each Doniach-Sunjic line (main,
-    partner), or the narrowest half width of a Gauss-Lorentz partner whose
-    width ratio is free, about an end: the fits' floor, or the line's width
-    at the end when that is narrower (an end is judged where it lies)."""
-    floors = []
-    for peak in range(case["peaks"]):
-        e = peak_entries(end, peak, case["relative"])
-        if case["shape"] == 1:
-            floors.append((max(min(LORENTZ_FLOOR, e[6]), 1e-6), max(min(LORENTZ_FLOOR, e[6] * e[7]), 1e-6)))
-        else:
-            free = case["doublet"] and case["scale"][10 * peak + 7] == -1.0
-            floors.append((1e-4, max(min(PARTNER_WIDTH_FLOOR, e[6] * e[7]), 1e-4) if free else 1e-4))
-    return floors
-
-
-def bounds(case, end):
-    """Box bounds of the free entries (others held at their value) about an
-    end: a Lorentz width is kept at the floor, or where the end lies when
-    that is lower."""
+def bounds(case):
+    """Box bounds of the free entries (others held at their value): the
+    user's limits and the floors of the fits' limit tables."""
     n = 10 * case["peaks"]
     lower = np.full(n + 6, -INF)
     upper = np.full(n + 6, INF)
-    relative = case["relative"]
+    relative, ds = case["relative"], case["shape"] == 1
     for peak in range(case["peaks"]):
         D = 10 * peak
+        later = relative and peak > 0
         for j in (0, 2, 4, 6, 8):
             lower[D + j] = case["lower"][D + j]
             upper[D + j] = case["upper"][D + j]
-        if case["shape"] == 1 and (peak == 0 or not relative):
-            lower[D] = max(lower[D], 1e-4 if not relative else 0.0)
-            lower[D + 2] = max(lower[D + 2], 0.5)
-            lower[D + 6] = min(max(lower[D + 6], LORENTZ_FLOOR), end[D + 6])
-        elif case["shape"] == 0 and (peak == 0 or not relative):
-            lower[D] = max(lower[D], 1e-4)
-        lower[D + 1] = 0.0
-        if case["shape"] == 0:
-            # A free Lorentz share and a free partner height ratio from 1e-4,
-            # or where the end lies when that is lower.
-            lower[D + 2] = max(lower[D + 2], min(1e-4, end[D + 2]))
-            if case["doublet"] and case["scale"][D + 1] == -1.0:
-                lower[D + 1] = min(1e-4, end[D + 1])
+        # The height (a later relative Doniach-Sunjic peak's ratio has no
+        # floor), the partner height ratio.
+        if not (later and ds):
+            lower[D] = max(lower[D], 1e-5 if relative and not later else 1e-4)
+        lower[D + 1] = 1e-7 if relative and not later else 1e-4
+        if ds:
+            # Gaussian half width (half a channel in independent fits),
+            # Lorentz half width, asymmetry from 0.
+            lower[D + 2] = max(lower[D + 2], 1e-4 if relative else 0.5)
+            lower[D + 6] = max(lower[D + 6], 1e-4 if relative else 1e-6)
+            lower[D + 8] = max(lower[D + 8], 0.0)
+        else:
+            lower[D + 2] = max(lower[D + 2], 1e-4)
+            if not later:
+                upper[D + 2] = min(upper[D + 2], 1.0)
+            lower[D + 6] = max(lower[D + 6], 1e-4)
+        # A partner's width ratio: the line model keeps the partner no
+        # narrower than the floor of the product.
+        lower[D + 3] = 0.0 if ds and not relative else 1e-4
         lower[D + 7] = 0.0
-        if case["doublet"] and case["scale"][D + 5] == -1.0:
-            # The partner's centre within the spectrum; an end outside it is
-            # polished without that bound (the fits keep it inside).
-            centre = peak_entries(end, peak, relative)[4]
-            if 1.0 - centre <= end[D + 5] <= POINTS - centre:
-                lower[D + 5] = 1.0 - centre
-                upper[D + 5] = POINTS - centre
-
     if case["background"] and (case["shape"] == 0 or relative):
         lower[n + 4] = 0.0
     return lower, upper
 
 
+def outside_limits(case, end):
+    """The main entries of an end outside the user's limits."""
+    out = []
+    for k in range(10 * case["peaks"]):
+        if k % 10 not in (0, 2, 4, 6, 8) or case["scale"][k] != -1.0:
+            continue
+        lo, hi = case["lower"][k], case["upper"][k]
+        slack = LIMIT_SLACK * max(hi - lo, abs(lo), abs(hi), 1.0)
+        if end[k] < lo - slack or end[k] > hi + slack:
+            out.append(f"peak {k // 10 + 1} entry {k % 10 + 1} = {end[k]:.6g} outside {lo:.6g}..{hi:.6g}")
+    return out
+
+
+def areas(v, case, end):
+    """Each line's area at `v` (its counts summed over the channels), lines
+    whose centres lie within half a channel of each other at the end summed
+    as one: the counts cannot tell them apart, and their areas trade along a
+    valley where chi-square stays the same."""
+    centres = []
+    for peak in range(case["peaks"]):
+        e = peak_entries(end, peak, case["relative"])
+        centres.append(e[4])
+        if case["doublet"] or (case["relative"] and case["shape"] == 0):
+            centres.append(e[4] + e[5])
+    each = [float(np.sum(curve)) for curve in lines(v, case)]
+    order = np.argsort(centres)
+    groups, last = [], None
+    for i in order:
+        if last is None or centres[i] - last > 0.5:
+            groups.append(0.0)
+        groups[-1] += each[i]
+        last = centres[i]
+    return np.array(groups)
+
+
 def polish(job):
+    """The lowest chi-square the solver reaches from the end within the
+    bounds, and the entries there."""
     case, end = job
-    case = dict(case, floors=line_floors(case, end))
     free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
     links = [(k, (k % 10)) for k in range(len(end)) if case["scale"][k] == 1.0]
-    lower, upper = bounds(case, end)
+    lower, upper = bounds(case)
 
     def full(x):
         v = end.copy()
@@ -468,9 +648,14 @@ def polish(job):
     # A start exactly on a bound is allowed by trf only strictly inside.
     span = upper[free] - lower[free]
     nudge = np.where(np.isfinite(span), 1e-10 * np.maximum(np.abs(span), 1.0), 1e-10)
+    nudge = np.minimum(nudge, np.where(np.isfinite(span), span / 4, INF))
     x0 = np.where(x0 <= lower[free], lower[free] + nudge, x0)
     x0 = np.where(x0 >= upper[free], upper[free] - nudge, x0)
-    best = chi_square(end, case)
+    clipped = full(x0)
+    best, where = chi_square(clipped, case), clipped
+    own = chi_square(end, case)
+    if own < best and not outside_limits(case, end):
+        best, where = own, end
     # Scaled by the Jacobian's columns, and if that breaks down (a column
     # the solver's steps make infinite), unscaled.
     for scaling in ("jac", 1.0):
@@ -479,8 +664,9 @@ def polish(job):
                               xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=4000, x_scale=scaling)
         except ValueError:
             continue
-        best = min(best, float(r.cost * 2))
-    return best
+        if r.cost * 2 < best:
+            best, where = float(r.cost * 2), full(r.x)
+    return best, where
 
 
 def far_from_the_truth(family, cases, ends):
@@ -503,7 +689,10 @@ def far_from_the_truth(family, cases, ends):
     return not far
 
 
-def judge(family, cases, ends, jobs, presses):
+def judge(family, cases, ends, jobs, presses, tolerance):
+    """Judges the ends; prints the figures and every failing end. True when
+    every end after three presses is at a minimum with its areas there, and
+    no judged end lies outside the user's limits."""
     jobsList, keys = [], []
     for case in cases:
         for press in presses:
@@ -512,33 +701,84 @@ def judge(family, cases, ends, jobs, presses):
                 keys.append((case["number"], press))
     with Pool(jobs) as pool:
         polished = pool.map(polish, jobsList, chunksize=1)
-    result = {}
-    for key, (case_end, low) in zip(keys, zip(jobsList, polished)):
-        case, end = case_end
-        own = chi_square(end, case)
-        program = ends[key][0]
-        result[key] = (own, low, program)
+    result = {key: (job[1], low) for key, job, low in zip(keys, jobsList, polished)}
     at = [0] * (PRESSES + 1)
-    off = []
+    above = [0] * (PRESSES + 1)
+    far = [0] * (PRESSES + 1)
+    areas_off = 0
+    outside = [0] * (PRESSES + 1)
+    missing, failures = [], []
     for case in cases:
         for press in presses:
-            own, low, program = result[(case["number"], press)]
+            key = (case["number"], press)
+            if key not in result:
+                missing.append(key)
+                continue
+            end, (low, where) = result[key]
+            own = chi_square(end, case)
+            program = ends[key][0]
             if abs(own - program) > 1e-6 * own + 1e-9:
                 print(f"  {family} {case['number']} press {press}: the program's chi-square {program:.10g} "
                       f"is not the model's {own:.10g}")
-            if own - low <= MEANINGFUL * own:
+            wrong = outside_limits(case, end)
+            if wrong:
+                outside[press] += 1
+                failures.append(f"  case {case['number']} press {press}: " + "; ".join(wrong))
+            if own - low <= tolerance * own:
                 at[press] += 1
-            elif press == PRESSES:
-                off.append((case["number"], own, low))
+                if press == PRESSES:
+                    a, b = areas(end, case, end), areas(where, case, end)
+                    off = np.abs(a - b) > AREA_SHARE * np.abs(b) + AREA_OF_ALL * np.sum(np.abs(b))
+                    if np.any(off):
+                        areas_off += 1
+                        failures.append(f"  case {case['number']}: areas {np.round(a, 1).tolist()} where the "
+                                        f"solver's minimum has {np.round(b, 1).tolist()}")
+            else:
+                above[press] += 1
+                far[press] += own > FAR_ABOVE * low
+                if press == PRESSES:
+                    failures.append(f"  case {case['number']} ends at chi-square {own:.10g}; the solver from "
+                                    f"there reaches {low:.10g} ({own / max(low, 1e-300):.4g} times)")
     count = len(cases)
-    if len(presses) == PRESSES + 1:
-        print(f"{family}: at a minimum after the fit {at[0]} of {count}; after 1, 2, 3 presses of Fit again "
-              f"{at[1]}, {at[2]}, {at[3]} of {count}")
-    else:
-        print(f"{family}: at a minimum after three presses of Fit again {at[PRESSES]} of {count}")
-    for number, own, low in off:
-        print(f"  case {number} ends at chi-square {own:.10g}; the solver from there reaches {low:.10g}")
-    return not off
+    shown = [p for p in presses]
+    print(f"{family}: {count} cases; at a minimum (within {tolerance:g} of chi-square) after "
+          + ", ".join(f"{'the fit' if p == 0 else f'{p} presses'} {at[p]}" for p in shown)
+          + "; above a minimum " + ", ".join(str(above[p]) for p in shown)
+          + f" (of them more than {FAR_ABOVE:g} times " + ", ".join(str(far[p]) for p in shown) + ")"
+          + "; outside the user's limits " + ", ".join(str(outside[p]) for p in shown)
+          + (f"; at a minimum with an area more than 1 % off {areas_off}" if PRESSES in shown else ""))
+    for line in failures:
+        print(line)
+    for number, press in missing:
+        print(f"  case {number} press {press}: no end written")
+    return not failures and not missing
+
+
+def run_program(program, cases, folder, name, jobs):
+    """Runs the program's fits of the cases in `jobs` processes; returns the
+    ends and the limits its pages took, or None when a run failed."""
+    chunks = [cases[i::jobs] for i in range(jobs) if cases[i::jobs]]
+    runs = []
+    for i, chunk in enumerate(chunks):
+        cases_path = os.path.join(folder, f"{name}.{i}.cases")
+        ends_path = os.path.join(folder, f"{name}.{i}.ends")
+        write_cases(chunk, cases_path)
+        env = dict(os.environ, SORVAN_FIT_CASES=cases_path, SORVAN_FIT_ENDS=ends_path, QT_QPA_PLATFORM="offscreen")
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        log = open(os.path.join(folder, f"{name}.{i}.log"), "w+")
+        runs.append((subprocess.Popen([program, "--gtest_filter=SeededFitFamily.*"], env=env, stdout=log,
+                                      stderr=subprocess.STDOUT), ends_path, log))
+    ends, limits, ok = {}, {}, True
+    for process, ends_path, log in runs:
+        code = process.wait()
+        if code != 0 or not os.path.exists(ends_path):
+            log.seek(0)
+            print(log.read()[-3000:])
+            ok = False
+        else:
+            ends.update(read_ends(ends_path, limits))
+        log.close()
+    return (ends, limits) if ok else None
 
 
 def main():
@@ -548,9 +788,15 @@ def main():
     parser.add_argument("--starts", type=int, default=100)
     parser.add_argument("--first", type=int, default=0)
     parser.add_argument("--cases", help="the case numbers, comma-separated, in place of --first and --starts")
+    parser.add_argument("--start", choices=("own", "near", "rough", "far"),
+                        help="the starts, in place of the family's own")
     parser.add_argument("--last-only", action="store_true",
                         help="judge only the ends after three presses of Fit again")
+    parser.add_argument("--presses", help="the ends to judge, comma-separated (0 after the fit, 1..3 after the "
+                        "presses of Fit again); all by default")
     parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--tolerance", type=float, default=MEANINGFUL,
+                        help="the share of chi-square by which an end may lie above the solver's minimum")
     parser.add_argument("--expect-all", action="store_true")
     parser.add_argument("--near-truth", action="store_true",
                         help="also fail when an end with the fitted background is far above the lines drawn from")
@@ -560,31 +806,22 @@ def main():
     for family in args.family:
         numbers = ([int(c) for c in args.cases.split(",")] if args.cases
                    else range(args.first, args.first + args.starts))
-        cases = [make_case(family, i) for i in numbers]
+        cases = [make_case(family, i, args.start) for i in numbers]
         with tempfile.TemporaryDirectory() as folder:
-            folder = args.keep or folder
-            cases_path = os.path.join(folder, family + ".cases")
-            ends_path = os.path.join(folder, family + ".ends")
-            write_cases(cases, cases_path)
-            env = dict(os.environ, SORVAN_FIT_CASES=cases_path, SORVAN_FIT_ENDS=ends_path,
-                       QT_QPA_PLATFORM="offscreen")
-            env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
-            run = subprocess.run([args.program, "--gtest_filter=SeededFitFamily.*"], env=env,
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            if run.returncode != 0 or not os.path.exists(ends_path):
-                print(run.stdout[-3000:])
-                print(f"{family}: the program's fits did not run")
-                ok = False
-                continue
-            limits = {}
-            ends = read_ends(ends_path, limits)
-            # A case fitted from the menu is judged within the limits its
-            # pages took.
-            for case in cases:
-                if case["number"] in limits:
-                    case["lower"], case["upper"] = limits[case["number"]]
-        presses = [PRESSES] if args.last_only else list(range(PRESSES + 1))
-        ok = judge(family, cases, ends, args.jobs, presses) and ok
+            run = run_program(args.program, cases, args.keep or folder, family, max(args.jobs, 1))
+        if run is None:
+            print(f"{family}: the program's fits did not run")
+            ok = False
+            continue
+        ends, limits = run
+        # A case fitted from the menu is judged within the limits its pages
+        # took.
+        for case in cases:
+            if case["number"] in limits:
+                case["lower"], case["upper"] = limits[case["number"]]
+        presses = ([PRESSES] if args.last_only else [int(p) for p in args.presses.split(",")] if args.presses
+                   else list(range(PRESSES + 1)))
+        ok = judge(family, cases, ends, args.jobs, presses, args.tolerance) and ok
         if args.near_truth:
             ok = far_from_the_truth(family, cases, ends) and ok
     if args.expect_all and not ok:

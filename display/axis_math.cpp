@@ -51,6 +51,10 @@ double StartWithin(double start, double length, double size) {
   return std::max(0.0, std::min(start, size - length));
 }
 
+double UprightFootWithin(double centre, double length, double size) {
+  return size - StartWithin(size - (centre + length / 2), length, size);
+}
+
 double NonZero(double value, double fallback) {
   if (value == 0 || !std::isfinite(value)) return fallback;
   return value;

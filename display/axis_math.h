@@ -93,6 +93,9 @@ int TickLabelStep(const std::vector<double>& low, const std::vector<double>& hig
 // moved the least so that the text lies within 0..size (from 0 when it is
 // longer than the side).
 double StartWithin(double start, double length, double size);
+// The foot of an upright text `length` long centred on `centre` (the text
+// runs up from its foot), moved the least needed to lie within 0..size.
+double UprightFootWithin(double centre, double length, double size);
 
 // Whether two convex outlines (corners in order, as x and y lists) lie at
 // least `gap` apart along some direction square to one of their edges.

@@ -188,7 +188,7 @@ void DrawFrameTexts(int w, const FrameMeasures& f) {
          win.XAxisTitle);
   c.SetEscapement(900);
   const double yTitle = c.TextWidth(win.YAxisTitle);
-  c.Text(F2 / 6, H - StartWithin(H - (F2 / 2 + win.WindowPlotHeight / 2.0 + yTitle / 2), yTitle, H),
+  c.Text(F2 / 6, UprightFootWithin(F2 / 2 + win.WindowPlotHeight / 2.0, yTitle, H),
          win.YAxisTitle);
   c.SetEscapement(0);
 }

@@ -48,7 +48,7 @@ void DrawUprightTitle(const ViewTarget& t, double x, double centre, const std::s
   plat::Canvas& c = t.c();
   const double width = c.TextWidth(title);
   c.SetEscapement(900);
-  c.Text(x, t.height - StartWithin(t.height - (centre + width / 2), width, t.height), title);
+  c.Text(x, UprightFootWithin(centre, width, t.height), title);
 }
 
 }  // namespace sorvan

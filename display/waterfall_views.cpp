@@ -469,7 +469,7 @@ void DrawWaterfallTitles(int w, const ViewTarget& t, const WaterfallBox& b, doub
   c.SetEscapement(900);
   const double uprightX = mirrored ? F2 / 6 : W - F2 / 6 - F2;
   const double uprightWidth = c.TextWidth(win.MultiYTitle), uprightHeight = c.TextHeight(win.MultiYTitle);
-  const double uprightFoot = H - StartWithin(H - (SU + PH / 4 + uprightWidth / 2), uprightWidth, H);
+  const double uprightFoot = UprightFootWithin(SU + PH / 4, uprightWidth, H);
   const std::vector<double> uprightXs = {uprightX, uprightX + uprightHeight, uprightX + uprightHeight, uprightX};
   const std::vector<double> uprightYs = {uprightFoot - uprightWidth, uprightFoot - uprightWidth, uprightFoot,
                                          uprightFoot};

@@ -32,13 +32,13 @@ class PeakFitModel : public FitModel {
   int LinkSource(int k) const override { return LinkedPeakSource(scale_, peakCount_, k); }
   // Not with the Shirley or loss term of a fitted background free.
   bool HeightsMayDrop() const override;
-
- protected:
   // A free height (or Gauss-Lorentz share) never rests on 0: a line of
   // height 0 has no derivatives by its shape, and the Shirley and loss terms
   // built from it vanish. Such an entry at or below 0 is lifted to
   // kFreeFloor before the limits take it (a lower limit above it still holds).
   static constexpr double kFreeFloor = 1e-4;
+
+ protected:
   void FloorFree(double* p, int k) const;
   // The fitted background at `channel` (0 when it is not fitted).
   double Background(const double* p, int channel) const;

@@ -21,6 +21,7 @@
 #include "fit/fit_format.h"
 #include "fit/fit_vector.h"
 #include "fit/lm_fit.h"
+#include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
 #include "fit/window_fit.h"
 #include "fiterrors/error_model.h"
@@ -305,9 +306,9 @@ namespace {
 
 // The value at which the fit keeps a free height, partner ratio, Lorentz
 // share or width that a step takes to a lower limit of 0 or below: it lifts
-// the entry to 1e-4 rather than let it rest on 0 (PeakFitModel::kFreeFloor).
-// Such an entry rests on its limit 0.
-constexpr double kLiftedOffZero = 1e-4;
+// the entry to kFreeFloor rather than let it rest on 0. Such an entry rests
+// on its limit 0.
+constexpr double kLiftedOffZero = PeakFitModel::kFreeFloor;
 
 // Whether entry k of x lies on one of the user's limits (the fit arrays'
 // FitLowerLimits and FitUpperLimits), or, for a lower limit of 0, where the

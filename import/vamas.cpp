@@ -105,6 +105,10 @@ bool IsOneOf(std::string_view s, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+// The experiment modes whose blocks the reader takes; a file of another
+// mode reads nothing.
+bool ModeTaken(std::string_view mode) { return IsOneOf(mode, {"NORM", "MAP", "SDP"}); }
+
 // Block items that an inclusion or exclusion list names, numbered from 1.
 constexpr int kBlockItems = 43;
 
@@ -289,7 +293,7 @@ VamasFile ParseVamas(std::string_view text, const VamasKeep& keep) {
     file.Mode = TextItem(lines, "the experiment mode");
     HeaderInfo header;
     header.mode = std::string(TrimView(file.Mode));
-    if (!IsOneOf(header.mode, {"NORM", "MAP", "SDP"})) return file;
+    if (!ModeTaken(header.mode)) return file;
     file.ScanMode = std::string(TrimView(lines.Next("the scan mode")));
     header.regular = file.ScanMode != "IRREGULAR";
     file.RegionCount = Count(lines, "the number of spectral regions");
@@ -488,8 +492,7 @@ void ImportVamas(int w, int command) {
   // A well-formed file of a mode the reader takes whose block count is 0
   // holds no spectrum: it is refused, named. (A mode the reader does not
   // take reads nothing, without a word.)
-  const bool modeTaken = mode == "NORM" || mode == "MAP" || mode == "SDP";
-  if (file.Status == VamasStatus::Ok && file.BlocksRead == 0 && modeTaken) {
+  if (file.Status == VamasStatus::Ok && file.BlocksRead == 0 && ModeTaken(mode)) {
     NoteUnreadableImportFile(G.FileDialogResult);
     RefuseImportFile(w);
     return;

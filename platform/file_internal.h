@@ -43,6 +43,11 @@ int SyncFolderEntries(const std::filesystem::path& folder);
 // unique, and short enough for any file name. RemoveLeftoverTemporaries
 // knows the form (temporary_files.cpp).
 std::filesystem::path TemporaryName(const std::filesystem::path& folder, const std::string& stem);
+// A new, empty temporary file of this process beside `target` (TemporaryName),
+// made without following a link and opened for writing: its descriptor,
+// with its name in `temporary`; -1 with errno set when none can be made
+// (the step hook's error, or the system's other than a name already taken).
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& temporary);
 // What follows a temporary name when an old file is set aside under it.
 constexpr const char* kBackupEnding = ".old";
 

@@ -16,22 +16,11 @@ namespace fs = std::filesystem;
 namespace plat {
 
 NamedTemporaryFile::NamedTemporaryFile(const std::string& path) {
-  const fs::path target = detail::Native(path);
-  int code = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path temporary = detail::TemporaryName(target.parent_path(), target.filename().string());
-    code = detail::Step(FileStep::Create, temporary);
-    if (code != 0) break;
-    const int fd = detail::OpenAt(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      name_ = ProgramPath(temporary.string());
-      return;
-    }
-    code = errno;
-    if (code != EEXIST) break;
-  }
-  throw FileError("cannot make a temporary file beside the file", path, code);
+  fs::path temporary;
+  const int fd = detail::CreateTemporaryBeside(detail::Native(path), temporary);
+  if (fd < 0) throw FileError("cannot make a temporary file beside the file", path, errno);
+  ::close(fd);
+  name_ = ProgramPath(temporary.string());
 }
 
 NamedTemporaryFile::~NamedTemporaryFile() { detail::UnlinkAt(detail::Native(name_)); }

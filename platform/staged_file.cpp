@@ -29,16 +29,14 @@ StagedFile::StagedFile(std::string target) : target_(std::move(target)) {
     if (::faccessat(at.folder, at.name.c_str(), W_OK, 0) != 0)
       throw FileError(Reason("cannot write the file"), target_, errno);
   }
-  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-    temporary_ = TemporaryName(destination_.parent_path(), destination_.filename().string());
-    errno = Step(FileStep::Create, temporary_);
-    if (errno != 0) break;
-    const int fd = OpenAt(temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    if (fd >= 0) {
-      file_ = ::fdopen(fd, "wb");
-      if (!file_) ::close(fd);
+  if (const int fd = CreateTemporaryBeside(destination_, temporary_); fd >= 0) {
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+      const int code = errno;
+      ::close(fd);
+      UnlinkAt(temporary_);
+      errno = code;
     }
-    if (!file_ && errno != EEXIST) break;
   }
   if (!file_) {
     const int code = errno;

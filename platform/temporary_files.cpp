@@ -1,6 +1,7 @@
 // The names of the writers' temporary files, and the removal of those that
 // writers of processes that no longer run left behind (a program killed
 // while it wrote).
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +20,19 @@ fs::path detail::TemporaryName(const fs::path& folder, const std::string& stem) 
   static std::atomic<unsigned> counter{0};
   return folder / ("." + stem.substr(0, 100) + ".~" + std::to_string(::getpid()) + "-" +
                    std::to_string(counter++) + ".tmp");
+}
+
+int detail::CreateTemporaryBeside(const fs::path& target, fs::path& temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = TemporaryName(target.parent_path(), target.filename().string());
+    if (const int e = Step(FileStep::Create, temporary); e != 0) {
+      errno = e;
+      return -1;
+    }
+    const int fd = OpenAt(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 namespace {

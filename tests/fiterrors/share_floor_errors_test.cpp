@@ -52,20 +52,10 @@ class ShareFloorErrors : public shelltest::ShellTest {
     fittest::PlaceCounts(kW, c.counts, kStep, kStart, &background, kExcitation);
     win.BackgroundState = 2;
     win.PeakType = G.MessageTexts[47];
-    win.PeakCount = 1;
     const double start[5] = {1800, 0.3, 300 - 61 * kStep, 2 * 6 * kStep, 0};
     const double lower[5] = {0, 0, 288, 0.1, -0.5}, upper[5] = {1e5, 1, 300, 12, 0.5};
-    for (int k = 0; k <= 4; ++k) {
-      win.ParameterValue[1][2 * k + 1] = start[k];
-      win.ParameterState[1][2 * k + 1] = k == 4 ? 1 : 0;
-      win.ParameterValue[1][2 * k + 2] = 0;
-      win.ParameterState[1][2 * k + 2] = 1;
-      for (int j : {2 * k + 1, 2 * k + 2}) {
-        win.ParameterLower[1][j] = lower[k];
-        win.ParameterUpper[1][j] = upper[k];
-      }
-    }
-    for (int i = 1; i <= 6; ++i) win.BackgroundTermFixed[i] = true;
+    fittest::SetFreeSinglet(kW, start, lower, upper);
+    win.ParameterState[1][9] = 1;  // the asymmetry fixed
     win.ErrorMethod = 1;
     G.CurrentWindow = kW;
     RedrawWindow(kW);

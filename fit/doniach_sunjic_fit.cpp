@@ -21,20 +21,12 @@ namespace {
 
 // The narrowest Gaussian half width, in channels.
 constexpr double kGaussianFloor = 0.5;
-// The narrowest Lorentz half width of a free line (main or partner), in
-// channels, as narrow as the Gaussian's. Far below a channel the sampled
-// line collapses: its curve is the broadened spike at the channel nearest
-// its centre, the same whatever its width (the line's values beside the
-// spike all scale with the width, so that its curve, scaled to its height,
-// keeps (width/distance)^2 of them) and whatever its position within that
-// channel. Its difference quotients by width and position then vanish, and
-// the fit could not leave. Below half a channel the spike still changes its
-// height manyfold as the centre moves within its channel (26-fold at a tenth
-// of a channel, twofold at a half), so that chi-square is rough in the
-// position: the steps zig-zag across the channel, and a two-line fit with
-// the fitted background crept at a thousandth of chi-square per trial and
-// ended at 7,567 where a bounded solver reaches 232.
-constexpr double kLorentzFloor = 0.5;
+// The floors of the Lorentz half widths, in channels: a free line's
+// (negative widths come back as this), and a partner's (its width ratio
+// comes back as this over the main width); in a relative table peak 1's
+// width, a later peak's width ratio and every partner's.
+constexpr double kLorentzFloor = 1e-6;
+constexpr double kRelativeLorentzFloor = 1e-4;
 // An entry this share of its limit (of 1, for a limit nearer 0) or less
 // from that limit lies on it.
 constexpr double kHair = 1e-12;
@@ -58,21 +50,16 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
   const int j = (k - 1) % 10;
   const bool later = relative_ && k > 10;
   if (j == kPartnerWidth) {
-    // A partner's Lorentz width down to the floor.
-    const double width = p[k - 1] * (later ? p[7] : 1.0);
+    // A partner's Lorentz width ratio down to its floor over the width it
+    // multiplies.
+    const double width = p[k - 1];
     if (!doublet_ || !(width > 0.0)) return false;
-    *low = kLorentzFloor / width;
+    *low = (relative_ ? kRelativeLorentzFloor : kLorentzFloor) / width;
     *high = std::numeric_limits<double>::infinity();
     return true;
   }
-  if (j == kPartnerPosition) {
-    // A partner's centre within the spectrum.
-    if (!doublet_) return false;
-    const double centre = CentreOf(p, k - 5);
-    *low = 1.0 - centre;
-    *high = pointCount_ - centre;
-    return true;
-  }
+  // A splitting has no limit.
+  if (j == kPartnerPosition) return false;
   *low = lower_[k];
   *high = upper_[k];
   switch (j) {
@@ -84,7 +71,7 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
       *low = std::max(*low, relative_ ? 1e-4 : kGaussianFloor);
       return true;
     case kWidth:
-      *low = std::max(*low, later ? (p[7] > 0.0 ? kLorentzFloor / p[7] : 0.0) : kLorentzFloor);
+      *low = std::max(*low, relative_ ? kRelativeLorentzFloor : kLorentzFloor);
       return true;
     case kAsymmetry:
       *low = std::max(*low, 0.0);
@@ -110,18 +97,6 @@ void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
     if (std::isfinite(low) && p[k] > low && p[k] - low <= kHair * std::max(std::fabs(low), 1.0)) p[k] = low;
     if (std::isfinite(high) && p[k] < high && high - p[k] <= kHair * std::max(std::fabs(high), 1.0)) p[k] = high;
   }
-}
-
-void DoniachSunjicFitModel::FloorLorentzWidths(double* p, int D, double factor) const {
-  // A free width (or the first peak's width a relative one multiplies) below
-  // the floor is raised to it; then a free partner ratio whose partner would
-  // fall below it, and the width of a peak whose partner ratio is fixed or
-  // copies peak 1's.
-  if (!Fixed(D + 6) && p[D + 6] * factor < kLorentzFloor && factor > 0.0) p[D + 6] = kLorentzFloor / factor;
-  const double width = p[D + 6] * factor;
-  if (!doublet_ || !(width > 0.0) || width * p[D + 7] >= kLorentzFloor) return;
-  if (!FloorFreePartnerWidth(p, D, width, kLorentzFloor) && !Fixed(D + 6) && p[D + 7] > 0.0)
-    p[D + 6] = kLorentzFloor / (factor * p[D + 7]);
 }
 
 double DoniachSunjicFitModel::CentreOf(const double* p, int D) const {
@@ -150,12 +125,10 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
     if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
     if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
     if (Linked(D + 5)) p[D + 5] = p[6];
-    KeepPartnerInSpectrum(p, D);
     ClampToLimits(p, D + 6);
     if (p[D + 6] < 0.0) p[D + 6] = 1e-6;
     if (p[D + 7] * p[D + 6] < 0.0) p[D + 7] = 1e-6 / p[D + 6];
     if (Linked(D + 7)) p[D + 7] = p[8];
-    FloorLorentzWidths(p, D, 1.0);
     ClampToLimits(p, D + 8);
     if (p[D + 9] * p[D + 8] > 0.5) p[D + 9] = 0.5 / p[D + 8];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
@@ -186,8 +159,6 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   if (p[3] <= 0.0) p[3] = 1e-4;
   if (p[4] <= 0.0) p[4] = 1e-4;
   LimitPositionAndWidths(p, 1);
-  KeepPartnerInSpectrum(p, 1);
-  FloorLorentzWidths(p, 1, 1.0);
   if (p[9] * p[10] > 0.5) p[10] = 0.5 / p[9];
   if (p[9] < 0.0) p[9] = 0.0;
   if (p[10] < 0.0) p[10] = 0.0;
@@ -201,8 +172,6 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (Linked(D + 3)) p[D + 3] = p[4];
     LimitPositionAndWidths(p, D);
-    KeepPartnerInSpectrum(p, D);
-    FloorLorentzWidths(p, D, p[7]);
     if (p[D + 8] * p[9] > 0.5) p[D + 8] = 0.5 / p[9];
     if (p[D + 8] < 0.0) p[D + 8] = 0.0;
     if (p[D + 8] * p[D + 9] * p[9] > 0.5) p[D + 9] = 0.5 / (p[D + 8] * p[9]);

@@ -190,7 +190,8 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
       high = kNone;
       break;
     case kPartnerPosition:
-      return doublet_ ? SplittingRoom(p, k, up) : kNone;
+      // A splitting has no limit.
+      return kNone;
     case kShape:
       low = std::max(low, kFreeFloor);
       high = std::min(ShareCeiling(p, k - kShape), LinkedShareLimit(p, k - kShape));
@@ -202,7 +203,7 @@ double GaussLorentzFitModel::RoomToLimit(const double* p, int k, bool up) const 
       low = std::max(low, 0.0);
       break;
     case kPartnerWidth: {
-      // A free ratio down to the partner's floor.
+      // A free ratio down to its floor: the partner 1e-4 of a channel wide.
       const double width = WidthOf(p, k - kPartnerWidth);
       if (!doublet_ || !(width > 0.0)) return kNone;
       low = kPartnerWidthFloor / width;
@@ -230,8 +231,6 @@ void GaussLorentzFitModel::ApplyLimits(double* p) {
       p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
     }
     LimitPositionAndWidths(p, D);
-    if (doublet_) FloorFreePartnerWidth(p, D, WidthOf(p, D), kPartnerWidthFloor);
-    KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
   const int N = 10 * peakCount_;
@@ -317,8 +316,6 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
   if (p[4] < 0.0) p[4] = 1e-4;
   if (p[3] * p[4] > 1.0) p[4] = 1.0 / p[3];
   LimitPositionAndWidths(p, 1);
-  if (doublet_) FloorFreePartnerWidth(p, 1, WidthOf(p, 1), kPartnerWidthFloor);
-  KeepPartnerInSpectrum(p, 1);
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
     LimitHeightsAndShareFloor(p, D);
@@ -331,11 +328,7 @@ void GaussLorentzRelativeFitModel::ApplyLimits(double* p) {
       p[D + 3] = p[4];
       p[D + 2] = std::min(p[D + 2], LinkedShareLimit(p, D));
     }
-    // Peak 1's partner width, which a linked one takes, is above 0 already,
-    // so the floor of the partner width and the link may come in either order.
     LimitPositionAndWidths(p, D);
-    if (doublet_) FloorFreePartnerWidth(p, D, WidthOf(p, D), kPartnerWidthFloor);
-    KeepPartnerInSpectrum(p, D);
     if (Linked(D + 9)) p[D + 9] = p[10];
   }
   const int N = 10 * peakCount_;

@@ -90,6 +90,16 @@ class FitModel {
   virtual double MovingLimit(const double* /*p*/, int /*k*/, int* /*toward*/, double* /*rate*/) const {
     return std::numeric_limits<double>::infinity();
   }
+  // The lowest value one trial may take entry k to from the accepted set
+  // `old` (minus infinity where none).
+  virtual double StepFloor(const double* /*old*/, int /*k*/) const {
+    return -std::numeric_limits<double>::infinity();
+  }
+  // The value of entry k that makes the line it widens `channels` wide (0
+  // where k widens no line): a line collapsed far below a channel, whose
+  // curve no longer changes with its width, is tried wider
+  // (LevenbergMarquardt's guarantee at a round's end).
+  virtual double WidthEntryFor(const double* /*p*/, int /*k*/, double /*channels*/) const { return 0.0; }
   // Limits of the peak entries (0..N) and the scales (0..P) of a peak model;
   // kept by pointer, so they must outlive the fit.
   virtual void SetLimits(const double* /*lower*/, const double* /*upper*/, const double* /*scale*/) {}
@@ -289,6 +299,33 @@ class LevenbergMarquardt {
   // the entries that meet it (hits_) onto it rather than just inside it:
   // near a minimum, unless one of them is a height.
   bool OnTheLimit(const FitModel& model) const;
+  // Raises each entry of trial p to the lowest value one trial may take it
+  // to from the accepted set (FitModel::StepFloor).
+  void KeepStepFloors(const FitModel& model, double* p) const;
+  // The guarantee at the accepted set p (fit/lm_fit_guarantee.cpp): a
+  // collapsed line tried wider, else the projected scaled-gradient step
+  // with its line search where it promises a fall that counts; true when p
+  // moved to a lower chi-square (trialReducedChi2).
+  bool Guarantee(FitModel& model, const FitData& data, double* p);
+  bool WidenCollapsedLine(FitModel& model, const FitData& data, double* p);
+  // The projected scaled-gradient step of gradient g (half the slope of
+  // chi-square, as gradient_) with its line search; `counts` tells whether
+  // it promised a fall that counts.
+  bool ProjectedGradientStep(FitModel& model, const FitData& data, double* p, const std::vector<double>& g,
+                             bool* counts);
+  // Half the slope of chi-square at the accepted set p by central
+  // differences (one-sided at a limit), into slopes_.
+  void CentralGradient(FitModel& model, const FitData& data, const double* p);
+  std::vector<double> slopes_;
+  // Whether the last guarantee's step came from the central differences:
+  // the model's own derivatives had pointed uphill there.
+  bool rescued_ = false;
+  // Evaluates `candidate` (one trial); takes it into p when chi-square falls
+  // by at least kArmijoShare of `linearFall`.
+  bool TakeIfLower(FitModel& model, const FitData& data, double* p, const double* candidate,
+                   double linearFall);
+  // Whether the guarantee was tried at the present accepted set.
+  bool guaranteeTried_ = false;
   // At the end of a round, puts the entries that the step presses against
   // their limits onto them, unless chi-square would rise by more than a
   // negligible share.

@@ -17,6 +17,7 @@ namespace sorvan {
 void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   unsolved_ = false;
   TrialStepWithin(model, p);
+  KeepStepFloors(model, p);
   KeepTiedEntriesOnTheirLimits(model, p);
 }
 

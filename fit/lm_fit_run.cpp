@@ -117,6 +117,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   bent_ = false;
   lastRejected_.clear();
   lastFallShare_ = 1.0;
+  guaranteeTried_ = false;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   iteration += 1;
@@ -150,6 +151,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::LoopHead(RunState& run) {
   const FitHooks& hooks = run.hooks;
   damping *= 0.4;
   lastRejected_.clear();
+  guaranteeTried_ = false;
   acceptedReducedChi2 = trialReducedChi2;
   std::copy(p, p + P + 1, best_.begin());
   if (iteration <= 1 && round == 0) {
@@ -264,6 +266,15 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   if (Accepted(run.settings)) return Next::LoopHead;
   damping *= kDampingRise;
   if (damping == 0.0) damping = 1e-7;
+  // Damped this hard, the solved steps hardly move: a move the limits allow
+  // that still lowers chi-square is taken by the guarantee.
+  if (damping >= kGradientDamping && !guaranteeTried_) {
+    guaranteeTried_ = true;
+    std::copy(old_.begin(), old_.end(), run.p);
+    if (Guarantee(run.model, run.data, run.p)) return Next::LoopHead;
+    std::copy(old_.begin(), old_.end(), run.p);
+    trialReducedChi2 = acceptedReducedChi2;
+  }
   // Steps damped this far change nothing: the accepted set is the best the
   // fit can reach, and the fit ends with it.
   if (damping > kSingularDamping || !std::isfinite(damping)) {
@@ -285,6 +296,22 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   // The entries the step presses against their limits end on them, so that
   // the error runs see them on their limits.
   PutPressedEntriesOnTheirLimits(run.model, run.data, p);
+  // A round that ends where the iteration's own steps came to rest (every
+  // entry converged, the damping past all reason, the trials run out) ends
+  // after the guarantee's step where a move the limits allow still lowers
+  // chi-square by more than a negligible share. A round ended by the
+  // iteration limit ends where its trials took it.
+  const bool atRest = convergedCount == variables_ || run.stalled || iteration > kMaxTrials;
+  if (atRest && lastKey != KeyEscape && !guaranteeTried_) {
+    guaranteeTried_ = true;
+    trialReducedChi2 = acceptedReducedChi2 = Evaluate(run.model, run.data, p).unscaledReducedChiSquare;
+    // Where the model's own derivatives had pointed uphill, the steps built
+    // on them go on from the guarantee's step within the round.
+    if (Guarantee(run.model, run.data, p) && rescued_ && iteration <= kMaxTrials) {
+      run.stalled = false;
+      return Next::LoopHead;
+    }
+  }
   if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(run.model, run.data, p));
   ++round;
   if (round < run.settings.fitRounds && lastKey != KeyEscape && !run.stalled) {

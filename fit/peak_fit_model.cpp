@@ -3,6 +3,7 @@
 // and its derivatives, and the limits of positions and widths.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "fit/background_terms.h"
@@ -94,21 +95,29 @@ void PeakFitModel::LimitPositionAndWidths(double* p, int D) const {
   ClampToLimits(p, D + 8);
 }
 
-void PeakFitModel::KeepPartnerInSpectrum(double* p, int D) const {
-  if (!doublet_ || Fixed(D + 5) || Linked(D + 5)) return;
-  const double centre = CentreOf(p, D);
-  p[D + 5] = std::clamp(p[D + 5], 1.0 - centre, pointCount_ - centre);
+double PeakFitModel::LineWidth(const double* p, int k) const {
+  if (k > 10 * peakCount_) return 0.0;
+  const int j = (k - 1) % 10;
+  const int D = k - j;
+  if (j == kWidth) return WidthOf(p, D);
+  if (j == kPartnerWidth && doublet_) return WidthOf(p, D) * p[k];
+  return 0.0;
 }
 
-bool PeakFitModel::FloorFreePartnerWidth(double* p, int D, double width, double floor) const {
-  if (Fixed(D + kPartnerWidth) || Linked(D + kPartnerWidth)) return false;
-  if (width > 0.0 && width * p[D + kPartnerWidth] < floor) p[D + kPartnerWidth] = floor / width;
-  return true;
+double PeakFitModel::StepFloor(const double* old, int k) const {
+  constexpr double kNone = -std::numeric_limits<double>::infinity();
+  if (Fixed(k) || Linked(k)) return kNone;
+  const double width = LineWidth(old, k);
+  if (!(width > 0.0) || !(old[k] > 0.0)) return kNone;
+  // The entry scales its line's width: a tenth of it, or the entry that
+  // makes the line one channel wide when that is lower.
+  return old[k] * std::min(0.1, 1.0 / width);
 }
 
-double PeakFitModel::SplittingRoom(const double* p, int k, bool up) const {
-  const double centre = CentreOf(p, k - 5);
-  return up ? pointCount_ - centre - p[k] : p[k] - (1.0 - centre);
+double PeakFitModel::WidthEntryFor(const double* p, int k, double channels) const {
+  if (Fixed(k) || Linked(k)) return 0.0;
+  const double width = LineWidth(p, k);
+  return width > 0.0 && p[k] > 0.0 ? p[k] * channels / width : 0.0;
 }
 
 }  // namespace sorvan

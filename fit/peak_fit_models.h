@@ -37,8 +37,22 @@ class PeakFitModel : public FitModel {
   // built from it vanish. Such an entry at or below 0 is lifted to
   // kFreeFloor before the limits take it (a lower limit above it still holds).
   static constexpr double kFreeFloor = 1e-4;
+  // A line's width (main or partner) below a channel shrinks at most
+  // tenfold in one trial: far below a channel the sampled line is the spike
+  // at its nearest channel whatever its width, with no derivative by the
+  // width to come back with, and a step that threw it there would leave it.
+  double StepFloor(const double* old, int k) const override;
+  // The value of a free width entry (a main line's or a partner's width
+  // ratio) that makes its line `channels` wide; 0 for another entry.
+  double WidthEntryFor(const double* p, int k, double channels) const override;
+  // The half width in channels of the line that entry k widens (0 for an
+  // entry that is no width).
+  double LineWidth(const double* p, int k) const;
 
  protected:
+  // The half width of the main line of the peak at base D (for a later peak
+  // of a relative table, its ratio times peak 1's width).
+  virtual double WidthOf(const double* p, int D) const { return p[D + kWidth]; }
   void FloorFree(double* p, int k) const;
   // The fitted background at `channel` (0 when it is not fitted).
   double Background(const double* p, int channel) const;
@@ -69,20 +83,6 @@ class PeakFitModel : public FitModel {
   // The centre channel of the main line of the peak at base D (a later
   // peak of a relative table adds peak 1's position to its offset).
   virtual double CentreOf(const double* p, int D) const { return p[D + 4]; }
-  // Keeps the partner centre of the peak at base D within the spectrum: a
-  // free splitting that took it outside left a curve that, scaled to its
-  // largest value inside, is the far tail's slow slope (or nothing), with no
-  // derivative by the splitting to bring it back, trading against the
-  // background; its partner height ratio then drifted onto its floor.
-  void KeepPartnerInSpectrum(double* p, int D) const;
-  // The room of the splitting at entry k (base D = k - 5) up or down before
-  // its partner's centre leaves the spectrum.
-  double SplittingRoom(const double* p, int k, bool up) const;
-  // Raises the partner width ratio of the peak at base D, when it is free
-  // (neither fixed nor linked), so that the partner, `width` (the main
-  // line's width) times the ratio, is at least `floor` wide; false when the
-  // ratio is not free and was left as it is.
-  bool FloorFreePartnerWidth(double* p, int D, double width, double floor) const;
   int peakCount_;
   bool doublet_;
   bool backgroundFitted_;
@@ -126,22 +126,16 @@ class GaussLorentzFitModel : public PeakFitModel {
   // A Lorentz share on its floor.
   bool StuckOnLimit(int k, bool up) const override;
   // The room of a height, free partner height ratio, Lorentz share,
-  // position, width, asymmetry, free splitting (its partner's centre within
-  // the spectrum) or free partner width ratio (down to the partner's floor)
-  // within its limits and floors, and of E above 0.
+  // position, width, asymmetry or free partner width ratio (down to the
+  // partner's floor) within its limits and floors, and of E above 0.
   double RoomToLimit(const double* p, int k, bool up) const override;
   // A doublet's partner share ratio up to 1 over its share, and the share of
   // a later peak whose ratio is linked to peak 1's up to 1 over that ratio.
   double MovingLimit(const double* p, int k, int* toward, double* rate) const override;
   const std::vector<double>& Shirley() const { return shirley_; }
-  // The narrowest half width of a doublet's partner whose width ratio is
-  // free, in channels (as the Doniach-Sunjic lines' floors). Far below a
-  // channel the product line is nothing at every channel but the one it may
-  // sit on: it has no derivatives by its width, position or share, and a
-  // ratio a step threw there (to 3e-5) stayed, the partner gone; of 150
-  // seeded doublets with the fitted background, 33 ended so, at 50 to 250
-  // times the chi-square of the lines the counts were drawn from.
-  static constexpr double kPartnerWidthFloor = 0.5;
+  // The narrowest half width of a doublet's partner, in channels: a
+  // negative width ratio comes back as this over the main width.
+  static constexpr double kPartnerWidthFloor = 1e-4;
   // Times the peak sum and the Shirley and loss terms were built (for tests
   // and benchmarks of the work per step).
   int TermBuilds() const { return termBuilds_; }
@@ -176,9 +170,6 @@ class GaussLorentzFitModel : public PeakFitModel {
   // nothing below 1e-4; a partner height linked to peak 1's takes it. The
   // share's upper bound differs between the tables and is the caller's.
   void LimitHeightsAndShareFloor(double* p, int D) const;
-  // The half width of the main line of the peak at base D (for a later peak
-  // of a relative table, its ratio times peak 1's width).
-  virtual double WidthOf(const double* p, int D) const { return p[D + kWidth]; }
   std::vector<double> peakSum_;
   // The peak entries the terms were last built for.
   std::vector<double> termsFor_;
@@ -253,6 +244,9 @@ class CurvePeakFitModel : public PeakFitModel {
   bool relative_ = false;
   // The absolute entries of peak `peak` (1..n) of p.
   void PeakEntries(const double* p, int peak, double* entries) const;
+  double WidthOf(const double* p, int D) const override {
+    return p[D + kWidth] * (relative_ && D > 1 ? p[7] : 1.0);
+  }
   void EvaluatePeak(const double* entries, double* curve);
   void EvaluateAll(const double* p);
   // The Shirley and loss terms of a fitted background from the peak sum of
@@ -279,8 +273,8 @@ class CurvePeakFitModelOf : public CurvePeakFitModel {
 
 // The Doniach-Sunjic model of independent peaks (singlets or doublets): the
 // shape entry is the Gaussian half width, the width entry the Lorentz half
-// width, in channels; its limits keep the line and its partner at least half
-// a channel wide and the asymmetry within 0..1/2 of the width.
+// width, in channels; its limits keep the Gaussian and its partner's at
+// least half a channel wide and the asymmetry within 0..1/2 of the width.
 class DoniachSunjicFitModel : public CurvePeakFitModel {
  public:
   DoniachSunjicFitModel(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted,
@@ -315,11 +309,6 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // is held while the step presses it outward and let go when it points
   // inside.
   void OntoLimitsAHairAway(double* p) const;
-  // Keeps the Lorentz half widths of the peak at base D, its main line's
-  // (entry D+6 times `factor`: 1, or peak 1's width for a later peak of a
-  // relative table) and its partner's, at or above the floor below which a
-  // line collapses to the spike at its nearest channel.
-  void FloorLorentzWidths(double* p, int D, double factor) const;
   double CentreOf(const double* p, int D) const override;
 };
 

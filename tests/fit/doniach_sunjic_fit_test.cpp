@@ -101,14 +101,14 @@ TEST(DoniachSunjicFit, LimitsKeepBroadeningAndAsymmetryInRange) {
   DoniachSunjicFitModel model(2, true, false, 50, 1, 50, 0.1);
   model.SetLimits(lower.data(), upper.data(), scale.data());
   const double first[10] = {100, 0.5, 0.2, 1.0, 20, 5, -1, 2, 0.4, 2.0};
-  const double second[10] = {50, 0.5, 3.0, 0.1, 30, 5, 2, 1e-7, -0.2, 1};
+  const double second[10] = {50, 0.5, 3.0, 0.1, 30, 5, 2, -1, -0.2, 1};
   std::copy(first, first + 10, p.begin() + 1);
   std::copy(second, second + 10, p.begin() + 11);
   model.ApplyLimits(p.data());
   EXPECT_EQ(p[3], 0.5);                 // Gaussian below half a channel
   EXPECT_DOUBLE_EQ(p[13] * p[14], 0.5);  // partner Gaussian lifted to half a channel
-  EXPECT_EQ(p[7], 0.5);                 // negative Lorentz width: half a channel
-  EXPECT_DOUBLE_EQ(p[17] * p[18], 0.5);  // collapsed partner Lorentz width lifted to it
+  EXPECT_EQ(p[7], 1e-6);                 // negative Lorentz width: its floor
+  EXPECT_DOUBLE_EQ(p[17] * p[18], 1e-6);  // negative partner Lorentz width: its floor
   EXPECT_DOUBLE_EQ(p[9] * p[10], 0.5);   // partner asymmetry cut back
   EXPECT_EQ(p[19], 0.0);                // negative asymmetry
 }

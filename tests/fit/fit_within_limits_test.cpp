@@ -10,10 +10,6 @@
 // at the truth. Free, the fit could stay where the held fit ends, so after
 // the fit and three presses of Fit again it must end no higher than the
 // held fit (to 1 %), and no main entry may end outside the user's limits.
-// Both tests are disabled: the fit as it is holds a free Lorentz width and a
-// free partner width half a channel wide and a free splitting's partner
-// within the spectrum, and fails every row (the README says so). They are
-// kept for the fit that mends this, which enables them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,7 +191,7 @@ const LimitCase kCases[] = {
      {0, 0, 97, 0.05, 0}, {1e6, 1, 103, 3, 0}, 8},
 };
 
-TEST_F(FitWithinLimits, DISABLED_EndsWithinTheLimitsNoHigherThanWithTheEntryHeldAtTheTruth) {
+TEST_F(FitWithinLimits, EndsWithinTheLimitsNoHigherThanWithTheEntryHeldAtTheTruth) {
   unsigned seed = 7901;
   for (const LimitCase& row : kCases) {
     SCOPED_TRACE(row.name);
@@ -222,7 +218,7 @@ TEST_F(FitWithinLimits, DISABLED_EndsWithinTheLimitsNoHigherThanWithTheEntryHeld
 // held, as the spin-orbit pair has them) with A and E of the background free,
 // its Lorentz width free within 0..0.5 eV and once held at 0.02 eV. Free,
 // the fit could stay where the held fit ends.
-TEST_F(FitWithinLimits, DISABLED_RecordedRegionEndsNoHigherThanWithItsLorentzWidthHeld) {
+TEST_F(FitWithinLimits, RecordedRegionEndsNoHigherThanWithItsLorentzWidthHeld) {
   FamilyCase c;
   c.file = testsupport::SamplesDir() + "/vamas/binding-axis-lf.vms";
   if (!std::ifstream(c.file)) GTEST_SKIP() << "sample files not found below " << testsupport::SamplesDir();

@@ -176,8 +176,9 @@ TEST(LevenbergMarquardtRounds, EscapeAfterRejectedTrialKeepsBestAcceptedParamete
   EXPECT_LE(problem.engine.trialReducedChi2, problem.engine.acceptedReducedChi2);
 }
 
-// A model whose chi-square rises on every step: each round must still end on
-// the start values, never on a worse trial.
+// A model whose chi-square rises on every move from the start (its
+// derivatives see none of that): each round must still end on the start
+// values, never on a worse trial.
 class WorseningModel : public FitModel {
  public:
   int VariableCount() const override { return 1; }
@@ -185,7 +186,9 @@ class WorseningModel : public FitModel {
     d[1] = 1.0;
     return p[1];
   }
-  double Value(const double* p, int) override { return p[1] + (p[1] != start ? 50.0 : 0.0); }
+  double Value(const double* p, int) override {
+    return p[1] + (p[1] != start ? 50.0 + 100.0 * std::fabs(p[1] - start) : 0.0);
+  }
   void ApplyLimits(double*) override {}
   double start = 3.0;
 };
@@ -284,10 +287,11 @@ TEST(GaussLorentzLimits, LinkedPartnerEntriesFollowFirstPeakAndRatiosStayInRange
   for (int offset : {1, 3, 5, 7, 9}) EXPECT_EQ(p[11 + offset], p[1 + offset]) << offset;
 }
 
-// A free partner width ratio keeps its partner at least half a channel wide,
-// in both tables (a later peak of a relative table has its width ratio times
-// peak 1's width), and the step knows that room; a fixed ratio is left alone.
-TEST(GaussLorentzLimits, AFreePartnerWidthRatioKeepsThePartnerHalfAChannelWide) {
+// A negative partner width ratio comes back with its partner 1e-4 of a
+// channel wide, in both tables; a narrow positive one stays, the step knows
+// its room down to that floor (a later peak of a relative table has its
+// width ratio times peak 1's width), and a fixed ratio is left alone.
+TEST(GaussLorentzLimits, APartnerWidthRatioKeepsItsFloorAndNoMore) {
   const int P = 26;
   for (const bool relative : {false, true}) {
     SCOPED_TRACE(relative ? "relative" : "independent");
@@ -300,16 +304,19 @@ TEST(GaussLorentzLimits, AFreePartnerWidthRatioKeepsThePartnerHalfAChannelWide) 
       model = std::make_unique<GaussLorentzFitModel>(2, true, false, 100, 1, 100, 0.5);
     }
     model->SetLimits(lower.data(), upper.data(), scale.data());
-    const double first[10] = {100, 0.5, 0.3, 1, 30, 10, 4, 2.8e-5, 0, 1};
+    const double first[10] = {100, 0.5, 0.3, 1, 30, 10, 4, -1, 0, 1};
     const double second[10] = {relative ? 0.5 : 50, 0.5, 0.3, 1, relative ? 30.0 : 60.0, 10, relative ? 0.5 : 2,
                                1e-6, 0, 1};
     std::copy(first, first + 10, p.begin() + 1);
     std::copy(second, second + 10, p.begin() + 11);
     model->ApplyLimits(p.data());
-    EXPECT_DOUBLE_EQ(p[7] * p[8], 0.5);  // collapsed partner lifted to half a channel
-    EXPECT_EQ(p[18], 1e-6);             // a fixed ratio as set
+    EXPECT_DOUBLE_EQ(p[7] * p[8], 1e-4);  // negative ratio: the partner on its floor
+    EXPECT_EQ(p[18], 1e-6);              // a fixed ratio as set
+    p[8] = 2.8e-5;
+    model->ApplyLimits(p.data());
+    EXPECT_EQ(p[8], 2.8e-5);  // a narrow partner stays
     p[8] = 0.3;
-    EXPECT_DOUBLE_EQ(model->RoomToLimit(p.data(), 8, false), 0.3 - 0.5 / 4);
+    EXPECT_DOUBLE_EQ(model->RoomToLimit(p.data(), 8, false), 0.3 - 1e-4 / 4);
     EXPECT_TRUE(std::isinf(model->RoomToLimit(p.data(), 8, true)));
   }
 }

@@ -11,13 +11,22 @@
 // alongside (tests/fit/reference/background_offset_reference.inc): its
 // trials and final chi-square beside the independent solver's; and one
 // accepted trial (its judgement and the system built on it) with the
-// Shirley and loss terms held at 0, beside a trial alone.
+// Shirley and loss terms held at 0, beside a trial alone. Last, the fit of
+// a Doniach-Sunjic doublet with a second doublet relative to it (forward
+// differences, only smaller trials accepted) on a constant, eight seeded
+// cases started off the lines the counts were made from: its trials,
+// accepted steps, curves evaluated, linearisations and final chi-square,
+// and its best CPU time over the best of one evaluation of the model's curve
+// over the region, measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "bench/cpu_seconds.h"
 #include "fit/lm_fit.h"
 #include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
@@ -226,6 +235,155 @@ void BM_AcceptedTrialTermsHeldAtZero(benchmark::State& state) {
   state.counters["ratio_to_trial"] = accepted / static_cast<double>(state.iterations()) / trial;
 }
 BENCHMARK(BM_AcceptedTrialTermsHeldAtZero)->Arg(32767)->Unit(benchmark::kMillisecond);
+
+// Two Doniach-Sunjic doublets on 200 channels of 0.1 eV, the second relative
+// to the first (fit/peak_fit_models.h): peak 1 with its height, Gaussian and
+// Lorentz half widths, position, asymmetry, partner height ratio and
+// splitting free; peak 2 with its ratios of height, widths and asymmetry and
+// its offset free, its partner height ratio and splitting linked to peak 1's;
+// the constant of the background free. Cases 0-5 draw the lines as the
+// relative Doniach-Sunjic doublets of tools/fit_ends_judge.py do (Lorentz half
+// widths 2-4 channels); cases 6 and 7 have Lorentz half widths of 0.7-1
+// channel, whose start may lie near or below the half channel that the
+// model keeps a Lorentz width at. The counts are the model at the true entries with a deterministic
+// stand-in for counting noise; the start is off by a fifth in the heights,
+// by 0.7-1.4 times in the widths and asymmetries and by up to 3 channels in
+// the positions.
+// The model counts the curves it evaluates for the start and the trials (and
+// anything else the fit judges) and its linearisations, each of which
+// evaluates a curve per free entry and peak it moves.
+class CountedRelativeDsModel : public DoniachSunjicRelativeFitModel {
+ public:
+  using DoniachSunjicRelativeFitModel::DoniachSunjicRelativeFitModel;
+  void PrepareTrial(const double* p) override {
+    ++curves;
+    DoniachSunjicRelativeFitModel::PrepareTrial(p);
+  }
+  void Linearise(const double* p) override {
+    ++linearisations;
+    DoniachSunjicRelativeFitModel::Linearise(p);
+  }
+  int curves = 0, linearisations = 0;
+};
+
+struct RelativeDsDoublet {
+  static constexpr int kPoints = 200, kPeaks = 2, N = 10 * kPeaks, P = N + 6;
+  explicit RelativeDsDoublet(int number)
+      : target(kPoints + 1),
+        sigma(kPoints + 1),
+        truth(P + 1, 0.0),
+        start(P + 1, 0.0),
+        scale(P + 1, 0.0),
+        lower(N + 1, -1e30),
+        upper(N + 1, 1e30),
+        model(kPeaks, true, true, kPoints, 1, kPoints, 0.1) {
+    // The engine's output is fixed by the standard; the distributions of the
+    // standard library are not, so the draws are scaled here.
+    std::mt19937 engine(8700u + static_cast<unsigned>(number));
+    auto uniform = [&engine](double low, double high) { return low + (high - low) * (engine() / 4294967296.0); };
+    const bool narrow = number >= 6;
+    // Entry k free with its truth, start and limits (partner ratios held at 1
+    // unless set here).
+    auto set = [&](int k, double value, double from, double low, double high) {
+      truth[k] = value;
+      start[k] = std::min(std::max(from, low), high);
+      scale[k] = -1.0;
+      if (k <= N) lower[k] = low, upper[k] = high;
+    };
+    for (int k : {4, 8, 10, 14, 18, 20}) truth[k] = start[k] = 1.0;
+    const double height = uniform(3000, 4000), x0 = uniform(35, 50);
+    const double gauss = uniform(2, 3), lorentz = narrow ? uniform(0.7, 1.0) : uniform(2, 4);
+    set(1, height, height * uniform(0.8, 1.2), 0.0, 1e6);
+    set(3, gauss, gauss * uniform(0.7, 1.4), 0.5, 15.0);
+    set(5, x0, x0 + uniform(-3, 3), x0 - 15, x0 + 15);
+    set(7, lorentz, lorentz * uniform(0.7, 1.4), 0.0, 15.0);
+    const double asymmetry = uniform(0.05, 0.15);
+    set(9, asymmetry, asymmetry * uniform(0.7, 1.4), 0.0, 0.3);
+    const double ratio = uniform(0.4, 0.6), splitting = uniform(25, 35);
+    set(2, ratio, ratio * uniform(0.8, 1.2), -1e30, 1e30);
+    set(6, splitting, splitting + uniform(-2, 2), -1e30, 1e30);
+    const double h2 = uniform(0.3, 0.9), g2 = uniform(0.8, 1.3), offset = 100 + uniform(-3, 3);
+    const double l2 = uniform(0.8, 1.3), a2 = uniform(0.5, 1.2);
+    set(11, h2, h2 * uniform(0.8, 1.2), 0.0, 5.0);
+    set(13, g2, g2 * uniform(0.7, 1.4), 0.2, 5.0);
+    set(15, offset, offset + uniform(-3, 3), offset - 15, offset + 15);
+    set(17, l2, l2 * uniform(0.7, 1.4), 0.2, 5.0);
+    set(19, a2, a2 * uniform(0.7, 1.4), 0.0, 1.5);
+    // Peak 2's partner height ratio and splitting copy peak 1's.
+    for (int k : {12, 16}) {
+      truth[k] = truth[k - 10];
+      start[k] = start[k - 10];
+      scale[k] = 1.0;
+    }
+    const double constant = uniform(150, 250);
+    set(N + 1, constant, constant * uniform(0.8, 1.2), -1e30, 1e30);
+    model.SetLimits(lower.data(), upper.data(), scale.data());
+    model.SetTailUsed(false);
+    model.PrepareTrial(truth.data());
+    for (int x = 1; x <= kPoints; ++x) {
+      const double v = model.Value(truth.data(), x);
+      target[x] = v + std::sqrt(v) * std::sin(12.9898 * x + number);
+      sigma[x] = std::sqrt(target[x]);
+    }
+    data = FitData{target.data(), sigma.data(), 1, kPoints, scale.data(), DegreesUsedByPeaks(kPeaks, true, 1), 1};
+  }
+  std::vector<double> target, sigma, truth, start, scale, lower, upper;
+  CountedRelativeDsModel model;
+  FitData data;
+};
+
+// CPU seconds of one evaluation of the model's curve over the region at p,
+// the best of a few batches.
+double CurveSeconds(RelativeDsDoublet& c, const double* p) {
+  double best = 1e30, sum = 0;
+  for (int batch = 0; batch < 5; ++batch) {
+    const double t0 = benchsupport::ThreadCpuSeconds();
+    for (int i = 0; i < 20; ++i) {
+      c.model.PrepareTrial(p);
+      for (int x = 1; x <= c.kPoints; ++x) sum += c.model.Value(p, x);
+    }
+    best = std::min(best, (benchsupport::ThreadCpuSeconds() - t0) / 20);
+  }
+  benchmark::DoNotOptimize(sum);
+  return best;
+}
+
+void BM_RelativeDoniachSunjicDoublet(benchmark::State& state) {
+  RelativeDsDoublet c(static_cast<int>(state.range(0)));
+  LevenbergMarquardt engine(c.P, c.kPoints);
+  const double truthChi2 = engine.Evaluate(c.model, c.data, c.truth.data()).chiSquare;
+  const double reference = CurveSeconds(c, c.start.data());
+  int trials = 0;
+  FitHooks hooks;
+  hooks.afterTrial = [&trials](const double*, double) {
+    ++trials;
+    return 0;
+  };
+  std::vector<double> p;
+  double chi2 = 0, best = 1e30;
+  int curves = 0, linearisations = 0;
+  for (auto _ : state) {
+    p = c.start;
+    trials = 0;
+    c.model.curves = c.model.linearisations = 0;
+    const double t0 = benchsupport::ThreadCpuSeconds();
+    engine.Run(c.model, c.data, p.data(), FitSettings{200, 2, true}, hooks);
+    best = std::min(best, benchsupport::ThreadCpuSeconds() - t0);
+    curves = c.model.curves;
+    linearisations = c.model.linearisations;
+    chi2 = engine.Evaluate(c.model, c.data, p.data()).chiSquare;
+  }
+  state.counters["trials"] = trials;
+  state.counters["accepted_steps"] = engine.acceptedSteps;
+  state.counters["curves"] = curves;
+  state.counters["linearisations"] = linearisations;
+  state.counters["chi_square"] = chi2;
+  state.counters["truth_chi_square"] = truthChi2;
+  // The reference timed again after the fits, the better of the two kept.
+  const double curve = std::min(reference, CurveSeconds(c, c.start.data()));
+  state.counters["per_curve"] = best / curve;
+}
+BENCHMARK(BM_RelativeDoniachSunjicDoublet)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -234,6 +234,16 @@ std::map<std::string, ProjectVersion>& KnownVersions() {
   return versions;
 }
 
+// The copy folders that were there when this program last opened or saved
+// a project of theirs. Only such a folder can have gone since: a project
+// opened without its copy folder (its windows name the copies missing)
+// saves into a new one.
+// They are kept by their names on the disk.
+std::set<std::string>& CopyFoldersSeen() {
+  static std::set<std::string> seen;
+  return seen;
+}
+
 // Whether the project file at `path` no longer holds what this program
 // opened or saved there last. A file this program never had counts as its
 // own: saving over it was confirmed in the dialog.
@@ -283,6 +293,7 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   KnownVersions()[path] = version;
 
   plat::ReadWithoutLinksIn(copyFolder);
+  CopyFoldersSeen().insert(plat::NativePath(copyFolder));
   PointWindowsAtCopies(sources);
   // Nothing else is removed: a copy the new project file does not name
   // stays, for the windows of other programs, other project files of this
@@ -291,16 +302,19 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   return outcome;
 }
 
-// A copy folder that a window reads its copy from and that is no longer
-// there ("" when there is none): the project's folder was renamed, moved or
-// removed while it was open, and the copies cannot be written anywhere. (A
+// A copy folder that a window reads its copy from, that was there when the
+// project was opened or saved, and that is no longer there ("" when there is
+// none): the project's folder was renamed, moved or removed while it was
+// open, and the copies cannot be written anywhere. (A
 // source outside a copy folder that went away keeps a name of its own.)
 std::string GoneCopyFolder() {
   for (int w = 1; w <= kMaxWindows; ++w) {
     const WindowRecord& win = Win[w];
     if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
     const std::string folder = FolderOfPath(win.SourcePath);
-    if (plat::ReadsWithoutLinksIn(folder) && plat::KindOfEntry(folder) != plat::EntryKind::Folder) return folder;
+    if (plat::ReadsWithoutLinksIn(folder) && CopyFoldersSeen().count(plat::NativePath(folder)) != 0 &&
+        plat::KindOfEntry(folder) != plat::EntryKind::Folder)
+      return folder;
   }
   return {};
 }
@@ -605,6 +619,10 @@ bool LoadProjectFrom(const std::string& path) {
   // Whatever the windows read of the copy folder from now on is a copy: a
   // link put in the place of one later is not followed.
   plat::ReadWithoutLinksIn(copyFolder);
+  if (plat::KindOfEntry(copyFolder) == plat::EntryKind::Folder)
+    CopyFoldersSeen().insert(plat::NativePath(copyFolder));
+  else
+    CopyFoldersSeen().erase(plat::NativePath(copyFolder));
 
   G.ProjectPath = path;
   TakeSavedEnergyOffset(project.windows);

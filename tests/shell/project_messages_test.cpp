@@ -106,6 +106,31 @@ TEST_F(ProjectMessages, ASaveAfterTheProjectsFolderWentWritesNothing) {
   }
 }
 
+// A project opened without its copy folder (received without it, or the
+// folder removed before Open): the windows name their copies missing, and
+// Save project and Save project as write the project with a new copy
+// folder; the folder was never there, so it has not gone since.
+TEST_F(ProjectMessages, AProjectOpenedWithoutItsCopyFolderIsSaved) {
+  for (const int command : {CmdSaveProjectAs, CmdSaveProject}) {
+    SCOPED_TRACE(command == CmdSaveProject ? "Save project" : "Save project as");
+    CloseAllWindows();
+    G.ProjectPath.clear();
+    fs::remove_all(folder_->Path("projects"));
+    fs::remove_all(folder_->Path("new"));
+    MakeProject();
+    CloseAllWindows();
+    fs::remove_all(folder_->Path("projects/run"));
+    AnswerEveryMessage();
+    Open("projects/run.svr");
+    ASSERT_EQ(OpenWindowCount(), 2);
+    const std::vector<std::string> said =
+        SaveSaying(command, command == CmdSaveProjectAs ? Program("new/run.svr") : std::string());
+    for (const std::string& m : said) EXPECT_EQ(m.find("gone"), std::string::npos) << m;
+    EXPECT_TRUE(folder_->Exists(command == CmdSaveProjectAs ? "new/run.svr" : "projects/run.svr"));
+    EXPECT_TRUE(folder_->Exists(command == CmdSaveProjectAs ? "new/run" : "projects/run"));
+  }
+}
+
 // With no descriptor left to the program, File > Import of a good VAMAS
 // file names the file and the system's reason; neither "unexpected data
 // format" nor "does not exist". Once descriptors are free again, the same

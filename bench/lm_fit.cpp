@@ -244,8 +244,7 @@ BENCHMARK(BM_AcceptedTrialTermsHeldAtZero)->Arg(32767)->Unit(benchmark::kMillise
 // the constant of the background free. Cases 0-5 draw the lines as the
 // relative Doniach-Sunjic doublets of tools/fit_ends_judge.py do (Lorentz half
 // widths 2-4 channels); cases 6 and 7 have Lorentz half widths of 0.7-1
-// channel, whose start may lie near or below the half channel that the
-// model keeps a Lorentz width at. The counts are the model at the true entries with a deterministic
+// channel, whose start may lie near or below half a channel. The counts are the model at the true entries with a deterministic
 // stand-in for counting noise; the start is off by a fifth in the heights,
 // by 0.7-1.4 times in the widths and asymmetries and by up to 3 channels in
 // the positions.

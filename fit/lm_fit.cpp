@@ -32,8 +32,9 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       chosen_(variableCount + 1, 0.0),
       candidate_(variableCount + 1, 0.0),
       onLimit_(variableCount + 1, 0.0),
-      reflected_(variableCount + 1, 0.0),
-      slopes_(variableCount + 1, 0.0) {}
+      reflected_(variableCount + 1, 0.0) {
+  slopes_.assign(variableCount + 1, 0.0);
+}
 
 FitStatistics LevenbergMarquardt::Evaluate(FitModel& model, const FitData& data, const double* p) {
   model.PrepareTrial(p);

@@ -313,6 +313,12 @@ class LevenbergMarquardt {
   // it promised a fall that counts.
   bool ProjectedGradientStep(FitModel& model, const FitData& data, double* p, const std::vector<double>& g,
                              bool* counts);
+  // The fall of chi-square the projected scaled-gradient step of gradient
+  // g from x promises at its best length, or 0 where that is negligible;
+  // its direction is left in reflected_, its slope and curvature in slope_
+  // and curvature_.
+  double ExpectedFall(const FitModel& model, const FitData& data, const double* x, const std::vector<double>& g);
+  double slope_ = 0.0, curvature_ = 0.0;
   // Half the slope of chi-square at the accepted set p by central
   // differences (one-sided at a limit), into slopes_.
   void CentralGradient(FitModel& model, const FitData& data, const double* p);

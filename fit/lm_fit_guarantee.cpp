@@ -53,17 +53,23 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
 
 bool LevenbergMarquardt::Guarantee(FitModel& model, const FitData& data, double* p) {
   const int P = variables_;
-  // The gradient and matrix of the accepted set p.
-  if (!std::equal(p, p + P + 1, old_.begin())) {
-    BuildSystem(model, data, p);
-    std::copy(p, p + P + 1, old_.begin());
-  }
   trialReducedChi2 = acceptedReducedChi2;
   rescued_ = false;
   // The statistics of the accepted set stay those the iteration shows when
   // no move is taken (its tries are judged by Evaluate too).
   const FitStatistics kept = statistics;
   if (WidenCollapsedLine(model, data, p)) return true;
+  // The gradient and matrix of the accepted set p. Judged first on the
+  // system the last step was solved on, a converged step away: a round
+  // that ends at a minimum builds no other.
+  if (!std::equal(p, p + P + 1, old_.begin())) {
+    if (!(ExpectedFall(model, data, old_.data(), gradient_) > 0.0)) {
+      statistics = kept;
+      return false;
+    }
+    BuildSystem(model, data, p);
+    std::copy(p, p + P + 1, old_.begin());
+  }
   bool counts = false;
   if (ProjectedGradientStep(model, data, p, gradient_, &counts)) return true;
   if (!counts) {
@@ -111,34 +117,40 @@ void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, c
   }
 }
 
-bool LevenbergMarquardt::ProjectedGradientStep(FitModel& model, const FitData& data, double* p,
-                                               const std::vector<double>& g, bool* counts) {
+double LevenbergMarquardt::ExpectedFall(const FitModel& model, const FitData& data, const double* x,
+                                        const std::vector<double>& g) {
   const int P = variables_;
-  *counts = false;
   // The scaled gradient, each entry's over its diagonal, without the
   // entries a limit holds against it.
-  double slope = 0.0;
+  slope_ = 0.0;
   for (int k = 1; k <= P; ++k) {
     reflected_[k] = 0.0;
     const double diagonal = normalSaved_[PackedIndex(k, k)];
     if (data.scale[k] == 0.0 || model.Linked(k) || g[k] == 0.0 || !(diagonal > 0.0)) continue;
     const double d = -g[k] / diagonal;
-    if (OnItsLimit(model, k, model.RoomToLimit(p, k, d > 0.0))) continue;
+    if (OnItsLimit(model, k, model.RoomToLimit(x, k, d > 0.0))) continue;
     reflected_[k] = d;
-    slope += g[k] * d;
+    slope_ += g[k] * d;
   }
-  if (!(slope < 0.0)) return false;
-  const double curvature = CurvatureProduct(reflected_.data(), reflected_.data());
+  if (!(slope_ < 0.0)) return 0.0;
+  curvature_ = CurvatureProduct(reflected_.data(), reflected_.data());
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   const double chiSquare = acceptedReducedChi2 * freedom;
-  // chi2(p + t d) = chi2(p) + 2 t g.d + t^2 d.N.d: the fall the model
-  // expects at its best t.
-  const double expected = curvature > 0.0 ? slope * slope / curvature : -2.0 * slope;
-  // Against chi-square, or the channel count where chi-square is smaller
-  // (a fit all but exact), as the iteration judges a negligible change.
+  // chi2(x + t d) = chi2(x) + 2 t g.d + t^2 d.N.d: the fall the model
+  // expects at its best t, counted against chi-square (or the channel
+  // count where chi-square is smaller, a fit all but exact), as the
+  // iteration judges a negligible change.
+  const double expected = curvature_ > 0.0 ? slope_ * slope_ / curvature_ : -2.0 * slope_;
   const double channels = data.last - data.first + 1;
-  if (!(expected > kGuaranteedShare * std::max(chiSquare, channels))) return false;
-  *counts = true;
+  return expected > kGuaranteedShare * std::max(chiSquare, channels) ? expected : 0.0;
+}
+
+bool LevenbergMarquardt::ProjectedGradientStep(FitModel& model, const FitData& data, double* p,
+                                               const std::vector<double>& g, bool* counts) {
+  const int P = variables_;
+  *counts = ExpectedFall(model, data, p, g) > 0.0;
+  if (!*counts) return false;
+  const double slope = slope_, curvature = curvature_;
   double along = curvature > 0.0 ? -slope / curvature : 1.0;
   for (int tries = 0; tries < kGuaranteeTries; ++tries, along *= kGuaranteeBacktrack) {
     for (int k = 1; k <= P; ++k) {

@@ -173,6 +173,13 @@ LevenbergMarquardt::Next LevenbergMarquardt::LoopHead(RunState& run) {
       acceptedReducedChi2 = trialReducedChi2;
       std::copy(p, p + P + 1, best_.begin());
     }
+    // A line loaded collapsed far below a channel, whose curve no longer
+    // moves with its width or position, starts a channel wide where that
+    // lowers chi-square.
+    if (WidenCollapsedLine(model, data, p)) {
+      acceptedReducedChi2 = trialReducedChi2;
+      std::copy(p, p + P + 1, best_.begin());
+    }
   }
   if (hooks.acceptedStep) hooks.acceptedStep(p);
   BuildSystem(model, data, p);
@@ -304,7 +311,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   const bool atRest = convergedCount == variables_ || run.stalled || iteration > kMaxTrials;
   if (atRest && lastKey != KeyEscape && !guaranteeTried_) {
     guaranteeTried_ = true;
-    trialReducedChi2 = acceptedReducedChi2 = Evaluate(run.model, run.data, p).unscaledReducedChiSquare;
+    acceptedReducedChi2 = trialReducedChi2;
     // Where the model's own derivatives had pointed uphill, the steps built
     // on them go on from the guarantee's step within the round.
     if (Guarantee(run.model, run.data, p) && rescued_ && iteration <= kMaxTrials) {

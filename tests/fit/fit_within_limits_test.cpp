@@ -212,6 +212,42 @@ TEST_F(FitWithinLimits, EndsWithinTheLimitsNoHigherThanWithTheEntryHeldAtTheTrut
   }
 }
 
+// A doublet whose partner is loaded collapsed (its width ratio 1e-5, a
+// partner far narrower than a channel, whose sampled curve is the spike at
+// its nearest channel whatever its width): the fit and three presses of Fit
+// again find the partner's width, ending no higher than the same fit
+// started with the partner as wide as its line (to 1 %), for both line
+// shapes.
+TEST_F(FitWithinLimits, ACollapsedPartnerFindsItsWidth) {
+  struct Row {
+    const char* name;
+    int shape;
+    Line truth;
+    double lower[5], upper[5];
+  };
+  const Row rows[] = {
+      {"Doniach-Sunjic doublet", 1, {20000, 3.0, 90.3, 2.0, 0.08, 0.5, 30.0, 1.0}, {0, 0.5, 80, 0, 0},
+       {1e6, 15, 100, 15, 0.3}},
+      {"Gauss-Lorentz doublet", 0, {20000, 0.3, 90.3, 6.0, 0, 0.5, 30.0, 1.0}, {0, 0, 80, 1, 0},
+       {1e6, 1, 100, 20, 0}},
+  };
+  unsigned seed = 7951;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Line start = row.truth;
+    start.height *= 0.9, start.centre -= 0.3, start.width *= 1.1, start.ratio = 0.45, start.splitting -= 0.5;
+    const FamilyCase wide = Drawn(row.shape, 0.1, row.truth, start, row.lower, row.upper, seed++);
+    FamilyCase collapsed = wide;
+    collapsed.p[8] = 1e-5;
+    const End fromWide = Fit(wide);
+    const End fromCollapsed = Fit(collapsed);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(fromCollapsed.outside, "");
+    EXPECT_LE(fromCollapsed.chi2, 1.01 * fromWide.chi2) << "the partner width ratio ends at " << fromCollapsed.p[8];
+    EXPECT_NEAR(fromCollapsed.p[8], row.truth.widthRatio, 0.2);
+  }
+}
+
 // A recorded region: the Si 2p lines of a sample file (0.1 eV steps, about
 // 130,000 counts at the top on a Shirley step from 20,000 to 10,500) fitted
 // as a Doniach-Sunjic doublet (partner height ratio 0.5 and splitting 0.61 eV

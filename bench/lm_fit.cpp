@@ -36,6 +36,16 @@ namespace {
 
 using namespace sorvan;
 
+// Hooks that count the trials of a fit into *trials.
+FitHooks CountingTrials(int* trials) {
+  FitHooks hooks;
+  hooks.afterTrial = [trials](const double*, double) {
+    ++*trials;
+    return 0;
+  };
+  return hooks;
+}
+
 #include "../tests/fit/reference/background_offset_reference.inc"
 
 struct TenPeaks {
@@ -108,11 +118,7 @@ void BM_FitToConvergence(benchmark::State& state) {
   LevenbergMarquardt engine(problem.P, problem.n);
   std::vector<double> p;
   int steps = 0, trials = 0;
-  FitHooks hooks;
-  hooks.afterTrial = [&trials](const double*, double) {
-    ++trials;
-    return 0;
-  };
+  const FitHooks hooks = CountingTrials(&trials);
   for (auto _ : state) {
     p = problem.start;
     trials = 0;
@@ -135,11 +141,7 @@ void BM_TenPeakSharesFit(benchmark::State& state) {
   LevenbergMarquardt engine(problem.P, problem.n);
   std::vector<double> p;
   int trials = 0;
-  FitHooks hooks;
-  hooks.afterTrial = [&trials](const double*, double) {
-    ++trials;
-    return 0;
-  };
+  const FitHooks hooks = CountingTrials(&trials);
   double chi2 = 0;
   for (auto _ : state) {
     p = problem.start;
@@ -183,11 +185,7 @@ void BM_FittedBackgroundFit(benchmark::State& state) {
   FitData data{target.data(), sigma.data(), 1, n, scale.data(), DegreesUsedByPeaks(1, false, 3), 1};
   LevenbergMarquardt engine(P, n);
   int trials = 0;
-  FitHooks hooks;
-  hooks.afterTrial = [&trials](const double*, double) {
-    ++trials;
-    return 0;
-  };
+  const FitHooks hooks = CountingTrials(&trials);
   std::vector<double> p;
   double chi2 = 0;
   for (auto _ : state) {
@@ -353,11 +351,7 @@ void BM_RelativeDoniachSunjicDoublet(benchmark::State& state) {
   const double truthChi2 = engine.Evaluate(c.model, c.data, c.truth.data()).chiSquare;
   const double reference = CurveSeconds(c, c.start.data());
   int trials = 0;
-  FitHooks hooks;
-  hooks.afterTrial = [&trials](const double*, double) {
-    ++trials;
-    return 0;
-  };
+  const FitHooks hooks = CountingTrials(&trials);
   std::vector<double> p;
   double chi2 = 0, best = 1e30;
   int curves = 0, linearisations = 0;

@@ -99,10 +99,6 @@ void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
   }
 }
 
-double DoniachSunjicFitModel::CentreOf(const double* p, int D) const {
-  return p[D + 4] + (relative_ && D > 1 ? p[5] : 0.0);
-}
-
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
   for (int peak = 0; peak < peakCount_; ++peak) {

@@ -302,30 +302,37 @@ class LevenbergMarquardt {
   // Raises each entry of trial p to the lowest value one trial may take it
   // to from the accepted set (FitModel::StepFloor).
   void KeepStepFloors(const FitModel& model, double* p) const;
-  // The guarantee at the accepted set p (fit/lm_fit_guarantee.cpp): a
-  // collapsed line tried wider, else the projected scaled-gradient step
-  // with its line search where it promises a fall that counts; true when p
-  // moved to a lower chi-square (trialReducedChi2).
-  bool Guarantee(FitModel& model, const FitData& data, double* p);
+  // What the guarantee at an accepted set did (fit/lm_fit_guarantee.cpp).
+  enum class GuaranteeStep {
+    None,            // no allowed move promised a fall that counts, or none fell
+    Taken,           // a collapsed line widened, or the scaled-gradient step
+    OnCentralSlopes  // the step of central differences: the model's own
+                     // derivatives had pointed uphill there
+  };
+  // The guarantee at the accepted set p: a collapsed line tried wider, else
+  // the projected scaled-gradient step with its line search where it
+  // promises a fall that counts. A step taken leaves p at a lower
+  // chi-square (trialReducedChi2).
+  GuaranteeStep Guarantee(FitModel& model, const FitData& data, double* p);
+  // A free line narrower than kCollapsedWidth of a channel tried a channel
+  // wide; true when that lowered chi-square (p moved).
   bool WidenCollapsedLine(FitModel& model, const FitData& data, double* p);
   // The projected scaled-gradient step of gradient g (half the slope of
-  // chi-square, as gradient_) with its line search; `counts` tells whether
-  // it promised a fall that counts.
-  bool ProjectedGradientStep(FitModel& model, const FitData& data, double* p, const std::vector<double>& g,
-                             bool* counts);
-  // The fall of chi-square the projected scaled-gradient step of gradient
-  // g from x promises at its best length, or 0 where that is negligible;
-  // its direction is left in reflected_, its slope and curvature in slope_
-  // and curvature_.
-  double ExpectedFall(const FitModel& model, const FitData& data, const double* x, const std::vector<double>& g);
-  double slope_ = 0.0, curvature_ = 0.0;
+  // chi-square, as gradient_) from x: its direction is left in reflected_;
+  // `fall` is what chi-square falls by at its best length by the linearised
+  // model, 0 where that is negligible.
+  struct GradientStep {
+    double fall = 0.0, slope = 0.0, curvature = 0.0;
+  };
+  GradientStep ScaledGradientStep(const FitModel& model, const FitData& data, const double* x,
+                                  const std::vector<double>& g);
+  // That step with its line search from p; true when chi-square fell.
+  bool SearchAlong(FitModel& model, const FitData& data, double* p, const std::vector<double>& g,
+                   const GradientStep& step);
   // Half the slope of chi-square at the accepted set p by central
   // differences (one-sided at a limit), into slopes_.
   void CentralGradient(FitModel& model, const FitData& data, const double* p);
   std::vector<double> slopes_;
-  // Whether the last guarantee's step came from the central differences:
-  // the model's own derivatives had pointed uphill there.
-  bool rescued_ = false;
   // Evaluates `candidate` (one trial); takes it into p when chi-square falls
   // by at least kArmijoShare of `linearFall`.
   bool TakeIfLower(FitModel& model, const FitData& data, double* p, const double* candidate,

@@ -16,10 +16,6 @@
 
 namespace sorvan {
 
-void LevenbergMarquardt::KeepStepFloors(const FitModel& model, double* p) const {
-  for (int k = 1; k <= variables_; ++k) p[k] = std::max(p[k], model.StepFloor(old_.data(), k));
-}
-
 bool LevenbergMarquardt::TakeIfLower(FitModel& model, const FitData& data, double* p,
                                      const double* candidate, double linearFall) {
   // Not counted as a trial of the round: the trial count and the rounds
@@ -51,40 +47,39 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
   return false;
 }
 
-bool LevenbergMarquardt::Guarantee(FitModel& model, const FitData& data, double* p) {
+LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model, const FitData& data,
+                                                                 double* p) {
   const int P = variables_;
   trialReducedChi2 = acceptedReducedChi2;
-  rescued_ = false;
   // The statistics of the accepted set stay those the iteration shows when
   // no move is taken (its tries are judged by Evaluate too).
   const FitStatistics kept = statistics;
-  if (WidenCollapsedLine(model, data, p)) return true;
+  auto none = [&] {
+    statistics = kept;
+    trialReducedChi2 = acceptedReducedChi2;
+    return GuaranteeStep::None;
+  };
+  if (WidenCollapsedLine(model, data, p)) return GuaranteeStep::Taken;
   // The gradient and matrix of the accepted set p. Judged first on the
   // system the last step was solved on, a converged step away: a round
   // that ends at a minimum builds no other.
   if (!std::equal(p, p + P + 1, old_.begin())) {
-    if (!(ExpectedFall(model, data, old_.data(), gradient_) > 0.0)) {
-      statistics = kept;
-      return false;
-    }
+    if (!(ScaledGradientStep(model, data, old_.data(), gradient_).fall > 0.0)) return none();
     BuildSystem(model, data, p);
     std::copy(p, p + P + 1, old_.begin());
   }
-  bool counts = false;
-  if (ProjectedGradientStep(model, data, p, gradient_, &counts)) return true;
-  if (!counts) {
-    statistics = kept;
-    return false;
-  }
+  const GradientStep step = ScaledGradientStep(model, data, p, gradient_);
+  if (!(step.fall > 0.0)) return none();
+  if (SearchAlong(model, data, p, gradient_, step)) return GuaranteeStep::Taken;
   // The model's derivatives may be forward differences of a step set by
   // each entry's size: where a line is narrower than that step its curve
   // bends within it, and the gradient they give can point uphill (chi-square
   // then rose at every length the search tried). Central differences of
   // chi-square itself, at a step far finer, give its slope.
   CentralGradient(model, data, p);
-  rescued_ = ProjectedGradientStep(model, data, p, slopes_, &counts);
-  if (!rescued_) statistics = kept;
-  return rescued_;
+  const GradientStep central = ScaledGradientStep(model, data, p, slopes_);
+  if (central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central)) return GuaranteeStep::OnCentralSlopes;
+  return none();
 }
 
 void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, const double* p) {
@@ -117,12 +112,13 @@ void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, c
   }
 }
 
-double LevenbergMarquardt::ExpectedFall(const FitModel& model, const FitData& data, const double* x,
-                                        const std::vector<double>& g) {
+LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const FitModel& model,
+                                                                         const FitData& data, const double* x,
+                                                                         const std::vector<double>& g) {
   const int P = variables_;
   // The scaled gradient, each entry's over its diagonal, without the
   // entries a limit holds against it.
-  slope_ = 0.0;
+  GradientStep step;
   for (int k = 1; k <= P; ++k) {
     reflected_[k] = 0.0;
     const double diagonal = normalSaved_[PackedIndex(k, k)];
@@ -130,28 +126,27 @@ double LevenbergMarquardt::ExpectedFall(const FitModel& model, const FitData& da
     const double d = -g[k] / diagonal;
     if (OnItsLimit(model, k, model.RoomToLimit(x, k, d > 0.0))) continue;
     reflected_[k] = d;
-    slope_ += g[k] * d;
+    step.slope += g[k] * d;
   }
-  if (!(slope_ < 0.0)) return 0.0;
-  curvature_ = CurvatureProduct(reflected_.data(), reflected_.data());
+  if (!(step.slope < 0.0)) return step;
+  step.curvature = CurvatureProduct(reflected_.data(), reflected_.data());
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   const double chiSquare = acceptedReducedChi2 * freedom;
   // chi2(x + t d) = chi2(x) + 2 t g.d + t^2 d.N.d: the fall the model
   // expects at its best t, counted against chi-square (or the channel
   // count where chi-square is smaller, a fit all but exact), as the
   // iteration judges a negligible change.
-  const double expected = curvature_ > 0.0 ? slope_ * slope_ / curvature_ : -2.0 * slope_;
+  const double expected =
+      step.curvature > 0.0 ? step.slope * step.slope / step.curvature : -2.0 * step.slope;
   const double channels = data.last - data.first + 1;
-  return expected > kGuaranteedShare * std::max(chiSquare, channels) ? expected : 0.0;
+  if (expected > kGuaranteedShare * std::max(chiSquare, channels)) step.fall = expected;
+  return step;
 }
 
-bool LevenbergMarquardt::ProjectedGradientStep(FitModel& model, const FitData& data, double* p,
-                                               const std::vector<double>& g, bool* counts) {
+bool LevenbergMarquardt::SearchAlong(FitModel& model, const FitData& data, double* p,
+                                     const std::vector<double>& g, const GradientStep& step) {
   const int P = variables_;
-  *counts = ExpectedFall(model, data, p, g) > 0.0;
-  if (!*counts) return false;
-  const double slope = slope_, curvature = curvature_;
-  double along = curvature > 0.0 ? -slope / curvature : 1.0;
+  double along = step.curvature > 0.0 ? -step.slope / step.curvature : 1.0;
   for (int tries = 0; tries < kGuaranteeTries; ++tries, along *= kGuaranteeBacktrack) {
     for (int k = 1; k <= P; ++k) {
       double move = along * reflected_[k];
@@ -172,7 +167,6 @@ bool LevenbergMarquardt::ProjectedGradientStep(FitModel& model, const FitData& d
     if (!(linear < 0.0)) continue;
     if (TakeIfLower(model, data, p, candidate_.data(), -2.0 * linear)) return true;
   }
-  trialReducedChi2 = acceptedReducedChi2;
   return false;
 }
 

@@ -21,6 +21,10 @@ void LevenbergMarquardt::TrialStep(FitModel& model, double* p) {
   KeepTiedEntriesOnTheirLimits(model, p);
 }
 
+void LevenbergMarquardt::KeepStepFloors(const FitModel& model, double* p) const {
+  for (int k = 1; k <= variables_; ++k) p[k] = std::max(p[k], model.StepFloor(old_.data(), k));
+}
+
 void LevenbergMarquardt::TrialStepWithin(FitModel& model, double* p) {
   const int P = variables_;
   stepShare_ = 1.0;

@@ -117,7 +117,6 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   bent_ = false;
   lastRejected_.clear();
   lastFallShare_ = 1.0;
-  guaranteeTried_ = false;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   iteration += 1;
@@ -278,7 +277,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   if (damping >= kGradientDamping && !guaranteeTried_) {
     guaranteeTried_ = true;
     std::copy(old_.begin(), old_.end(), run.p);
-    if (Guarantee(run.model, run.data, run.p)) return Next::LoopHead;
+    if (Guarantee(run.model, run.data, run.p) != GuaranteeStep::None) return Next::LoopHead;
     std::copy(old_.begin(), old_.end(), run.p);
     trialReducedChi2 = acceptedReducedChi2;
   }
@@ -314,7 +313,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     acceptedReducedChi2 = trialReducedChi2;
     // Where the model's own derivatives had pointed uphill, the steps built
     // on them go on from the guarantee's step within the round.
-    if (Guarantee(run.model, run.data, p) && rescued_ && iteration <= kMaxTrials) {
+    if (Guarantee(run.model, run.data, p) == GuaranteeStep::OnCentralSlopes && iteration <= kMaxTrials) {
       run.stalled = false;
       return Next::LoopHead;
     }

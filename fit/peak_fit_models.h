@@ -45,11 +45,10 @@ class PeakFitModel : public FitModel {
   // The value of a free width entry (a main line's or a partner's width
   // ratio) that makes its line `channels` wide; 0 for another entry.
   double WidthEntryFor(const double* p, int k, double channels) const override;
+ protected:
   // The half width in channels of the line that entry k widens (0 for an
   // entry that is no width).
   double LineWidth(const double* p, int k) const;
-
- protected:
   // The half width of the main line of the peak at base D (for a later peak
   // of a relative table, its ratio times peak 1's width).
   virtual double WidthOf(const double* p, int D) const { return p[D + kWidth]; }
@@ -80,9 +79,6 @@ class PeakFitModel : public FitModel {
   // its asymmetry within its limits; a partner position or width linked to
   // peak 1's takes it.
   void LimitPositionAndWidths(double* p, int D) const;
-  // The centre channel of the main line of the peak at base D (a later
-  // peak of a relative table adds peak 1's position to its offset).
-  virtual double CentreOf(const double* p, int D) const { return p[D + 4]; }
   int peakCount_;
   bool doublet_;
   bool backgroundFitted_;
@@ -211,7 +207,6 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   const double* PeakEntries(const double*, int peak) const override {
     return resolved_.data() + 10 * peak + 1;
   }
-  double CentreOf(const double* p, int D) const override { return p[D + 4] + (D > 1 ? p[5] : 0.0); }
   double WidthOf(const double* p, int D) const override { return p[D + kWidth] * (D > 1 ? p[7] : 1.0); }
 
  private:
@@ -309,7 +304,6 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // is held while the step presses it outward and let go when it points
   // inside.
   void OntoLimitsAHairAway(double* p) const;
-  double CentreOf(const double* p, int D) const override;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -151,21 +151,25 @@ void FitArrays::Restore() const {
   Put(upper, G.FitUpperLimits);
 }
 
+template <class Self, class Move>
+void StoredFit::EachRecordField(Self& self, WindowRecord& win, Move move) {
+  move(win.ParameterValue, self.values_);
+  move(win.HasFit, self.hasFit_);
+  move(win.FitBackgroundState, self.fitBackgroundState_);
+  move(win.BackgroundTermValue, self.terms_);
+  move(win.PeakArea, self.areas_);
+  move(win.PartnerArea, self.partnerAreas_);
+  move(win.FitChi2, self.chi2_);
+  move(win.FitReducedChi2, self.reducedChi2_);
+  move(win.FitSerialCorrelation, self.serialCorrelation_);
+  move(win.FitTrialCount, self.trialCount_);
+  move(win.ComponentMax, self.componentMax_);
+  move(win.ResidualMin, self.residualMin_);
+  move(win.ResidualMax, self.residualMax_);
+}
+
 StoredFit::StoredFit(int w) : w_(w), components_(SlotComponents[w]) {
-  const WindowRecord& win = Win[w];
-  values_ = win.ParameterValue;
-  hasFit_ = win.HasFit;
-  fitBackgroundState_ = win.FitBackgroundState;
-  terms_ = win.BackgroundTermValue;
-  areas_ = win.PeakArea;
-  partnerAreas_ = win.PartnerArea;
-  chi2_ = win.FitChi2;
-  reducedChi2_ = win.FitReducedChi2;
-  serialCorrelation_ = win.FitSerialCorrelation;
-  trialCount_ = win.FitTrialCount;
-  componentMax_ = win.ComponentMax;
-  residualMin_ = win.ResidualMin;
-  residualMax_ = win.ResidualMax;
+  EachRecordField(*this, Win[w], [](const auto& field, auto& kept) { kept = field; });
   const ColumnMatrix<double>& data = SlotData[w];
   if (data.ColUpper() >= 2) {
     for (long long i = 0; i <= data.RowUpper(); ++i) background_.push_back(data(i, 2));
@@ -173,20 +177,7 @@ StoredFit::StoredFit(int w) : w_(w), components_(SlotComponents[w]) {
 }
 
 void StoredFit::Restore() const {
-  WindowRecord& win = Win[w_];
-  win.ParameterValue = values_;
-  win.HasFit = hasFit_;
-  win.FitBackgroundState = fitBackgroundState_;
-  win.BackgroundTermValue = terms_;
-  win.PeakArea = areas_;
-  win.PartnerArea = partnerAreas_;
-  win.FitChi2 = chi2_;
-  win.FitReducedChi2 = reducedChi2_;
-  win.FitSerialCorrelation = serialCorrelation_;
-  win.FitTrialCount = trialCount_;
-  win.ComponentMax = componentMax_;
-  win.ResidualMin = residualMin_;
-  win.ResidualMax = residualMax_;
+  EachRecordField(*this, Win[w_], [](auto& field, const auto& kept) { field = kept; });
   SlotComponents[w_] = components_;
   ColumnMatrix<double>& data = SlotData[w_];
   const long long rows = static_cast<long long>(background_.size());

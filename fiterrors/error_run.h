@@ -66,6 +66,10 @@ class StoredFit {
   void Restore() const;
 
  private:
+  // Calls move(field of the record, its kept copy) for every field of the
+  // window record that the fit holds: the one list both ways use.
+  template <class Self, class Move>
+  static void EachRecordField(Self& self, WindowRecord& win, Move move);
   int w_;
   // The window record's fields of the fit.
   decltype(WindowRecord::ParameterValue) values_;

@@ -161,9 +161,10 @@ def peak_entries(v, peak, relative):
 
 def lines(v, case):
     """Each line's curve (a peak's main line, then its partner in a
-    doublet). A partner is no narrower than the floor of its width ratio:
-    1e-4 of a channel (Gauss-Lorentz, relative Doniach-Sunjic), 1e-6
-    (Doniach-Sunjic)."""
+    doublet). A partner whose width ratio is free is no narrower than the
+    floor of that ratio: 1e-4 of a channel (Gauss-Lorentz, relative
+    Doniach-Sunjic), 1e-6 (Doniach-Sunjic); with the ratio held, a
+    Doniach-Sunjic partner has the line's own floor, 1e-6."""
     out = []
     for peak in range(case["peaks"]):
         e = peak_entries(v, peak, case["relative"])
@@ -174,8 +175,9 @@ def lines(v, case):
         else:
             out.append(doniach_sunjic(e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
             if case["doublet"]:
+                free_ratio = case["scale"][10 * peak + 7] == -1.0
                 out.append(doniach_sunjic(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
-                                          1e-4 if case["relative"] else 1e-6))
+                                          1e-4 if case["relative"] and free_ratio else 1e-6))
     return out
 
 

@@ -34,6 +34,12 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       onLimit_(variableCount + 1, 0.0),
       reflected_(variableCount + 1, 0.0) {
   slopes_.assign(variableCount + 1, 0.0);
+  settled_.assign(variableCount + 1, 0.0);
+  settlingTrial_.assign(variableCount + 1, 0.0);
+  settlingScale_.assign(variableCount + 1, 0.0);
+  keptOld_.assign(variableCount + 1, 0.0);
+  keptRejected_.reserve(variableCount + 1);
+  lastRejected_.reserve(variableCount + 1);
 }
 
 FitStatistics LevenbergMarquardt::Evaluate(FitModel& model, const FitData& data, const double* p) {

@@ -315,8 +315,20 @@ class LevenbergMarquardt {
   // chi-square (trialReducedChi2).
   GuaranteeStep Guarantee(FitModel& model, const FitData& data, double* p);
   // A free line narrower than kCollapsedWidth of a channel tried a channel
-  // wide; true when that lowered chi-square (p moved).
+  // wide, as it is and after the iteration's trials from there with its
+  // width held (SettleAround); true when that lowered chi-square (p moved).
   bool WidenCollapsedLine(FitModel& model, const FitData& data, double* p);
+  // Up to kSettlingTrials damped trials of the iteration from x with entry
+  // k held (the others within their limits, as the loop's trials are),
+  // each taken where it lowers chi-square; x ends at the last one taken.
+  // Returns its reduced chi-square (unscaled, as the loop's), not finite
+  // where x itself could not be judged. The loop's own state (its damping,
+  // its last rejected trial, the share of its last fall, its system at its
+  // accepted set) is left as it was; the tries are no trials of the round.
+  double SettleAround(FitModel& model, const FitData& data, double* x, int k);
+  // The set SettleAround works from, its trial, the scales with its held
+  // entry 0, and the loop's accepted set and last rejected trial kept.
+  std::vector<double> settled_, settlingTrial_, settlingScale_, keptOld_, keptRejected_;
   // The projected scaled-gradient step of gradient g (half the slope of
   // chi-square, as gradient_) from x: its direction is left in reflected_;
   // `fall` is what chi-square falls by at its best length by the linearised

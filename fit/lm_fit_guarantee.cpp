@@ -38,13 +38,85 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
     // Narrower than kCollapsedWidth of a channel: tried a channel wide.
     const double wide = model.WidthEntryFor(p, k, 1.0);
     if (!(wide > 0.0) || !(wide * kCollapsedWidth > p[k])) continue;
-    std::copy(p, p + P + 1, candidate_.begin());
-    candidate_[k] = wide;
-    model.ApplyLimits(candidate_.data());
-    if (candidate_[k] == p[k]) continue;
-    if (TakeIfLower(model, data, p, candidate_.data(), 0.0)) return true;
+    std::copy(p, p + P + 1, settled_.begin());
+    settled_[k] = wide;
+    model.ApplyLimits(settled_.data());
+    if (settled_[k] == p[k]) continue;
+    if (TakeIfLower(model, data, p, settled_.data(), 0.0)) return true;
+    // The other entries were fitted to the spike the collapsed line makes
+    // (its height, the Gaussian widths, the background taking up what a
+    // spike cannot), and at their values the wider line lies above it even
+    // where, with them fitted to it, it lies far below (a line collapsed in
+    // the wrong channel, ending 50 times above the minimum a channel-wide
+    // start reaches). They are fitted to it first, its width held, so that
+    // the iteration's steps do not narrow it again before they have.
+    if (std::isfinite(SettleAround(model, data, settled_.data(), k)) &&
+        TakeIfLower(model, data, p, settled_.data(), 0.0)) {
+      return true;
+    }
   }
   return false;
+}
+
+double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, double* x, int k) {
+  const int P = variables_;
+  double value = Evaluate(model, data, x).unscaledReducedChiSquare;
+  if (!std::isfinite(value)) return value;
+  // Entry k held as a fixed entry is: its derivative leaves the system.
+  std::copy(data.scale, data.scale + P + 1, settlingScale_.begin());
+  settlingScale_[k] = 0.0;
+  FitData held = data;
+  held.scale = settlingScale_.data();
+  const double keptDamping = damping, keptFall = lastFallShare_;
+  std::copy(old_.begin(), old_.end(), keptOld_.begin());
+  std::swap(lastRejected_, keptRejected_);
+  lastRejected_.clear();
+  damping = kStartingDamping;
+  lastFallShare_ = 1.0;
+  bent_ = false;
+  int trials = 0;
+  bool taken = true;
+  while (taken && trials < kSettlingTrials) {
+    BuildSystem(model, held, x);
+    std::copy(x, x + P + 1, old_.begin());
+    SetBendingTerms(model);
+    taken = false;
+    damping *= 0.4;
+    while (!taken && trials < kSettlingTrials && damping <= kSingularDamping) {
+      std::copy(x, x + P + 1, settlingTrial_.begin());
+      // A system that does not solve, or whose step with entries held does
+      // not, is damped harder: its empty step is no trial.
+      if (!Solve(damping)) {
+        damping = std::max(damping * kDampingRise, 1e-7);
+        continue;
+      }
+      TrialStep(model, settlingTrial_.data());
+      if (unsolved_) {
+        damping = std::max(damping * kDampingRise, 4e-5);
+        continue;
+      }
+      const double trial = Evaluate(model, data, settlingTrial_.data()).unscaledReducedChiSquare;
+      ++trials;
+      if (trial < value) {
+        lastFallShare_ = (value - trial) / value;
+        value = trial;
+        std::copy(settlingTrial_.begin(), settlingTrial_.end(), x);
+        lastRejected_.clear();
+        taken = true;
+      } else {
+        damping *= kDampingRise;
+        lastRejected_.assign(settlingTrial_.begin(), settlingTrial_.end());
+      }
+    }
+  }
+  // The loop's state as it was, its system that of its accepted set.
+  damping = keptDamping;
+  lastFallShare_ = keptFall;
+  std::swap(lastRejected_, keptRejected_);
+  BuildSystem(model, data, keptOld_.data());
+  std::copy(keptOld_.begin(), keptOld_.end(), old_.begin());
+  SetBendingTerms(model);
+  return value;
 }
 
 LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model, const FitData& data,

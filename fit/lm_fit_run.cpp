@@ -113,7 +113,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   rejectedTrials = 0;
   lastKey = 0;
   iteration = 0;
-  damping = 1e-4;
+  damping = kStartingDamping;
   bent_ = false;
   lastRejected_.clear();
   lastFallShare_ = 1.0;

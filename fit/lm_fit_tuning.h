@@ -6,6 +6,8 @@
 
 namespace sorvan {
 
+// The damping a run starts from (the first solve takes 0.4 of it).
+inline constexpr double kStartingDamping = 1e-4;
 // Damping beyond this means the matrix cannot be factorised at all.
 inline constexpr double kSingularDamping = 1e16;
 // A round ends whatever the limit after this many trials.
@@ -74,5 +76,10 @@ inline constexpr double kCentralStep = 1e-6;
 // A line narrower than this share of a channel is collapsed: its curve is
 // the spike at its nearest channel, whatever its width.
 inline constexpr double kCollapsedWidth = 0.05;
+// A collapsed line tried a channel wide is judged after at most this many
+// trials of the iteration from there with its width held: the other
+// entries were fitted to the spike, and at their values the wider line
+// lies far above it even where, fitted with them, it falls far below.
+inline constexpr int kSettlingTrials = 20;
 
 }  // namespace sorvan

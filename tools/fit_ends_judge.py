@@ -115,6 +115,9 @@ AREA_OF_ALL = 1e-3
 # Entries within the user's limits to this share of the span (the limits
 # page shows them to its digits).
 LIMIT_SLACK = 1e-9
+# The width floor of a drawn Gauss-Lorentz line (its squared half width at
+# least 1e-4), which the fitted background's terms are built from.
+GL_DRAWN_FLOOR = 1e-2
 INF = float("inf")
 # Unbounded entries give the solver infinite distances to their bounds.
 warnings.filterwarnings("ignore", category=RuntimeWarning)
@@ -159,7 +162,7 @@ def peak_entries(v, peak, relative):
     return own
 
 
-def lines(v, case):
+def lines(v, case, drawn=False):
     """Each line's curve (a peak's main line, then its partner in a
     doublet). A partner whose width ratio is free is no narrower than the
     floor of that ratio: 1e-4 of a channel (Gauss-Lorentz, relative
@@ -169,9 +172,10 @@ def lines(v, case):
     for peak in range(case["peaks"]):
         e = peak_entries(v, peak, case["relative"])
         if case["shape"] == 0:
-            out.append(gauss_lorentz(e[0], e[2], e[4], e[6]))
+            floor = GL_DRAWN_FLOOR if drawn else 1e-4
+            out.append(gauss_lorentz(e[0], e[2], e[4], e[6], floor))
             if case["doublet"] or case["relative"]:
-                out.append(gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], 1e-4))
+                out.append(gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], floor))
         else:
             out.append(doniach_sunjic(e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
             if case["doublet"]:
@@ -181,8 +185,8 @@ def lines(v, case):
     return out
 
 
-def peak_sum(v, case):
-    return np.sum(lines(v, case), axis=0)
+def peak_sum(v, case, drawn=False):
+    return np.sum(lines(v, case, drawn), axis=0)
 
 
 def model(v, case):
@@ -192,11 +196,14 @@ def model(v, case):
         return total
     a, b1, c1, d1, e1, f1 = v[n:n + 6]
     dist = POINTS - X
-    shirley = np.cumsum(total[::-1])[::-1]
+    # The Shirley and loss terms follow the peak sum as drawn: Gauss-Lorentz
+    # lines no narrower there than a hundredth of a channel.
+    basis = peak_sum(v, case, drawn=True) if case["shape"] == 0 else total
+    shirley = np.cumsum(basis[::-1])[::-1]
     step = case["step"]
     loss = np.arange(1, POINTS + 1) * step
     kernel = loss / (loss * loss + 1643.0) ** 2
-    tail = 2866.0 * step * np.correlate(total, kernel, mode="full")[POINTS - 1:] if case["tail"] else 0 * total
+    tail = 2866.0 * step * np.correlate(basis, kernel, mode="full")[POINTS - 1:] if case["tail"] else 0 * total
     return total + a + dist * (b1 + dist * (c1 + dist * d1)) + e1 * shirley + f1 * tail
 
 

@@ -304,6 +304,11 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // is held while the step presses it outward and let go when it points
   // inside.
   void OntoLimitsAHairAway(double* p) const;
+  // Keeps each entry whose range RangeOf states within it, peak by peak and
+  // entry by entry in order, so that a range that moves with an earlier
+  // entry (a partner width ratio's with the width, a later asymmetry's with
+  // peak 1's) is taken at that entry's kept value.
+  void KeepWithinRanges(double* p) const;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -84,27 +84,12 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
   }
 }
 
-double DoniachSunjicFitModel::RoomToLimit(const double* p, int k, bool up) const {
-  double low = 0.0, high = 0.0;
-  if (!RangeOf(p, k, &low, &high)) return std::numeric_limits<double>::infinity();
-  return up ? high - p[k] : p[k] - low;
-}
-
 void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
   for (int k = 1; k <= 10 * peakCount_; ++k) {
     double low = 0.0, high = 0.0;
     if (Fixed(k) || KeptOffItsLimit(k) || !RangeOf(p, k, &low, &high) || !(high > low)) continue;
     if (std::isfinite(low) && p[k] > low && p[k] - low <= kHair * std::max(std::fabs(low), 1.0)) p[k] = low;
     if (std::isfinite(high) && p[k] < high && high - p[k] <= kHair * std::max(std::fabs(high), 1.0)) p[k] = high;
-  }
-}
-
-void DoniachSunjicFitModel::KeepWithinRanges(double* p) const {
-  for (int k = 1; k <= 10 * peakCount_; ++k) {
-    double low = 0.0, high = 0.0;
-    if (!RangeOf(p, k, &low, &high)) continue;
-    if (p[k] > high) p[k] = high;
-    if (p[k] < low) p[k] = low;
   }
 }
 

@@ -64,6 +64,10 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
   *high = upper_[k];
   switch (j) {
     case kHeight:
+      // A free height is kept off 0 (a line of height 0 has no derivatives
+      // by its shape); a fixed one keeps its value, 0 included, and only a
+      // negative one is lifted (ApplyLimits).
+      if (Fixed(k)) return true;
       if (!relative_) *low = std::max(*low, kFreeFloor);
       if (k == 1 && relative_) *low = std::max(*low, 1e-5);
       return true;
@@ -98,6 +102,7 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
   KeepWithinRanges(p);
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
+    if (p[D] < 0.0) p[D] = 1e-4;
     if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
     if (Linked(D + 1)) p[D + 1] = p[2];
     // The partner's Gaussian is at least half a channel wide too.
@@ -132,6 +137,7 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
   // Peak 1 holds absolute values, the later peaks ratios and offsets.
   KeepWithinRanges(p);
+  if (p[1] < 0.0) p[1] = 1e-5;
   if (p[2] < 0.0) p[2] = 1e-7;
   if (p[4] <= 0.0) p[4] = 1e-4;
   if (p[10] < 0.0) p[10] = 0.0;

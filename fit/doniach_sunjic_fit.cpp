@@ -64,6 +64,10 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
   *high = upper_[k];
   switch (j) {
     case kHeight:
+      // A free height is kept off 0 (a line of height 0 has no derivatives
+      // by its shape); a fixed one keeps its value, 0 included, and only a
+      // negative one is lifted (ApplyLimits).
+      if (Fixed(k)) return true;
       if (!relative_) *low = std::max(*low, kFreeFloor);
       if (k == 1 && relative_) *low = std::max(*low, 1e-5);
       return true;
@@ -84,12 +88,6 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
   }
 }
 
-double DoniachSunjicFitModel::RoomToLimit(const double* p, int k, bool up) const {
-  double low = 0.0, high = 0.0;
-  if (!RangeOf(p, k, &low, &high)) return std::numeric_limits<double>::infinity();
-  return up ? high - p[k] : p[k] - low;
-}
-
 void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
   for (int k = 1; k <= 10 * peakCount_; ++k) {
     double low = 0.0, high = 0.0;
@@ -101,16 +99,13 @@ void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
 
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
+  KeepWithinRanges(p);
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
-    FloorFree(p, D);
-    ClampToLimits(p, D);
     if (p[D] < 0.0) p[D] = 1e-4;
     if (p[D + 1] < 0.0) p[D + 1] = 1e-4;
     if (Linked(D + 1)) p[D + 1] = p[2];
-    ClampToLimits(p, D + 2);
-    // The Gaussian is at least half a channel wide, its partner's too.
-    if (p[D + 2] < kGaussianFloor) p[D + 2] = kGaussianFloor;
+    // The partner's Gaussian is at least half a channel wide too.
     if (p[D + 2] * p[D + 3] <= 0.5) p[D + 3] = 0.5 / p[D + 2];
     // A copy of peak 1's ratio keeps its own peak's partner limits too: the
     // peak's entry yields, as a fixed ratio holds it.
@@ -118,17 +113,10 @@ void DoniachSunjicFitModel::ApplyLimits(double* p) {
       p[D + 3] = p[4];
       if (p[D + 2] * p[D + 3] < 0.5) p[D + 2] = 0.5 / p[D + 3];
     }
-    if (p[D + 4] > upper_[D + 4]) p[D + 4] = upper_[D + 4];
-    if (p[D + 4] < lower_[D + 4]) p[D + 4] = lower_[D + 4];
     if (Linked(D + 5)) p[D + 5] = p[6];
-    ClampToLimits(p, D + 6);
-    if (p[D + 6] < 0.0) p[D + 6] = 1e-6;
-    if (p[D + 7] * p[D + 6] < 0.0) p[D + 7] = 1e-6 / p[D + 6];
     if (Linked(D + 7)) p[D + 7] = p[8];
-    ClampToLimits(p, D + 8);
     if (p[D + 9] * p[D + 8] > 0.5) p[D + 9] = 0.5 / p[D + 8];
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
-    if (p[D + 8] < 0.0) p[D + 8] = 0.0;
     if (Linked(D + 9)) {
       p[D + 9] = p[10];
       if (p[D + 8] * p[D + 9] > 0.5) p[D + 8] = 0.5 / p[D + 9];
@@ -147,29 +135,21 @@ DoniachSunjicRelativeFitModel::DoniachSunjicRelativeFitModel(PeakCurveFunction c
 
 void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
-  // Peak 1 holds absolute values.
-  ClampToLimits(p, 1);
+  // Peak 1 holds absolute values, the later peaks ratios and offsets.
+  KeepWithinRanges(p);
   if (p[1] < 0.0) p[1] = 1e-5;
   if (p[2] < 0.0) p[2] = 1e-7;
-  ClampToLimits(p, 3);
-  if (p[3] <= 0.0) p[3] = 1e-4;
   if (p[4] <= 0.0) p[4] = 1e-4;
-  LimitPositionAndWidths(p, 1);
-  if (p[9] * p[10] > 0.5) p[10] = 0.5 / p[9];
-  if (p[9] < 0.0) p[9] = 0.0;
   if (p[10] < 0.0) p[10] = 0.0;
+  if (p[9] * p[10] > 0.5) p[10] = 0.5 / p[9];
   for (int peak = 1; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
-    ClampToLimits(p, D);  // a height ratio may turn negative when its limits allow
     if (p[D + 1] <= 0.0) p[D + 1] = 1e-4;
     if (Linked(D + 1)) p[D + 1] = p[2];
-    ClampToLimits(p, D + 2);
-    if (p[D + 2] <= 0.0) p[D + 2] = 1e-4;
     if (p[D + 3] < 0.0) p[D + 3] = 1e-4;
     if (Linked(D + 3)) p[D + 3] = p[4];
-    LimitPositionAndWidths(p, D);
-    if (p[D + 8] * p[9] > 0.5) p[D + 8] = 0.5 / p[9];
-    if (p[D + 8] < 0.0) p[D + 8] = 0.0;
+    if (Linked(D + 5)) p[D + 5] = p[6];
+    if (Linked(D + 7)) p[D + 7] = p[8];
     if (p[D + 8] * p[D + 9] * p[9] > 0.5) p[D + 9] = 0.5 / (p[D + 8] * p[9]);
     if (p[D + 9] < 0.0) p[D + 9] = 0.0;
     if (Linked(D + 9)) {

@@ -232,9 +232,9 @@ class LevenbergMarquardt {
   // step pushes them against and solves the others again without them,
   // until none is left.
   void HoldEntriesOnTheirLimits(const FitModel& model, bool solved);
-  // Whether entry k of the accepted set, with `room` (RoomToLimit) left to
-  // a limit, lies on it: no room left, or for a height no more than a hair.
-  bool OnItsLimit(const FitModel& model, int k, double room) const;
+  // Whether an entry with `room` (RoomToLimit) left to a limit lies on it:
+  // no room left.
+  static bool OnItsLimit(double room) { return !(room > 0.0); }
   // Solves the trial again with the entries held that the limits took back
   // whole (for models that name no room to their limits).
   void ProjectStep(FitModel& model, double* p);

@@ -196,7 +196,7 @@ LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const Fi
     const double diagonal = normalSaved_[PackedIndex(k, k)];
     if (data.scale[k] == 0.0 || model.Linked(k) || g[k] == 0.0 || !(diagonal > 0.0)) continue;
     const double d = -g[k] / diagonal;
-    if (OnItsLimit(model, k, model.RoomToLimit(x, k, d > 0.0))) continue;
+    if (OnItsLimit(model.RoomToLimit(x, k, d > 0.0))) continue;
     reflected_[k] = d;
     step.slope += g[k] * d;
   }

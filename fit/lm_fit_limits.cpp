@@ -81,7 +81,7 @@ void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool so
       const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
       const bool overshoots = heightsHeld && model.KeptOffItsLimit(k) && step_[k] < 0.0 &&
                               kShareOfTheWayToTheLimit * room < kConvergedShare * -step_[k];
-      if (!OnItsLimit(model, k, room) && !overshoots) continue;
+      if (!OnItsLimit(room) && !overshoots) continue;
       held_[k] = 1;
       held = true;
     }
@@ -95,8 +95,8 @@ void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool so
         if (!held_[k] || model.Linked(k)) continue;
         double slope = gradient_[k];
         for (int j = 1; j <= P; ++j) slope += normalSaved_[SymmetricPackedIndex(k, j)] * step_[j];
-        const bool upper = OnItsLimit(model, k, model.RoomToLimit(old_.data(), k, true));
-        const bool lower = OnItsLimit(model, k, model.RoomToLimit(old_.data(), k, false));
+        const bool upper = OnItsLimit(model.RoomToLimit(old_.data(), k, true));
+        const bool lower = OnItsLimit(model.RoomToLimit(old_.data(), k, false));
         if ((upper && slope > 0.0) || (lower && slope < 0.0)) {
           held_[k] = 0;
           released = true;
@@ -111,15 +111,6 @@ void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool so
       return;
     }
   }
-}
-
-bool LevenbergMarquardt::OnItsLimit(const FitModel& model, int k, double room) const {
-  // For a height a hair of room counts as none: its step is shortened as a
-  // whole to the room it has (LimitedStep), so that a height ratio a
-  // rounding below its limit (its limit and value both divided by peak 1's
-  // height as the set was loaded) would cut every step to that hair.
-  const double hair = model.KeptOffItsLimit(k) ? kHairOfRoom * std::max(std::fabs(old_[k]), 1.0) : 0.0;
-  return !(room > hair);
 }
 
 void LevenbergMarquardt::ProjectStep(FitModel& model, double* p) {

@@ -51,9 +51,6 @@ inline constexpr double kPlainStepKept = 0.99;
 // chi-square is smaller) is negligible: an entry pressed against its limit
 // that can change it by no more has settled, and may be put on the limit.
 inline constexpr double kNegligibleShare = 1e-9;
-// A height whose room to a limit is at most this share of its size (of 1,
-// for a height nearer 0) lies on that limit.
-inline constexpr double kHairOfRoom = 1e-12;
 // After a rejected trial, a step the limits shaped is no longer than this
 // share of that trial's move.
 inline constexpr double kRejectedShare = 0.25;

@@ -75,6 +75,21 @@ bool PeakFitModel::HeightsMayDrop() const {
   return scale_[N + 5] == 0.0 && (!tailUsed_ || scale_[N + 6] == 0.0);
 }
 
+double PeakFitModel::RoomToLimit(const double* p, int k, bool up) const {
+  double low = 0.0, high = 0.0;
+  if (!RangeOf(p, k, &low, &high)) return std::numeric_limits<double>::infinity();
+  return up ? high - p[k] : p[k] - low;
+}
+
+void PeakFitModel::KeepWithinRanges(double* p) const {
+  for (int k = 1; k <= VariableCount(); ++k) {
+    double low = 0.0, high = 0.0;
+    if (!RangeOf(p, k, &low, &high)) continue;
+    if (p[k] > high) p[k] = high;
+    if (p[k] < low) p[k] = low;
+  }
+}
+
 void PeakFitModel::FloorFree(double* p, int k) const {
   if (scale_ != nullptr && scale_[k] != 0.0 && p[k] <= 0.0) p[k] = kFreeFloor;
 }

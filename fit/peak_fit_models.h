@@ -45,7 +45,21 @@ class PeakFitModel : public FitModel {
   // The value of a free width entry (a main line's or a partner's width
   // ratio) that makes its line `channels` wide; 0 for another entry.
   double WidthEntryFor(const double* p, int k, double channels) const override;
+  // The room of entry k within the range RangeOf states for it (infinity
+  // where it states none).
+  double RoomToLimit(const double* p, int k, bool up) const override;
  protected:
+  // The range of entry k of p: its limits and the floors the model keeps;
+  // false where it states none. The step keeps to it (RoomToLimit), and a
+  // model's limits may keep every entry within it (KeepWithinRanges).
+  virtual bool RangeOf(const double* /*p*/, int /*k*/, double* /*low*/, double* /*high*/) const {
+    return false;
+  }
+  // Keeps each entry whose range RangeOf states within it, entry by entry in
+  // order, so that a range that moves with an earlier entry (a partner width
+  // ratio's with the width, a later peak's asymmetry with peak 1's) is taken
+  // at that entry's kept value.
+  void KeepWithinRanges(double* p) const;
   // The half width in channels of the line that entry k widens (0 for an
   // entry that is no width).
   double LineWidth(const double* p, int k) const;
@@ -285,18 +299,15 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // lower limit keeps it from 0: it is a ratio that its limits may let turn
   // negative).
   bool KeptOffItsLimit(int k) const override;
-  // The room of a height, Gaussian width, position, Lorentz width,
-  // asymmetry or partner Lorentz width ratio within its limits and the
-  // floors ApplyLimits keeps, so that the fit holds an entry pressed
-  // against one and lets it go when the step draws it back inside; in a
-  // relative table the room of peak 1's entries and of the later peaks'
-  // ratios and offsets.
-  double RoomToLimit(const double* p, int k, bool up) const override;
 
  protected:
-  // The range of entry k of p within its limits and the floors ApplyLimits
-  // keeps; false where RoomToLimit names none.
-  bool RangeOf(const double* p, int k, double* low, double* high) const;
+  // The range of a height, Gaussian width, position, Lorentz width,
+  // asymmetry or partner Lorentz width ratio within its limits and floors,
+  // so that the fit holds an entry pressed against one and lets it go when
+  // the step draws it back inside, and ApplyLimits keeps it there; in a
+  // relative table of peak 1's entries and of the later peaks' ratios and
+  // offsets.
+  bool RangeOf(const double* p, int k, double* low, double* high) const override;
   // Puts a free entry that a step left a hair off a limit (1e-12 of the
   // limit, or of 1) onto it, but a height, which stays off its floor. Left there,
   // an asymmetry at 1e-20 cut every later step to that hair and was

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "fit/lm_fit.h"
@@ -111,6 +112,37 @@ TEST(DoniachSunjicFit, LimitsKeepBroadeningAndAsymmetryInRange) {
   EXPECT_DOUBLE_EQ(p[17] * p[18], 1e-6);  // negative partner Lorentz width: its floor
   EXPECT_DOUBLE_EQ(p[9] * p[10], 0.5);   // partner asymmetry cut back
   EXPECT_EQ(p[19], 0.0);                // negative asymmetry
+}
+
+// A free height is kept off 0, where its line has no derivatives by its
+// shape; a fixed height keeps its value, 0 included, and only a negative one
+// is lifted: in both tables, peak 1 and a later peak.
+TEST(DoniachSunjicFit, OnlyAFreeHeightIsKeptOffZero) {
+  struct Row {
+    bool relative;
+    int k;
+    double scale, start, kept;
+  };
+  const Row rows[] = {
+      {false, 1, -1.0, 0.0, 1e-4}, {false, 1, 0.0, 0.0, 0.0},  {false, 1, 0.0, -5.0, 1e-4},
+      {false, 11, 0.0, 0.0, 0.0},  {false, 11, -1.0, -2.0, 1e-4}, {true, 1, -1.0, 0.0, 1e-5},
+      {true, 1, 0.0, 0.0, 0.0},    {true, 1, 0.0, -5.0, 1e-5},
+  };
+  for (const Row& row : rows) {
+    std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(27, -1.0), p(27, 0.0);
+    scale[row.k] = row.scale;
+    const double peak[10] = {100, 0.5, 2.0, 1.0, 20, 5, 1.0, 1.0, 0.1, 1.0};
+    std::copy(peak, peak + 10, p.begin() + 1);
+    std::copy(peak, peak + 10, p.begin() + 11);
+    p[row.k] = row.start;
+    std::unique_ptr<DoniachSunjicFitModel> model =
+        row.relative ? std::make_unique<DoniachSunjicRelativeFitModel>(2, true, false, 50, 1, 50, 0.1)
+                     : std::make_unique<DoniachSunjicFitModel>(2, true, false, 50, 1, 50, 0.1);
+    model->SetLimits(lower.data(), upper.data(), scale.data());
+    model->ApplyLimits(p.data());
+    EXPECT_EQ(p[row.k], row.kept) << (row.relative ? "relative" : "independent") << " entry " << row.k
+                                  << (row.scale == 0.0 ? " fixed" : " free") << " from " << row.start;
+  }
 }
 
 }  // namespace

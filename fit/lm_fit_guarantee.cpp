@@ -81,18 +81,18 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
     std::copy(x, x + P + 1, old_.begin());
     SetBendingTerms(model);
     taken = false;
-    damping *= 0.4;
+    damping *= kDampingFall;
     while (!taken && trials < kSettlingTrials && damping <= kSingularDamping) {
       std::copy(x, x + P + 1, settlingTrial_.begin());
       // A system that does not solve, or whose step with entries held does
       // not, is damped harder: its empty step is no trial.
       if (!Solve(damping)) {
-        damping = std::max(damping * kDampingRise, 1e-7);
+        damping = std::max(damping * kDampingRise, kLeastRisenDamping);
         continue;
       }
       TrialStep(model, settlingTrial_.data());
       if (unsolved_) {
-        damping = std::max(damping * kDampingRise, 4e-5);
+        damping = std::max(damping * kDampingRise, kLeastHeldStepDamping);
         continue;
       }
       const double trial = Evaluate(model, data, settlingTrial_.data()).unscaledReducedChiSquare;

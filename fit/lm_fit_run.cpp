@@ -148,7 +148,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::LoopHead(RunState& run) {
   const FitData& data = run.data;
   double* p = run.p;
   const FitHooks& hooks = run.hooks;
-  damping *= 0.4;
+  damping *= kDampingFall;
   lastRejected_.clear();
   guaranteeTried_ = false;
   acceptedReducedChi2 = trialReducedChi2;
@@ -196,8 +196,8 @@ LevenbergMarquardt::Next LevenbergMarquardt::SolveTrial(RunState& run) {
   if (!Solve(damping)) {
     // A pivot that is not positive: damp harder and solve again from the
     // same matrix; past all reason the system is singular.
-    damping *= 10.0;
-    if (damping == 0.0) damping = 1e-7;
+    damping *= kDampingRise;
+    if (damping == 0.0) damping = kLeastRisenDamping;
     if (damping > kSingularDamping || !std::isfinite(damping)) {
       if (hooks.singular) hooks.singular();
       std::copy(best_.begin(), best_.end(), p);
@@ -213,7 +213,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::SolveTrial(RunState& run) {
     // positive, the step is damped harder and solved again. Its zero step is
     // no trial, and no sign that the fit has converged.
     std::copy(old_.begin(), old_.end(), p);
-    damping = std::max(damping * kDampingRise, 4e-5);
+    damping = std::max(damping * kDampingRise, kLeastHeldStepDamping);
     lastFallShare_ = 1.0;
     lastRejected_.clear();
     if (damping > kSingularDamping || !std::isfinite(damping)) {
@@ -271,7 +271,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   }
   if (Accepted(run.settings)) return Next::LoopHead;
   damping *= kDampingRise;
-  if (damping == 0.0) damping = 1e-7;
+  if (damping == 0.0) damping = kLeastRisenDamping;
   // Damped this hard, the solved steps hardly move: a move the limits allow
   // that still lowers chi-square is taken by the guarantee.
   if (damping >= kGradientDamping && !guaranteeTried_) {

@@ -6,8 +6,14 @@
 
 namespace sorvan {
 
-// The damping a run starts from (the first solve takes 0.4 of it).
+// The damping a run starts from; each accepted set's first solve takes
+// kDampingFall of the damping before.
 inline constexpr double kStartingDamping = 1e-4;
+inline constexpr double kDampingFall = 0.4;
+// A damping of 0 that must rise becomes this; a step whose solve with
+// entries held failed is damped at least this hard.
+inline constexpr double kLeastRisenDamping = 1e-7;
+inline constexpr double kLeastHeldStepDamping = 4e-5;
 // Damping beyond this means the matrix cannot be factorised at all.
 inline constexpr double kSingularDamping = 1e16;
 // A round ends whatever the limit after this many trials.

@@ -15,7 +15,12 @@
 namespace sorvan {
 
 LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
-    : variables_(variableCount),
+    : settled_(variableCount + 1, 0.0),
+      settlingTrial_(variableCount + 1, 0.0),
+      settlingScale_(variableCount + 1, 0.0),
+      keptOld_(variableCount + 1, 0.0),
+      slopes_(variableCount + 1, 0.0),
+      variables_(variableCount),
       gradient_(variableCount + 1, 0.0),
       step_(variableCount + 1, 0.0),
       derivatives_(variableCount + 1, 0.0),
@@ -33,11 +38,7 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       candidate_(variableCount + 1, 0.0),
       onLimit_(variableCount + 1, 0.0),
       reflected_(variableCount + 1, 0.0) {
-  slopes_.assign(variableCount + 1, 0.0);
-  settled_.assign(variableCount + 1, 0.0);
-  settlingTrial_.assign(variableCount + 1, 0.0);
-  settlingScale_.assign(variableCount + 1, 0.0);
-  keptOld_.assign(variableCount + 1, 0.0);
+  // The last rejected trials, kept and the loop's, hold a set each.
   keptRejected_.reserve(variableCount + 1);
   lastRejected_.reserve(variableCount + 1);
 }

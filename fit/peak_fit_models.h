@@ -63,9 +63,12 @@ class PeakFitModel : public FitModel {
   // The half width in channels of the line that entry k widens (0 for an
   // entry that is no width).
   double LineWidth(const double* p, int k) const;
+  // Peaks 2..n hold ratios and offsets to peak 1 (set by the relative
+  // models).
+  bool relative_ = false;
   // The half width of the main line of the peak at base D (for a later peak
   // of a relative table, its ratio times peak 1's width).
-  virtual double WidthOf(const double* p, int D) const { return p[D + kWidth]; }
+  double WidthOf(const double* p, int D) const { return p[D + kWidth] * (relative_ && D > 1 ? p[7] : 1.0); }
   void FloorFree(double* p, int k) const;
   // The fitted background at `channel` (0 when it is not fitted).
   double Background(const double* p, int channel) const;
@@ -202,7 +205,11 @@ class GaussLorentzFitModel : public PeakFitModel {
 // peak 1 is felt through every peak.
 class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
  public:
-  using GaussLorentzFitModel::GaussLorentzFitModel;
+  GaussLorentzRelativeFitModel(int peakCount, bool doublet, bool backgroundFitted, int pointCount, int first,
+                               int last, double energyStep)
+      : GaussLorentzFitModel(peakCount, doublet, backgroundFitted, pointCount, first, last, energyStep) {
+    relative_ = true;
+  }
   void Linearise(const double* p) override;
   void PrepareStart(const double* p) override { PrepareTrial(p); }
   void PrepareTrial(const double* p) override;
@@ -221,7 +228,6 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   const double* PeakEntries(const double*, int peak) const override {
     return resolved_.data() + 10 * peak + 1;
   }
-  double WidthOf(const double* p, int D) const override { return p[D + kWidth] * (D > 1 ? p[7] : 1.0); }
 
  private:
   void Resolve(const double* p);
@@ -249,13 +255,8 @@ class CurvePeakFitModel : public PeakFitModel {
   void ApplyLimits(double* p) override;
 
  protected:
-  // Peaks 2..n hold ratios and offsets to peak 1 (set by the relative twin).
-  bool relative_ = false;
   // The absolute entries of peak `peak` (1..n) of p.
   void PeakEntries(const double* p, int peak, double* entries) const;
-  double WidthOf(const double* p, int D) const override {
-    return p[D + kWidth] * (relative_ && D > 1 ? p[7] : 1.0);
-  }
   void EvaluatePeak(const double* entries, double* curve);
   void EvaluateAll(const double* p);
   // The Shirley and loss terms of a fitted background from the peak sum of

@@ -12,7 +12,10 @@ polishes every end point with an independent bounded solver,
 scipy.optimize.least_squares (trf, with the bounds, Jacobian scaling,
 central differences), started from the program's own end; an end from which
 the solver falls meaningfully lower (by more than 1e-3 of chi-square) is not
-a minimum. An end in another basin's minimum passes.
+a minimum. An end in another basin's minimum passes: one the solver leaves
+only by a jump across higher ground, which a walk of solves from it, each
+kept within a hundredth of every entry's size around the last, lowers by no
+more than 1e-3 of chi-square (such ends are counted and listed apart).
 
 The model is written here from the formulas, in the entries of the fit
 vector (peak p at base D = 10(p - 1) + 1: height, partner height ratio,
@@ -49,7 +52,8 @@ floors of the fits' limit tables, nothing else:
   height ratio without a floor; the Shirley term from 0;
 - a splitting without a limit.
 Within them an end must lie at a minimum: the solver from it falls by no more
-than 1e-3 of chi-square (--tolerance); no main entry may lie outside the
+than 1e-3 of chi-square (--tolerance), or only by a jump that the walk of
+small solves cannot follow; no main entry may lie outside the
 user's limits; each line's area (main and partner) must lie within 1 % of its
 area at the solver's minimum, or within a thousandth of all lines' area (a
 line that has all but vanished); lines whose centres lie within half a channel
@@ -105,6 +109,14 @@ NEAR_TRUTH = 1.5
 # An end the solver lowers by more than this share of chi-square is not a
 # minimum (--tolerance).
 MEANINGFUL = 1e-3
+# An end the solver lowers only by a jump (a lower basin reached across
+# higher ground) is a minimum of its own basin: from it, a walk of solves
+# each kept within this share of every entry's size (of 1e-3 for an entry
+# smaller) must lower chi-square by more than MEANINGFUL for the end to fail.
+WALK_SHARE = 1e-2
+WALK_SMALLEST = 1e-3
+WALK_STEPS = 50
+WALK_EVALUATIONS = 500
 # An end above a minimum by more than this factor is counted far above.
 FAR_ABOVE = 1.5
 # A line's area at an end may differ from its area at the solver's minimum
@@ -632,13 +644,11 @@ def areas(v, case, end):
     return np.array(groups)
 
 
-def polish(job):
-    """The lowest chi-square the solver reaches from the end within the
-    bounds, and the entries there."""
-    case, end = job
+def solve_within(case, end, lower, upper, scalings=("jac", 1.0), evaluations=4000):
+    """The lowest chi-square the solver reaches from the end within lower
+    and upper (over the free entries), and the entries there."""
     free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
     links = [(k, (k % 10)) for k in range(len(end)) if case["scale"][k] == 1.0]
-    lower, upper = bounds(case)
 
     def full(x):
         v = end.copy()
@@ -653,13 +663,13 @@ def polish(job):
         # width times a ratio) counts as far worse.
         return np.where(np.isfinite(r), r, 1e10)
 
-    x0 = np.clip(end[free], lower[free], upper[free])
+    x0 = np.clip(end[free], lower, upper)
     # A start exactly on a bound is allowed by trf only strictly inside.
-    span = upper[free] - lower[free]
+    span = upper - lower
     nudge = np.where(np.isfinite(span), 1e-10 * np.maximum(np.abs(span), 1.0), 1e-10)
     nudge = np.minimum(nudge, np.where(np.isfinite(span), span / 4, INF))
-    x0 = np.where(x0 <= lower[free], lower[free] + nudge, x0)
-    x0 = np.where(x0 >= upper[free], upper[free] - nudge, x0)
+    x0 = np.where(x0 <= lower, lower + nudge, x0)
+    x0 = np.where(x0 >= upper, upper - nudge, x0)
     clipped = full(x0)
     best, where = chi_square(clipped, case), clipped
     own = chi_square(end, case)
@@ -667,15 +677,50 @@ def polish(job):
         best, where = own, end
     # Scaled by the Jacobian's columns, and if that breaks down (a column
     # the solver's steps make infinite), unscaled.
-    for scaling in ("jac", 1.0):
+    for scaling in scalings:
         try:
-            r = least_squares(residuals, x0, jac="3-point", bounds=(lower[free], upper[free]), method="trf",
-                              xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=4000, x_scale=scaling)
+            r = least_squares(residuals, x0, jac="3-point", bounds=(lower, upper), method="trf",
+                              xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=evaluations, x_scale=scaling)
         except ValueError:
             continue
         if r.cost * 2 < best:
             best, where = float(r.cost * 2), full(r.x)
     return best, where
+
+
+def walk_down(case, end, own, tolerance):
+    """The chi-square a walk of small solves reaches from the end: each
+    solve kept within WALK_SHARE of every entry's size around the last, so
+    that no step crosses higher ground to another basin. It stops once it
+    has fallen by more than `tolerance` of chi-square, or once a solve no
+    longer lowers it."""
+    free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
+    lower, upper = bounds(case)
+    lower, upper = lower[free], upper[free]
+    here, value = end.copy(), own
+    for _ in range(WALK_STEPS):
+        reach = WALK_SHARE * np.maximum(np.abs(here[free]), WALK_SMALLEST)
+        low, where = solve_within(case, here, np.maximum(lower, here[free] - reach),
+                                  np.minimum(upper, here[free] + reach), ("jac",), WALK_EVALUATIONS)
+        if not low < value - 1e-12 * value:
+            break
+        here, value = where, low
+        if own - value > tolerance * own:
+            break
+    return value
+
+
+def polish(job):
+    """The lowest chi-square the solver reaches from the end within the
+    bounds, and the entries there; and, where that lies meaningfully lower,
+    what a walk of small solves reaches (walk_down), else None."""
+    case, end, tolerance = job
+    free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
+    lower, upper = bounds(case)
+    best, where = solve_within(case, end, lower[free], upper[free])
+    own = chi_square(end, case)
+    walked = walk_down(case, end, own, tolerance) if own - best > tolerance * own else None
+    return best, where, walked
 
 
 def far_from_the_truth(family, cases, ends):
@@ -706,11 +751,13 @@ def judge(family, cases, ends, jobs, presses, tolerance):
     for case in cases:
         for press in presses:
             if (case["number"], press) in ends:
-                jobsList.append((case, ends[(case["number"], press)][1]))
+                jobsList.append((case, ends[(case["number"], press)][1], tolerance))
                 keys.append((case["number"], press))
     with Pool(jobs) as pool:
         polished = pool.map(polish, jobsList, chunksize=1)
     result = {key: (job[1], low) for key, job, low in zip(keys, jobsList, polished)}
+    elsewhere = [0] * (PRESSES + 1)
+    jumps = []
     at = [0] * (PRESSES + 1)
     above = [0] * (PRESSES + 1)
     far = [0] * (PRESSES + 1)
@@ -723,7 +770,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
             if key not in result:
                 missing.append(key)
                 continue
-            end, (low, where) = result[key]
+            end, (low, where, walked) = result[key]
             own = chi_square(end, case)
             program = ends[key][0]
             if abs(own - program) > 1e-6 * own + 1e-9:
@@ -733,9 +780,17 @@ def judge(family, cases, ends, jobs, presses, tolerance):
             if wrong:
                 outside[press] += 1
                 failures.append(f"  case {case['number']} press {press}: " + "; ".join(wrong))
-            if own - low <= tolerance * own:
-                at[press] += 1
+            # The solver reaches a lower basin only by a jump: the end is at
+            # its own basin's minimum, as the walk of small solves shows.
+            jumped = own - low > tolerance * own and own - walked <= tolerance * own
+            if jumped:
+                elsewhere[press] += 1
                 if press == PRESSES:
+                    jumps.append(f"  case {case['number']} ends at chi-square {own:.10g}, a minimum of its basin; "
+                                 f"the solver jumps from there to {low:.10g}")
+            if own - low <= tolerance * own or jumped:
+                at[press] += 1
+                if press == PRESSES and not jumped:
                     a, b = areas(end, case, end), areas(where, case, end)
                     off = np.abs(a - b) > AREA_SHARE * np.abs(b) + AREA_OF_ALL * np.sum(np.abs(b))
                     if np.any(off):
@@ -752,11 +807,12 @@ def judge(family, cases, ends, jobs, presses, tolerance):
     shown = [p for p in presses]
     print(f"{family}: {count} cases; at a minimum (within {tolerance:g} of chi-square) after "
           + ", ".join(f"{'the fit' if p == 0 else f'{p} presses'} {at[p]}" for p in shown)
-          + "; above a minimum " + ", ".join(str(above[p]) for p in shown)
+          + " (of them in a basin the solver leaves only by a jump " + ", ".join(str(elsewhere[p]) for p in shown)
+          + "); above a minimum " + ", ".join(str(above[p]) for p in shown)
           + f" (of them more than {FAR_ABOVE:g} times " + ", ".join(str(far[p]) for p in shown) + ")"
           + "; outside the user's limits " + ", ".join(str(outside[p]) for p in shown)
           + (f"; at a minimum with an area more than 1 % off {areas_off}" if PRESSES in shown else ""))
-    for line in failures:
+    for line in failures + jumps:
         print(line)
     for number, press in missing:
         print(f"  case {number} press {press}: no end written")

@@ -307,12 +307,16 @@ class LevenbergMarquardt {
     None,            // no allowed move promised a fall that counts, or none fell
     Taken,           // a collapsed line widened, or the scaled-gradient step
     OnCentralSlopes  // the step of central differences: the model's own
-                     // derivatives had pointed uphill there
+                     // derivatives had pointed uphill there, or left out
+                     // a move off a limit that lowers chi-square
   };
   // The guarantee at the accepted set p: a collapsed line tried wider, else
   // the projected scaled-gradient step with its line search where it
-  // promises a fall that counts. A step taken leaves p at a lower
-  // chi-square (trialReducedChi2).
+  // promises a fall that counts, along the model's gradient and along the
+  // central slopes of chi-square, the lower taken (the central slopes are
+  // skipped where the model's promise no fall and every entry on a limit is
+  // held there, LimitsHold). A step taken leaves p at a lower chi-square
+  // (trialReducedChi2).
   GuaranteeStep Guarantee(FitModel& model, const FitData& data, double* p);
   // A free line narrower than kCollapsedWidth of a channel tried a channel
   // wide, as it is and after the iteration's trials from there with its
@@ -345,6 +349,13 @@ class LevenbergMarquardt {
   // differences (one-sided at a limit), into slopes_.
   void CentralGradient(FitModel& model, const FitData& data, const double* p);
   std::vector<double> slopes_;
+  // Whether every free entry on a limit at the accepted set p is held there
+  // by chi-square itself: a step of kCentralStep inward raises it, or
+  // lowers it by no more than a negligible share.
+  bool LimitsHold(FitModel& model, const FitData& data, const double* p);
+  // The set the model's gradient step reached, while the central one is
+  // tried.
+  std::vector<double> found_;
   // Evaluates `candidate` (one trial); takes it into p when chi-square falls
   // by at least kArmijoShare of `linearFall`.
   bool TakeIfLower(FitModel& model, const FitData& data, double* p, const double* candidate,

@@ -132,26 +132,65 @@ LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model,
     return GuaranteeStep::None;
   };
   if (WidenCollapsedLine(model, data, p)) return GuaranteeStep::Taken;
+  // Where the model's gradient promises no fall and every entry on a limit
+  // is held there by chi-square itself, p is at a minimum; else both the
+  // model's gradient and the slopes of chi-square itself are tried.
+  const bool limitsHold = LimitsHold(model, data, p);
   // The gradient and matrix of the accepted set p. Judged first on the
   // system the last step was solved on, a converged step away: a round
   // that ends at a minimum builds no other.
   if (!std::equal(p, p + P + 1, old_.begin())) {
-    if (!(ScaledGradientStep(model, data, old_.data(), gradient_).fall > 0.0)) return none();
+    if (limitsHold && !(ScaledGradientStep(model, data, old_.data(), gradient_).fall > 0.0)) return none();
     BuildSystem(model, data, p);
     std::copy(p, p + P + 1, old_.begin());
   }
   const GradientStep step = ScaledGradientStep(model, data, p, gradient_);
-  if (!(step.fall > 0.0)) return none();
-  if (SearchAlong(model, data, p, gradient_, step)) return GuaranteeStep::Taken;
+  if (!(step.fall > 0.0) && limitsHold) return none();
+  const bool taken = step.fall > 0.0 && SearchAlong(model, data, p, gradient_, step);
   // The model's derivatives may be forward differences of a step set by
   // each entry's size: where a line is narrower than that step its curve
   // bends within it, and the gradient they give can point uphill (chi-square
-  // then rose at every length the search tried). Central differences of
-  // chi-square itself, at a step far finer, give its slope.
+  // then rose at every length the search tried) or along a valley the
+  // curve leaves a hair away. And an entry on a limit may be held there by
+  // a slope at the limit itself that a step inward belies: a Lorentz share
+  // on 1, whose Gaussian factor cuts the far tails of a line narrower than
+  // a channel at the first step inward (a coarse doublet ended 1.3 times
+  // above the minimum a solver reaches from there). Central differences of
+  // chi-square itself, at a step far finer, give its slope; their step is
+  // taken where it ends lower than the model's.
+  const double reached = taken ? trialReducedChi2 : acceptedReducedChi2;
+  if (taken) std::copy(p, p + P + 1, found_.begin());
+  std::copy(old_.begin(), old_.end(), p);
   CentralGradient(model, data, p);
   const GradientStep central = ScaledGradientStep(model, data, p, slopes_);
-  if (central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central)) return GuaranteeStep::OnCentralSlopes;
-  return none();
+  if (central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central) && trialReducedChi2 < reached) {
+    return GuaranteeStep::OnCentralSlopes;
+  }
+  if (!taken) return none();
+  // The model's step, its statistics those of the set it reached.
+  std::copy(found_.begin(), found_.end(), p);
+  trialReducedChi2 = reached;
+  Evaluate(model, data, p);
+  return GuaranteeStep::Taken;
+}
+
+bool LevenbergMarquardt::LimitsHold(FitModel& model, const FitData& data, const double* p) {
+  const int P = variables_;
+  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  const double negligible = NegligibleChange(data);
+  for (int k = 1; k <= P; ++k) {
+    if (data.scale[k] == 0.0 || model.Linked(k)) continue;
+    const bool upper = OnItsLimit(model.RoomToLimit(p, k, true));
+    if (upper == OnItsLimit(model.RoomToLimit(p, k, false))) continue;
+    std::copy(p, p + P + 1, candidate_.begin());
+    const double h = kCentralStep * (p[k] != 0.0 ? std::fabs(p[k]) : 1.0);
+    candidate_[k] += upper ? -h : h;
+    model.ApplyLimits(candidate_.data());
+    if (candidate_[k] == p[k]) continue;
+    const double inside = Evaluate(model, data, candidate_.data()).unscaledReducedChiSquare;
+    if ((acceptedReducedChi2 - inside) * freedom > negligible) return false;
+  }
+  return true;
 }
 
 void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, const double* p) {

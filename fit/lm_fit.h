@@ -353,6 +353,10 @@ class LevenbergMarquardt {
   // by chi-square itself: a step of kCentralStep inward raises it, or
   // lowers it by no more than a negligible share.
   bool LimitsHold(FitModel& model, const FitData& data, const double* p);
+  // The set LimitsHold last judged (none at the start of a run) and its
+  // verdict.
+  std::vector<double> limitsJudgedFor_;
+  bool limitsHeld_ = false;
   // The set the model's gradient step reached, while the central one is
   // tried.
   std::vector<double> found_;

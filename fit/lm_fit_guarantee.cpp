@@ -8,6 +8,7 @@
 // curve no longer changes with its width, is tried wider there too.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -176,6 +177,14 @@ LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model,
 
 bool LevenbergMarquardt::LimitsHold(FitModel& model, const FitData& data, const double* p) {
   const int P = variables_;
+  // A fit at rest meets the guarantee at every round's end with the same
+  // set: its verdict is kept rather than judged again.
+  if (limitsJudgedFor_.size() == static_cast<std::size_t>(P) + 1 &&
+      std::equal(p, p + P + 1, limitsJudgedFor_.begin())) {
+    return limitsHeld_;
+  }
+  limitsJudgedFor_.assign(p, p + P + 1);
+  limitsHeld_ = false;
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   const double negligible = NegligibleChange(data);
   for (int k = 1; k <= P; ++k) {
@@ -190,6 +199,7 @@ bool LevenbergMarquardt::LimitsHold(FitModel& model, const FitData& data, const 
     const double inside = Evaluate(model, data, candidate_.data()).unscaledReducedChiSquare;
     if ((acceptedReducedChi2 - inside) * freedom > negligible) return false;
   }
+  limitsHeld_ = true;
   return true;
 }
 

@@ -116,6 +116,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   damping = kStartingDamping;
   bent_ = false;
   lastRejected_.clear();
+  limitsJudgedFor_.clear();
   lastFallShare_ = 1.0;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;

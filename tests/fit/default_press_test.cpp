@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -14,6 +15,21 @@
 
 namespace sorvan {
 namespace {
+
+// The Gauss-Lorentz model, counting the builds of the Shirley and loss terms
+// per set of peaks, whether a trial's judgement or a system built them.
+struct CountedBuilds : GaussLorentzFitModel {
+  using GaussLorentzFitModel::GaussLorentzFitModel;
+  void PrepareTrial(const double* p) override { Count(p, [&] { GaussLorentzFitModel::PrepareTrial(p); }); }
+  void Linearise(const double* p) override { Count(p, [&] { GaussLorentzFitModel::Linearise(p); }); }
+  template <typename Call>
+  void Count(const double* p, Call call) {
+    const int before = TermBuilds();
+    call();
+    builds[std::vector<double>(p + 1, p + 21)] += TermBuilds() - before;
+  }
+  std::map<std::vector<double>, int> builds;
+};
 
 TEST(DefaultPress, ASpuriousPeakFallsAsFarAsAFullStepTakesIt) {
   // 200 channels: one line on a constant, a deterministic stand-in for
@@ -43,7 +59,7 @@ TEST(DefaultPress, ASpuriousPeakFallsAsFarAsAFullStepTakesIt) {
   }
   p[21] = 90.0;
   scale[21] = -1.0;
-  GaussLorentzFitModel model(2, false, true, n, 1, n, 0.1);
+  CountedBuilds model(2, false, true, n, 1, n, 0.1);
   model.SetLimits(lower.data(), upper.data(), scale.data());
   model.SetTailUsed(false);
   FitData data{target.data(), sigma.data(), 1, n, scale.data(), DegreesUsedByPeaks(2, false, 1), 1};
@@ -58,9 +74,10 @@ TEST(DefaultPress, ASpuriousPeakFallsAsFarAsAFullStepTakesIt) {
   // the press ended at 17.45.
   EXPECT_LE(afterPress, 0.5254);
   // The peak sum and the Shirley and loss terms are built once per set of
-  // peaks judged: the start, every trial, and a set whose entries a round's
-  // end put onto their limits. An accepted trial's system is built on the
-  // terms its judgement built.
+  // peaks judged: the start, every trial, a set whose entries a round's end
+  // put onto their limits, and the sets the guarantee tries at a round's
+  // end. An accepted trial's system is built on the terms its judgement
+  // built, and no set's terms are built twice.
   std::vector<double> converged = p;
   std::set<std::vector<double>> peakSets;
   auto seen = [&](const double* q) { peakSets.insert(std::vector<double>(q + 1, q + 21)); };
@@ -72,10 +89,10 @@ TEST(DefaultPress, ASpuriousPeakFallsAsFarAsAFullStepTakesIt) {
     ++trials;
     return 0;
   };
-  const int builds = model.TermBuilds();
+  model.builds.clear();
   engine.Run(model, data, converged.data(), FitSettings{200, 4}, hooks);
   EXPECT_GT(engine.acceptedSteps, 5);
-  EXPECT_EQ(model.TermBuilds() - builds, static_cast<int>(peakSets.size()));
+  for (const auto& [set, count] : model.builds) EXPECT_LE(count, 1);
   EXPECT_LE(peakSets.size(), static_cast<std::size_t>(trials) + 1 + 4);
   EXPECT_NEAR(engine.Evaluate(model, data, converged.data()).unscaledReducedChiSquare, 0.50452, 1e-5);
 }

@@ -13,9 +13,10 @@ scipy.optimize.least_squares (trf, with the bounds, Jacobian scaling,
 central differences), started from the program's own end; an end from which
 the solver falls meaningfully lower (by more than 1e-3 of chi-square) is not
 a minimum. An end in another basin's minimum passes: one the solver leaves
-only by a jump across higher ground, which a walk of solves from it, each
-kept within a hundredth of every entry's size around the last, lowers by no
-more than 1e-3 of chi-square (such ends are counted and listed apart).
+only by a jump across higher ground: a walk of solves from it, each kept
+within a hundredth of every entry's size around the last, comes to rest
+within 50 solves, lower by no more than 1e-3 of chi-square (such ends are
+counted and listed apart).
 
 The model is written here from the formulas, in the entries of the fit
 vector (peak p at base D = 10(p - 1) + 1: height, partner height ratio,
@@ -112,7 +113,8 @@ MEANINGFUL = 1e-3
 # An end the solver lowers only by a jump (a lower basin reached across
 # higher ground) is a minimum of its own basin: from it, a walk of solves
 # each kept within this share of every entry's size (of 1e-3 for an entry
-# smaller) must lower chi-square by more than MEANINGFUL for the end to fail.
+# smaller) comes to rest within WALK_STEPS solves, lower by no more than
+# MEANINGFUL; a walk that falls further, or is still falling, fails it.
 WALK_SHARE = 1e-2
 WALK_SMALLEST = 1e-3
 WALK_STEPS = 50
@@ -693,7 +695,8 @@ def walk_down(case, end, own, tolerance):
     solve kept within WALK_SHARE of every entry's size around the last, so
     that no step crosses higher ground to another basin. It stops once it
     has fallen by more than `tolerance` of chi-square, or once a solve no
-    longer lowers it."""
+    longer lowers it; a walk still falling after WALK_STEPS solves is
+    returned as not settled, and its end counts as no minimum."""
     free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
     lower, upper = bounds(case)
     lower, upper = lower[free], upper[free]
@@ -703,11 +706,11 @@ def walk_down(case, end, own, tolerance):
         low, where = solve_within(case, here, np.maximum(lower, here[free] - reach),
                                   np.minimum(upper, here[free] + reach), ("jac",), WALK_EVALUATIONS)
         if not low < value - 1e-12 * value:
-            break
+            return value, True
         here, value = where, low
         if own - value > tolerance * own:
             break
-    return value
+    return value, False
 
 
 def polish(job):
@@ -782,7 +785,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
                 failures.append(f"  case {case['number']} press {press}: " + "; ".join(wrong))
             # The solver reaches a lower basin only by a jump: the end is at
             # its own basin's minimum, as the walk of small solves shows.
-            jumped = own - low > tolerance * own and own - walked <= tolerance * own
+            jumped = own - low > tolerance * own and walked[1] and own - walked[0] <= tolerance * own
             if jumped:
                 elsewhere[press] += 1
                 if press == PRESSES:

@@ -349,6 +349,11 @@ class LevenbergMarquardt {
   // differences (one-sided at a limit), into slopes_.
   void CentralGradient(FitModel& model, const FitData& data, const double* p);
   std::vector<double> slopes_;
+  // Chi-square (not reduced) with entry k of the accepted set p set to
+  // `value` and the limits applied, and how far the limits let the entry
+  // move; where they took the move back whole, p's own, not judged again.
+  std::pair<double, double> ChiSquareWith(FitModel& model, const FitData& data, const double* p, int k,
+                                          double value);
   // Whether every free entry on a limit at the accepted set p is held there
   // by chi-square itself: a step of kCentralStep inward raises it, or
   // lowers it by no more than a negligible share.

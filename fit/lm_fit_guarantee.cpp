@@ -17,6 +17,13 @@
 
 namespace sorvan {
 
+namespace {
+
+// The step of the central differences at an entry of value v.
+double CentralStepOf(double v) { return kCentralStep * (v != 0.0 ? std::fabs(v) : 1.0); }
+
+}  // namespace
+
 bool LevenbergMarquardt::TakeIfLower(FitModel& model, const FitData& data, double* p,
                                      const double* candidate, double linearFall) {
   // Not counted as a trial of the round: the trial count and the rounds
@@ -134,20 +141,22 @@ LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model,
   };
   if (WidenCollapsedLine(model, data, p)) return GuaranteeStep::Taken;
   // Where the model's gradient promises no fall and every entry on a limit
-  // is held there by chi-square itself, p is at a minimum; else both the
-  // model's gradient and the slopes of chi-square itself are tried.
-  const bool limitsHold = LimitsHold(model, data, p);
-  // The gradient and matrix of the accepted set p. Judged first on the
-  // system the last step was solved on, a converged step away: a round
-  // that ends at a minimum builds no other.
+  // is held there by chi-square itself (LimitsHold, judged only then), p is
+  // at a minimum; else both the model's gradient and the slopes of
+  // chi-square itself are tried. The gradient and matrix of the accepted
+  // set p are judged first on the system the last step was solved on, a
+  // converged step away: a round that ends at a minimum builds no other.
   if (!std::equal(p, p + P + 1, old_.begin())) {
-    if (limitsHold && !(ScaledGradientStep(model, data, old_.data(), gradient_).fall > 0.0)) return none();
+    if (!(ScaledGradientStep(model, data, old_.data(), gradient_).fall > 0.0) && LimitsHold(model, data, p)) {
+      return none();
+    }
     BuildSystem(model, data, p);
     std::copy(p, p + P + 1, old_.begin());
   }
   const GradientStep step = ScaledGradientStep(model, data, p, gradient_);
-  if (!(step.fall > 0.0) && limitsHold) return none();
+  if (!(step.fall > 0.0) && LimitsHold(model, data, p)) return none();
   const bool taken = step.fall > 0.0 && SearchAlong(model, data, p, gradient_, step);
+  const FitStatistics reachedStatistics = statistics;
   // The model's derivatives may be forward differences of a step set by
   // each entry's size: where a line is narrower than that step its curve
   // bends within it, and the gradient they give can point uphill (chi-square
@@ -171,7 +180,7 @@ LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model,
   // The model's step, its statistics those of the set it reached.
   std::copy(found_.begin(), found_.end(), p);
   trialReducedChi2 = reached;
-  Evaluate(model, data, p);
+  statistics = reachedStatistics;
   return GuaranteeStep::Taken;
 }
 
@@ -185,41 +194,41 @@ bool LevenbergMarquardt::LimitsHold(FitModel& model, const FitData& data, const 
   }
   limitsJudgedFor_.assign(p, p + P + 1);
   limitsHeld_ = false;
-  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  const double here = acceptedReducedChi2 * DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   const double negligible = NegligibleChange(data);
   for (int k = 1; k <= P; ++k) {
     if (data.scale[k] == 0.0 || model.Linked(k)) continue;
     const bool upper = OnItsLimit(model.RoomToLimit(p, k, true));
     if (upper == OnItsLimit(model.RoomToLimit(p, k, false))) continue;
-    std::copy(p, p + P + 1, candidate_.begin());
-    const double h = kCentralStep * (p[k] != 0.0 ? std::fabs(p[k]) : 1.0);
-    candidate_[k] += upper ? -h : h;
-    model.ApplyLimits(candidate_.data());
-    if (candidate_[k] == p[k]) continue;
-    const double inside = Evaluate(model, data, candidate_.data()).unscaledReducedChiSquare;
-    if ((acceptedReducedChi2 - inside) * freedom > negligible) return false;
+    const double h = CentralStepOf(p[k]);
+    const auto [inside, moved] = ChiSquareWith(model, data, p, k, p[k] + (upper ? -h : h));
+    if (moved != 0.0 && here - inside > negligible) return false;
   }
   limitsHeld_ = true;
   return true;
 }
 
-void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, const double* p) {
+std::pair<double, double> LevenbergMarquardt::ChiSquareWith(FitModel& model, const FitData& data,
+                                                            const double* p, int k, double value) {
   const int P = variables_;
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
-  auto chiSquareWith = [&](int k, double value) {
-    std::copy(p, p + P + 1, candidate_.begin());
-    candidate_[k] = value;
-    model.ApplyLimits(candidate_.data());
-    const double moved = candidate_[k] - p[k];
-    return std::make_pair(Evaluate(model, data, candidate_.data()).unscaledReducedChiSquare * freedom, moved);
-  };
-  const double here = acceptedReducedChi2 * freedom;
+  std::copy(p, p + P + 1, candidate_.begin());
+  candidate_[k] = value;
+  model.ApplyLimits(candidate_.data());
+  const double moved = candidate_[k] - p[k];
+  if (moved == 0.0) return {acceptedReducedChi2 * freedom, 0.0};
+  return {Evaluate(model, data, candidate_.data()).unscaledReducedChiSquare * freedom, moved};
+}
+
+void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, const double* p) {
+  const int P = variables_;
+  const double here = acceptedReducedChi2 * DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   for (int k = 1; k <= P; ++k) {
     slopes_[k] = 0.0;
     if (data.scale[k] == 0.0 || model.Linked(k)) continue;
-    const double h = kCentralStep * (p[k] != 0.0 ? std::fabs(p[k]) : 1.0);
-    const auto [up, movedUp] = chiSquareWith(k, p[k] + h);
-    const auto [down, movedDown] = chiSquareWith(k, p[k] - h);
+    const double h = CentralStepOf(p[k]);
+    const auto [up, movedUp] = ChiSquareWith(model, data, p, k, p[k] + h);
+    const auto [down, movedDown] = ChiSquareWith(model, data, p, k, p[k] - h);
     // One-sided where a limit takes a side back; half the slope of
     // chi-square, as the normal system's gradient is.
     const double span = movedUp - movedDown;

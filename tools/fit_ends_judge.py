@@ -646,10 +646,15 @@ def areas(v, case, end):
     return np.array(groups)
 
 
+def free_entries(case):
+    """The indices of the entries the fit moves (scale -1)."""
+    return [k for k in range(len(case["scale"])) if case["scale"][k] == -1.0]
+
+
 def solve_within(case, end, lower, upper, scalings=("jac", 1.0), evaluations=4000):
     """The lowest chi-square the solver reaches from the end within lower
     and upper (over the free entries), and the entries there."""
-    free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
+    free = free_entries(case)
     links = [(k, (k % 10)) for k in range(len(end)) if case["scale"][k] == 1.0]
 
     def full(x):
@@ -695,9 +700,9 @@ def walk_down(case, end, own, tolerance):
     solve kept within WALK_SHARE of every entry's size around the last, so
     that no step crosses higher ground to another basin. It stops once it
     has fallen by more than `tolerance` of chi-square, or once a solve no
-    longer lowers it; a walk still falling after WALK_STEPS solves is
-    returned as not settled, and its end counts as no minimum."""
-    free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
+    longer lowers it. Returns where it came to rest, None where it fell by
+    more than `tolerance` or still fell after WALK_STEPS solves."""
+    free = free_entries(case)
     lower, upper = bounds(case)
     lower, upper = lower[free], upper[free]
     here, value = end.copy(), own
@@ -706,19 +711,19 @@ def walk_down(case, end, own, tolerance):
         low, where = solve_within(case, here, np.maximum(lower, here[free] - reach),
                                   np.minimum(upper, here[free] + reach), ("jac",), WALK_EVALUATIONS)
         if not low < value - 1e-12 * value:
-            return value, True
+            return value
         here, value = where, low
         if own - value > tolerance * own:
             break
-    return value, False
+    return None
 
 
 def polish(job):
     """The lowest chi-square the solver reaches from the end within the
     bounds, and the entries there; and, where that lies meaningfully lower,
-    what a walk of small solves reaches (walk_down), else None."""
+    where a walk of small solves comes to rest (walk_down), else None."""
     case, end, tolerance = job
-    free = [k for k in range(len(end)) if case["scale"][k] == -1.0]
+    free = free_entries(case)
     lower, upper = bounds(case)
     best, where = solve_within(case, end, lower[free], upper[free])
     own = chi_square(end, case)
@@ -785,7 +790,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
                 failures.append(f"  case {case['number']} press {press}: " + "; ".join(wrong))
             # The solver reaches a lower basin only by a jump: the end is at
             # its own basin's minimum, as the walk of small solves shows.
-            jumped = own - low > tolerance * own and walked[1] and own - walked[0] <= tolerance * own
+            jumped = own - low > tolerance * own and walked is not None
             if jumped:
                 elsewhere[press] += 1
                 if press == PRESSES:

@@ -1,11 +1,18 @@
 // The guarantee of the Levenberg-Marquardt iteration under limits: where a
 // round would end, or the damping has grown so large that the solved steps
-// no longer move, and a move that the limits allow still lowers
-// chi-square, the iteration takes a projected scaled-gradient step with a
-// backtracking line search (as bounded trust-region and projected
-// Levenberg-Marquardt methods do), so that a fit ends only where no allowed
-// direction lowers chi-square. A line collapsed far below a channel, whose
-// curve no longer changes with its width, is tried wider there too.
+// no longer move, and the projected scaled-gradient step (along the model's
+// gradient, or along the central slopes of chi-square) promises a fall of
+// more than kGuaranteedShare of chi-square, the iteration takes that step
+// with a backtracking line search (as bounded trust-region and projected
+// Levenberg-Marquardt methods do). A fit ends where no such step promises a
+// fall that counts, or none finds one. That is a test of the slopes at the
+// end: it does not see a fall that lies only far along a narrow, curved
+// valley, whose slope along it is small against the curvature across it (a
+// line narrower than a channel that would narrow to a spike on its width
+// limit, its height rising as its width falls; a doublet partner far
+// outside the region that would run further off). A line collapsed far
+// below a channel, whose curve no longer changes with its width, is tried
+// wider there too.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>

@@ -273,8 +273,8 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   if (Accepted(run.settings)) return Next::LoopHead;
   damping *= kDampingRise;
   if (damping == 0.0) damping = kLeastRisenDamping;
-  // Damped this hard, the solved steps hardly move: a move the limits allow
-  // that still lowers chi-square is taken by the guarantee.
+  // Damped this hard, the solved steps hardly move: the guarantee takes a
+  // move the limits allow where its slopes promise a fall that counts.
   if (damping >= kGradientDamping && !guaranteeTried_) {
     guaranteeTried_ = true;
     std::copy(old_.begin(), old_.end(), run.p);
@@ -305,9 +305,10 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   PutPressedEntriesOnTheirLimits(run.model, run.data, p);
   // A round that ends where the iteration's own steps came to rest (every
   // entry converged, the damping past all reason, the trials run out) ends
-  // after the guarantee's step where a move the limits allow still lowers
-  // chi-square by more than a negligible share. A round ended by the
-  // iteration limit ends where its trials took it.
+  // after the guarantee's step where the slopes there promise a move the
+  // limits allow a fall of more than kGuaranteedShare of chi-square, and the
+  // move finds one. A round ended by the iteration limit ends where its
+  // trials took it.
   const bool atRest = convergedCount == variables_ || run.stalled || iteration > kMaxTrials;
   if (atRest && lastKey != KeyEscape && !guaranteeTried_) {
     guaranteeTried_ = true;

@@ -2,12 +2,31 @@
 // of its line shape's row, derivatives by forward differences peak by peak,
 // and the fitted background's Shirley and loss terms made from the peak sum.
 #include <algorithm>
+#include <cmath>
 
 #include "fit/lm_fit.h"
 #include "fit/peak_fit_models.h"
 #include "fit/peak_models.h"
 
 namespace sorvan {
+
+namespace {
+
+// The forward difference of an entry steps it by this share of its value
+// (by kStepFromZero from 0).
+constexpr double kStepShare = 1e-4;
+constexpr double kStepFromZero = 1e-6;
+// A position, and a partner's splitting, count channels from the
+// spectrum's first point, so that their share grows with where a line lies
+// and not with its shape: a survey's lines of low binding energy, 3,000
+// channels on, stepped 0.3 of a channel across lines about a channel wide,
+// and their fits ended up to 1.35 times above a minimum or at one with
+// areas up to 7 % off. Their step is held to this share of the line's
+// larger half width (the shape and width entries, the Gaussian and Lorentz
+// half widths of a Doniach-Sunjic line).
+constexpr double kPositionStepOfWidth = 1e-2;
+
+}  // namespace
 
 CurvePeakFitModel::CurvePeakFitModel(PeakCurveFunction curve, int peakCount, bool doublet,
                                      bool backgroundFitted, int pointCount, int first, int last,
@@ -61,7 +80,19 @@ void CurvePeakFitModel::Linearise(const double* p) {
   // Forward difference of entry q seen through peak `peak`, added to row q.
   auto difference = [&](int peak, int q, double* row) {
     const double v = p[q];
-    steppedVector_[q] = v != 0.0 ? v + 1e-4 * v : 1e-6;
+    double step = v != 0.0 ? kStepShare * v : kStepFromZero;
+    const int j = (q - 1) % 10;
+    if (j == 4 || j == 5) {
+      PeakEntries(p, peak, entries);
+      // The main line's widths for its position; the partner's (the main
+      // line's times their ratios) for the splitting.
+      const double width = j == 4 ? std::max(entries[2], entries[6])
+                                  : std::max(entries[2] * entries[3], entries[6] * entries[7]);
+      if (width > 0.0 && std::fabs(step) > kPositionStepOfWidth * width) {
+        step = std::copysign(kPositionStepOfWidth * width, step);
+      }
+    }
+    steppedVector_[q] = v + step;
     const double divisor = steppedVector_[q] - v;
     PeakEntries(steppedVector_.data(), peak, entries);
     steppedVector_[q] = v;

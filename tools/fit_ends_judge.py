@@ -98,11 +98,11 @@ import warnings
 import numpy as np
 from scipy.optimize import least_squares
 
+# The points of the families' spectra unless a family sets its own.
 POINTS = 200
 # The step of the families' spectra (eV) unless a family sets its own.
 STEP = 0.1
 LN2 = np.log(2.0)
-X = np.arange(1, POINTS + 1, dtype=float)
 PRESSES = 3
 # With --near-truth, an end of a case with the fitted background above this
 # many times the chi-square of the lines its counts were drawn from fails.
@@ -139,27 +139,28 @@ warnings.filterwarnings("ignore", category=RuntimeWarning)
 # ---------------------------------------------------------------- the model
 
 
-def gauss_lorentz(height, share, x0, w, floor=1e-4):
+def gauss_lorentz(x, height, share, x0, w, floor=1e-4):
     w = max(w, floor)
-    t2 = (X - x0) ** 2 / (w * w)
+    t2 = (x - x0) ** 2 / (w * w)
     e = (1 - share) * 0.6931 * t2
     out = height / ((1 + share * t2) * np.exp(np.minimum(e, 700)))
     return np.where(e > 22, 0.0, out)
 
 
-def doniach_sunjic(height, sigma, x0, gamma, alpha, cut, floor=1e-6):
-    d = X - x0
+def doniach_sunjic(x, height, sigma, x0, gamma, alpha, cut, floor=1e-6):
+    points = len(x)
+    d = x - x0
     g = max(gamma, floor)
     u = np.cos(np.pi * alpha / 2 + (1 - alpha) * np.arctan(d / g)) / (d * d + g * g) ** ((1 - alpha) / 2)
     if sigma > 0:
-        e = np.arange(1, POINTS, dtype=float)
+        e = np.arange(1, points, dtype=float)
         exponent = LN2 * e * e / (sigma * sigma)
         weights = np.exp(-exponent[exponent <= cut])
     else:
         weights = np.zeros(0)
     k = len(weights)
     kernel = np.concatenate([weights[::-1], [1.0], weights])
-    out = np.convolve(u, kernel, mode="full")[k:k + POINTS] / np.convolve(np.ones(POINTS), kernel, mode="full")[k:k + POINTS]
+    out = np.convolve(u, kernel, mode="full")[k:k + points] / np.convolve(np.ones(points), kernel, mode="full")[k:k + points]
     largest = np.max(np.abs(out))
     return height * out / largest if largest > 0 else 0 * out
 
@@ -187,14 +188,14 @@ def lines(v, case, drawn=False):
         e = peak_entries(v, peak, case["relative"])
         if case["shape"] == 0:
             floor = GL_DRAWN_FLOOR if drawn else 1e-4
-            out.append(gauss_lorentz(e[0], e[2], e[4], e[6], floor))
+            out.append(gauss_lorentz(case["x"], e[0], e[2], e[4], e[6], floor))
             if case["doublet"] or case["relative"]:
-                out.append(gauss_lorentz(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], floor))
+                out.append(gauss_lorentz(case["x"], e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], floor))
         else:
-            out.append(doniach_sunjic(e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
+            out.append(doniach_sunjic(case["x"], e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
             if case["doublet"]:
                 free_ratio = case["scale"][10 * peak + 7] == -1.0
-                out.append(doniach_sunjic(e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
+                out.append(doniach_sunjic(case["x"], e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
                                           1e-4 if case["relative"] and free_ratio else 1e-6))
     return out
 
@@ -209,15 +210,16 @@ def model(v, case):
     if not case["background"]:
         return total
     a, b1, c1, d1, e1, f1 = v[n:n + 6]
-    dist = POINTS - X
+    points, x = case["points"], case["x"]
+    dist = points - x
     # The Shirley and loss terms follow the peak sum as drawn: Gauss-Lorentz
     # lines no narrower there than a hundredth of a channel.
     basis = peak_sum(v, case, drawn=True) if case["shape"] == 0 else total
     shirley = np.cumsum(basis[::-1])[::-1]
     step = case["step"]
-    loss = np.arange(1, POINTS + 1) * step
+    loss = np.arange(1, points + 1) * step
     kernel = loss / (loss * loss + 1643.0) ** 2
-    tail = 2866.0 * step * np.correlate(basis, kernel, mode="full")[POINTS - 1:] if case["tail"] else 0 * total
+    tail = 2866.0 * step * np.correlate(basis, kernel, mode="full")[points - 1:] if case["tail"] else 0 * total
     return total + a + dist * (b1 + dist * (c1 + dist * d1)) + e1 * shirley + f1 * tail
 
 
@@ -229,10 +231,11 @@ def chi_square(v, case):
 # ------------------------------------------------------------ the families
 
 
-def new_case(shape, relative, doublet, background, tail, peaks, step=STEP):
+def new_case(shape, relative, doublet, background, tail, peaks, step=STEP, points=POINTS):
     n = 10 * peaks
     return {"shape": shape, "relative": relative, "doublet": doublet, "background": background, "tail": tail,
-            "peaks": peaks, "step": step, "truth": np.zeros(n + 6), "start": np.zeros(n + 6),
+            "peaks": peaks, "step": step, "points": points, "x": np.arange(1, points + 1, dtype=float),
+            "truth": np.zeros(n + 6), "start": np.zeros(n + 6),
             "scale": np.zeros(n + 6),
             "lower": np.full(n, -1e30), "upper": np.full(n, 1e30)}
 
@@ -268,8 +271,8 @@ def ds_line(case, rng, D, height, sigma, x0, gamma, alpha, reach=40.0):
     """An independent Doniach-Sunjic line (or peak 1 of a relative table)."""
     set_entry(case, D, height, height * rng.uniform(0.3, 1.7), 0.0, 1e6)
     set_entry(case, D + 2, sigma, rng.uniform(0.5, 10.0), 0.5, 15.0)
-    set_entry(case, D + 4, x0, np.clip(x0 + rng.uniform(-reach, reach), 2, POINTS - 1), max(x0 - reach, 1),
-              min(x0 + reach, POINTS))
+    set_entry(case, D + 4, x0, np.clip(x0 + rng.uniform(-reach, reach), 2, case["points"] - 1),
+              max(x0 - reach, 1), min(x0 + reach, case["points"]))
     set_entry(case, D + 6, gamma, rng.uniform(0.5, 10.0), 0.0, 15.0)
     set_entry(case, D + 8, alpha, rng.uniform(0.0, 0.25), 0.0, 0.3)
 
@@ -277,8 +280,8 @@ def ds_line(case, rng, D, height, sigma, x0, gamma, alpha, reach=40.0):
 def gl_line(case, rng, D, height, share, x0, w, reach=15.0):
     set_entry(case, D, height, height * rng.uniform(0.3, 1.7), 0.0, 1e6)
     set_entry(case, D + 2, share, rng.uniform(0.0, 1.0), 0.0, 1.0)
-    set_entry(case, D + 4, x0, np.clip(x0 + rng.uniform(-reach, reach), 2, POINTS - 1), max(x0 - reach, 1),
-              min(x0 + reach, POINTS))
+    set_entry(case, D + 4, x0, np.clip(x0 + rng.uniform(-reach, reach), 2, case["points"] - 1),
+              max(x0 - reach, 1), min(x0 + reach, case["points"]))
     set_entry(case, D + 6, w, w * rng.uniform(0.5, 2.0), 1.0, 20.0)
     fixed(case, D + 8, 0.0)
 
@@ -387,17 +390,19 @@ def relative_doublets(shape):
     return make
 
 
-def ds_coarse(number, rng):
+def ds_coarse(number, rng, later=0):
     """Two Doniach-Sunjic lines at survey steps (0.5, 0.75 or 1 eV) whose
     Lorentz widths (FWHM 0.2-0.4 eV) lie below a channel, Gaussian FWHM
     1-1.8 eV; the user's Lorentz limits from 0 to 0.5-1.5 eV; A and E of the
-    background free."""
+    background free. `later` channels more before the lines, as a survey
+    holds lines of low binding energy thousands of channels from its first
+    point."""
     step = (0.5, 0.75, 1.0)[number % 3]
-    case = new_case(1, False, False, True, False, 2, step)
+    case = new_case(1, False, False, True, False, 2, step, POINTS + later)
     channels = lambda ev: ev / step
     half = lambda fwhm: fwhm / (2 * step)
-    for D, height, place in ((0, rng.uniform(3000, 5000), rng.uniform(70, 90)),
-                             (10, rng.uniform(1500, 2500), rng.uniform(110, 130))):
+    for D, height, place in ((0, rng.uniform(3000, 5000), later + rng.uniform(70, 90)),
+                             (10, rng.uniform(1500, 2500), later + rng.uniform(110, 130))):
         lorentz, gauss = half(rng.uniform(0.2, 0.4)), half(rng.uniform(1.0, 1.8))
         set_entry(case, D, height, height * rng.uniform(0.5, 1.5), 0.0, 1e6)
         set_entry(case, D + 2, gauss, rng.uniform(0.5, half(3.0)), 0.5, half(4.0))
@@ -466,6 +471,7 @@ FAMILIES = {
     "gl_relative_doublet": (8900, relative_doublets(0), "own"),
     "ds_coarse": (9300, ds_coarse, "own"),
     "ds_coarse_near": (9300, ds_coarse, "near"),
+    "ds_coarse_late": (9300, lambda number, rng: ds_coarse(number, rng, 3000), "own"),
     "gl_coarse_doublet": (9500, gl_coarse_doublet, "own"),
     "ds_relative": (9700, relative_of(1), "rough"),
     "gl_relative": (9900, relative_of(0), "rough"),
@@ -545,7 +551,7 @@ def write_cases(cases, path):
         for case in cases:
             n = 10 * case["peaks"]
             f.write(f"case {case['number']} {case['shape']} {int(case['relative'])} {int(case['doublet'])} "
-                    f"{int(case['background'])} {int(case['tail'])} {case['peaks']} {POINTS} {case['step']!r}\n")
+                    f"{int(case['background'])} {int(case['tail'])} {case['peaks']} {case['points']} {case['step']!r}\n")
             f.write(" ".join(f"{c:.0f}" for c in case["counts"]) + "\n")
             for name in ("start", "scale"):
                 f.write(" ".join(repr(float(v)) for v in case[name]) + "\n")

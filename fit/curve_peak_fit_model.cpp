@@ -21,7 +21,7 @@ constexpr double kStepFromZero = 1e-6;
 // and not with its shape: a survey's lines of low binding energy, 3,000
 // channels on, stepped 0.3 of a channel across lines about a channel wide,
 // and their fits ended up to 1.35 times above a minimum or at one with
-// areas up to 7 % off. Their step is held to this share of the line's
+// areas up to 6 % off. Their step is held to this share of the line's
 // larger half width (the shape and width entries, the Gaussian and Lorentz
 // half widths of a Doniach-Sunjic line).
 constexpr double kPositionStepOfWidth = 1e-2;

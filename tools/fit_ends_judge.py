@@ -390,19 +390,17 @@ def relative_doublets(shape):
     return make
 
 
-def ds_coarse(number, rng, later=0):
+def ds_coarse(number, rng):
     """Two Doniach-Sunjic lines at survey steps (0.5, 0.75 or 1 eV) whose
     Lorentz widths (FWHM 0.2-0.4 eV) lie below a channel, Gaussian FWHM
     1-1.8 eV; the user's Lorentz limits from 0 to 0.5-1.5 eV; A and E of the
-    background free. `later` channels more before the lines, as a survey
-    holds lines of low binding energy thousands of channels from its first
-    point."""
+    background free."""
     step = (0.5, 0.75, 1.0)[number % 3]
-    case = new_case(1, False, False, True, False, 2, step, POINTS + later)
+    case = new_case(1, False, False, True, False, 2, step)
     channels = lambda ev: ev / step
     half = lambda fwhm: fwhm / (2 * step)
-    for D, height, place in ((0, rng.uniform(3000, 5000), later + rng.uniform(70, 90)),
-                             (10, rng.uniform(1500, 2500), later + rng.uniform(110, 130))):
+    for D, height, place in ((0, rng.uniform(3000, 5000), rng.uniform(70, 90)),
+                             (10, rng.uniform(1500, 2500), rng.uniform(110, 130))):
         lorentz, gauss = half(rng.uniform(0.2, 0.4)), half(rng.uniform(1.0, 1.8))
         set_entry(case, D, height, height * rng.uniform(0.5, 1.5), 0.0, 1e6)
         set_entry(case, D + 2, gauss, rng.uniform(0.5, half(3.0)), 0.5, half(4.0))
@@ -450,6 +448,23 @@ def relative_of(shape):
     return make
 
 
+def later(maker, channels):
+    """The cases of `maker` with `channels` more points before their lines,
+    as a survey holds lines of low binding energy thousands of channels from
+    its first point: every absolute position (its truth, start and limits)
+    moves on by them; a later peak's position relative to the first stays."""
+    def make(number, rng):
+        case = maker(number, rng)
+        case["points"] += channels
+        case["x"] = np.arange(1, case["points"] + 1, dtype=float)
+        for peak in range(1 if case["relative"] else case["peaks"]):
+            k = 10 * peak + 4
+            for name in ("truth", "start", "lower", "upper"):
+                case[name][k] += channels
+        return case
+    return make
+
+
 def doublets_with_background(shape):
     maker = doublets(shape)
 
@@ -471,7 +486,7 @@ FAMILIES = {
     "gl_relative_doublet": (8900, relative_doublets(0), "own"),
     "ds_coarse": (9300, ds_coarse, "own"),
     "ds_coarse_near": (9300, ds_coarse, "near"),
-    "ds_coarse_late": (9300, lambda number, rng: ds_coarse(number, rng, 3000), "own"),
+    "ds_coarse_late": (9300, later(ds_coarse, 3000), "own"),
     "gl_coarse_doublet": (9500, gl_coarse_doublet, "own"),
     "ds_relative": (9700, relative_of(1), "rough"),
     "gl_relative": (9900, relative_of(0), "rough"),

@@ -81,13 +81,14 @@ void CurvePeakFitModel::Linearise(const double* p) {
   auto difference = [&](int peak, int q, double* row) {
     const double v = p[q];
     double step = v != 0.0 ? kStepShare * v : kStepFromZero;
-    const int j = (q - 1) % 10;
-    if (j == 4 || j == 5) {
+    const int j = (q - 1) % kEntriesPerPeak;
+    if (j == kPosition || j == kPartnerPosition) {
       PeakEntries(p, peak, entries);
       // The main line's widths for its position; the partner's (the main
       // line's times their ratios) for the splitting.
-      const double width = j == 4 ? std::max(entries[2], entries[6])
-                                  : std::max(entries[2] * entries[3], entries[6] * entries[7]);
+      const double width =
+          j == kPosition ? std::max(entries[kShape], entries[kWidth])
+                         : std::max(entries[kShape] * entries[kPartnerShape], entries[kWidth] * entries[kPartnerWidth]);
       if (width > 0.0 && std::fabs(step) > kPositionStepOfWidth * width) {
         step = std::copysign(kPositionStepOfWidth * width, step);
       }

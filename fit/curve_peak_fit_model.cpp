@@ -77,21 +77,13 @@ void CurvePeakFitModel::Linearise(const double* p) {
   const int N = 10 * peakCount_;
   steppedVector_.assign(p, p + N + 7);
   double entries[10];
-  // Forward difference of entry q seen through peak `peak`, added to row q.
-  auto difference = [&](int peak, int q, double* row) {
+  // Forward difference of entry q seen through peak `peak`, added to row q;
+  // its step held to kPositionStepOfWidth of `width` where that is not 0.
+  auto difference = [&](int peak, int q, double width, double* row) {
     const double v = p[q];
     double step = v != 0.0 ? kStepShare * v : kStepFromZero;
-    const int j = (q - 1) % kEntriesPerPeak;
-    if (j == kPosition || j == kPartnerPosition) {
-      PeakEntries(p, peak, entries);
-      // The main line's widths for its position; the partner's (the main
-      // line's times their ratios) for the splitting.
-      const double width =
-          j == kPosition ? std::max(entries[kShape], entries[kWidth])
-                         : std::max(entries[kShape] * entries[kPartnerShape], entries[kWidth] * entries[kPartnerWidth]);
-      if (width > 0.0 && std::fabs(step) > kPositionStepOfWidth * width) {
-        step = std::copysign(kPositionStepOfWidth * width, step);
-      }
+    if (width > 0.0 && std::fabs(step) > kPositionStepOfWidth * width) {
+      step = std::copysign(kPositionStepOfWidth * width, step);
     }
     steppedVector_[q] = v + step;
     const double divisor = steppedVector_[q] - v;
@@ -104,13 +96,21 @@ void CurvePeakFitModel::Linearise(const double* p) {
   std::fill(jacobian_.begin(), jacobian_.end(), 0.0);
   for (int peak = 1; peak <= peakCount_; ++peak) {
     const int D = 10 * (peak - 1) + 1;
+    // The main line's larger half width bounds the step of its position;
+    // the partner's (the main line's times their ratios) that of the
+    // splitting.
+    double at[10];
+    PeakEntries(p, peak, at);
+    const double lineWidth = std::max(at[kShape], at[kWidth]);
+    const double partnerWidth = std::max(at[kShape] * at[kPartnerShape], at[kWidth] * at[kPartnerWidth]);
     for (int j = 0; j < 10; ++j) {
+      const double width = j == kPosition ? lineWidth : j == kPartnerPosition ? partnerWidth : 0.0;
       // A fixed entry never moves: its derivative is not needed.
-      if (!Fixed(D + j)) difference(peak, D + j, jacobian_.data() + (D + j) * stride_);
+      if (!Fixed(D + j)) difference(peak, D + j, width, jacobian_.data() + (D + j) * stride_);
       // In a relative table the other peaks read peak 1's main entries.
       const bool readsFirst = j == 0 || j == 2 || j == 4 || j == 6 || j == 8;
       if (relative_ && peak > 1 && readsFirst && !Fixed(1 + j)) {
-        difference(peak, 1 + j, jacobian_.data() + (1 + j) * stride_);
+        difference(peak, 1 + j, width, jacobian_.data() + (1 + j) * stride_);
       }
     }
   }

@@ -177,6 +177,11 @@ def peak_entries(v, peak, relative):
     return own
 
 
+def channels_of(case):
+    """The channels of a case's spectrum, 1 to its point count."""
+    return np.arange(1, case["points"] + 1, dtype=float)
+
+
 def lines(v, case, drawn=False):
     """Each line's curve (a peak's main line, then its partner in a
     doublet). A partner whose width ratio is free is no narrower than the
@@ -184,18 +189,19 @@ def lines(v, case, drawn=False):
     Doniach-Sunjic), 1e-6 (Doniach-Sunjic); with the ratio held, a
     Doniach-Sunjic partner has the line's own floor, 1e-6."""
     out = []
+    x = channels_of(case)
     for peak in range(case["peaks"]):
         e = peak_entries(v, peak, case["relative"])
         if case["shape"] == 0:
             floor = GL_DRAWN_FLOOR if drawn else 1e-4
-            out.append(gauss_lorentz(case["x"], e[0], e[2], e[4], e[6], floor))
+            out.append(gauss_lorentz(x, e[0], e[2], e[4], e[6], floor))
             if case["doublet"] or case["relative"]:
-                out.append(gauss_lorentz(case["x"], e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], floor))
+                out.append(gauss_lorentz(x, e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], floor))
         else:
-            out.append(doniach_sunjic(case["x"], e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
+            out.append(doniach_sunjic(x, e[0], e[2], e[4], e[6], e[8], 22.0, 1e-6))
             if case["doublet"]:
                 free_ratio = case["scale"][10 * peak + 7] == -1.0
-                out.append(doniach_sunjic(case["x"], e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
+                out.append(doniach_sunjic(x, e[0] * e[1], e[2] * e[3], e[4] + e[5], e[6] * e[7], e[8] * e[9], 10.0,
                                           1e-4 if case["relative"] and free_ratio else 1e-6))
     return out
 
@@ -210,7 +216,7 @@ def model(v, case):
     if not case["background"]:
         return total
     a, b1, c1, d1, e1, f1 = v[n:n + 6]
-    points, x = case["points"], case["x"]
+    points, x = case["points"], channels_of(case)
     dist = points - x
     # The Shirley and loss terms follow the peak sum as drawn: Gauss-Lorentz
     # lines no narrower there than a hundredth of a channel.
@@ -234,7 +240,7 @@ def chi_square(v, case):
 def new_case(shape, relative, doublet, background, tail, peaks, step=STEP, points=POINTS):
     n = 10 * peaks
     return {"shape": shape, "relative": relative, "doublet": doublet, "background": background, "tail": tail,
-            "peaks": peaks, "step": step, "points": points, "x": np.arange(1, points + 1, dtype=float),
+            "peaks": peaks, "step": step, "points": points,
             "truth": np.zeros(n + 6), "start": np.zeros(n + 6),
             "scale": np.zeros(n + 6),
             "lower": np.full(n, -1e30), "upper": np.full(n, 1e30)}
@@ -456,7 +462,6 @@ def later(maker, channels):
     def make(number, rng):
         case = maker(number, rng)
         case["points"] += channels
-        case["x"] = np.arange(1, case["points"] + 1, dtype=float)
         for peak in range(1 if case["relative"] else case["peaks"]):
             k = 10 * peak + 4
             for name in ("truth", "start", "lower", "upper"):
@@ -672,9 +677,10 @@ def free_entries(case):
     return [k for k in range(len(case["scale"])) if case["scale"][k] == -1.0]
 
 
-def solve_within(case, end, lower, upper, scalings=("jac", 1.0), evaluations=4000):
-    """The lowest chi-square the solver reaches from the end within lower
-    and upper (over the free entries), and the entries there."""
+def solve_within(case, end, own, lower, upper, scalings=("jac", 1.0), evaluations=4000):
+    """The lowest chi-square the solver reaches from the end (whose own
+    chi-square is `own`) within lower and upper (over the free entries), and
+    the entries there."""
     free = free_entries(case)
     links = [(k, (k % 10)) for k in range(len(end)) if case["scale"][k] == 1.0]
 
@@ -700,7 +706,6 @@ def solve_within(case, end, lower, upper, scalings=("jac", 1.0), evaluations=400
     x0 = np.where(x0 >= upper, upper - nudge, x0)
     clipped = full(x0)
     best, where = chi_square(clipped, case), clipped
-    own = chi_square(end, case)
     if own < best and not outside_limits(case, end):
         best, where = own, end
     # Scaled by the Jacobian's columns, and if that breaks down (a column
@@ -716,20 +721,19 @@ def solve_within(case, end, lower, upper, scalings=("jac", 1.0), evaluations=400
     return best, where
 
 
-def walk_down(case, end, own, tolerance):
+def walk_down(case, end, own, lower, upper, tolerance):
     """The chi-square a walk of small solves reaches from the end: each
     solve kept within WALK_SHARE of every entry's size around the last, so
     that no step crosses higher ground to another basin. It stops once it
     has fallen by more than `tolerance` of chi-square, or once a solve no
-    longer lowers it. Returns where it came to rest, None where it fell by
-    more than `tolerance` or still fell after WALK_STEPS solves."""
+    longer lowers it. `lower` and `upper` bound the free entries. Returns
+    the chi-square where it came to rest, None where it fell by more than
+    `tolerance` or still fell after WALK_STEPS solves."""
     free = free_entries(case)
-    lower, upper = bounds(case)
-    lower, upper = lower[free], upper[free]
     here, value = end.copy(), own
     for _ in range(WALK_STEPS):
         reach = WALK_SHARE * np.maximum(np.abs(here[free]), WALK_SMALLEST)
-        low, where = solve_within(case, here, np.maximum(lower, here[free] - reach),
+        low, where = solve_within(case, here, value, np.maximum(lower, here[free] - reach),
                                   np.minimum(upper, here[free] + reach), ("jac",), WALK_EVALUATIONS)
         if not low < value - 1e-12 * value:
             return value
@@ -740,16 +744,18 @@ def walk_down(case, end, own, tolerance):
 
 
 def polish(job):
-    """The lowest chi-square the solver reaches from the end within the
-    bounds, and the entries there; and, where that lies meaningfully lower,
-    where a walk of small solves comes to rest (walk_down), else None."""
+    """The end's own chi-square; the lowest the solver reaches from it
+    within the bounds, and the entries there; and, where that lies
+    meaningfully lower, where a walk of small solves comes to rest
+    (walk_down), else None."""
     case, end, tolerance = job
     free = free_entries(case)
     lower, upper = bounds(case)
-    best, where = solve_within(case, end, lower[free], upper[free])
+    lower, upper = lower[free], upper[free]
     own = chi_square(end, case)
-    walked = walk_down(case, end, own, tolerance) if own - best > tolerance * own else None
-    return best, where, walked
+    best, where = solve_within(case, end, own, lower, upper)
+    walked = walk_down(case, end, own, lower, upper, tolerance) if own - best > tolerance * own else None
+    return own, best, where, walked
 
 
 def far_from_the_truth(family, cases, ends):
@@ -799,8 +805,7 @@ def judge(family, cases, ends, jobs, presses, tolerance):
             if key not in result:
                 missing.append(key)
                 continue
-            end, (low, where, walked) = result[key]
-            own = chi_square(end, case)
+            end, (own, low, where, walked) = result[key]
             program = ends[key][0]
             if abs(own - program) > 1e-6 * own + 1e-9:
                 print(f"  {family} {case['number']} press {press}: the program's chi-square {program:.10g} "

@@ -137,12 +137,12 @@ class ProjectDigest {
 // Writes the new copies and the project file (its bytes given to `digest`
 // as they are written): each whole under a temporary name first, then the
 // copies renamed into place under names nothing had, and the project file
-// over the old one. A failure (plat::FileError, rethrown) removes what this
-// save put in place (new names that no project file names) and leaves the
-// old project as it was.
+// over the old one. A failure (plat::FileError, rethrown) leaves the old
+// project as it was. Copies already in place stay, as every copy does: no
+// project file names them, and nothing in the copy folder is removed but
+// this save's own temporaries.
 void CommitSave(const std::string& path, const std::string& copyFolder, const CopyPlan& plan,
                 const std::function<void(plat::FileBuffer&)>& projectRows, bool folderMade, ProjectDigest& digest) {
-  std::vector<std::string> placed;
   try {
     if (folderMade) {
       const std::string parent = FolderOfPath(copyFolder);
@@ -151,21 +151,18 @@ void CommitSave(const std::string& path, const std::string& copyFolder, const Co
     // Every file is written whole under a temporary name first: a save that
     // fails (a full disk) leaves the old project as it was.
     plat::FileReplacement copies;
-    const std::vector<std::string> targets = plan.StageCopies(copies);
+    plan.StageCopies(copies);
     plat::FileReplacement projectFile;
     projectFile.Stream(path, [&](plat::FileBuffer& file) {
       file.Watch([&digest](const std::string& bytes) { digest.Add(bytes.data(), bytes.size()); });
       projectRows(file);
     });
-    // The new copies under names of their own, then the file that names them.
-    copies.Commit();
-    placed = targets;
+    // The new copies under names of their own (a file put at one of them
+    // meanwhile stays, and the save fails), then the file that names them.
+    copies.CommitNew();
     projectFile.Commit();
   } catch (const plat::FileError&) {
-    // The old project file is in place: nothing names the new copies.
-    std::set<std::string> names;
-    for (const std::string& target : placed) names.insert(FileNameOfPath(target));
-    RemoveCopies(copyFolder, names);
+    // The folder this save made goes only while it holds nothing.
     if (folderMade) plat::RemoveEmptyFolder(copyFolder);
     throw;
   }

@@ -141,20 +141,6 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
   return true;
 }
 
-// Removes files of the copy folder by name (links as links, never a folder)
-// and makes the removals durable: only what a failed save had just put in
-// place under names no project file names. A removal that fails leaves the
-// file.
-void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names) {
-  if (names.empty()) return;
-  for (const std::string& name : names) plat::RemoveFile(copyFolder + "\\" + name);
-  try {
-    plat::SyncFolder(copyFolder);
-  } catch (const plat::FileError&) {
-    // Removed, if not yet for certain on the disk: nothing names them.
-  }
-}
-
 // What a save that was killed left in the copy folder and beside the project
 // file: its temporary files, but for any the project file (`named`, when
 // known) uses, whatever its name looks like. The copies it put in place

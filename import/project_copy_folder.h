@@ -99,15 +99,10 @@ class CopyPlan {
   }
 
   // Copies every planned file that does not lie there yet into a temporary
-  // file beside its place; `files` puts them in place. Returns their places.
-  std::vector<std::string> StageCopies(plat::FileReplacement& files) const {
-    std::vector<std::string> placed;
+  // file beside its place; `files` puts them in place.
+  void StageCopies(plat::FileReplacement& files) const {
     for (const auto& [from, to] : target_)
-      if (from != to && absent_.count(from) == 0) {
-        files.Copy(from, to);
-        placed.push_back(to);
-      }
-    return placed;
+      if (from != to && absent_.count(from) == 0) files.Copy(from, to);
   }
 
   // The names of every file in the copy folder that the new project uses.
@@ -140,7 +135,6 @@ bool CopyFolderUsable(const std::string& copyFolder);
 void ShowCopyFolderRefused(const std::string& copyFolder);
 bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names,
                    SetWalks& walks);
-void RemoveCopies(const std::string& copyFolder, const std::set<std::string>& names);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
                                const std::set<std::string>& named, bool namedKnown);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -38,6 +39,23 @@ int StatAt(const fs::path& path, struct stat& status, bool followLink) {
 
 int RenameAt(const fs::path& from, const fs::path& to) {
   const held::At a = held::Resolve(from), b = held::Resolve(to);
+  return ::renameat(a.folder, a.name.c_str(), b.folder, b.name.c_str()) == 0 ? 0 : errno;
+}
+
+int RenameNewAt(const fs::path& from, const fs::path& to) {
+  const held::At a = held::Resolve(from), b = held::Resolve(to);
+  if (::renameat2(a.folder, a.name.c_str(), b.folder, b.name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system that cannot rename without replacing: a second name,
+  // which no file system gives over an existing one, then the first goes.
+  if (::linkat(a.folder, a.name.c_str(), b.folder, b.name.c_str(), 0) == 0) {
+    ::unlinkat(a.folder, a.name.c_str(), 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  // Nor hard links: the name is looked at just before the rename.
+  struct stat status {};
+  if (::fstatat(b.folder, b.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
   return ::renameat(a.folder, a.name.c_str(), b.folder, b.name.c_str()) == 0 ? 0 : errno;
 }
 

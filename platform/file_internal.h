@@ -30,6 +30,8 @@ int Step(FileStep step, const std::filesystem::path& path);
 // system's error number; OpenAt gives the descriptor or -1 (errno set).
 int StatAt(const std::filesystem::path& path, struct stat& status, bool followLink);
 int RenameAt(const std::filesystem::path& from, const std::filesystem::path& to);
+// A rename that never replaces: EEXIST where something lies at `to`.
+int RenameNewAt(const std::filesystem::path& from, const std::filesystem::path& to);
 int LinkAt(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file or a link, never a folder.
 int UnlinkAt(const std::filesystem::path& path);

@@ -119,6 +119,32 @@ void FileReplacement::Bytes(const std::string& path, const std::string& bytes) {
   staged_.push_back(std::move(staged));
 }
 
+void FileReplacement::CommitNew() {
+  std::vector<fs::path> folders;
+  auto syncFolders = [&folders] {
+    for (const fs::path& folder : folders) SyncFolderEntries(folder);
+  };
+  for (auto& s : staged_) {
+    try {
+      s->file.PutInPlaceAsNew();
+    } catch (const FileError&) {
+      syncFolders();
+      staged_.clear();
+      throw;
+    }
+    const fs::path folder = s->file.Destination().parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  staged_.clear();
+  // What names the new files is written only once they are on the disk.
+  for (const fs::path& folder : folders) {
+    if (int e = SyncFolderEntries(folder)) {
+      errno = e;
+      throw FileError(Reason("cannot write the folder to the disk"), ProgramPath(folder.string()), e);
+    }
+  }
+}
+
 void FileReplacement::Commit() {
   // The folders whose entries change, each synced once the renames are done.
   std::vector<fs::path> folders;

@@ -104,6 +104,12 @@ class FileReplacement {
   // out a block at a time as it is made (FileBuffer).
   void Stream(const std::string& path, const std::function<void(FileBuffer&)>& make);
   void Commit();
+  // Puts each file in place in turn under its name, where nothing may lie
+  // (files that are new, not replacements), and syncs their folders. A
+  // rename that fails, or finds a file put at its name meanwhile (which
+  // stays), throws; the files put in place before it stay, as new files
+  // that replaced nothing, and the rest are removed as temporaries.
+  void CommitNew();
 
  private:
   struct Staged;

@@ -81,6 +81,18 @@ void StagedFile::PutInPlace() {
   temporary_.clear();
 }
 
+void StagedFile::PutInPlaceAsNew() {
+  std::error_code ec;
+  if (int e = Step(FileStep::Rename, destination_)) ec.assign(e, std::generic_category());
+  if (!ec)
+    if (int e = RenameNewAt(temporary_, destination_)) ec.assign(e, std::generic_category());
+  if (ec) {
+    errno = ec.value();
+    Fail("cannot put the new file in place");
+  }
+  temporary_.clear();
+}
+
 void StagedFile::Drop() noexcept {
   if (file_) std::fclose(file_);
   file_ = nullptr;

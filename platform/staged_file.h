@@ -31,6 +31,9 @@ class StagedFile {
   void Finish();
   // Renames the finished file over the target (the folder is not synced).
   void PutInPlace();
+  // Renames the finished file to the target, where nothing may lie: a file
+  // put there meanwhile stays, and the rename fails.
+  void PutInPlaceAsNew();
   // Removes the temporary file (nothing when it is in place already).
   void Drop() noexcept;
 

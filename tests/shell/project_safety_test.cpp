@@ -2,8 +2,9 @@
 // nothing: source names that would lead out of the copy folder, links in a
 // received copy folder and a copy folder that is a link, a view's stored
 // source, a disk that fills up or is read-only during a save over an
-// existing project, a copy folder that cannot be made, and files whose
-// counts do not match their records.
+// existing project, a save that fails once its copies are in place, a copy
+// folder that cannot be made, and files whose counts do not match their
+// records.
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -419,6 +420,69 @@ TEST_F(ProjectSafety, FullDiskDuringASaveOverAProjectLeavesItAsItWas) {
   EXPECT_EQ(Win[1].SourcePath, Program("projects/run/c1s_2.vms"));
   EXPECT_TRUE(folder_->Read("projects/run/c1s_2.vms") == folder_->Read("data/b/c1s.vms"));
   EXPECT_EQ(Entries(folder_->Path("projects/run")), (std::set<std::string>{"c1s.vms", "c1s_2.vms"}));
+  EXPECT_NE(folder_->Read("projects/run.svr"), svr);
+}
+
+// A save that fails once its copies are in place keeps them: they replaced
+// nothing, and nothing of the copy folder is removed but a save's own
+// temporaries. A file put at a new copy's name meanwhile (a measurement
+// copied in by hand) is never replaced: the save fails and says so. The
+// old project stays as it was, and the windows still read their sources.
+TEST_F(ProjectSafety, ASaveThatFailsLateKeepsEveryFileOfTheCopyFolder) {
+  WriteSpectrumFile("data/a/c1s.vms", "C");
+  Import("data/a/c1s.vms");
+  Save("projects/run.svr");
+  WriteSpectrumFile("data/b/c1s.vms", "O");
+  Import("data/b/c1s.vms");
+  const std::string svr = folder_->Read("projects/run.svr");
+  const std::string measured = folder_->Read("data/b/c1s.vms");
+  const std::string source = Win[2].SourcePath;
+  const std::string byHand = "a measurement copied in by hand\r\n";
+  struct Case {
+    const char* what;
+    int command;
+    const char* failing;  // the file whose rename the case disturbs
+    const char* newCopy;  // the name the save gives the new copy
+    std::string holds;    // what lies there after the failed save
+  } cases[] = {
+      {"the project file cannot be renamed into place", CmdSaveProject, "projects/run.svr",
+       "projects/run/c1s_2.vms", measured},
+      {"a file is put at the new copy's name", CmdSaveProjectAs, "projects/run/c1s_3.vms", "projects/run/c1s_3.vms",
+       byHand},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string failing = folder_->Path(c.failing);
+    const bool project = std::string(c.failing) == "projects/run.svr";
+    plat::SetFileStepHook([&](plat::FileStep step, const std::string& path) {
+      if (step != plat::FileStep::Rename || path != failing) return 0;
+      if (project) return EIO;
+      folder_->Write(c.failing, byHand);
+      return 0;
+    });
+    const std::size_t shown = plat::MessagesShown().size();
+    if (c.command == CmdSaveProjectAs) script::AnswerFile(Program("projects/run.svr"));
+    script::AnswerMessage(1);
+    driver::ChooseMenu(c.command);
+    plat::SetFileStepHook({});
+    ASSERT_EQ(plat::MessagesShown().size(), shown + 1);
+    EXPECT_NE(plat::MessagesShown().back().text.find(plat::ShownPath(Program(c.failing))), std::string::npos)
+        << plat::MessagesShown().back().text;
+    EXPECT_EQ(folder_->Read("projects/run.svr"), svr);
+    EXPECT_TRUE(folder_->Exists(c.newCopy));
+    EXPECT_TRUE(folder_->Read(c.newCopy) == c.holds);
+    EXPECT_EQ(Win[2].SourcePath, source);
+    for (const std::string& name : Entries(folder_->Path("projects")))
+      EXPECT_FALSE(plat::HasTemporaryForm(fs::path(name).filename().string())) << name;
+  }
+  // With nothing in the way the save puts its copy under a name of its own;
+  // every file the failed saves left stays.
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_EQ(Win[2].SourcePath, Program("projects/run/c1s_4.vms"));
+  EXPECT_TRUE(folder_->Read("projects/run/c1s_4.vms") == measured);
+  EXPECT_EQ(Entries(folder_->Path("projects/run")),
+            (std::set<std::string>{"c1s.vms", "c1s_2.vms", "c1s_3.vms", "c1s_4.vms"}));
+  EXPECT_TRUE(folder_->Read("projects/run/c1s_3.vms") == byHand);
   EXPECT_NE(folder_->Read("projects/run.svr"), svr);
 }
 

@@ -69,26 +69,19 @@ void StagedFile::Finish() {
   }
 }
 
-void StagedFile::PutInPlace() {
-  std::error_code ec;
-  if (int e = Step(FileStep::Rename, destination_)) ec.assign(e, std::generic_category());
-  if (!ec)
-    if (int e = RenameAt(temporary_, destination_)) ec.assign(e, std::generic_category());
-  if (ec) {
-    errno = ec.value();
-    Fail("cannot replace the file");
-  }
-  temporary_.clear();
-}
+void StagedFile::PutInPlace() { RenameToDestination(RenameAt, "cannot replace the file"); }
 
-void StagedFile::PutInPlaceAsNew() {
+void StagedFile::PutInPlaceAsNew() { RenameToDestination(RenameNewAt, "cannot put the new file in place"); }
+
+void StagedFile::RenameToDestination(int (*rename)(const std::filesystem::path&, const std::filesystem::path&),
+                                     const char* what) {
   std::error_code ec;
   if (int e = Step(FileStep::Rename, destination_)) ec.assign(e, std::generic_category());
   if (!ec)
-    if (int e = RenameNewAt(temporary_, destination_)) ec.assign(e, std::generic_category());
+    if (int e = rename(temporary_, destination_)) ec.assign(e, std::generic_category());
   if (ec) {
     errno = ec.value();
-    Fail("cannot put the new file in place");
+    Fail(what);
   }
   temporary_.clear();
 }

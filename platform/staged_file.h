@@ -43,6 +43,10 @@ class StagedFile {
 
  private:
   [[noreturn]] void Fail(const char* what);
+  // Renames the finished file to the target by `rename` (RenameAt or
+  // RenameNewAt); a failure says `what`.
+  void RenameToDestination(int (*rename)(const std::filesystem::path&, const std::filesystem::path&),
+                           const char* what);
 
   std::string target_;  // program form
   std::filesystem::path destination_;

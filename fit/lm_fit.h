@@ -6,8 +6,9 @@
 // (redraws, caption, key poll, pages, storing) comes in through hooks, so the
 // iteration itself runs on plain arrays and is tested without a window. Its
 // system and solve are in fit/lm_fit.cpp, its loop in fit/lm_fit_run.cpp, its
-// step under the limits in fit/lm_fit_limits.cpp and the refit of its linear
-// entries in fit/lm_fit_linear_refit.cpp.
+// step under the limits in fit/lm_fit_limits.cpp, its step along the slopes
+// where it comes to rest in fit/lm_fit_slope_step.cpp and the refit of its
+// linear entries in fit/lm_fit_linear_refit.cpp.
 #pragma once
 
 #include <algorithm>
@@ -98,7 +99,7 @@ class FitModel {
   // The value of entry k that makes the line it widens `channels` wide (0
   // where k widens no line): a line collapsed far below a channel, whose
   // curve no longer changes with its width, is tried wider
-  // (LevenbergMarquardt's guarantee at a round's end).
+  // (LevenbergMarquardt's slope step at a round's end).
   virtual double WidthEntryFor(const double* /*p*/, int /*k*/, double /*channels*/) const { return 0.0; }
   // Limits of the peak entries (0..N) and the scales (0..P) of a peak model;
   // kept by pointer, so they must outlive the fit.
@@ -302,22 +303,22 @@ class LevenbergMarquardt {
   // Raises each entry of trial p to the lowest value one trial may take it
   // to from the accepted set (FitModel::StepFloor).
   void KeepStepFloors(const FitModel& model, double* p) const;
-  // What the guarantee at an accepted set did (fit/lm_fit_guarantee.cpp).
-  enum class GuaranteeStep {
+  // What the slope step at an accepted set did (fit/lm_fit_slope_step.cpp).
+  enum class SlopeStep {
     None,            // no allowed move promised a fall that counts, or none fell
     Taken,           // a collapsed line widened, or the scaled-gradient step
     OnCentralSlopes  // the step of central differences: the model's own
                      // derivatives had pointed uphill there, or left out
                      // a move off a limit that lowers chi-square
   };
-  // The guarantee at the accepted set p: a collapsed line tried wider, else
+  // The slope step at the accepted set p: a collapsed line tried wider, else
   // the projected scaled-gradient step with its line search where it
   // promises a fall that counts, along the model's gradient and along the
   // central slopes of chi-square, the lower taken (the central slopes are
   // skipped where the model's promise no fall and every entry on a limit is
   // held there, LimitsHold). A step taken leaves p at a lower chi-square
   // (trialReducedChi2).
-  GuaranteeStep Guarantee(FitModel& model, const FitData& data, double* p);
+  SlopeStep StepAlongTheSlopes(FitModel& model, const FitData& data, double* p);
   // A free line narrower than kCollapsedWidth of a channel tried a channel
   // wide, as it is and after the iteration's trials from there with its
   // width held (SettleAround); true when that lowered chi-square (p moved).
@@ -369,8 +370,8 @@ class LevenbergMarquardt {
   // by at least kArmijoShare of `linearFall`.
   bool TakeIfLower(FitModel& model, const FitData& data, double* p, const double* candidate,
                    double linearFall);
-  // Whether the guarantee was tried at the present accepted set.
-  bool guaranteeTried_ = false;
+  // Whether the slope step was tried at the present accepted set.
+  bool slopeStepTried_ = false;
   // At the end of a round, puts the entries that the step presses against
   // their limits onto them, unless chi-square would rise by more than a
   // negligible share.

@@ -151,7 +151,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::LoopHead(RunState& run) {
   const FitHooks& hooks = run.hooks;
   damping *= kDampingFall;
   lastRejected_.clear();
-  guaranteeTried_ = false;
+  slopeStepTried_ = false;
   acceptedReducedChi2 = trialReducedChi2;
   std::copy(p, p + P + 1, best_.begin());
   if (iteration <= 1 && round == 0) {
@@ -273,12 +273,12 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   if (Accepted(run.settings)) return Next::LoopHead;
   damping *= kDampingRise;
   if (damping == 0.0) damping = kLeastRisenDamping;
-  // Damped this hard, the solved steps hardly move: the guarantee takes a
+  // Damped this hard, the solved steps hardly move: the slope step takes a
   // move the limits allow where its slopes promise a fall that counts.
-  if (damping >= kGradientDamping && !guaranteeTried_) {
-    guaranteeTried_ = true;
+  if (damping >= kGradientDamping && !slopeStepTried_) {
+    slopeStepTried_ = true;
     std::copy(old_.begin(), old_.end(), run.p);
-    if (Guarantee(run.model, run.data, run.p) != GuaranteeStep::None) return Next::LoopHead;
+    if (StepAlongTheSlopes(run.model, run.data, run.p) != SlopeStep::None) return Next::LoopHead;
     std::copy(old_.begin(), old_.end(), run.p);
     trialReducedChi2 = acceptedReducedChi2;
   }
@@ -305,17 +305,17 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   PutPressedEntriesOnTheirLimits(run.model, run.data, p);
   // A round that ends where the iteration's own steps came to rest (every
   // entry converged, the damping past all reason, the trials run out) ends
-  // after the guarantee's step where the slopes there promise a move the
-  // limits allow a fall of more than kGuaranteedShare of chi-square, and the
+  // after the slope step where the slopes there promise a move the
+  // limits allow a fall of more than kPromisedShare of chi-square, and the
   // move finds one. A round ended by the iteration limit ends where its
   // trials took it.
   const bool atRest = convergedCount == variables_ || run.stalled || iteration > kMaxTrials;
-  if (atRest && lastKey != KeyEscape && !guaranteeTried_) {
-    guaranteeTried_ = true;
+  if (atRest && lastKey != KeyEscape && !slopeStepTried_) {
+    slopeStepTried_ = true;
     acceptedReducedChi2 = trialReducedChi2;
     // Where the model's own derivatives had pointed uphill, the steps built
-    // on them go on from the guarantee's step within the round.
-    if (Guarantee(run.model, run.data, p) == GuaranteeStep::OnCentralSlopes && iteration <= kMaxTrials) {
+    // on them go on from the slope step within the round.
+    if (StepAlongTheSlopes(run.model, run.data, p) == SlopeStep::OnCentralSlopes && iteration <= kMaxTrials) {
       run.stalled = false;
       return Next::LoopHead;
     }

@@ -61,18 +61,18 @@ inline constexpr double kNegligibleShare = 1e-9;
 // share of that trial's move.
 inline constexpr double kRejectedShare = 0.25;
 
-// The guarantee (fit/lm_fit_guarantee.cpp): where the projected scaled
+// The slope step (fit/lm_fit_slope_step.cpp): where the projected scaled
 // gradient step promises to lower chi-square by more than this share of it,
 // a round does not end, nor does a damping this high go on growing, before
 // that step is tried.
-inline constexpr double kGuaranteedShare = 1e-6;
+inline constexpr double kPromisedShare = 1e-6;
 inline constexpr double kGradientDamping = 1e10;
 // Its line search: a step is taken when chi-square falls by this share of
 // the fall the gradient promises for it; else it is shortened by the factor,
 // this many times at most.
 inline constexpr double kArmijoShare = 1e-4;
-inline constexpr double kGuaranteeBacktrack = 0.25;
-inline constexpr int kGuaranteeTries = 12;
+inline constexpr double kSlopeStepBacktrack = 0.25;
+inline constexpr int kSlopeStepTries = 12;
 // The step of its central differences, this share of each entry (or of 1
 // for an entry at 0).
 inline constexpr double kCentralStep = 1e-6;

@@ -75,7 +75,7 @@ TEST(DefaultPress, ASpuriousPeakFallsAsFarAsAFullStepTakesIt) {
   EXPECT_LE(afterPress, 0.5254);
   // The peak sum and the Shirley and loss terms are built once per set of
   // peaks judged: the start, every trial, a set whose entries a round's end
-  // put onto their limits, and the sets the guarantee tries at a round's
+  // put onto their limits, and the sets the slope step tries at a round's
   // end. An accepted trial's system is built on the terms its judgement
   // built, and no set's terms are built twice.
   std::vector<double> converged = p;

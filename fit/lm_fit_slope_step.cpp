@@ -1,8 +1,8 @@
-// The guarantee of the Levenberg-Marquardt iteration under limits: where a
+// The slope step of the Levenberg-Marquardt iteration under limits: where a
 // round would end, or the damping has grown so large that the solved steps
 // no longer move, and the projected scaled-gradient step (along the model's
 // gradient, or along the central slopes of chi-square) promises a fall of
-// more than kGuaranteedShare of chi-square, the iteration takes that step
+// more than kPromisedShare of chi-square, the iteration takes that step
 // with a backtracking line search (as bounded trust-region and projected
 // Levenberg-Marquardt methods do). A fit ends where no such step promises a
 // fall that counts, or none finds one. That is a test of the slopes at the
@@ -134,7 +134,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   return value;
 }
 
-LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model, const FitData& data,
+LevenbergMarquardt::SlopeStep LevenbergMarquardt::StepAlongTheSlopes(FitModel& model, const FitData& data,
                                                                  double* p) {
   const int P = variables_;
   trialReducedChi2 = acceptedReducedChi2;
@@ -144,9 +144,9 @@ LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model,
   auto none = [&] {
     statistics = kept;
     trialReducedChi2 = acceptedReducedChi2;
-    return GuaranteeStep::None;
+    return SlopeStep::None;
   };
-  if (WidenCollapsedLine(model, data, p)) return GuaranteeStep::Taken;
+  if (WidenCollapsedLine(model, data, p)) return SlopeStep::Taken;
   // Where the model's gradient promises no fall and every entry on a limit
   // is held there by chi-square itself (LimitsHold, judged only then), p is
   // at a minimum; else both the model's gradient and the slopes of
@@ -181,19 +181,19 @@ LevenbergMarquardt::GuaranteeStep LevenbergMarquardt::Guarantee(FitModel& model,
   CentralGradient(model, data, p);
   const GradientStep central = ScaledGradientStep(model, data, p, slopes_);
   if (central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central) && trialReducedChi2 < reached) {
-    return GuaranteeStep::OnCentralSlopes;
+    return SlopeStep::OnCentralSlopes;
   }
   if (!taken) return none();
   // The model's step, its statistics those of the set it reached.
   std::copy(found_.begin(), found_.end(), p);
   trialReducedChi2 = reached;
   statistics = reachedStatistics;
-  return GuaranteeStep::Taken;
+  return SlopeStep::Taken;
 }
 
 bool LevenbergMarquardt::LimitsHold(FitModel& model, const FitData& data, const double* p) {
   const int P = variables_;
-  // A fit at rest meets the guarantee at every round's end with the same
+  // A fit at rest meets the slope step at every round's end with the same
   // set: its verdict is kept rather than judged again.
   if (limitsJudgedFor_.size() == static_cast<std::size_t>(P) + 1 &&
       std::equal(p, p + P + 1, limitsJudgedFor_.begin())) {
@@ -276,7 +276,7 @@ LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const Fi
   const double expected =
       step.curvature > 0.0 ? step.slope * step.slope / step.curvature : -2.0 * step.slope;
   const double channels = data.last - data.first + 1;
-  if (expected > kGuaranteedShare * std::max(chiSquare, channels)) step.fall = expected;
+  if (expected > kPromisedShare * std::max(chiSquare, channels)) step.fall = expected;
   return step;
 }
 
@@ -284,7 +284,7 @@ bool LevenbergMarquardt::SearchAlong(FitModel& model, const FitData& data, doubl
                                      const std::vector<double>& g, const GradientStep& step) {
   const int P = variables_;
   double along = step.curvature > 0.0 ? -step.slope / step.curvature : 1.0;
-  for (int tries = 0; tries < kGuaranteeTries; ++tries, along *= kGuaranteeBacktrack) {
+  for (int tries = 0; tries < kSlopeStepTries; ++tries, along *= kSlopeStepBacktrack) {
     for (int k = 1; k <= P; ++k) {
       double move = along * reflected_[k];
       if (move != 0.0) {

@@ -119,39 +119,34 @@ void FileReplacement::Bytes(const std::string& path, const std::string& bytes) {
   staged_.push_back(std::move(staged));
 }
 
-void FileReplacement::CommitNew() {
-  std::vector<fs::path> folders;
-  auto syncFolders = [&folders] {
-    for (const fs::path& folder : folders) SyncFolderEntries(folder);
-  };
-  for (auto& s : staged_) {
-    try {
-      s->file.PutInPlaceAsNew();
-    } catch (const FileError&) {
-      syncFolders();
-      staged_.clear();
-      throw;
-    }
-    const fs::path folder = s->file.Destination().parent_path();
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-  }
-  staged_.clear();
-  // What names the new files is written only once they are on the disk.
-  for (const fs::path& folder : folders) {
-    if (int e = SyncFolderEntries(folder)) {
-      errno = e;
-      throw FileError(Reason("cannot write the folder to the disk"), ProgramPath(folder.string()), e);
-    }
-  }
-}
-
-void FileReplacement::Commit() {
-  // The folders whose entries change, each synced once the renames are done.
+std::vector<fs::path> FileReplacement::StagedFolders() const {
   std::vector<fs::path> folders;
   for (const auto& s : staged_) {
     const fs::path folder = s->file.Destination().parent_path();
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
   }
+  return folders;
+}
+
+void FileReplacement::CommitNew() {
+  const std::vector<fs::path> folders = StagedFolders();
+  for (auto& s : staged_) {
+    try {
+      s->file.PutInPlaceAsNew();
+    } catch (const FileError&) {
+      for (const fs::path& folder : folders) SyncFolderEntries(folder);
+      staged_.clear();
+      throw;
+    }
+  }
+  staged_.clear();
+  // What names the new files is written only once they are on the disk.
+  for (const fs::path& folder : folders) SyncFolder(ProgramPath(folder.string()));
+}
+
+void FileReplacement::Commit() {
+  // The folders whose entries change, each synced once the renames are done.
+  const std::vector<fs::path> folders = StagedFolders();
   auto syncFolders = [&folders] {
     for (const fs::path& folder : folders) SyncFolderEntries(folder);
   };

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -113,6 +114,8 @@ class FileReplacement {
 
  private:
   struct Staged;
+  // The folders of the staged files, each once.
+  std::vector<std::filesystem::path> StagedFolders() const;
   std::vector<std::unique_ptr<Staged>> staged_;
 };
 

@@ -42,7 +42,8 @@ struct WindowFitKind;
 
 // What a shape's error runs do with errors that a limit bounds.
 enum class ErrorRunHold {
-  // A doublet partner's Lorentz share error is held within 0..1.
+  // A doublet partner's Lorentz share error that would take the share past
+  // 0 or 1 is replaced (HoldPartnerShareErrors).
   PartnerShares,
   // The curvature errors decouple the entries the fit holds on a limit.
   EntriesOnLimits,

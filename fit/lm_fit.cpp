@@ -4,7 +4,8 @@
 // damped system solved, and what the linearised model expects of a move.
 // The loop is in fit/lm_fit_run.cpp, the step under limits in
 // fit/lm_fit_limits.cpp, the linear entries' refit in
-// fit/lm_fit_linear_refit.cpp; the models it fits stand beside it:
+// fit/lm_fit_linear_refit.cpp, the slope step in fit/lm_fit_slope_step.cpp;
+// the models it fits stand beside it:
 // fit/peak_fit_model.cpp, fit/gauss_lorentz_fit.cpp,
 // fit/doniach_sunjic_fit.cpp and fit/forward_difference_model.cpp.
 #include "fit/lm_fit.h"

@@ -162,8 +162,9 @@ enum class FitOutcome {
   Singular        // the system could not be solved: the best parameters stored
 };
 
-// The iteration with its workspace. All vectors are sized once by the
-// constructor; nothing is allocated while it iterates.
+// The iteration with its workspace. The per-entry vectors are sized by the
+// constructor; the refit's linear system, the lists of linked and tied
+// entries and the set LimitsHold judged grow when first used.
 class LevenbergMarquardt {
  public:
   LevenbergMarquardt(int variableCount, int lastChannel);
@@ -230,8 +231,9 @@ class LevenbergMarquardt {
   void TrialStepWithin(FitModel& model, double* p);
   // Solves the step at the present damping and bending (unless `solved`:
   // it is, with nothing held), holds the entries that sit on a limit the
-  // step pushes them against and solves the others again without them,
-  // until none is left.
+  // step pushes them against and solves the others again without them, for
+  // at most kProjectionPasses passes; an entry that the last pass's step
+  // still presses against its limit is left to the limits of the step.
   void HoldEntriesOnTheirLimits(const FitModel& model, bool solved);
   // Whether an entry with `room` (RoomToLimit) left to a limit lies on it:
   // no room left.

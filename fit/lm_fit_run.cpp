@@ -94,8 +94,9 @@ struct LevenbergMarquardt::RunState {
   double* p;
   const FitSettings& settings;
   const FitHooks& hooks;
-  // Set when rejected trials have driven the damping past all reason: no
-  // step can improve the fit any more, and no further round is started.
+  // Set when the damping has risen past all reason, through rejected trials
+  // or failed solves with entries held: no step can improve the fit any
+  // more, and no further round is started.
   bool stalled = false;
   FitOutcome outcome = FitOutcome::Finished;
 
@@ -300,8 +301,10 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     std::copy(best_.begin(), best_.end(), p);
     trialReducedChi2 = acceptedReducedChi2;
   }
-  // The entries the step presses against their limits end on them, so that
-  // the error runs see them on their limits.
+  // The entries the step presses against their limits are put onto them
+  // where the model linearised at the accepted set expects chi-square to
+  // rise by a negligible share at most, so that the error runs see them on
+  // their limits.
   PutPressedEntriesOnTheirLimits(run.model, run.data, p);
   // A round that ends where the iteration's own steps came to rest (every
   // entry converged, the damping past all reason, the trials run out) ends

@@ -269,8 +269,9 @@ LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const Fi
   step.curvature = CurvatureProduct(reflected_.data(), reflected_.data());
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   const double chiSquare = acceptedReducedChi2 * freedom;
-  // chi2(x + t d) = chi2(x) + 2 t g.d + t^2 d.N.d: the fall the model
-  // expects at its best t, counted against chi-square (or the channel
+  // chi2(x + t d) = chi2(x) + 2 t g.d + t^2 d.N.d, the curvature taken with
+  // the bending terms last set (d.(N + C).d, CurvatureProduct), which can
+  // only lower it: the fall the model expects at its best t, counted against chi-square (or the channel
   // count where chi-square is smaller, a fit all but exact), as the
   // iteration judges a negligible change.
   const double expected =

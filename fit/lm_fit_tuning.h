@@ -1,7 +1,8 @@
 // The numbers that tune the Levenberg-Marquardt iteration (fit/lm_fit.h):
-// its damping, its stop test and the shares by which its steps keep to the
-// limits. Its files (fit/lm_fit_run.cpp, fit/lm_fit_limits.cpp,
-// fit/lm_fit_linear_refit.cpp) take them from here.
+// its damping, its stop test, the shares by which its steps keep to the
+// limits and its slope step. Its files (fit/lm_fit_run.cpp,
+// fit/lm_fit_limits.cpp, fit/lm_fit_linear_refit.cpp,
+// fit/lm_fit_slope_step.cpp) take them from here.
 #pragma once
 
 namespace sorvan {

@@ -37,8 +37,8 @@ class PeakFitModel : public FitModel {
   // built from it vanish. Such an entry at or below 0 is lifted to
   // kFreeFloor before the limits take it (a lower limit above it still holds).
   static constexpr double kFreeFloor = 1e-4;
-  // A line's width (main or partner) below a channel shrinks at most
-  // tenfold in one trial: far below a channel the sampled line is the spike
+  // A line's width (main or partner) shrinks at most tenfold in one trial,
+  // and a line wider than ten channels to one channel wide at most: far below a channel the sampled line is the spike
   // at its nearest channel whatever its width, with no derivative by the
   // width to come back with, and a step that threw it there would leave it.
   double StepFloor(const double* old, int k) const override;
@@ -179,8 +179,10 @@ class GaussLorentzFitModel : public PeakFitModel {
   // a product line of share 0 has a derivative by its share proportional to
   // that by its width, so that the share could not leave 0 again.
   // The floor both tables keep a peak's height, partner height and Lorentz
-  // share at (peak base D): a free entry lifted off 0, the limits, and
-  // nothing below 1e-4; a partner height linked to peak 1's takes it. The
+  // share at (peak base D): a free entry at or below 0 lifted to kFreeFloor,
+  // the limits, and a negative entry (a fixed one too) set to 1e-4; a
+  // partner height linked to peak 1's takes it (the step's RoomToLimit keeps
+  // free heights and shares at kFreeFloor or above). The
   // share's upper bound differs between the tables and is the caller's.
   void LimitHeightsAndShareFloor(double* p, int D) const;
   std::vector<double> peakSum_;

@@ -243,7 +243,7 @@ void HoldErrorsAndShiftPeaks(int w, const double* x0, const double* s) {
   const int P = N + 6;
   std::vector<double> e(P + 1, 0.0);
   for (int k = 1; k <= P; ++k) e[k] = win.ParamErrors(k, k);
-  HoldErrorsInsideLimits(N, x0, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), s, e.data());
+  HoldErrorsToTheFartherLimit(N, x0, G.FitLowerLimits.begin(), G.FitUpperLimits.begin(), s, e.data());
   if (LineShapeOfWindow(w).rules.errorHold == ErrorRunHold::PartnerShares)
     HoldPartnerShareErrors(n, win.RelativeMode == PeaksRelative, x0, e.data());
   for (int k = 1; k <= P; ++k) win.ParamErrors(k, k) = e[k];

@@ -266,7 +266,7 @@ ErrorsOutcome ErrorsFromCurvature(SquareMatrix H, const double* s, double* error
   return ErrorsOutcome::Done;
 }
 
-void HoldErrorsInsideLimits(int N, const double* x, const double* lower, const double* upper,
+void HoldErrorsToTheFartherLimit(int N, const double* x, const double* lower, const double* upper,
                             const double* s, double* error) {
   for (int k = 1; k <= N; k += 2) {
     const double dl = std::fabs(x[k] - lower[k]);
@@ -285,7 +285,7 @@ void HoldPartnerShareErrors(int peakCount, bool relative, const double* x, doubl
     const int D = 10 * (p - 1) + 1;
     const double r = x[D + 3];
     double m = x[D + 2];
-    double bound = m;  // the error that keeps the partner's share above 0
+    double bound = m;  // what an error that crosses 0 becomes: the share itself
     if (relative && p >= 2) {
       m *= x[3];
       bound = m;

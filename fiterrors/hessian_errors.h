@@ -121,14 +121,18 @@ enum class ErrorsOutcome { Done, Singular, NegativeVariance };
 // of lower indices stay written). A singular matrix writes none.
 ErrorsOutcome ErrorsFromCurvature(SquareMatrix H, const double* s, double* error);
 
-// Errors never reach past a limit: for the main entries k = 1, 3, ..., N
-// (Height, Shape, Position, Width, Asymmetry of every peak) an error larger
-// than the larger distance of x[k] to its limits becomes that distance.
-void HoldErrorsInsideLimits(int N, const double* x, const double* lower, const double* upper,
+// An error is held to the larger distance to the limits: for the main
+// entries k = 1, 3, ..., N (Height, Shape, Position, Width, Asymmetry of
+// every peak) an error larger than the larger distance of x[k] to its
+// limits becomes that distance. It may still reach past the nearer limit.
+void HoldErrorsToTheFartherLimit(int N, const double* x, const double* lower, const double* upper,
                             const double* s, double* error);
 
-// Errors of the partner-share ratios (entries D+3) of Gauss-Lorentz peaks,
-// so that the partner's share stays inside 0..1.
+// Errors of the partner-share ratios (entries D+3) of Gauss-Lorentz peaks:
+// an error that would take the partner's share above 1 becomes the ratio's
+// distance to 1 over the share; else one that would take it below 0
+// becomes the share (times peak 1's share for a later peak of a relative
+// table).
 void HoldPartnerShareErrors(int peakCount, bool relative, const double* x, double* error);
 
 // The window procedures: estimate the errors of window w's fit (whose fit

@@ -6,7 +6,7 @@
 // (never less than the first estimate). A walk is cut after
 // kMostProfileSteps steps in one direction, so that a flat profile inside
 // wide limits cannot walk for ever (the progress page's Stop ends a long run
-// sooner); no profile of a real fit comes near it. An error whose excursion a
+// sooner). An error whose excursion a
 // limit or the cut ended is a lower bound and is marked as such in the window
 // (`ErrorAtLimit`). The
 // area errors and the error table follow as after the curvature analysis. A

@@ -123,13 +123,13 @@ void ExpectNoHigherThanTheSolver(const OffsetStart& c) {
 // fit ended near chi-square 49040 instead of 221.28; two peaks from 2 eV
 // below ended 0.8 % above the solver's own local minimum, one line collapsed
 // onto its floor.) Two peaks from 4 eV below lie between basins.
-TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromTheSameStart) {
+TEST(FittedBackgroundFromAnOffStart, EndsNoHigherThanTheSolverOrInAKnownMinimumFromTheSameStart) {
   for (const OffsetStart& c : kOffsetStarts) ExpectNoHigherThanTheSolver(c);
 }
 
 // One peak with its share free from seeded random starts within 3 eV of the
 // line.
-TEST(FittedBackgroundFromAnOffStart, NeverEndsAboveTheIndependentSolverFromRandomStarts) {
+TEST(FittedBackgroundFromAnOffStart, EndsNoHigherThanTheSolverOrInAKnownMinimumFromRandomStarts) {
   for (const OffsetStart& c : kRandomOffsetStarts) ExpectNoHigherThanTheSolver(c);
 }
 

@@ -317,13 +317,13 @@ TEST(Curvature, ErrorsOfMainEntriesStayInsideTheLargerDistanceToTheLimits) {
     const double upper[3] = {0, c.upper, c.upper};
     const double s[3] = {0, c.s, c.s};
     double error[3] = {0, c.error, c.error};
-    HoldErrorsInsideLimits(2, x, lower, upper, s, error);
+    HoldErrorsToTheFartherLimit(2, x, lower, upper, s, error);
     EXPECT_DOUBLE_EQ(error[1], c.held);
     EXPECT_DOUBLE_EQ(error[2], c.error);
   }
 }
 
-TEST(Curvature, PartnerShareErrorsKeepThePartnerShareInsideZeroToOne) {
+TEST(Curvature, PartnerShareErrorsPastZeroOrOneAreReplaced) {
   const struct {
     bool relative;
     int peak;

@@ -15,7 +15,8 @@
 // removes no file of the copy folder: a copy the new file does not name stays.
 // A failed save leaves the old project and every file it names as they were; a
 // killed one leaves the old project or the new one, whole, and the next save
-// removes its temporary files (by their name form). A
+// removes its temporary files (by their name form) once their process has
+// ended, in the copy folder only when the project file there reads. A
 // source that went away keeps a name of its own in the copy folder, which the
 // file names, and the save names the missing file (message 8). Two programs on
 // one project: a save holds the copy folder's lock (the program holds no lock

@@ -30,7 +30,10 @@ int Step(FileStep step, const std::filesystem::path& path);
 // system's error number; OpenAt gives the descriptor or -1 (errno set).
 int StatAt(const std::filesystem::path& path, struct stat& status, bool followLink);
 int RenameAt(const std::filesystem::path& from, const std::filesystem::path& to);
-// A rename that never replaces: EEXIST where something lies at `to`.
+// A rename that does not replace: EEXIST where something lies at `to`. On a
+// file system with neither a no-replace rename nor hard links, the name is
+// only looked at just before a plain rename, so a file put there in between
+// is replaced.
 int RenameNewAt(const std::filesystem::path& from, const std::filesystem::path& to);
 int LinkAt(const std::filesystem::path& from, const std::filesystem::path& to);
 // Removes a file or a link, never a folder.

@@ -1,8 +1,10 @@
 // Files replaced whole, never written in place. Every writer here (as the
 // output channels of platform/files.h) writes a temporary file beside its
-// target, syncs it to the disk and renames it over the target, then syncs
-// the folder: at any moment the target is the old file or the new one,
-// whole, also when the program is killed. A target that is a link is
+// target, syncs it to the disk and renames it over the target, then asks
+// for the folder to be synced (only CommitNew reports a failed folder sync;
+// the new file is in place either way): a file replaced alone is at any
+// moment the old file or the new one, whole, also when the program is
+// killed (for several at once see FileReplacement). A target that is a link is
 // replaced by the new file; what the link names is never written. Every
 // failure throws FileError (platform/files.h) naming the file.
 #pragma once
@@ -59,6 +61,8 @@ void ReplaceFileWithBytes(const std::string& path, const std::string& bytes);
 // so), and removed when it goes. Made at once, so that a folder that cannot
 // take the file refuses before anything is written. The finished bytes are
 // read back (ReadWholeFile) and put in place with ReplaceFileWithBytes.
+// Qt opens it again by its name: unlike the other writers', a link put at
+// that name meanwhile would be followed.
 class NamedTemporaryFile {
  public:
   // Throws FileError naming `path` when the file cannot be made.
@@ -80,13 +84,17 @@ class NamedTemporaryFile {
 
 // Several files replaced together: each is written completely under a
 // temporary name beside its target first; Commit then puts all of them in
-// place, one rename each, and syncs their folders, or, when one rename
-// fails, puts every old file back and throws. Files not committed (an error
+// place, one rename each, and asks for their folders to be synced, or, when
+// one rename fails, tries to put every old file back and throws. Files not committed (an error
 // on the way, no Commit) are removed, so the old files stay byte for byte.
 // Every failure throws FileError naming the file it concerns. A program
 // killed between two renames leaves each file old or new, but not the set:
 // a caller that needs the set to change at once writes only to names that
-// nothing uses yet and names them last in one file (a project does).
+// nothing uses yet and names them last in one file (a project does). Where
+// the file system gives no second name (hard link), an old file is moved
+// aside before its new one goes in: a program killed between those two
+// renames leaves nothing at that name and the old file only under its
+// temporary name with ".old" after it.
 class FileReplacement {
  public:
   FileReplacement();
@@ -108,7 +116,8 @@ class FileReplacement {
   // Puts each file in place in turn under its name, where nothing may lie
   // (files that are new, not replacements), and syncs their folders. A
   // rename that fails, or finds a file put at its name meanwhile (which
-  // stays), throws; the files put in place before it stay, as new files
+  // stays, but on a file system with neither a no-replace rename nor hard
+  // links only when it was there just before the rename), throws; the files put in place before it stay, as new files
   // that replaced nothing, and the rest are removed as temporaries.
   void CommitNew();
 

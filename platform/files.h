@@ -118,7 +118,7 @@ void SyncFolder(const std::string& folder);
 // Removes the temporary files that writers of processes that no longer run
 // left in `folder` (a program killed while it wrote); with `forName`, only
 // those of the file of that name; never those named in `keep` (files of that
-// form that are in use) nor one a running program holds locked
+// form that are in use) nor one another program holds an flock() lock on
 // (RemoveFileNoneReads). Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "",
                               const std::set<std::string>& keep = {});

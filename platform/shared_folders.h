@@ -21,10 +21,12 @@ namespace plat {
 // The lock is taken on the folder that bears the name, never through a
 // link: `Refused` is true (and `Held` false) when a link or anything else
 // stands at the name, or when the name was given to another folder while
-// the lock was taken. While it is held, every file of this layer that lies
-// directly in the folder is made, renamed, removed, listed and read through
-// the folder it locked (the system's *at calls on its descriptor), so that
-// a link or another folder put at its name later leads nowhere else.
+// the lock was taken. While it is held, the files this layer makes,
+// renames, removes, lists, looks at and reads directly in the folder go
+// through the folder it locked (the system's *at calls on its descriptor),
+// so that a link or another folder put at its name later leads nowhere
+// else; the folder's own removal (RemoveEmptyFolder), a file's date
+// (FileDateText) and LiesDirectlyInFolder still go by name.
 constexpr int kFolderLockWaitSeconds = 30;
 class FolderLock {
  public:
@@ -47,8 +49,9 @@ class FolderLock {
 // empty hook removes it.
 void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook);
 
-// Removes the plain file at `path` (a leftover temporary file) when no
-// running process holds a lock on it: it is opened without following a
+// Removes the plain file at `path` (a leftover temporary file) unless a
+// process holds an flock() lock on it (this program's readers and writers
+// take none): it is opened without following a
 // link, locked exclusively at once, and removed only while the name still
 // leads to the file locked. Returns Removed, Gone (nothing of the kind at
 // the name) or Kept (locked, not a plain file, another file at the name, one

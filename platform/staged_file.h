@@ -16,8 +16,9 @@ namespace plat::detail {
 // throws FileError naming the target and removes the temporary file.
 class StagedFile {
  public:
-  // Makes the temporary file; the new file keeps the permissions of the
-  // file it replaces.
+  // Makes the temporary file; the new file is given the permission bits of
+  // the file it replaces (as far as fchmod allows; owner, group, ACLs and
+  // other hard links are not kept).
   explicit StagedFile(std::string target);
   ~StagedFile() { Drop(); }
   StagedFile(const StagedFile&) = delete;

@@ -74,12 +74,14 @@ int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forN
     std::string stem, pid;
     if (!TemporaryParts(name, stem, pid) || keep.count(name) != 0) continue;
     if (!forName.empty() && stem != forName.substr(0, 100)) continue;
-    // A writer that still runs keeps its own.
+    // A writer of a process that runs on this system (by its number) keeps
+    // its own.
     const pid_t owner = static_cast<pid_t>(std::stol(pid));
     if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
     const std::string path = folder + "\\" + name;
     if (KindOfEntry(path) != EntryKind::File) continue;
-    // One that a running program holds locked stays.
+    // One that another program holds an flock() lock on stays (this
+    // program's writers take none).
     if (RemoveFileNoneReads(path) == Removal::Removed) ++removed;
   }
   return removed;

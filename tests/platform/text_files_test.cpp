@@ -410,7 +410,7 @@ TEST_F(FileChannels, OutputReplacesTheOldFileOnlyWhenComplete) {
   EXPECT_EQ(testsupport::ReadFile(dir + "/t.txt"), "new\r\n");
 }
 
-TEST_F(FileChannels, FilesReplacedTogetherAllOrNone) {
+TEST_F(FileChannels, FilesReplacedTogetherOnlyWhenCommitted) {
   testsupport::WriteFile(dir + "/a.txt", "old a");
   testsupport::WriteFile(dir + "/src.txt", "source");
   {

@@ -16,7 +16,9 @@
 namespace sorvan {
 
 LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
-    : settled_(variableCount + 1, 0.0),
+    : dampingScale_(variableCount + 1, 0.0),
+      valleyStart_(variableCount + 1, 0.0),
+      settled_(variableCount + 1, 0.0),
       settlingTrial_(variableCount + 1, 0.0),
       settlingScale_(variableCount + 1, 0.0),
       keptOld_(variableCount + 1, 0.0),
@@ -160,7 +162,10 @@ bool LevenbergMarquardt::SolveHolding(double lambda) {
   for (int k = 1; k <= P; ++k) {
     for (int j = 1; j < k; ++j) n[PackedIndex(k, j)] = normalSaved_[PackedIndex(k, j)];
     const double bend = bent_ && std::isfinite(bending_[k]) ? bending_[k] : 0.0;
-    n[PackedIndex(k, k)] = normalSaved_[PackedIndex(k, k)] * (1.0 + lambda) + lambda + bend;
+    const double diagonal = normalSaved_[PackedIndex(k, k)];
+    const double damped = scaledDamping_ && dampingScale_[k] > 0.0 ? diagonal + lambda * dampingScale_[k]
+                                                                     : diagonal * (1.0 + lambda) + lambda;
+    n[PackedIndex(k, k)] = damped + bend;
     step_[k] = -gradient_[k];
   }
   // A held entry leaves the system (zero row and column, unit diagonal, no

@@ -215,6 +215,11 @@ class LevenbergMarquardt {
   // Keeps and stores the best set, then starts the next round or asks what
   // follows the last.
   Next RoundEnd(RunState& run);
+  // At a round's end, up to kValleyTrials trials from the run's set with
+  // each diagonal damped in proportion to itself (SettleAround), each shown
+  // and Esc read as the loop's trials are; returns the reduced chi-square
+  // reached.
+  double FollowTheValley(RunState& run);
   // Counts the entries that trial p leaves converged (convergedCount).
   void CountConvergedEntries(const FitModel& model, const FitData& data, const double* p);
   bool Accepted(const FitSettings& settings) const;
@@ -325,14 +330,28 @@ class LevenbergMarquardt {
   // wide, as it is and after the iteration's trials from there with its
   // width held (SettleAround); true when that lowered chi-square (p moved).
   bool WidenCollapsedLine(FitModel& model, const FitData& data, double* p);
-  // Up to kSettlingTrials damped trials of the iteration from x with entry
-  // k held (the others within their limits, as the loop's trials are),
+  // Up to `trialCap` damped trials of the iteration from x with entry k held
+  // (none for 0; the others within their limits, as the loop's trials are),
   // each taken where it lowers chi-square; x ends at the last one taken.
-  // Returns its reduced chi-square (unscaled, as the loop's), not finite
-  // where x itself could not be judged. The loop's own state (its damping,
-  // its last rejected trial, the share of its last fall, its system at its
-  // accepted set) is left as it was; the tries are no trials of the round.
-  double SettleAround(FitModel& model, const FitData& data, double* x, int k);
+  // With `scaled`, each diagonal is damped by the damping times the largest
+  // that diagonal has had in these trials (dampingScale_), as bounded
+  // Levenberg-Marquardt codes scale it, in place of the loop's lambda added
+  // in each entry's own units. `stopAfter`, where given, is asked after
+  // every trial with its set and ends the trials when it answers true.
+  // Returns the reduced chi-square of x (unscaled, as the loop's), not
+  // finite where x itself could not be judged. The loop's own state (its
+  // damping, its last rejected trial, the share of its last fall, its
+  // system at its accepted set) is left as it was; the tries are no trials
+  // of the round.
+  double SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap, bool scaled,
+                      const std::function<bool(const double*)>& stopAfter);
+  // The diagonals that scale the damping while `scaledDamping_`.
+  std::vector<double> dampingScale_;
+  bool scaledDamping_ = false;
+  // The set a round ended at, kept while the valley is followed from it, and
+  // the reduced chi-square the round started from.
+  std::vector<double> valleyStart_;
+  double roundStart_ = 0.0;
   // The set SettleAround works from, its trial, the scales with its held
   // entry 0, and the loop's accepted set and last rejected trial kept.
   std::vector<double> settled_, settlingTrial_, settlingScale_, keptOld_, keptRejected_;

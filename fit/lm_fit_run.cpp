@@ -121,6 +121,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   lastFallShare_ = 1.0;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
+  roundStart_ = trialReducedChi2;
   iteration += 1;
   Next next = Next::LoopHead;
   while (next != Next::End) {
@@ -292,6 +293,17 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   return Next::Solve;
 }
 
+double LevenbergMarquardt::FollowTheValley(RunState& run) {
+  const FitHooks& hooks = run.hooks;
+  // Each of its trials is shown and the keys read as the loop's are: Esc or
+  // a closed window stops it at the last set it took.
+  auto stop = [&](const double* trial) {
+    if (hooks.afterTrial) lastKey = hooks.afterTrial(trial, iteration);
+    return lastKey == KeyEscape || (hooks.windowClosed && hooks.windowClosed());
+  };
+  return SettleAround(run.model, run.data, run.p, 0, kValleyTrials, true, stop);
+}
+
 LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   double* p = run.p;
   const FitHooks& hooks = run.hooks;
@@ -318,15 +330,37 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     acceptedReducedChi2 = trialReducedChi2;
     // Where the model's own derivatives had pointed uphill, the steps built
     // on them go on from the slope step within the round.
-    if (StepAlongTheSlopes(run.model, run.data, p) == SlopeStep::OnCentralSlopes && iteration <= kMaxTrials) {
+    const SlopeStep slope = StepAlongTheSlopes(run.model, run.data, p);
+    if (slope == SlopeStep::OnCentralSlopes && iteration <= kMaxTrials) {
       run.stalled = false;
       return Next::LoopHead;
+    }
+    // The iteration's damping adds lambda to each diagonal in that entry's
+    // own units, which holds a height in counts (a diagonal of 1e-5) to a
+    // few counts a trial: along a narrow valley where heights must change by
+    // thousands of counts (a line narrower than a channel narrowing as its
+    // height rises, a doublet partner running further off) the rounds creep.
+    // Where the round did not come to rest by its entries, or the slopes
+    // found a fall, steps damped in proportion to each diagonal follow the
+    // valley from its end; their set is kept where they lowered chi-square
+    // by more than the round's own trials did, the loop creeping there.
+    if (slope != SlopeStep::None || convergedCount != variables_) {
+      const double reached = trialReducedChi2;
+      std::copy(p, p + variables_ + 1, valleyStart_.begin());
+      const double followed = FollowTheValley(run);
+      if (hooks.windowClosed && hooks.windowClosed()) return run.Ends(FitOutcome::WindowClosed);
+      if (std::isfinite(followed) && reached - followed > roundStart_ - reached) {
+        trialReducedChi2 = followed;
+      } else {
+        std::copy(valleyStart_.begin(), valleyStart_.end(), p);
+      }
     }
   }
   if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(run.model, run.data, p));
   ++round;
   if (round < run.settings.fitRounds && lastKey != KeyEscape && !run.stalled) {
     iteration = 2;
+    roundStart_ = trialReducedChi2;
     return Next::LoopHead;
   }
   const int answer = hooks.finished ? hooks.finished(p) : 2;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,7 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
     // the wrong channel, ending 50 times above the minimum a channel-wide
     // start reaches). They are fitted to it first, its width held, so that
     // the iteration's steps do not narrow it again before they have.
-    if (std::isfinite(SettleAround(model, data, settled_.data(), k)) &&
+    if (std::isfinite(SettleAround(model, data, settled_.data(), k, kSettlingTrials, false, {})) &&
         TakeIfLower(model, data, p, settled_.data(), 0.0)) {
       return true;
     }
@@ -73,13 +74,16 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
   return false;
 }
 
-double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, double* x, int k) {
+double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap,
+                                        bool scaled, const std::function<bool(const double*)>& stopAfter) {
   const int P = variables_;
   double value = Evaluate(model, data, x).unscaledReducedChiSquare;
   if (!std::isfinite(value)) return value;
   // Entry k held as a fixed entry is: its derivative leaves the system.
   std::copy(data.scale, data.scale + P + 1, settlingScale_.begin());
-  settlingScale_[k] = 0.0;
+  if (k > 0) settlingScale_[k] = 0.0;
+  scaledDamping_ = scaled;
+  std::fill(dampingScale_.begin(), dampingScale_.end(), 0.0);
   FitData held = data;
   held.scale = settlingScale_.data();
   const double keptDamping = damping, keptFall = lastFallShare_;
@@ -91,13 +95,16 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   bent_ = false;
   int trials = 0;
   bool taken = true;
-  while (taken && trials < kSettlingTrials) {
+  while (taken && trials < trialCap) {
     BuildSystem(model, held, x);
+    for (int j = 1; j <= P; ++j) {
+      dampingScale_[j] = std::max(dampingScale_[j], normalSaved_[PackedIndex(j, j)]);
+    }
     std::copy(x, x + P + 1, old_.begin());
     SetBendingTerms(model);
     taken = false;
     damping *= kDampingFall;
-    while (!taken && trials < kSettlingTrials && damping <= kSingularDamping) {
+    while (!taken && trials < trialCap && damping <= kSingularDamping) {
       std::copy(x, x + P + 1, settlingTrial_.begin());
       // A system that does not solve, or whose step with entries held does
       // not, is damped harder: its empty step is no trial.
@@ -122,9 +129,14 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
         damping *= kDampingRise;
         lastRejected_.assign(settlingTrial_.begin(), settlingTrial_.end());
       }
+      if (stopAfter && stopAfter(settlingTrial_.data())) {
+        taken = false;
+        break;
+      }
     }
   }
   // The loop's state as it was, its system that of its accepted set.
+  scaledDamping_ = false;
   damping = keptDamping;
   lastFallShare_ = keptFall;
   std::swap(lastRejected_, keptRejected_);

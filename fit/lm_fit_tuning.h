@@ -85,5 +85,9 @@ inline constexpr double kCollapsedWidth = 0.05;
 // entries were fitted to the spike, and at their values the wider line
 // lies far above it even where, fitted with them, it falls far below.
 inline constexpr int kSettlingTrials = 20;
+// The trials of the steps damped in proportion to each diagonal that
+// follow a narrow valley from a round's end (FollowTheValley), as many as a
+// round of the iteration's own.
+inline constexpr int kValleyTrials = 199;
 
 }  // namespace sorvan

@@ -237,6 +237,87 @@ TEST(LevenbergMarquardtFailures, SingularSystemStopsWithMessageAndKeepsStart) {
   EXPECT_EQ(p[2], 4.0);
 }
 
+// A curved valley (Rosenbrock's) whose second entry is in units 1e10 times
+// finer, as a height in counts is in its own: the loop's damping adds lambda
+// to a diagonal of about 1e-19 there, and its trials moved that entry so
+// little that the fit came to rest at chi-square 19 on the valley's floor,
+// far from its minimum at 0.
+class CountsValleyModel : public FitModel {
+ public:
+  static constexpr double kUnit = 1e10;
+  int VariableCount() const override { return 2; }
+  double ValueAndDerivatives(const double* p, int channel, double* d) override {
+    d[1] = channel <= 5 ? -20.0 * p[1] : 1.0;
+    d[2] = channel <= 5 ? 10.0 / kUnit : 0.0;
+    return Value(p, channel);
+  }
+  double Value(const double* p, int channel) override {
+    return channel <= 5 ? 10.0 * (p[2] / kUnit - p[1] * p[1]) : p[1];
+  }
+  void ApplyLimits(double*) override {}
+};
+
+struct CountsValley {
+  CountsValleyModel model;
+  std::vector<double> target{0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1};
+  std::vector<double> sigma = std::vector<double>(11, 1.0), scale = std::vector<double>(3, -1.0);
+  std::vector<double> p{0.0, -1.2, CountsValleyModel::kUnit};
+  FitData data{target.data(), sigma.data(), 1, 10, scale.data(), 0, 1};
+  LevenbergMarquardt engine{2, 10};
+  FitOutcome Run(const FitHooks& hooks) { return engine.Run(model, data, p.data(), FitSettings{200, 2}, hooks); }
+};
+
+TEST(LevenbergMarquardtValley, ANarrowValleyInFineUnitsIsFollowedToItsMinimum) {
+  CountsValley v;
+  ASSERT_EQ(v.Run(FitHooks{}), FitOutcome::Finished);
+  EXPECT_NEAR(v.p[1], 1.0, 1e-6);
+  EXPECT_NEAR(v.p[2], CountsValleyModel::kUnit, 1e-6 * CountsValleyModel::kUnit);
+  EXPECT_LT(v.engine.statistics.chiSquare, 1e-9);
+}
+
+// The steps that follow the valley are shown and read Esc as the loop's
+// trials are (each with the trial count of the round, which they do not
+// raise): Esc at the first of them ends the fit there, with no further step
+// or round, on a set no worse than the round had reached. A window closed
+// then ends it without storing.
+TEST(LevenbergMarquardtValley, EscOrAClosedWindowStopsTheValleysStepsAtOnce) {
+  for (const bool close : {false, true}) {
+    CountsValley v;
+    double lastCount = -1, reached = 0;
+    int valleyTrials = 0, trialsAfter = 0, stores = 0;
+    std::vector<double> stored;
+    FitHooks hooks;
+    hooks.afterTrial = [&](const double*, double count) {
+      if (valleyTrials > 0) ++trialsAfter;
+      if (count == lastCount && valleyTrials == 0) {
+        ++valleyTrials;
+        reached = v.engine.acceptedReducedChi2;
+        return close ? 0 : 27;
+      }
+      lastCount = count;
+      return 0;
+    };
+    hooks.windowClosed = [&] { return close && valleyTrials > 0; };
+    hooks.roundEnd = [&](const double* q, const FitStatistics&) {
+      ++stores;
+      stored.assign(q, q + 3);
+    };
+    const FitOutcome outcome = v.Run(hooks);
+    ASSERT_EQ(valleyTrials, 1) << close;
+    EXPECT_EQ(trialsAfter, 0) << close;
+    if (close) {
+      EXPECT_EQ(outcome, FitOutcome::WindowClosed);
+      EXPECT_EQ(stores, 0);
+      continue;
+    }
+    EXPECT_EQ(outcome, FitOutcome::Finished);
+    EXPECT_EQ(v.engine.round, 1);
+    EXPECT_EQ(stores, 1);
+    EXPECT_EQ(stored, v.p);
+    EXPECT_LE(v.engine.statistics.unscaledReducedChiSquare, reached);
+  }
+}
+
 TEST(LevenbergMarquardtFailures, ClosedWindowEndsFitWithoutStoring) {
   Problem problem(kDoublet);
   int stores = 0;

@@ -217,9 +217,10 @@ class LevenbergMarquardt {
   Next RoundEnd(RunState& run);
   // At a round's end, up to kValleyTrials trials from the run's set with
   // each diagonal damped in proportion to itself (SettleAround), each shown
-  // and Esc read as the loop's trials are; returns the reduced chi-square
-  // reached.
-  double FollowTheValley(RunState& run);
+  // and Esc read as the loop's trials are. The set they reach is kept where
+  // they lowered chi-square by more than the round's own trials did, else
+  // the round's end stays. False when the window was closed meanwhile.
+  bool FollowTheValley(RunState& run);
   // Counts the entries that trial p leaves converged (convergedCount).
   void CountConvergedEntries(const FitModel& model, const FitData& data, const double* p);
   bool Accepted(const FitSettings& settings) const;
@@ -348,10 +349,8 @@ class LevenbergMarquardt {
   // The diagonals that scale the damping while `scaledDamping_`.
   std::vector<double> dampingScale_;
   bool scaledDamping_ = false;
-  // The set a round ended at, kept while the valley is followed from it, and
-  // the reduced chi-square the round started from.
+  // The set a round ended at, kept while the valley is followed from it.
   std::vector<double> valleyStart_;
-  double roundStart_ = 0.0;
   // The set SettleAround works from, its trial, the scales with its held
   // entry 0, and the loop's accepted set and last rejected trial kept.
   std::vector<double> settled_, settlingTrial_, settlingScale_, keptOld_, keptRejected_;

@@ -98,6 +98,8 @@ struct LevenbergMarquardt::RunState {
   // or failed solves with entries held: no step can improve the fit any
   // more, and no further round is started.
   bool stalled = false;
+  // The reduced chi-square the present round started from.
+  double roundStart = 0.0;
   FitOutcome outcome = FitOutcome::Finished;
 
   Next Ends(FitOutcome how) {
@@ -121,7 +123,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   lastFallShare_ = 1.0;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
-  roundStart_ = trialReducedChi2;
+  run.roundStart = trialReducedChi2;
   iteration += 1;
   Next next = Next::LoopHead;
   while (next != Next::End) {
@@ -293,15 +295,27 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   return Next::Solve;
 }
 
-double LevenbergMarquardt::FollowTheValley(RunState& run) {
+bool LevenbergMarquardt::FollowTheValley(RunState& run) {
   const FitHooks& hooks = run.hooks;
+  double* p = run.p;
   // Each of its trials is shown and the keys read as the loop's are: Esc or
   // a closed window stops it at the last set it took.
   auto stop = [&](const double* trial) {
     if (hooks.afterTrial) lastKey = hooks.afterTrial(trial, iteration);
     return lastKey == KeyEscape || (hooks.windowClosed && hooks.windowClosed());
   };
-  return SettleAround(run.model, run.data, run.p, 0, kValleyTrials, true, stop);
+  const double reached = trialReducedChi2;
+  std::copy(p, p + variables_ + 1, valleyStart_.begin());
+  const double followed = SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop);
+  if (hooks.windowClosed && hooks.windowClosed()) return false;
+  // Kept only where the loop crept: where the steps fell further than the
+  // round's own trials did.
+  if (std::isfinite(followed) && reached - followed > run.roundStart - reached) {
+    trialReducedChi2 = followed;
+  } else {
+    std::copy(valleyStart_.begin(), valleyStart_.end(), p);
+  }
+  return true;
 }
 
 LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
@@ -344,23 +358,15 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     // found a fall, steps damped in proportion to each diagonal follow the
     // valley from its end; their set is kept where they lowered chi-square
     // by more than the round's own trials did, the loop creeping there.
-    if (slope != SlopeStep::None || convergedCount != variables_) {
-      const double reached = trialReducedChi2;
-      std::copy(p, p + variables_ + 1, valleyStart_.begin());
-      const double followed = FollowTheValley(run);
-      if (hooks.windowClosed && hooks.windowClosed()) return run.Ends(FitOutcome::WindowClosed);
-      if (std::isfinite(followed) && reached - followed > roundStart_ - reached) {
-        trialReducedChi2 = followed;
-      } else {
-        std::copy(valleyStart_.begin(), valleyStart_.end(), p);
-      }
+    if ((slope != SlopeStep::None || convergedCount != variables_) && !FollowTheValley(run)) {
+      return run.Ends(FitOutcome::WindowClosed);
     }
   }
   if (hooks.roundEnd) hooks.roundEnd(p, Evaluate(run.model, run.data, p));
   ++round;
   if (round < run.settings.fitRounds && lastKey != KeyEscape && !run.stalled) {
     iteration = 2;
-    roundStart_ = trialReducedChi2;
+    run.roundStart = trialReducedChi2;
     return Next::LoopHead;
   }
   const int answer = hooks.finished ? hooks.finished(p) : 2;

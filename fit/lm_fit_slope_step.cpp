@@ -83,7 +83,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   std::copy(data.scale, data.scale + P + 1, settlingScale_.begin());
   if (k > 0) settlingScale_[k] = 0.0;
   scaledDamping_ = scaled;
-  std::fill(dampingScale_.begin(), dampingScale_.end(), 0.0);
+  if (scaled) std::fill(dampingScale_.begin(), dampingScale_.end(), 0.0);
   FitData held = data;
   held.scale = settlingScale_.data();
   const double keptDamping = damping, keptFall = lastFallShare_;
@@ -97,7 +97,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   bool taken = true;
   while (taken && trials < trialCap) {
     BuildSystem(model, held, x);
-    for (int j = 1; j <= P; ++j) {
+    for (int j = 1; scaled && j <= P; ++j) {
       dampingScale_[j] = std::max(dampingScale_[j], normalSaved_[PackedIndex(j, j)]);
     }
     std::copy(x, x + P + 1, old_.begin());
@@ -283,9 +283,9 @@ LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const Fi
   const double chiSquare = acceptedReducedChi2 * freedom;
   // chi2(x + t d) = chi2(x) + 2 t g.d + t^2 d.N.d, the curvature taken with
   // the bending terms last set (d.(N + C).d, CurvatureProduct), which can
-  // only lower it: the fall the model expects at its best t, counted against chi-square (or the channel
-  // count where chi-square is smaller, a fit all but exact), as the
-  // iteration judges a negligible change.
+  // only lower it: the fall the model expects at its best t, counted against
+  // chi-square (or the channel count where chi-square is smaller, a fit all
+  // but exact), as the iteration judges a negligible change.
   const double expected =
       step.curvature > 0.0 ? step.slope * step.slope / step.curvature : -2.0 * step.slope;
   const double channels = data.last - data.first + 1;

@@ -38,9 +38,10 @@ class PeakFitModel : public FitModel {
   // kFreeFloor before the limits take it (a lower limit above it still holds).
   static constexpr double kFreeFloor = 1e-4;
   // A line's width (main or partner) shrinks at most tenfold in one trial,
-  // and a line wider than ten channels to one channel wide at most: far below a channel the sampled line is the spike
-  // at its nearest channel whatever its width, with no derivative by the
-  // width to come back with, and a step that threw it there would leave it.
+  // and a line wider than ten channels to one channel wide at most: far
+  // below a channel the sampled line is the spike at its nearest channel
+  // whatever its width, with no derivative by the width to come back with,
+  // and a step that threw it there would leave it.
   double StepFloor(const double* old, int k) const override;
   // The value of a free width entry (a main line's or a partner's width
   // ratio) that makes its line `channels` wide; 0 for another entry.

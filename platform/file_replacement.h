@@ -117,8 +117,9 @@ class FileReplacement {
   // (files that are new, not replacements), and syncs their folders. A
   // rename that fails, or finds a file put at its name meanwhile (which
   // stays, but on a file system with neither a no-replace rename nor hard
-  // links only when it was there just before the rename), throws; the files put in place before it stay, as new files
-  // that replaced nothing, and the rest are removed as temporaries.
+  // links only when it was there just before the rename), throws; the
+  // files put in place before it stay, as new files that replaced nothing,
+  // and the rest are removed as temporaries.
   void CommitNew();
 
  private:

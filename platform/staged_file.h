@@ -33,7 +33,9 @@ class StagedFile {
   // Renames the finished file over the target (the folder is not synced).
   void PutInPlace();
   // Renames the finished file to the target, where nothing may lie: a file
-  // put there meanwhile stays, and the rename fails.
+  // put there meanwhile stays, and the rename fails (RenameNewAt: on a file
+  // system with neither a no-replace rename nor hard links, only one there
+  // just before the rename).
   void PutInPlaceAsNew();
   // Removes the temporary file (nothing when it is in place already).
   void Drop() noexcept;

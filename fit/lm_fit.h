@@ -331,6 +331,9 @@ class LevenbergMarquardt {
   // wide, as it is and after the iteration's trials from there with its
   // width held (SettleAround); true when that lowered chi-square (p moved).
   bool WidenCollapsedLine(FitModel& model, const FitData& data, double* p);
+  // In the widened set (settled_), every other line whose width is a ratio
+  // to entry k's keeps the width it has at p, unless it is collapsed too.
+  void KeepOtherLinesWidths(const FitModel& model, const FitData& data, const double* p, int k);
   // Up to `trialCap` damped trials of the iteration from x with entry k held
   // (none for 0; the others within their limits, as the loop's trials are),
   // each taken where it lowers chi-square; x ends at the last one taken.

@@ -56,6 +56,7 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
     if (!(wide > 0.0) || !(wide * kCollapsedWidth > p[k])) continue;
     std::copy(p, p + P + 1, settled_.begin());
     settled_[k] = wide;
+    KeepOtherLinesWidths(model, data, p, k);
     model.ApplyLimits(settled_.data());
     if (settled_[k] == p[k]) continue;
     if (TakeIfLower(model, data, p, settled_.data(), 0.0)) return true;
@@ -72,6 +73,26 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
     }
   }
   return false;
+}
+
+void LevenbergMarquardt::KeepOtherLinesWidths(const FitModel& model, const FitData& data, const double* p,
+                                              int k) {
+  // A line whose width is a ratio to the widened one (a doublet's partner,
+  // a later peak of a relative table) keeps its own width: its ratio is
+  // divided by what the widening multiplied. One collapsed as well keeps its
+  // ratio and widens with it. Taken in the order of the entries, so that a
+  // ratio to a ratio (a later peak's partner) sees the one before it
+  // already kept.
+  for (int j = 1; j <= variables_; ++j) {
+    if (j == k || data.scale[j] == 0.0 || model.Linked(j)) continue;
+    // The entry that makes line j one channel wide, before and after: equal
+    // where its width does not hang on entry k.
+    const double unit = model.WidthEntryFor(p, j, 1.0);
+    const double widened = model.WidthEntryFor(settled_.data(), j, 1.0);
+    if (!(unit > 0.0) || widened == unit || !(p[j] >= kCollapsedWidth * unit)) continue;
+    const double kept = p[j] * (widened / unit);
+    if (kept > 0.0 && std::isfinite(kept)) settled_[j] = kept;
+  }
 }
 
 double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap,

@@ -248,6 +248,45 @@ TEST_F(FitWithinLimits, ACollapsedPartnerFindsItsWidth) {
   }
 }
 
+// A doublet whose main line is loaded collapsed (its Lorentz or
+// Gauss-Lorentz width a ten-thousandth of the truth, far below a channel)
+// while its partner has its own width (the width ratio the inverse): the
+// main line is tried a channel wide with its partner kept as wide as it
+// was, and the fit and three presses of Fit again end no higher than the
+// same fit started from the truth's widths (to 1 %). Widened with the ratio
+// left as it was, the partner grew ten thousand times wider with it, the
+// widening was never taken, and the fit stayed with the spike.
+TEST_F(FitWithinLimits, ACollapsedMainLineWidensWithItsPartnerKept) {
+  struct Row {
+    const char* name;
+    int shape;
+    Line truth;
+    double lower[5], upper[5];
+  };
+  const Row rows[] = {
+      {"Doniach-Sunjic doublet", 1, {20000, 3.0, 90.3, 2.0, 0.08, 0.5, 30.0, 1.0}, {0, 0.5, 80, 0, 0},
+       {1e6, 15, 100, 15, 0.3}},
+      {"Gauss-Lorentz doublet", 0, {20000, 0.3, 90.3, 6.0, 0, 0.5, 30.0, 1.0}, {0, 0, 80, 0, 0},
+       {1e6, 1, 100, 20, 0}},
+  };
+  unsigned seed = 7961;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Line start = row.truth;
+    start.height *= 0.9, start.centre -= 0.3, start.ratio = 0.45, start.splitting -= 0.5;
+    const FamilyCase wide = Drawn(row.shape, 0.1, row.truth, start, row.lower, row.upper, seed++);
+    FamilyCase collapsed = wide;
+    collapsed.p[7] = 1e-4 * row.truth.width;
+    collapsed.p[8] = 1e4 * row.truth.widthRatio;
+    const End fromWide = Fit(wide);
+    const End fromCollapsed = Fit(collapsed);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(fromCollapsed.outside, "");
+    EXPECT_LE(fromCollapsed.chi2, 1.01 * fromWide.chi2)
+        << "the width ends at " << fromCollapsed.p[7] << ", its ratio at " << fromCollapsed.p[8];
+  }
+}
+
 // A recorded region: the Si 2p lines of a sample file (0.1 eV steps, about
 // 130,000 counts at the top on a Shirley step from 20,000 to 10,500) fitted
 // as a Doniach-Sunjic doublet (partner height ratio 0.5 and splitting 0.61 eV

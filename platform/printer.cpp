@@ -224,6 +224,21 @@ void EndDocument() {
   ReplaceFileWithBytes(ProgramPath(target), bytes);
 }
 
+void AbortDocument() {
+  if (g_recording) {
+    g_recordingDocumentOpen = false;
+    return;
+  }
+  if (!g_painter) return;
+  if (g_pdfTarget.empty()) Printer().abort();
+  g_painter->end();
+  g_painter.reset();
+  if (g_pdfTarget.empty()) return;
+  Printer().setOutputFileName(QString::fromStdString(g_pdfTarget));
+  g_pdfTarget.clear();
+  g_pdfTemporary.reset();
+}
+
 bool DocumentOpen() { return g_recording ? g_recordingDocumentOpen : g_painter != nullptr; }
 
 double PageWidth() { return g_recording ? g_recording->Width() : Printer().width(); }

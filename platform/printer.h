@@ -38,6 +38,9 @@ bool ShowPrintDialog();
 bool StartDocument(const std::string& name);
 void NewPage();
 void EndDocument();
+// Ends the open document without putting it out: a PDF file stays as it was
+// (its temporary file is removed), a printer is told to drop the job.
+void AbortDocument();
 bool DocumentOpen();
 
 // Page size in printer units (600 dots per inch): the paintable area of the

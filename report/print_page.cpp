@@ -612,12 +612,9 @@ PrintOutcome PrintDocument(const std::string& name, const std::function<void(pla
   try {
     draw(plat::PrinterCanvas());
   } catch (const std::exception&) {
-    // The printer refused an operation: end the document (a PDF file keeps
-    // its old contents).
-    try {
-      if (plat::DocumentOpen()) plat::EndDocument();
-    } catch (const plat::FileError&) {
-    }
+    // A step of the drawing failed: the document is dropped, so that a
+    // printer prints no part of it and a PDF file keeps its old contents.
+    plat::AbortDocument();
     return failed(nullptr);
   }
   try {

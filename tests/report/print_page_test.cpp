@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -310,7 +312,7 @@ TEST_F(PrintPage, FitTablesHoldTheirTextsClearOfTheirFrames) {
     // window's formula inside the window's zone, above the table's bottom
     // line or the statistics box's.
     std::vector<std::string> texts = {StatisticsLine(1, 2)};
-    if (c.transmission) texts.push_back("T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
+    if (c.transmission) texts.push_back("T(E) = a0+a1x+a2x^2+a3x^3+a4x^4+b1E^b2, x = (E-1000)/1000");
     for (const std::string& text : texts) {
       SCOPED_TRACE(text);
       int found = 0;
@@ -672,6 +674,39 @@ TEST_F(PrintToPdf, APrinterThatCannotStartSaysSoForThePageAndTheReport) {
   EXPECT_EQ(plat::MessagesShown()[1].text, plat::MessagesShown()[0].text) << "the same message";
   EXPECT_EQ(G.CommandId, 2);
   EXPECT_FALSE(plat::DocumentOpen());
+}
+
+// A printout whose drawing fails part of the way, after a page and a half
+// were drawn: the old PDF file stays byte for byte, no temporary file is
+// left beside it, the failure is said, and the printer is free for the
+// next printout. Ended instead of dropped, the pages drawn so far replaced
+// the old file.
+TEST_F(PrintToPdf, ADrawingThatFailsKeepsTheOldFile) {
+  GiveFit(1, 2);
+  const std::string pdf = TempNative("page.pdf");
+  const std::string old = "the old printout\r\n";
+  testsupport::WriteFile(pdf, old);
+  plat::SetPrintToPdf(pdf);
+  script::AnswerMessage(1);
+  const PrintOutcome outcome = PrintDocument("SORVAN", [](plat::Canvas& page) {
+    page.Text(100, 100, "first page");
+    plat::NewPage();
+    page.Text(100, 100, "second page");
+    throw std::runtime_error("a drawing step failed");
+  });
+  EXPECT_EQ(outcome, PrintOutcome::Failed);
+  EXPECT_EQ(plat::MessagesShown().size(), 1u);
+  EXPECT_FALSE(plat::DocumentOpen());
+  EXPECT_TRUE(testsupport::ReadFile(pdf) == old) << "the old file was replaced";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(pdf).parent_path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"page.pdf"});
+
+  script::Click("cmdOk91");
+  plat::driver::ChooseMenu(1400);
+  EXPECT_EQ(testsupport::ReadFile(pdf).substr(0, 4), "%PDF") << "the next printout replaces the file";
 }
 
 TEST_F(PrintToPdf, PrinterSetupCommandRuns) {

@@ -58,6 +58,7 @@ const std::map<int, const char*> kLabelFallback = {
     {36, "Satellites removed on a temporary background"},
     {37, "Peak fit"},
     {38, "Series finished."},
+    {69, "The file could not be written."},
     {72, "The line file does not exist."},
     {6, "The fit cannot tell its free parameters apart: peaks or partners lie on one another or outside the fit region."},
     {39, "The fit region holds no more points than the fit has free parameters."},

@@ -1,6 +1,6 @@
-// What the writing commands say when the disk refuses a file: the tables,
-// the window picture, a printout into a PDF file and the snapshot of the
-// copy command each show message 2 naming the file in the words of what
+// What the writing commands say when the disk refuses a file: the commands
+// of Writers() (the spectrum and all-spectra tables, the window picture, a
+// printout into a PDF file and the snapshot of the copy command) each show message 2 naming the file in the words of what
 // failed (a write-protected disk or folder, a full disk, anything else),
 // on a disk the file layer's step hook makes refuse and on a folder that
 // really is read-only; and what an export killed in the middle leaves is
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/menu_commands.h"
 #include "core/messages.h"
@@ -56,11 +57,11 @@ class WriterMessages : public ReportTest {
   }
 };
 
-// Each writer, on a disk that refuses the file with each kind of failure,
+// Each writer of Writers(), on a disk that refuses the file with each kind of failure,
 // shows message 2 in the words of that failure, naming the file, and leaves
 // the old file and nothing else. (The picture and the printouts used to
 // say that the disk was full whatever had failed.)
-TEST_F(WriterMessages, EveryWriterSaysWhatFailed) {
+TEST_F(WriterMessages, ListedWritersSayWhatFailed) {
   const struct {
     const char* what;
     int error;
@@ -89,6 +90,23 @@ TEST_F(WriterMessages, EveryWriterSaysWhatFailed) {
       EXPECT_EQ(Entries(folder), entries) << "nothing else is left";
     }
   }
+}
+
+// Without the language file's words for a failed write, the message still
+// says what failed (it showed the file's name alone).
+TEST_F(WriterMessages, AFailedWriteIsSaidWithoutTheLanguageFile) {
+  G.LabelTexts[69] = "";
+  const std::string folder = fs::path(TempNative("x")).parent_path().string();
+  const std::vector<Writer> writers = Writers();
+  const Writer& w = writers.front();
+  const std::string native = folder + "/" + w.file;
+  testsupport::WriteFile(native, "the old file\r\n");
+  plat::SetFileStepHook([&](plat::FileStep step, const std::string& path) {
+    return step == plat::FileStep::Create && path.rfind(folder, 0) == 0 ? EIO : 0;
+  });
+  const std::string text = RunRefused(w, folder);
+  plat::SetFileStepHook({});
+  EXPECT_EQ(text, "The file could not be written.\r" + plat::ShownPath(plat::ProgramPath(native)));
 }
 
 // A full disk stops a table export before it writes (too little free room

@@ -135,6 +135,8 @@ void SetAugerListTitle(int w, const std::string& path) {
   win.TitleLabelCount = 1;
 }
 
+// The count of entries left out for their energy also holds those whose
+// energy is no finite number.
 std::string AugerListProblemText(const AugerListReading& reading) {
   std::string problems;
   if (reading.outOfRange > 0)

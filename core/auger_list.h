@@ -35,8 +35,9 @@ struct AugerListReading {
 // window. Lines without "=" and "+" are skipped and at most 100 entries are
 // kept. Opens nothing.
 AugerListReading FillAugerListWindow(int w, const std::vector<std::string>& lines);
-// The plot's title label: the file name of `path` without its extension,
-// near the top right corner of the axes.
+// The plot's title label: the file name of `path` without its last four
+// characters (the ".aup"; a name no longer than that stays whole), near the
+// top right corner of the axes.
 void SetAugerListTitle(int w, const std::string& path);
 // The FileError text saying what a reading left out; "" when nothing.
 std::string AugerListProblemText(const AugerListReading& reading);

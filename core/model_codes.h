@@ -135,7 +135,7 @@ enum ErrorMethodCode {
 enum FitRunStateCode {
   FitIdle = 0,
   FitRunning = 1,
-  FitStopRequested = 26,    // the window of the run was closed
+  FitStopRequested = 26,    // a spectrum window was closed, not necessarily the run's
 };
 
 // ProgramState::ErrorRunState.

@@ -36,11 +36,13 @@ void WritePresetting();
 // - A file that ends early keeps the values of the lines it has, leaves the
 //   other fields as they were, finishes the read (`show` included) and then throws
 //   plat::FileError naming the file.
-// Text lines are read whole, so a text holding a comma reads back unchanged;
-// values outside their range leave the field as it was (`AveragePoints`
-// becomes 3 unless odd and 1..19), except the toolbar button size, which is
-// held to kToolbarButtonSizeMin..kToolbarButtonSizeMax as the options page
-// holds it.
+// Text lines are read whole, so a text holding a comma reads back unchanged.
+// Few numbers are checked against a range: the language index and the Al and
+// Mg satellite presets keep the value they had before the read when outside
+// it (a default when that one is outside too), `AveragePoints` becomes 3
+// unless odd and 1..19, and the toolbar button size is held to
+// kToolbarButtonSizeMin..kToolbarButtonSizeMax as the options page holds it.
+// Every other number is taken as read within its field's type.
 void ReadPresetting(const std::function<void()>& show = nullptr);
 
 // The 462 lines WritePresetting writes, in order (line 1 is the signature).

@@ -2,12 +2,16 @@
 // satellite presets, the region-name and doublet tables, the line-position
 // lists, the sensitivity factors and the transmission parameters.
 //
-// Every reader parses its whole file before it changes a table, so a missing,
-// unreadable or short file leaves the table as it was (never half replaced).
-// The start-up readers report such a file by throwing plat::FileError, which
-// names the file; start-up catches it, goes on and tells the user. The
-// interactive loaders (the user picks the file) answer a wrong or short file
-// with message 3 and change nothing.
+// Every reader reads its whole file before it changes a table, so a missing
+// or unreadable file leaves the table as it was. A short file is each
+// reader's own matter (see below): the satellite and transmission readers
+// refuse it and change nothing, the region-name, doublet and sensitivity
+// tables take what it holds, and the line readers fill their table with the
+// first 1000 lines of a longer list before they throw. The start-up readers
+// report a failure by throwing plat::FileError, which names the file;
+// start-up catches it, goes on and tells the user. The interactive loaders
+// (the user picks the file) answer a file of the wrong kind, or a short
+// transmission file, with message 3 and change nothing.
 #pragma once
 #include <string>
 #include <vector>

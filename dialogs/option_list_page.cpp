@@ -57,8 +57,9 @@ void BuildToolbarPage() {
   PageButton(n, "cmdCancel52", none, 30, 19, 13, 1.2, G.ButtonTexts[1]);
 }
 
-// The toolbar built again from the settings, with the work area below it
-// following its new height, and the windows laid out in that area.
+// The toolbar's action texts and the toolbar built again from the settings.
+// The work area and the windows stay as they are; TakeToolbarChoice makes
+// them follow the toolbar's new height.
 void RebuildToolbar() {
   BuildToolbarActionTexts();
   BuildToolbar();

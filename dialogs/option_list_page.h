@@ -13,8 +13,8 @@ inline constexpr int kOptionListAveraging = CmdAveragingPoints;
 inline constexpr int kOptionListToolbar = CmdCustomiseToolbar;
 
 // Shows the page in `mode` (kOptionListAveraging or kOptionListToolbar) and
-// waits. DialogResult is left
-// alone.
+// waits. Its buttons leave DialogResult alone; closing the page by its close
+// box sets it to 2, as for every page (PageClosedByUser).
 void ShowOptionListPage(int mode);
 
 // Handlers.

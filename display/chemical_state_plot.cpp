@@ -1,8 +1,9 @@
 // The chemical-state plot (window kind 1): every entry a = b + c of an
 // Auger-parameter list as a marker at binding energy b (falling to the
-// right) and kinetic energy c (rising upward), a grid at every whole eV,
-// diagonals of constant Auger parameter next to the entries, and a third
-// axis on the right that reads the Auger parameter.
+// right) and kinetic energy c (rising upward), a grid at every tick (one
+// every eV, or every ceil(span / 100) eV on an axis spanning more than
+// 100 eV), diagonals of constant Auger parameter next to the entries, and a
+// third axis on the right that reads the Auger parameter.
 #include <algorithm>
 #include <cmath>
 #include <set>

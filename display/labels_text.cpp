@@ -13,9 +13,6 @@ namespace {
 // Suffix of the intensity title for a unit: "/ " and the unit.
 std::string TitleSuffix(const std::string& unit) { return "/ " + unit; }
 
-// Format code of a computed transmission-function spectrum, whose axis shows
-// the intensity word without a unit.
-
 }  // namespace
 
 void MakeUnitAndTickLabels(int w) {
@@ -23,8 +20,8 @@ void MakeUnitAndTickLabels(int w) {
   const int yTicks = TickIntervals(win.YTickCount);
   if (win.ShowYScale == 1) {
     const UnitPrefix prefix = UnitPrefixFor(win.YAxisTop);
-    // A title the user typed (YTitleFixed) stays; the unit still follows
-    // the range, as the tick numbers do.
+    // A title stored on the intensity-axis page (YTitleFixed) stays; the
+    // unit still follows the range, as the tick numbers do.
     if (win.ImportFormat == TransmissionParameterSpectrum) {
       if (win.YTitleFixed != 1) win.YAxisTitle = G.LabelTexts[130];
     } else {

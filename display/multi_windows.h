@@ -30,8 +30,10 @@ void MakeMultiSpectrumUnitLabels(int w);
 // The colour of intensity v on the ramp from `backColour` (at `bottom`) to
 // `curveColour` (at bottom + range): red rises over the lowest third, green
 // over the middle third, blue over the top third. A range of 0 counts as 1.
-// A value below the range takes the background colour, one above it the
-// curve colour.
+// A value below the range carries on the red slope of the lowest third and
+// one above it the blue slope of the top third; each channel is then cut to
+// its low 8 bits, so such a value wraps rather than stopping at either end
+// colour. A channel that is not a number gives 0.
 int ColourRampColour(double v, double bottom, double range, int backColour, int curveColour);
 
 // Every how many members the colour map labels: 1, from 21 members 2, from

@@ -21,7 +21,8 @@ void DrawWorkingSpectrum(int w);
 // is `middle` and height `height`, G.ResidualScale pixels per unit, when they
 // fall inside it, and their labels "1" and "-1" left of the strip where the
 // window shows its intensity scale and the ticks of +-1 have room (a redraw
-// and a fit draw them alike). The drawing colour is the frame's afterwards.
+// and a fit draw them alike). When it draws the labels, the drawing colour
+// is the frame's afterwards.
 void DrawResidualGuides(int w, double middle, double height);
 
 }  // namespace sorvan

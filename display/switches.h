@@ -23,7 +23,7 @@ void SwitchMultiSpectrumIntensityUnit(int u);
 // series (a is the window copied from: the template SeriesTemplateWindow in
 // the first step, the previous target afterwards). With T the template:
 // b takes a's region when T's region is partial; the cursor pair of the last
-// background and a's background terms A..E when T has a background; and when
+// background and a's background terms A..F when T has a background; and when
 // T is fitted, a's line shape, peak mode, peak count and peak type, T's peak
 // table (values, limits, states) and a's fitted background terms A..F with
 // their fixed marks. The caller then runs the background and the fit on b.
@@ -36,7 +36,8 @@ FitSetupRecord FitSetupOf(const WindowRecord& win);
 void GiveFitSetup(const FitSetupRecord& setup, WindowRecord& win);
 
 // After the language texts were read again: redraws every open window and
-// renames the doublet peak type of fitted windows.
+// gives every fitted window whose peak type is not the current single-peak
+// name the doublet name.
 void RefreshWindowsForLanguage();
 
 }  // namespace sorvan

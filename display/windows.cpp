@@ -16,13 +16,6 @@
 
 namespace sorvan {
 
-namespace {
-
-// Value of FitRunState while a fit or an error analysis runs, and the value
-// that asks it to stop at its next step.
-
-}  // namespace
-
 void SetDefaultWindowGeometry(int w) {
   const WindowPlace place = DefaultWindowPlace(w, G.ScreenWidth, G.WorkAreaHeight);
   Win[w].WindowLeft = static_cast<Int16>(place.left);

@@ -22,10 +22,11 @@ void MakeCurrentWindow(int n);
 // identification page still marks the lines at the energy under the pointer.
 bool WindowStandsAside(int w);
 
-// Brings the data model in line with a window the user has closed: stops a
-// running fit or error analysis, clears the open bit, resets the window,
-// loads the default peak table of its line shape, empties its labels and
-// updates the menus for the current window (which does not move).
+// Brings the data model in line with a window the user has closed: asks a
+// running fit or error analysis to stop (FitStopRequested), whichever window
+// it runs in, clears the open bit, resets the window, loads the default peak
+// table of its line shape, empties its labels and updates the menus for the
+// current window (which does not move).
 void CloseSpectrumWindow(int w);
 
 // Fills WindowLeft, WindowTop, WindowWidth and WindowHeight of window w from

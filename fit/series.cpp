@@ -174,7 +174,7 @@ class SeriesTarget {
   // The source read again and reverted, the template's fit set-up, energy
   // correction and processing region.
   Next Prepare() {
-    // A source that cannot be read again leaves t as it is (message 8).
+    // A source that cannot be read again leaves t as it is (the user is told why).
     if (!ReloadSourceData(t)) return Next::Stop;
     RevertSpectrum(t);
     CopyFitSetup(source, t);

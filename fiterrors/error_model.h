@@ -26,10 +26,12 @@ class ErrorModel {
 
   // The weighted residuals (model - target) / sigma, times the root of the
   // counts factor, at x[1..P] (its linked entries taken from their sources
-  // first, as the fit gives them), over the region: r is written over the
-  // span returned, and equals the residuals at the start elsewhere. The
-  // first call, at the start, fills r whole. Their squares sum to the
-  // window's chi-square.
+  // first, as the fit gives them), over the region: only the span returned
+  // (the channels whose model may have changed) is written, and the other
+  // channels keep what the caller's r held, so that an r that holds the
+  // residuals at the start holds those at x afterwards. The first call, at
+  // the start, writes the whole region. Their squares sum to the window's
+  // chi-square.
   ChannelSpan Residuals(const double* x, std::vector<double>& r);
 
  private:

@@ -120,7 +120,6 @@ void BuildErrorTable(int w) {
     in.firstPeak = p == 1;
     in.lineShape = win.PeakModel;
     in.percent = percent;
-    in.kinetic = G.EnergyAxisMode == 1;
     in.positionEnergy = EnergyOfChannel(w, in.x[5]);
     in.partnerEnergy = EnergyOfChannel(w, in.x[5] + in.x[6]);
     double row[11] = {};

@@ -4,7 +4,9 @@
 // export show: one row per peak and one column per peak parameter, in table
 // units (heights, eV on the current energy axis, full widths in eV, absolute
 // partner values) or in percent of the value; the background-term errors;
-// the area errors as shown. Cells without a value hold kEmptyResultCell.
+// the area errors as shown. Cells without a value hold kEmptyResultCell,
+// except that in percent a peak's area errors whose area is 0, and the error
+// of a held background term whose value is 0, keep what they held.
 #pragma once
 
 #include <string>
@@ -20,7 +22,6 @@ struct ErrorRowInput {
   bool firstPeak = true;  // peak 1 of its table
   int lineShape = 0;       // PeakModelCode: its rules give columns 3 and 4 in table units
   bool percent = false;
-  bool kinetic = false;   // energy axis of the window
   // Energies (on the window's axis) of the channels x5 and x5 + x6.
   double positionEnergy = 0;
   double partnerEnergy = 0;
@@ -36,8 +37,9 @@ void BuildErrorTable(int w);
 
 // What stands before the error of fit entry k of window w where it is shown
 // (the error pages, the printed report): "\u2265" ("at least") when the
-// profile walk that gave it was ended by a limit of the entry before
-// chi-square had risen by 1, else nothing. `PeakEntry` gives k of a cell.
+// profile walk that gave it ended before chi-square had risen by 1 (a limit
+// of the entry, the cut after the walk's most steps, a step that no longer
+// changed the value or left the number range), else nothing. `PeakEntry` gives k of a cell.
 std::string ErrorLimitMark(int w, int k);
 inline int PeakEntry(int p, int j) { return 10 * (p - 1) + j; }
 

@@ -141,8 +141,11 @@ void HoldPartnerShareErrors(int peakCount, bool relative, const double* x, doubl
 // part (error 0); one that only the fit's own floors hold takes part as any
 // free entry. The peak table is stored back from the fitted values and the
 // window redrawn whatever happened, except when the window was closed
-// meanwhile (the error command then puts the fit back as it found it). A singular or indefinite curvature shows message 10 and leaves
-// ErrorRunState 2.
+// meanwhile (the error command then puts the fit back as it found it) or its
+// data could not be set up for the run (the reason shown, ErrorRunState 2):
+// the run then leaves the window as it is. A matrix that cannot be inverted
+// (the Hessian, or the normal matrix that replaced an indefinite one), or one
+// that gives a negative variance, shows message 10 and leaves ErrorRunState 2.
 void EstimateErrorsHessian(int w);
 
 }  // namespace sorvan

@@ -14,10 +14,12 @@ inline constexpr double kFallbackDoubletSplitting = 4.0;
 
 // Gives w's peaks start values from which a fit can separate them:
 // - a peak whose start position lies outside the fit region, or on the start
-//   position of an earlier peak, is placed on the largest value of what the
-//   spectrum leaves after the earlier peaks (less a kept or fitted
-//   background), with that value as its height; with nothing left it is
-//   spread over the region;
+//   position of an earlier peak, is placed where most is left over its own
+//   width: on the channel of the region whose mean over half its full width
+//   at half maximum to either side is largest in what the spectrum (less a
+//   kept or fitted background) leaves after every peak that keeps its place
+//   and the peaks placed before it, with that mean as its height; with no
+//   mean above 0 it is spread over the region;
 // - on a doublet window, a peak so placed, or whose partner has no height or
 //   sits on the peak itself or outside the spectrum, gets its partner from
 //   the doublet table (height times the ratio, position shifted by the

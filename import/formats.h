@@ -63,7 +63,7 @@ std::span<const ImportFormatInfo* const> ImportFormats();
 // The entry of a format code (even or odd); nullptr for an unknown code.
 const ImportFormatInfo* FindImportFormat(int code);
 // The largest ImportFormat value a window may hold: the re-reading mark of
-// the table's last format.
+// the highest format code in the table.
 int HighestImportFormatValue();
 // The entry whose menu command is `command`; nullptr for another command.
 const ImportFormatInfo* FindImportCommand(int command);

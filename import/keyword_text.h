@@ -1,8 +1,9 @@
 // The reader of keyword text files: five text layouts of one spectrum (up to
 // thirty for the XPD layout) that carry little or no header. Three are
-// recognised by their first item ("xstart", "xywe", "TABLE"); the list and
-// XPD layouts by comparing the first energy of the file with the start
-// energy typed for the spectrum on the import header page.
+// recognised by their first item ("xstart", "xywe", "TABLE"); any other file
+// is a list, unless its first item is a positive number other than the start
+// energy typed on the import header page (kinetic or binding): such a file is
+// tried as XPD.
 #pragma once
 #include <string>
 
@@ -26,9 +27,14 @@ bool MatchesStartEnergy(double a, double startEnergy, double excitationEnergy);
 // "xstart" header), and reads it. w = 1..100 with ImportFormat[w] = 7 reads
 // SourceFilePath again without asking, with window w's start energy,
 // excitation energy and point count (and its end energy and step for the
-// range check of the list layout). A file that does not fit the typed header
-// or ends before its points are read is refused with message 3; an XPD file
-// keeps the blocks read completely (at most 30) and says so.
+// range check of the list layout). A list file whose first item is a positive
+// number must begin with the start energy typed (S, or hv - S), else it is
+// tried as XPD, and refused with message 3 unless its third item begins with
+// that energy. An xywe file whose energy is not hv - S, and an xywe, TABLE or
+// xstart file that ends before its points are read, are refused with message
+// 3; an XPD file keeps the blocks read completely (at most 30) and says so. A
+// list file of another length is read anyway with message 9: missing points
+// stay 0, and the file's last point becomes the spectrum's last.
 void ImportKeywordText(int w);
 
 // The layout found by the last ImportKeywordText that recognised its file.

@@ -240,7 +240,7 @@ const ImportFormatInfo kPcfFormat = {
     .code = Pcf,
     .name = "Pcf",
     .command = CmdImportPcf,
-    .typicalFileName = "spectra.pcf",
+    .typicalFileName = "spectra.dat",
     .item = {.text = 140},
     .reader = ReaderWithoutCommand<ImportPcf>,
 };

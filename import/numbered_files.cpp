@@ -58,7 +58,8 @@ ReadResult ReadFile(TextItems& file, const std::string& path, bool several, int&
 
   while (!file.AtEnd()) {
     const std::string headerLine = file.Item();
-    // Blank lines after the last region end the file.
+    // A blank line where a region's header would stand is passed over,
+    // between regions as after the last one.
     if (plat::Trim(headerLine).empty()) continue;
     if (m >= kMaxRegions) return ReadResult::CutShort;
     const double e1 = Column(headerLine, 1, 12);

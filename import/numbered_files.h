@@ -24,8 +24,9 @@ std::string NumberedFilePredecessor(const std::string& path);
 // takes.
 std::vector<std::string> NumberedSetFrom(const std::string& first);
 
-// The short name of a file of a set: the extension of its file name ("2" for
-// x.2), whatever the folders above it are called.
+// The short name of a file of a set: what follows the first point of its file
+// name ("2" for x.2, "b.2" for x.b.2; "" without a point), whatever the folders
+// above it are called.
 std::string NumberedFileShortName(const std::string& path);
 
 // The reader. w = 0 with ImportFormat[0] = 8: asks for a file of the set and

@@ -366,9 +366,9 @@ bool SaveProjectTo(const std::string& path) {
     ShowLinkRefusedMessage(link);
     return false;
   }
-  // A save that cannot write every copy writes nothing: the copy folder a
-  // window reads from went away (renamed, moved or removed) while the
-  // project was open.
+  // Nothing is written when the copy folder a window reads from went away
+  // (renamed, moved or removed) while the project was open: its copies
+  // cannot be written anywhere.
   const std::string gone = GoneCopyFolder();
   if (!gone.empty()) {
     ShowProjectFolderGoneMessage(gone);
@@ -494,10 +494,12 @@ std::optional<LoadRefusal> ReadProject(const std::string& path, CheckedProject& 
 
 // Nothing outside the copy folder is read: a file a window reads (its
 // source, an INF value file, the files of a numbered set) that is a link
-// refuses the project with the message that names it as a link; a name
-// that reaches out of the folder is refused as a damaged project, naming
-// it, and so is an INF value file that is a named pipe or a device, which
-// no read could take. A source that is not there (a copy
+// refuses the project with the message that names it as a link. A source
+// name that reaches out of the folder already made the file damaged when it
+// was read (message 3, no name); a file read with a source that does not
+// lie directly in the folder is refused as a damaged project, naming it,
+// and so is an INF value file that is a named pipe or a device, which no
+// read could take. A source that is not there (a copy
 // removed, a source that was gone when the project was saved) is no
 // reason to lose the other windows, nor its own: the file holds what the
 // window shows, and the window is made without it; the first such file

@@ -11,12 +11,13 @@
 namespace sorvan {
 
 // w = 0 with ImportFormat[0] = 24 asks for a "*.exp" file; w = 1..100 with
-// ImportFormat[w] = 25 reads SourceFilePath again without a dialog. Plain
-// regions go into the store at once (at most 100). When the file holds depth
-// regions, ImportMode becomes "SDP_SPE" and only their names are collected
-// (BlockNames, at most nine regions; BlockCount = SpxRegionCount,
-// DepthLevelCount, SpectraReadCount = DepthLevelCount) for the block choice;
-// RereadSpxDepthProfile then reads the chosen regions. A file cut short or
+// ImportFormat[w] = 25 reads SourceFilePath again without a dialog. In a file
+// without depth regions the plain regions go into the store as they are read
+// (at most 100). When the file holds depth regions, ImportMode becomes
+// "SDP_SPE", its plain regions are passed over and only the depth regions'
+// names are collected (BlockNames, at most nine regions; BlockCount =
+// SpxRegionCount, DepthLevelCount, SpectraReadCount = DepthLevelCount) for the
+// block choice; RereadSpxDepthProfile then reads the chosen regions. A file cut short or
 // out of step keeps the regions read completely and shows message 3.
 void ImportSpxExperiment(int w);
 

@@ -2,8 +2,9 @@
 // that end at a comma or at the end of the line) and whole lines, read the
 // way input channel 1 reads them, with the end of the file reported as a
 // problem of the file rather than a read past it; numbers, and the file's
-// bytes. The file dialog or re-read path every reader starts from is
-// `ChooseReaderFile` (import/reader_support.h).
+// bytes. The tap, prefixed-text, NPL, PCF, SPX and two-column readers take
+// their file dialog or re-read path from `ChooseReaderFile`
+// (import/reader_support.h); the others choose their file themselves.
 #pragma once
 // The leading-number rule and the control-byte clean-up every reader uses.
 #include "core/text_rules.h"
@@ -58,7 +59,9 @@ double NumberInColumns(const std::string& text, long long start, long long count
 // reads, rather than text where a number should stand.
 bool BeginsWithAnyNumber(const std::string& text);
 
-// Rounds to a multiple of 1/scale, halves upward: Int(x * scale + 0.5) / scale.
+// Rounds to a multiple of 1/scale, halves upward: Int(x * scale + 0.5 + e) / scale,
+// where the allowance e = 1e-9 * max(1, |x * scale|) takes a half written in
+// decimal, a hair below the half in binary, upward as well.
 double RoundUpwardTo(double value, double scale);
 
 // Reads the whole file; false when it cannot be read, which is noted for

@@ -36,10 +36,11 @@ void ImportTransmissionFunction(int w);
 // CmdTransmissionCopper) below
 // the program folder into WorkPeak(1..1361) for the CurrentWindow, which must
 // hold 1361 points: SpectraReadCount 1 and TransmissionActive of the window 1
-// on success. A missing file, a first line that does not begin with "VAMAS",
-// fewer than 1361 values after the header or a window of another point count
-// give message 3, SpectraReadCount 0 and leave WorkPeak and the window as
-// they were.
+// on success. In a window of 1361 points a missing file gives message 8
+// naming its path; a window of another point count, a file that cannot be
+// read, a first line that does not begin with "VAMAS" or fewer than 1361
+// usable values after the header give message 3. Either way SpectraReadCount
+// is 0 and WorkPeak and the window stay as they were.
 void LoadTransmissionReference(int command);
 
 // The program path of the reference file of a command; "" for another command.

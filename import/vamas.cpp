@@ -1,8 +1,10 @@
 // Reads VAMAS files (ISO 14976, "*.vms", "*.vam"; import/vamas.h). Checked
 // against real files from other labs (the shared samples: modes NORM and MAP,
 // REGULAR and IRREGULAR scans, rising and falling energies, binding-energy
-// abscissa, LF and CRLF line ends), whose values an independent reader gave
-// (tests/import/reference/), and small files written for single rules.
+// abscissa, LF and CRLF line ends), the REGULAR ones against the values an
+// independent reader gave (tests/import/reference/) and the IRREGULAR one
+// against the axis of its REGULAR twin, and small files written for single
+// rules.
 #include "import/vamas.h"
 
 #include <algorithm>

@@ -45,7 +45,8 @@ struct VamasBlock {
 };
 
 enum class VamasStatus {
-  Ok,         // every block the header announces was read
+  Ok,         // every block the header announces was read; for a mode the
+              // reader does not take, the header up to the mode and no block
   NotVamas,   // the first line does not start with "VAMAS"
   Malformed,  // a count is not a number, an item is missing, the file ends early,
               // a block is too large or its abscissa cannot be derived
@@ -74,9 +75,10 @@ struct VamasFile {
 using VamasKeep = std::function<bool(const VamasFile& header, long long index)>;
 
 // Parses a VAMAS file held in memory (LF, CRLF or CR line ends; blank lines
-// before the format line are skipped). Every block is read; those `keep`
-// accepts are kept. A problem stops the reading and keeps the blocks read
-// completely before it.
+// before the format line are skipped). In a mode the reader takes (NORM, MAP,
+// SDP) every block is read and those `keep` accepts are kept; a file of
+// another mode is read up to its mode line, with no block. A problem stops
+// the reading and keeps the blocks read completely before it.
 VamasFile ParseVamas(std::string_view text, const VamasKeep& keep);
 // The same, keeping the first `maxBlocks` blocks (the store's 100 spectra).
 VamasFile ParseVamas(std::string_view text, std::size_t maxBlocks = 100);

@@ -163,7 +163,7 @@ std::string PathFittedToControl(int n, const std::string& name, int index, const
 std::string NumberFittedToControl(int n, const std::string& name, int index, double value);
 
 // ---- Typed numbers ----
-// The four steps: the text into NumberText, its first decimal comma turned
+// Three steps: the text into NumberText, its first decimal comma turned
 // into a point (NormaliseNumberInput), the leading number taken (a text that
 // does not begin with a number gives 0).
 double ReadNumberText(const std::string& typed);

@@ -89,7 +89,10 @@ void SubtractWorkBackground(int w);
 
 // Carries out DialogResult, the answer of page 1x or the one a series set,
 // for window w: subtract (1) or keep (13), recording the recipe (of `run`
-// when given); else nothing but the redraw.
+// when given). Whatever the answer, the working vectors are loaded again
+// (LoadWorkingSpectrum), in automatic batch mode the background area is
+// computed (ComputeBackgroundArea: IntegratedArea[1], and the state Preview
+// that subtract and keep then replace), and the window is redrawn.
 void AcceptBackground(int w, const BackgroundRun* run = nullptr);
 // The recipe of the background win now subtracts or keeps: the kind named
 // by BackgroundName, the cursor pair it was started on (BackgroundStart/End),

@@ -14,10 +14,11 @@ namespace sorvan {
 void MovePeakPositions(int w, double delta);
 
 // True when window w can take `total` as its total energy correction: a
-// finite value no larger than the window's excitation energy (or, without
-// one, its highest measured kinetic energy). No photoelectron has more energy
-// than the excitation, so a shift beyond it is no calibration, and peak
-// positions moved by it lose every digit when it is taken back.
+// finite value whose size is no larger than the largest of the sizes of the
+// window's excitation energy, start energy and end energy. No photoelectron
+// has more energy than the excitation, so a shift beyond it is no
+// calibration, and peak positions moved by it lose every digit when it is
+// taken back.
 bool CorrectionFits(int w, double total);
 // True when every open spectrum window can take the shared offset `offset`
 // together with its own correction (views and chemical-state plots do not

@@ -21,10 +21,11 @@ struct ReferenceLine {
 };
 const ReferenceLine& ReferenceLineRow(int row);
 
-// Checks the groups of percent[1..15] in the order F, E, D, C, B, A, G: a
-// group whose first row is not 0 must total 100 after rounding (a sum from
-// 99.5 up to but not including 100.5); a group whose first row is 0 has its
-// other rows set to 0. False at the first group that fails.
+// Checks the groups of percent[1..15] in the order F, E, D, C, B, A, G. Each
+// group has a key row: its first row, but its second for groups C, D and E
+// (rows 7, 9 and 11). A group whose key row is not 0 must total 100 after
+// rounding (a sum from 99.5 up to but not including 100.5); a group whose key
+// row is 0 has its other rows set to 0. False at the first group that fails.
 bool CheckReferenceLineGroups(double* percent);
 
 // The goal of coefficients coef[1..7]: over the pairs whose two percentages
@@ -32,13 +33,14 @@ bool CheckReferenceLineGroups(double* percent);
 // 100000 for a pair where the function is not above 0 at either energy.
 double ReferenceLineGoal(const double* coef, const double* percent);
 
-// The four passes of the grid search. `best` (1..7) holds the start values
-// and receives the best combination; `marks` (1..7) the fix marks (a mark
-// of 1 holds its coefficient at its start value, any other mark w lets it
-// take eleven values spaced |w - 1| steps apart); `work` (1..7) the
-// combination tried last. `bestGoal` starts at 1e6 and holds the smallest
-// goal found; a later combination with an equal goal does not replace an
-// earlier one.
+// The four passes of the grid search. `best` (1..7) holds the values of the
+// held coefficients and receives the best combination; `marks` (1..7) the fix
+// marks (a mark of 1 holds its coefficient at its value in `best`, any other
+// mark w lets it take eleven values spaced |w - 1| steps apart, in the first
+// pass on a grid of fixed start, in the later ones around the best value so
+// far); `work` (1..7) the combination tried last. `bestGoal` starts at 1e6
+// and holds the smallest goal found; a later combination with an equal goal
+// does not replace an earlier one.
 //
 // Every step of every loop counts as one progress step; `poll` is called
 // with the steps made so far at least every `pollEvery` steps and at the end

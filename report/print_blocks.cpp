@@ -86,11 +86,12 @@ class FitBlockPrinter {
       statisticsX_ = std::min(statisticsX_, z.tableRight - c_ - page.TextWidth(StatisticsLine(w_, line)));
   }
 
-  // The transmission model: a0 + a1 E + ... + a4 E^4 + b1 E^b2.
+  // The transmission model: a0 + a1 x + ... + a4 x^4 + b1 E^b2 with
+  // x = (E - 1000) / 1000.
   void TransmissionRows() {
     const WindowRecord& win = win_;
     const double x0 = x0_, T = T_, r = r_;
-    Put(0, x0, T + r / 2, "T(E) = a0+a1E+a2E^2+a3E^3+a4E^4+b1E^b2");
+    Put(0, x0, T + r / 2, "T(E) = a0+a1x+a2x^2+a3x^3+a4x^4+b1E^b2, x = (E-1000)/1000");
     static const char* const labels[11] = {"",        "a0:",       "       a1:", "       a2:",
                                            "       a3:", "       a4:", "b1:",        "       b2:",
                                            "       b3: ", "       b4:", "       Emission:"};

@@ -5,8 +5,9 @@
 
 namespace sorvan {
 
-// Page 9x for window w. DialogResult: 1 after OK (printed), 2 after
-// Cancel, 93 after the options button.
+// Page 9x for window w. DialogResult: 1 after OK, which prints the window
+// (1 whether or not the printout succeeded), 2 after Cancel, 93 after the
+// options button.
 void ShowPrintPage(int& w);
 // Page 10x for window w: 1 after OK, 2 after Cancel.
 void ShowPrintOptionsPage(int& w);

@@ -121,9 +121,10 @@ void OnEstimateErrors(int) {
 // RunErrorMatrixCommand (report/fit_tables.h).
 void OnExportErrorMatrix(int) { RunErrorMatrixCommand(); }
 
-// Toolbar action 28. Before the first fit (or after a change of language)
-// the type is neither text and nothing happens: no page, and no fit started
-// by an earlier page's answer.
+// Toolbar action 28. Before the first fit the type is neither text and
+// nothing happens: no page, and no fit started by an earlier page's answer.
+// A change of language carries the type over to the new wording
+// (CarryOverStoredNames, shell/menu_options.cpp), so the repeat still works.
 void OnNewFitOfLastType(int) {
   if (PeakTypeOf(G.FitTypeName) != PeakTypeNeither) NewFit(G.FitTypeName);
 }

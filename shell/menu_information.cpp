@@ -34,8 +34,9 @@ void OnIdentifyLines(int) {
   try {
     LoadLineSelection();
   } catch (const plat::FileError& e) {
-    // More than 1000 lines chosen: the first 1000 are listed. A line file
-    // that cannot be read gives no page.
+    // More than 1000 lines chosen: the first 1000 are listed. A missing
+    // line file gives message 8 and no page; one that exists but cannot be
+    // read leaves the list as it was, and the page shows that list.
     if (!plat::FileExists(e.path())) {
       ShowMessage(MessageFileMissing, G.CurrentWindow);
       return;

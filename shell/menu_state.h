@@ -13,7 +13,10 @@ const std::int32_t* FlagOfEnabling(Enabling rule);
 
 // Recomputes the menu flags for window w (0..100), grays and enables the
 // menu items from them by the rules of their rows, sets the language marks and the toolbar buttons;
-// first sets the cursor pair to w's region.
+// first sets the cursor pair to w's region. The error-matrix flag and the
+// override of a window with an active transmission function (revert enabled,
+// error estimate grayed) follow G.CurrentWindow, not w. With no window open
+// it also clears G.ProjectPath.
 void UpdateMenuState(int w);
 // Disables every toolbar button whose governing flag is grayed (1).
 void SyncToolbarButtons();

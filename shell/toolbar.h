@@ -39,7 +39,9 @@ const std::int32_t* GoverningFlag(int a);
 // buttons (separators counted) into ToolbarButtonOfAction and ends with
 // SyncToolbarButtons.
 void BuildToolbar();
-// Gives every button its tooltip, ToolbarTooltip(its index).
+// Gives every button of the build in progress (BuildToolbar) its tooltip,
+// ToolbarTooltip(its index); outside a build there are none and it does
+// nothing.
 void SetToolbarTooltips();
 
 // After a rebuild that may have shown, hidden or resized the toolbar (a

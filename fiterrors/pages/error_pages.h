@@ -27,7 +27,8 @@ void cmdOk321_Click();
 void cmd322_Click();
 void cmd323_Click();
 void cmdOk324_Click();
-// Page 33x (its export button runs the handler of 32x).
+// Page 33x (its export button, cmd332, is registered directly and exports this
+// page's table).
 void cmdOk331_Click();
 void cmd333_Click();
 void cmdOk334_Click();

@@ -19,8 +19,8 @@ void FourierTransform(std::span<std::complex<double>> values, bool inverse);
 // with L = values.size(); weights and result must hold at least L values.
 // Long series are summed as one correlation through the Fourier transform,
 // in O(L log L); short ones directly, where that is faster. The result
-// differs from the direct sum only by rounding, a few units in the last
-// place of the largest partial sums.
+// differs from the direct sum only by rounding, which grows with the length:
+// within 1e-13 of the largest partial sum up to 32767 values.
 void TailSums(std::span<const double> values, std::span<const double> weights,
               std::span<double> result);
 

@@ -10,8 +10,8 @@ namespace sorvan {
 // Opens the page for window w in the mode of CommandId (CmdCorrectEnergy or
 // CmdCorrectEnergyAll) and waits. Closing it by its frame changes nothing.
 // OK refuses, with message 9, a value that is not finite or that would make
-// the total correction of a window larger than its excitation energy; the
-// page then stays open.
+// the total correction of a window larger than the largest of its excitation,
+// start and end energies (CorrectionFits); the page then stays open.
 void ShowEnergyValuePage(int w);
 void cmdOK131_Click();
 

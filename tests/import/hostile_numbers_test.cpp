@@ -219,10 +219,13 @@ TEST_F(HostileNumbersTest, AByteOrderMarkIsNoPartOfTheFirstLine) {
 
 // A header field written as a number that is not finite (the step, an
 // energy, the pass energy, the dwell time or the scan count) is refused as
-// such a value is, with message 3 and no window, in every reader that takes
-// its header from the file; the leading-number rule used to read it as 0,
-// which put all points at one energy or made the counts per second the
-// counts. The same files with plain numbers open.
+// such a value is, with message 3 and no window, by the INF, numbered-file,
+// keyword (xstart), NPL, PCF, prefixed-text, tap-block and SPX readers; the
+// leading-number rule used to read it as 0, which put all points at one
+// energy or made the counts per second the counts. The same files with plain
+// numbers open. The transmission-parameter (.trm) reader is not among them:
+// it reads its header numbers as plat::TextToNumber does, so a field that
+// begins with no digit, such as "nan" or "inf", becomes 0.
 TEST_F(HostileNumbersTest, HeaderFieldsWrittenAsNumbersThatAreNotFiniteAreRefused) {
   using importtest::AtColumn;
   using importtest::Field;

@@ -205,7 +205,7 @@ TEST_F(MenuImportTest, TransmissionParameterFileFromTheMenu) {
   EXPECT_EQ(Win[1].ImportFormat, 26);
 }
 
-TEST_F(MenuImportTest, EachReaderOffersItsFilterAndReadsNothingOnCancel) {
+TEST_F(MenuImportTest, NplPcfSpxAndTransmissionReadersOfferTheirFilterAndReadNothingOnCancel) {
   const struct {
     int code;
     std::string description;

@@ -276,7 +276,7 @@ TEST_F(NumberedFilesTest, AtMostEightyRegionsAreKept) {
   EXPECT_TRUE(ImportedValues[81].empty());
 }
 
-TEST_F(NumberedFilesTest, BlankLinesAfterTheLastRegionEndTheFile) {
+TEST_F(NumberedFilesTest, BlankLinesAfterTheLastRegionAreIgnored) {
   std::vector<std::string> lines = FileLines("XPS", {Region{}});
   lines.push_back("");
   lines.push_back("   ");

@@ -37,7 +37,7 @@ std::string Written(double v) {
   return row;
 }
 
-TEST(ProjectNumberRows, EveryValueIsWrittenInItsShortestExactForm) {
+TEST(ProjectNumberRows, ChosenEdgeValuesKeepTheGeneralForm) {
   const double cases[] = {0.0,
                           -0.0,
                           1.0,

@@ -15,7 +15,7 @@ namespace {
 
 class TextDialogsTest : public importtest::TextImportTest {};
 
-TEST_F(TextDialogsTest, EachReaderOffersItsFilterAndReadsNothingOnCancel) {
+TEST_F(TextDialogsTest, TapPrefixedAndTwoColumnReadersOfferTheirFilterAndReadNothingOnCancel) {
   const struct {
     int code;
     int captionText;

@@ -116,7 +116,7 @@ TEST_F(VamasReaderTest, NameDateAndComment) {
   }
 }
 
-TEST_F(VamasReaderTest, OptionalListsAreHonoured) {
+TEST_F(VamasReaderTest, OptionalCountsAndInclusionListAreHonoured) {
   struct Variant {
     const char* what;
     void (*apply)(FileSpec&);

@@ -60,7 +60,7 @@ class VamasSamplesTest : public importtest::ImportTest {
   }
 };
 
-TEST_F(VamasSamplesTest, EverySampleImportsLikeTheIndependentReader) {
+TEST_F(VamasSamplesTest, SamplesImportLikeTheIndependentReader) {
   const SampleCase cases[] = {
       {"binding-axis-lf.vms", 6, {"Block 1", "Block 2"}, true},
       {"descending-kinetic-4-blocks.vms", 4, {"Block 1"}, true},
@@ -109,7 +109,7 @@ TEST_F(VamasSamplesTest, EverySampleImportsLikeTheIndependentReader) {
   }
 }
 
-TEST_F(VamasSamplesTest, IrregularSurveyMatchesItsRegularTwin) {
+TEST_F(VamasSamplesTest, IrregularSurveyHasTheAxisOfItsRegularTwin) {
   if (!ImportSample("survey-irregular.vms")) GTEST_SKIP() << "sample files not found";
   ASSERT_EQ(G.SpectraReadCount, 1);
   const SpectrumHeaderRecord irregular = ImportedHeader[1];

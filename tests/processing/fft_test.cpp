@@ -73,7 +73,7 @@ double LargestMagnitude(const std::vector<double>& v) {
   return largest;
 }
 
-TEST(TailSums, EqualTheDirectSumsForEveryLengthAndKindOfSeries) {
+TEST(TailSums, EqualTheDirectSumsAcrossLengthsAndKindsOfSeries) {
   std::mt19937 random(11);
   std::uniform_real_distribution<double> uniform(0, 1);
   // FarApart: values and weights some 10^300 apart, beyond the powers of two
@@ -163,7 +163,7 @@ void CompareWithTheDirectSum(int n, bool noiseOnly, bool wholeSpectrum, std::mt1
   EXPECT_LE(worst, 1e-12) << "n " << n;
 }
 
-TEST(TougaardBackground, EqualsTheDirectSumOnRandomSpectraOfEveryLength) {
+TEST(TougaardBackground, EqualsTheDirectSumOnRandomSpectraOfSampledLengths) {
   std::mt19937 random(2024);
   std::uniform_real_distribution<double> uniform(0, 1);
   std::vector<int> lengths = {1, 2, 3, 4, 200, 201, 202, 1000, 2047, 2048, 2049};

@@ -255,7 +255,7 @@ Picture DecodeBmp(const std::string& b) {
   return p;
 }
 
-TEST_F(BitmapExport, WritesABmpOfFourTimesTheWindowAndRestoresEverything) {
+TEST_F(BitmapExport, WritesABmpOfFourTimesTheWindowAndRestoresFontsAndWidths) {
   const auto fontSizes = G.FontSize;
   const auto charWidths = G.FontCharWidth;
   const auto curveWidths = G.CurveWidths;

@@ -1,6 +1,6 @@
-// A disk that fills up while a command rewrites a file: the tables, the
-// window picture, the printouts into a PDF file and the snapshot of the copy
-// command. Each shows message 2 saying that the disk is full, naming the
+// A disk that fills up while a command rewrites a file: the commands of
+// Writers() (the spectrum and all-spectra tables, the window picture, the
+// printouts into a PDF file and the snapshot of the copy command). Each shows message 2 saying that the disk is full, naming the
 // file, and the old file stays byte for byte, with no temporary file left
 // beside it.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ std::set<std::string> Entries(const std::string& folder) {
 
 class FullDiskWriters : public ReportTest {};
 
-TEST_F(FullDiskWriters, EveryRewritingCommandKeepsTheOldFile) {
+TEST_F(FullDiskWriters, ListedWritersKeepTheOldFileOnAFullDisk) {
   GiveFit(1, 2);
   UpdateMenuState(1);
   for (const Writer& c : Writers()) {

@@ -83,8 +83,9 @@ inline void GiveFit(int w, int peaks) {
 
 // A command that writes a file: the name of the file and the answers to
 // what the command asks, the file given in program form. Writers() lists
-// the exports, the printouts into a PDF file and the snapshot of the copy
-// command, for a window 1 with a fit.
+// six of them, for a window 1 with a fit: the spectrum table and the
+// all-spectra table exports, the bitmap export, the window's printout and
+// the fit report into a PDF file, and the snapshot of the copy command.
 struct Writer {
   const char* file;
   int command;

@@ -1,5 +1,6 @@
 // Cost of drawing a spectrum curve, one line per segment, on a window-sized
-// bitmap and on the recording canvas.
+// bitmap (1000 and 4000 points), and of measuring a text's width on the main
+// window's surface.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

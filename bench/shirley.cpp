@@ -1,6 +1,7 @@
-// Speed of the Shirley background on the largest spectrum a window can hold:
-// ten passes over 32767 points. Each pass is one sweep of running sums, so
-// the time grows with the number of points, not with its square.
+// Speed of the Shirley background: ten passes over 4096 up to 32767 points
+// (the largest spectrum a window can hold), doubling. Each pass is one sweep
+// of running sums, so the time should grow with the number of points, not
+// with its square; the benchmark reports the fitted complexity.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

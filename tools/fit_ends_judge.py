@@ -71,7 +71,7 @@ of its own, so that a case's counts are the same under every start.
 Run from the source folder, with the test program built:
   python3 tools/fit_ends_judge.py --program build/tests/test_fit \\
       --family ds_doublet --starts 100 [--first 0 | --cases 3,7] [--jobs 4]
-      [--start near|rough|far] [--last-only | --presses 0,3] [--tolerance 1e-3]
+      [--start own|near|rough|far] [--last-only | --presses 0,3] [--tolerance 1e-3]
       [--expect-all] [--near-truth]
 It prints per family the cases at a minimum after the fit and after one,
 two and three presses of Fit again, the ends outside the user's limits, and

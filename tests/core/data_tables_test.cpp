@@ -19,7 +19,11 @@ using datafiles::ReadLines;
 
 double Num(const std::string& text) { return plat::TextToNumber(text); }
 
-TEST(DataTables, EveryShippedTextFileEndsItsLinesWithCrLf) {
+// The files listed: reference tables of each kind and the test spectrum.
+// The further Auger lists and transmission functions and the parameter sets
+// are not among them; the presetting and the language file are checked in
+// their own tests.
+TEST(DataTables, ListedShippedFilesEndTheirLinesWithCrLf) {
   const char* files[] = {"phi-names/phi_names.ele",
                          "settings/satellite.set",
                          "settings/doublet.dda",

@@ -112,7 +112,9 @@ TEST_F(StoreTest, LoadingTheRegionAndStoringBackWritesZerosOutsideIt) {
     EXPECT_EQ(SlotData[1](i, 1), (i >= 3 && i <= 6) ? 10.0 * i : 0.0) << i;
 }
 
-TEST_F(StoreTest, EveryLoadAndStorePairUsesItsOwnVectorAndColumn) {
+// The loads and stores of the data matrix; the component matrix's
+// (LoadComponent, StoreWorkPeak) are tested below.
+TEST_F(StoreTest, EachDataMatrixLoadAndStoreUsesItsOwnVectorAndColumn) {
   using Load = bool (*)(int, int, int, int);
   using Store = bool (*)(int, int);
   struct Case {

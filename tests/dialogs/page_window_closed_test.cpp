@@ -61,7 +61,10 @@ struct PageCase {
   bool fitsBefore = false;
 };
 
-TEST_F(PageOfClosedWindow, EveryPageThatChangesItsWindowGoesWithIt) {
+// Pages of the energy, axis, annotation, processing, background and fit
+// commands; every page command closed at its page is swept in
+// tests/shell/closed_window_commands_test.cpp.
+TEST_F(PageOfClosedWindow, ListedPagesThatChangeTheirWindowGoWithIt) {
   const std::vector<PageCase> cases = {
       {"energy correction", CmdCorrectEnergy, 13,
        [] {

@@ -170,7 +170,7 @@ TEST_F(WindowMouse, ClicksThatDoNotPick) {
   }
 }
 
-TEST_F(WindowMouse, AFittedWindowNeverPicks) {
+TEST_F(WindowMouse, ALeftClickInAFittedWindowStartsNoPick) {
   Open(6);
   Win[6].HasFit = 1;
   plat::driver::MouseDown(6, ColumnOf(40), MidRow(), 1);

@@ -117,7 +117,7 @@ TEST(DoniachSunjicFit, LimitsKeepBroadeningAndAsymmetryInRange) {
 // A free height is kept off 0, where its line has no derivatives by its
 // shape; a fixed height keeps its value, 0 included, and only a negative one
 // is lifted: in both tables, peak 1 and a later peak.
-TEST(DoniachSunjicFit, OnlyAFreeHeightIsKeptOffZero) {
+TEST(DoniachSunjicFit, AFreeHeightIsKeptOffZeroAFixedOneOnlyLiftedFromBelowIt) {
   struct Row {
     bool relative;
     int k;

@@ -211,7 +211,9 @@ TEST_F(DoubletPage, PickAtThePointerTakesTheHeightFromThePlot) {
   ShowDoubletStartPage(kW);
 }
 
-TEST_F(DoubletPage, OnlyThePartnerBoxesOfLaterPeaksCanShowLinked) {
+// A later peak's partner box shows the linked state it was given and keeps
+// a linked state set on the page; peak 1's partner box takes fixed.
+TEST_F(DoubletPage, PartnerBoxesOfALaterPeakShowAndKeepLinked) {
   Prepare(2, "Cu 2p");
   Win[kW].ParameterState[2][2] = 2;
   script::Run([] {

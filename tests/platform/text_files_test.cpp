@@ -353,9 +353,10 @@ TEST_F(FileChannels, NamesInAnyScriptAreTheSystemsNames) {
   }
 }
 
-// Every writer goes through a temporary file beside the old one: the old file
-// stays until the new one is complete, and a write that fails on the way (a
-// full disk) or at the final flush leaves it whole and says so.
+// An output channel, ReplaceFileWithLines and files replaced together go
+// through a temporary file beside the old one: the old file stays until the
+// new one is complete, and a write that fails on the way (a full disk) or at
+// the final flush leaves it whole and says so.
 TEST_F(FileChannels, OutputReplacesTheOldFileOnlyWhenComplete) {
   auto entries = [this] {
     std::vector<std::string> names;

@@ -261,7 +261,8 @@ TEST_F(FilterWindow, NothingWhileTheConfirmWindowIsBusy) {
 }
 
 // The page goes with its window (tests/dialogs/page_window_closed_test.cpp
-// for every page through the menus).
+// for a selection of pages through the menus, and
+// tests/shell/closed_window_commands_test.cpp for every page command).
 TEST_F(FilterWindow, WindowClosedWhileThePageWaitsIsLeftAlone) {
   Place(NoisyPeak(30));
   plat::script::Run([] { plat::driver::CloseWindow(kW); }, "close the window");

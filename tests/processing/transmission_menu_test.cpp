@@ -220,10 +220,11 @@ TEST_F(TransmissionFromTheMenu, WindowClosedAtTheIterationPageKeepsItsReset) {
   EXPECT_EQ(Win[kW].HasFit, 0);
 }
 
-// Every way into the editor, its window closed by its close box while the
-// coefficient page waits: nothing is set on the closed window after its
-// close, and the next spectrum placed there is a spectrum like any other,
-// with the processing and fit commands it offers.
+// Three ways into the editor (the gold reference, an imported parameter
+// file, a fitted function edited again), its window closed by its close box
+// while the coefficient page waits: nothing is set on the closed window
+// after its close, and the next spectrum placed there is a spectrum like any
+// other, with the processing and fit commands it offers.
 TEST_F(TransmissionFromTheMenu, WindowClosedAtTheCoefficientPageIsLeftAsItsCloseResetIt) {
   struct Case {
     const char* what;

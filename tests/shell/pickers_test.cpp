@@ -57,7 +57,7 @@ TEST_F(PickersTest, AClassFontSetsItsOwnCellAndLeavesTheDialogCell) {
   EXPECT_EQ(plat::MainFont(), main);
 }
 
-TEST_F(PickersTest, CancelLeavesEverySettingAsItWas) {
+TEST_F(PickersTest, CancelLeavesTheFontsAndThePickedColourAsTheyWere) {
   G.FontName[2] = "Liberation Serif";
   G.FontSize[2] = 11;
   G.FontColour[2] = 255;
@@ -73,6 +73,7 @@ TEST_F(PickersTest, CancelLeavesEverySettingAsItWas) {
   EXPECT_EQ(G.FontSize[2], before.FontSize[2]);
   EXPECT_EQ(G.FontCharWidth[2], 7);
   EXPECT_EQ(G.FontLineHeight[2], 15);
+  EXPECT_EQ(G.FontColour[2], 255);
   EXPECT_EQ(G.DialogFontName, before.DialogFontName);
   EXPECT_EQ(G.DialogFontSize, before.DialogFontSize);
   EXPECT_EQ(G.CharWidth, before.CharWidth);

@@ -436,9 +436,11 @@ TEST_F(WindowFocus, NewWindowsStartWithoutThePickOfAClosedWindow) {
 // While a page waits, the window it acts on stays the one drawn active and
 // current: a real click on another window's title bar or into its plot
 // moves neither, so what the page's OK changes is the window the user sees
-// active, and Information > Extremes afterwards speaks of it. Every kind of
-// page that acts on a window, through the real menus, one after the other
-// on the states the commands before leave.
+// active, and Information > Extremes afterwards speaks of it. The pages of
+// the energy correction, smoothing, the Shirley background, a new fit, the
+// errors, normalising, window arithmetic, line identification and printing,
+// through the real menus, one after the other on the states the commands
+// before leave.
 TEST_F(WindowFocus, APageKeepsItsWindowDrawnActiveWhileItWaits) {
   SetElementTablePaths();  // the line table of the line identification
   Import("data/seven.vms", true);

@@ -212,78 +212,55 @@ TEST_F(FitWithinLimits, EndsWithinTheLimitsNoHigherThanWithTheEntryHeldAtTheTrut
   }
 }
 
-// A doublet whose partner is loaded collapsed (its width ratio 1e-5, a
-// partner far narrower than a channel, whose sampled curve is the spike at
-// its nearest channel whatever its width): the fit and three presses of Fit
-// again find the partner's width, ending no higher than the same fit
-// started with the partner as wide as its line (to 1 %), for both line
-// shapes.
-TEST_F(FitWithinLimits, ACollapsedPartnerFindsItsWidth) {
+// A doublet loaded with one of its lines collapsed far below a channel,
+// whose sampled curve is then the spike at its nearest channel whatever its
+// width: its partner (width ratio 1e-5), or its main line (its width a
+// ten-thousandth of the truth, the width ratio the inverse, so that the
+// partner is as wide as it should be). The fit and three presses of Fit
+// again find the collapsed line's width, ending no higher than the same fit
+// started from the truth's widths (to 1 %), for both line shapes. A main
+// line widened with its ratio left as it was took its partner ten thousand
+// times wider with it, the widening was never taken, and the fit stayed with
+// the spike.
+TEST_F(FitWithinLimits, ACollapsedLineFindsItsWidth) {
   struct Row {
     const char* name;
     int shape;
+    bool mainCollapsed;
     Line truth;
     double lower[5], upper[5];
+    unsigned seed;
   };
   const Row rows[] = {
-      {"Doniach-Sunjic doublet", 1, {20000, 3.0, 90.3, 2.0, 0.08, 0.5, 30.0, 1.0}, {0, 0.5, 80, 0, 0},
-       {1e6, 15, 100, 15, 0.3}},
-      {"Gauss-Lorentz doublet", 0, {20000, 0.3, 90.3, 6.0, 0, 0.5, 30.0, 1.0}, {0, 0, 80, 1, 0},
-       {1e6, 1, 100, 20, 0}},
+      {"Doniach-Sunjic partner", 1, false, {20000, 3.0, 90.3, 2.0, 0.08, 0.5, 30.0, 1.0}, {0, 0.5, 80, 0, 0},
+       {1e6, 15, 100, 15, 0.3}, 7951},
+      {"Gauss-Lorentz partner", 0, false, {20000, 0.3, 90.3, 6.0, 0, 0.5, 30.0, 1.0}, {0, 0, 80, 1, 0},
+       {1e6, 1, 100, 20, 0}, 7952},
+      {"Doniach-Sunjic main line", 1, true, {20000, 3.0, 90.3, 2.0, 0.08, 0.5, 30.0, 1.0}, {0, 0.5, 80, 0, 0},
+       {1e6, 15, 100, 15, 0.3}, 7961},
+      {"Gauss-Lorentz main line", 0, true, {20000, 0.3, 90.3, 6.0, 0, 0.5, 30.0, 1.0}, {0, 0, 80, 0, 0},
+       {1e6, 1, 100, 20, 0}, 7962},
   };
-  unsigned seed = 7951;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    Line start = row.truth;
-    start.height *= 0.9, start.centre -= 0.3, start.width *= 1.1, start.ratio = 0.45, start.splitting -= 0.5;
-    const FamilyCase wide = Drawn(row.shape, 0.1, row.truth, start, row.lower, row.upper, seed++);
-    FamilyCase collapsed = wide;
-    collapsed.p[8] = 1e-5;
-    const End fromWide = Fit(wide);
-    const End fromCollapsed = Fit(collapsed);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(fromCollapsed.outside, "");
-    EXPECT_LE(fromCollapsed.chi2, 1.01 * fromWide.chi2) << "the partner width ratio ends at " << fromCollapsed.p[8];
-    EXPECT_NEAR(fromCollapsed.p[8], row.truth.widthRatio, 0.2);
-  }
-}
-
-// A doublet whose main line is loaded collapsed (its Lorentz or
-// Gauss-Lorentz width a ten-thousandth of the truth, far below a channel)
-// while its partner has its own width (the width ratio the inverse): the
-// main line is tried a channel wide with its partner kept as wide as it
-// was, and the fit and three presses of Fit again end no higher than the
-// same fit started from the truth's widths (to 1 %). Widened with the ratio
-// left as it was, the partner grew ten thousand times wider with it, the
-// widening was never taken, and the fit stayed with the spike.
-TEST_F(FitWithinLimits, ACollapsedMainLineWidensWithItsPartnerKept) {
-  struct Row {
-    const char* name;
-    int shape;
-    Line truth;
-    double lower[5], upper[5];
-  };
-  const Row rows[] = {
-      {"Doniach-Sunjic doublet", 1, {20000, 3.0, 90.3, 2.0, 0.08, 0.5, 30.0, 1.0}, {0, 0.5, 80, 0, 0},
-       {1e6, 15, 100, 15, 0.3}},
-      {"Gauss-Lorentz doublet", 0, {20000, 0.3, 90.3, 6.0, 0, 0.5, 30.0, 1.0}, {0, 0, 80, 0, 0},
-       {1e6, 1, 100, 20, 0}},
-  };
-  unsigned seed = 7961;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Line start = row.truth;
     start.height *= 0.9, start.centre -= 0.3, start.ratio = 0.45, start.splitting -= 0.5;
-    const FamilyCase wide = Drawn(row.shape, 0.1, row.truth, start, row.lower, row.upper, seed++);
+    if (!row.mainCollapsed) start.width *= 1.1;
+    const FamilyCase wide = Drawn(row.shape, 0.1, row.truth, start, row.lower, row.upper, row.seed);
     FamilyCase collapsed = wide;
-    collapsed.p[7] = 1e-4 * row.truth.width;
-    collapsed.p[8] = 1e4 * row.truth.widthRatio;
+    if (row.mainCollapsed) {
+      collapsed.p[7] = 1e-4 * row.truth.width;
+      collapsed.p[8] = 1e4 * row.truth.widthRatio;
+    } else {
+      collapsed.p[8] = 1e-5;
+    }
     const End fromWide = Fit(wide);
     const End fromCollapsed = Fit(collapsed);
     if (HasFatalFailure()) return;
     EXPECT_EQ(fromCollapsed.outside, "");
     EXPECT_LE(fromCollapsed.chi2, 1.01 * fromWide.chi2)
         << "the width ends at " << fromCollapsed.p[7] << ", its ratio at " << fromCollapsed.p[8];
+    if (!row.mainCollapsed) EXPECT_NEAR(fromCollapsed.p[8], row.truth.widthRatio, 0.2);
   }
 }
 

@@ -83,26 +83,33 @@ void GaussLorentzFitModel::Linearise(const double* p) {
   if (columnScratch_.size() != stride) columnScratch_.assign(stride, 0.0);
   derivativeScratch_.assign(N + 7, 0.0);
   double* d = derivativeScratch_.data();
+  // The terms are made from the peaks as drawn, so their derivatives are
+  // those of the drawn peaks: a line narrower than its drawing floor moves
+  // them as a line that wide (its width not at all). Taken from the peaks
+  // of the fit instead, the derivatives of a spike below the floor pointed
+  // the steps away from the minimum, and coarse doublets ended up to 0.5 %
+  // above it with every entry converged.
   for (int x = first_; x <= last_; ++x) {
-    PeakValueAndDerivatives(p, x, d);
+    PeakValueAndDerivatives(p, x, d, true);
     for (int k = 1; k <= N; ++k) coupling_[k * stride + x] = d[k];
   }
-  // Each row holds d(peak sum)/dθ; it becomes E dS/dθ + F dT/dθ.
+  // Each row holds d(drawn peak sum)/dθ; it becomes E dS/dθ + F dT/dθ.
   AddBackgroundCoupling(p, coupling_.data(), stride, false, columnScratch_.data(),
                         tailScratch_.data());
 }
 
-double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d) {
+double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d, bool drawn) {
+  const auto peakWithDerivatives = drawn ? GaussLorentzDrawnPeakWithDerivatives : GaussLorentzPeakWithDerivatives;
   double value = 0.0;
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int base = 10 * peak + 1;
-    value += GaussLorentzPeakWithDerivatives(p + base, doublet_, channel, d + base);
+    value += peakWithDerivatives(p + base, doublet_, channel, d + base);
   }
   return value;
 }
 
 double GaussLorentzFitModel::ValueAndDerivatives(const double* p, int channel, double* d) {
-  const double value = PeakValueAndDerivatives(p, channel, d);
+  const double value = PeakValueAndDerivatives(p, channel, d, false);
   if (coupled_) {
     const std::size_t stride = static_cast<std::size_t>(pointCount_) + 1;
     for (int k = 1; k <= 10 * peakCount_; ++k) d[k] += coupling_[k * stride + channel];
@@ -252,19 +259,21 @@ void GaussLorentzRelativeFitModel::Linearise(const double* p) {
 }
 
 // Linearise has resolved the entries of p.
-double GaussLorentzRelativeFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d) {
+double GaussLorentzRelativeFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d,
+                                                             bool drawn) {
+  const auto peakWithDerivatives = drawn ? GaussLorentzDrawnPeakWithDerivatives : GaussLorentzPeakWithDerivatives;
   for (int k = 1; k <= 10 * peakCount_; ++k) d[k] = 0.0;
   double value = 0.0;
   double own[10];
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int D = 10 * peak + 1;
     if (peak == 0) {
-      value += GaussLorentzPeakWithDerivatives(p + 1, doublet_, channel, d + 1);
+      value += peakWithDerivatives(p + 1, doublet_, channel, d + 1);
       continue;
     }
     // Derivatives with respect to the peak's absolute quantities, then
     // handed on: a product to each factor times the others, a sum unchanged.
-    value += GaussLorentzPeakWithDerivatives(resolved_.data() + D, doublet_, channel, own);
+    value += peakWithDerivatives(resolved_.data() + D, doublet_, channel, own);
     const double* e = p + D;
     for (int j : {kPartnerHeight, kPartnerShape, kPartnerPosition, kPartnerWidth, kPartnerAsymmetry}) {
       d[D + j] = own[j];

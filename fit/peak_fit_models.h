@@ -156,8 +156,10 @@ class GaussLorentzFitModel : public PeakFitModel {
 
  protected:
   // The peaks' part of the model at `channel` and its derivatives by the
-  // peak entries, d[1..N]; Linearise has been called for p.
-  virtual double PeakValueAndDerivatives(const double* p, int channel, double* d);
+  // peak entries, d[1..N]; Linearise has been called for p. With `drawn`,
+  // those of the peaks as drawn, whose sum the Shirley and loss terms are
+  // made from (GaussLorentzDrawnPeakWithDerivatives).
+  virtual double PeakValueAndDerivatives(const double* p, int channel, double* d, bool drawn);
   // The absolute entries of peak `peak` (0-based) of p.
   virtual const double* PeakEntries(const double* p, int peak) const { return p + 10 * peak + 1; }
   // The Lorentz share of the peak at base D of p, and the factor its share
@@ -223,7 +225,7 @@ class GaussLorentzRelativeFitModel : public GaussLorentzFitModel {
   bool LinearEntry(const double* /*p*/, int /*k*/) const override { return false; }
 
  protected:
-  double PeakValueAndDerivatives(const double* p, int channel, double* derivatives) override;
+  double PeakValueAndDerivatives(const double* p, int channel, double* derivatives, bool drawn) override;
   double ShareFactor(const double* p, int D) const override { return D == 1 ? 1.0 : p[3]; }
   // A later peak's Lorentz share is a ratio to peak 1's: it may rise to the
   // lower of its upper limit and 1 over peak 1's share.

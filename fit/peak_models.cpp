@@ -57,8 +57,26 @@ double GaussLorentzPeakValue(const double* entries, bool doublet, double channel
   return value;
 }
 
-double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double channel,
-                                       double* dv) {
+namespace {
+
+// The width a line's value is computed with at this channel, and whether a
+// floor replaced it: the drawing floor for the drawn peak, else the 1e-5
+// that keeps a vanishing width off 0 (keeping its sign).
+double UsedWidth(double width, bool drawn, bool& floored) {
+  floored = false;
+  if (drawn) {
+    const double floor = std::sqrt(FlooredSquaredWidth(0.0, WidthFloor::Drawing));
+    if (width * width < floor * floor) {
+      floored = true;
+      return floor;
+    }
+    return width;
+  }
+  if (std::fabs(width) < 1e-5) return (width < 0.0) ? -1e-5 : 1e-5;
+  return width;
+}
+
+double PeakWithDerivatives(const double* e, bool doublet, double channel, double* dv, bool drawn) {
   for (int k = 0; k < kEntriesPerPeak; ++k) dv[k] = 0.0;
   const double A = e[kHeight];
   const double m = e[kShape];
@@ -69,10 +87,11 @@ double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double cha
   // Main line. With t = d / w and w = w0 + a d, f = 1 / (L G), L = 1 + m t^2,
   // G = exp(c t^2), c = (1 - m) ln2; dt/dx0 = -w0 / w^2, dt/dw0 = -d / w^2,
   // dt/da = -d^2 / w^2, so every width-like derivative is 2 q t (m + L c) times
-  // that factor, with q = A / (L^2 G).
-  double w = w0 + a * d;
+  // that factor, with q = A / (L^2 G). A width held at a floor is a constant:
+  // dt/dx0 = -1 / w, and the width entries have no derivative.
   if (!(a != 0.0 && w0 <= -a * d)) {
-    if (std::fabs(w) < 1e-5) w = (w < 0.0) ? -1e-5 : 1e-5;
+    bool floored = false;
+    const double w = UsedWidth(w0 + a * d, drawn, floored);
     const double t = d / w;
     const double t2 = t * t;
     const double L = 1.0 + m * t2;
@@ -83,9 +102,9 @@ double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double cha
       const double q = A / (L * L * G);
       const double u = 2.0 * q * t * (m + L * c) / (w * w);
       dv[kHeight] = f;
-      dv[kPosition] = u * w0;
-      dv[kWidth] = u * d;
-      dv[kAsymmetry] = u * d * d;
+      dv[kPosition] = u * (floored ? w : w0);
+      dv[kWidth] = floored ? 0.0 : u * d;
+      dv[kAsymmetry] = floored ? 0.0 : u * d * d;
       dv[kShape] = q * t2 * (kGaussLorentzLn2 * L - 1.0);
     }
   }
@@ -98,9 +117,9 @@ double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double cha
     const double dp = d - e[kPartnerPosition];
     const double ap = a * ra;
     const double w0p = w0 * rw;
-    double wp = w0p + ap * dp;
     if (!(ap != 0.0 && w0p <= -ap * dp)) {
-      if (std::fabs(wp) < 1e-5) wp = (wp < 0.0) ? -1e-5 : 1e-5;
+      bool floored = false;
+      const double wp = UsedWidth(w0p + ap * dp, drawn, floored);
       const double tp = dp / wp;
       const double tp2 = tp * tp;
       const double mp = m * rm;
@@ -116,17 +135,29 @@ double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double cha
         dv[kPartnerHeight] = A * fp;
         dv[kShape] += sp * rm;
         dv[kPartnerShape] = sp * m;
-        dv[kWidth] += up * rw * dp;
-        dv[kPartnerWidth] = up * w0 * dp;
-        dv[kAsymmetry] += up * ra * dp * dp;
-        dv[kPartnerAsymmetry] = up * dp * dp * a;
-        dv[kPartnerPosition] = up * w0p;
+        if (!floored) {
+          dv[kWidth] += up * rw * dp;
+          dv[kPartnerWidth] = up * w0 * dp;
+          dv[kAsymmetry] += up * ra * dp * dp;
+          dv[kPartnerAsymmetry] = up * dp * dp * a;
+        }
+        dv[kPartnerPosition] = up * (floored ? wp : w0p);
         dv[kPosition] += dv[kPartnerPosition];
       }
     }
   }
   // The line is linear in its height: the model is A times d(model)/dA.
   return A * dv[kHeight];
+}
+
+}  // namespace
+
+double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double channel, double* dv) {
+  return PeakWithDerivatives(e, doublet, channel, dv, false);
+}
+
+double GaussLorentzDrawnPeakWithDerivatives(const double* e, bool doublet, double channel, double* dv) {
+  return PeakWithDerivatives(e, doublet, channel, dv, true);
 }
 
 void ResolveRelativePeak(const double* first, const double* own, double* resolved) {

@@ -65,6 +65,12 @@ double GaussLorentzPeakValue(const double* entries, bool doublet, double channel
 // A half width that vanishes is floored at +-1e-5 keeping its sign.
 double GaussLorentzPeakWithDerivatives(const double* entries, bool doublet, double channel,
                                        double* derivatives);
+// The same for the peak as drawn, whose sum the fitted background's Shirley
+// and loss terms are made from: a line narrower than its drawing floor (a
+// hundredth of a channel) is drawn that wide, so its width entries do not
+// move it and its position moves it as a line of the floor's width.
+double GaussLorentzDrawnPeakWithDerivatives(const double* entries, bool doublet, double channel,
+                                            double* derivatives);
 
 // Peaks 2..n of a relative table hold ratios to peak 1 (height, shape, width,
 // asymmetry) and an offset from it (position); this gives the peak's own

@@ -176,6 +176,13 @@ namespace {
 // The model's derivative by a peak entry includes how the Shirley and loss
 // terms, made from the peak sum, move with it (E dS + F dT): it matches the
 // central difference of the whole model, the terms rebuilt at each side.
+// Gauss-Lorentz doublets whose partner or main line is narrower than the
+// hundredth of a channel a line is drawn at least as wide: the terms follow
+// the drawn line, so their part of the derivative is the drawn line's (it
+// was the fitted line's, up to a hundred thousand times that tolerance off,
+// and the coarse doublets' fits stopped up to 0.5 % above their minimum
+// with every entry converged). Across lines that narrow the central
+// difference itself is good to about 1e-5 of a column.
 TEST(FittedBackground, PeakDerivativesIncludeTheMoveOfTheShirleyAndLossTerms) {
   const int n = 160;
   struct Case {
@@ -183,6 +190,7 @@ TEST(FittedBackground, PeakDerivativesIncludeTheMoveOfTheShirleyAndLossTerms) {
     std::unique_ptr<FitModel> (*make)(int n);
     std::vector<double> p;  // element 0 unused
     double tolerance;       // relative to the column's largest value
+    bool doublet = false;   // the partner entries are checked too
   };
   auto vector = [](std::initializer_list<double> peaks) {
     std::vector<double> v = {0.0};
@@ -209,6 +217,24 @@ TEST(FittedBackground, PeakDerivativesIncludeTheMoveOfTheShirleyAndLossTerms) {
          return std::make_unique<DoniachSunjicFitModel>(2, false, true, points, 1, points, 0.2);
        },
        vector({1500, 0, 2.5, 0, 60, 0, 3, 0, 0.1, 0, 700, 0, 3, 0, 110, 0, 4, 0, 0.05, 0}), 1e-2},
+      {"Gauss-Lorentz doublet, its partner 0.006 of a channel wide",
+       [](int points) -> std::unique_ptr<FitModel> {
+         return std::make_unique<GaussLorentzFitModel>(2, true, true, points, 1, points, 0.5);
+       },
+       vector({1500, 0.5, 0.9, 1, 60, 9.95, 0.05, 0.12, 0, 1, 700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}), 1e-4,
+       true},
+      {"Gauss-Lorentz doublet, its main line 0.004 of a channel wide",
+       [](int points) -> std::unique_ptr<FitModel> {
+         return std::make_unique<GaussLorentzFitModel>(2, true, true, points, 1, points, 0.5);
+       },
+       vector({1500, 0.5, 0.9999, 1, 60.3, 7.1, 0.004, 900, 0, 1, 700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}), 1e-4,
+       true},
+      {"Gauss-Lorentz relative doublet, its partner 0.006 of a channel wide",
+       [](int points) -> std::unique_ptr<FitModel> {
+         return std::make_unique<GaussLorentzRelativeFitModel>(2, true, true, points, 1, points, 0.5);
+       },
+       vector({1500, 0.5, 0.9, 1, 60, 9.95, 0.05, 0.12, 0, 1, 0.5, 0.5, 0.5, 1, 45, 8, 40, 1, 1, 1}), 1e-4,
+       true},
   };
   for (const Case& c : cases) {
     const int P = 26;
@@ -220,7 +246,7 @@ TEST(FittedBackground, PeakDerivativesIncludeTheMoveOfTheShirleyAndLossTerms) {
     model->Linearise(p.data());
     std::vector<std::vector<double>> analytic(n + 1, std::vector<double>(P + 1, 0.0));
     for (int x = 1; x <= n; ++x) model->ValueAndDerivatives(p.data(), x, analytic[x].data());
-    for (int k = 1; k <= 20; k += 2) {
+    for (int k = 1; k <= 20; k += c.doublet ? 1 : 2) {
       const double h = 1e-6 * std::max(std::fabs(p[k]), 1e-2);
       std::vector<double> up = p, down = p, plus(n + 1), minus(n + 1);
       up[k] += h;

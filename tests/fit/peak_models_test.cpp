@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "fit/peak_models.h"
@@ -54,6 +56,56 @@ TEST_P(GaussLorentzDerivatives, MatchCentralDifferences) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GaussLorentzDerivatives, ::testing::ValuesIn(kDerivativeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The peak as drawn, whose sum the fitted background's terms are made from:
+// its derivatives match the drawn value's central differences, for the
+// lines above (drawn as they are) and for lines narrower than the drawing
+// floor of a hundredth of a channel, which are drawn that wide: a spike
+// partner of a coarse doublet (0.0065 of a channel, its Lorentz share near
+// 1) and a main line of 0.004. The derivatives of the line as fitted were
+// taken for these and pointed the fit's steps away from its minimum.
+const DerivativeCase kDrawnCases[] = {
+    {"SpikePartnerNearItsChannel", true, {5080, 295, 0.9999, 1, 71.04, 9.76, 0.05, 0.129, 0.0, 0}, 80.9},
+    {"SpikePartnerTwoChannelsOff", true, {5080, 295, 0.9999, 1, 71.04, 9.76, 0.05, 0.129, 0.0, 0}, 82.8},
+    {"SpikeMainLine", true, {3000, 0.5, 0.6, 1, 50.002, 7.3, 0.004, 3.0, 0.0, 0}, 50.0},
+    {"SpikeMainLineBesideItsPartner", true, {3000, 0.5, 0.6, 1, 50.002, 7.3, 0.004, 3.0, 0.0, 0}, 57.1},
+};
+
+double DrawnPeakValue(const double* e, bool doublet, double channel) {
+  double value = GaussLorentzValue(GaussLorentzMainLine(e), channel, WidthFloor::Drawing);
+  if (doublet) value += GaussLorentzValue(GaussLorentzPartnerLine(e), channel, WidthFloor::Drawing);
+  return value;
+}
+
+class GaussLorentzDrawnDerivatives : public ::testing::TestWithParam<DerivativeCase> {};
+
+TEST_P(GaussLorentzDrawnDerivatives, MatchCentralDifferencesOfTheDrawnPeak) {
+  const DerivativeCase& c = GetParam();
+  double analytic[10];
+  std::vector<double> e(c.entries, c.entries + 10);
+  const double value = GaussLorentzDrawnPeakWithDerivatives(e.data(), c.doublet, c.channel, analytic);
+  EXPECT_NEAR(value, DrawnPeakValue(e.data(), c.doublet, c.channel), 1e-9 * std::fabs(value));
+  for (int k = 0; k < 10; ++k) {
+    if (!c.doublet && k % 2 == 1 && k != kPartnerAsymmetry) continue;
+    const double h = 1e-7 * std::max(std::fabs(e[k]), 1.0);
+    std::vector<double> up = e, down = e;
+    up[k] += h;
+    down[k] -= h;
+    const double numeric =
+        (DrawnPeakValue(up.data(), c.doublet, c.channel) - DrawnPeakValue(down.data(), c.doublet, c.channel)) /
+        (2 * h);
+    EXPECT_NEAR(analytic[k], numeric, 1e-5 * std::max(1.0, std::fabs(numeric))) << c.name << " entry " << k;
+  }
+}
+
+std::vector<DerivativeCase> AllDrawnCases() {
+  std::vector<DerivativeCase> cases(std::begin(kDerivativeCases), std::end(kDerivativeCases));
+  cases.insert(cases.end(), std::begin(kDrawnCases), std::end(kDrawnCases));
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, GaussLorentzDrawnDerivatives, ::testing::ValuesIn(AllDrawnCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GaussLorentzLine, HalfWidthIsHalfMaximumForPureShapes) {

@@ -98,8 +98,10 @@ void GaussLorentzFitModel::Linearise(const double* p) {
                         tailScratch_.data());
 }
 
-double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d, bool drawn) {
-  const auto peakWithDerivatives = drawn ? GaussLorentzDrawnPeakWithDerivatives : GaussLorentzPeakWithDerivatives;
+double GaussLorentzFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d,
+                                                     bool drawn) {
+  const auto peakWithDerivatives =
+      drawn ? GaussLorentzDrawnPeakWithDerivatives : GaussLorentzPeakWithDerivatives;
   double value = 0.0;
   for (int peak = 0; peak < peakCount_; ++peak) {
     const int base = 10 * peak + 1;
@@ -261,7 +263,8 @@ void GaussLorentzRelativeFitModel::Linearise(const double* p) {
 // Linearise has resolved the entries of p.
 double GaussLorentzRelativeFitModel::PeakValueAndDerivatives(const double* p, int channel, double* d,
                                                              bool drawn) {
-  const auto peakWithDerivatives = drawn ? GaussLorentzDrawnPeakWithDerivatives : GaussLorentzPeakWithDerivatives;
+  const auto peakWithDerivatives =
+      drawn ? GaussLorentzDrawnPeakWithDerivatives : GaussLorentzPeakWithDerivatives;
   for (int k = 1; k <= 10 * peakCount_; ++k) d[k] = 0.0;
   double value = 0.0;
   double own[10];

@@ -227,7 +227,8 @@ TEST(FittedBackground, PeakDerivativesIncludeTheMoveOfTheShirleyAndLossTerms) {
        [](int points) -> std::unique_ptr<FitModel> {
          return std::make_unique<GaussLorentzFitModel>(2, true, true, points, 1, points, 0.5);
        },
-       vector({1500, 0.5, 0.9999, 1, 60.3, 7.1, 0.004, 900, 0, 1, 700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}), 1e-4,
+       vector({1500, 0.5, 0.9999, 1, 60.3, 7.1, 0.004, 900, 0, 1, 700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}),
+       1e-4,
        true},
       {"Gauss-Lorentz relative doublet, its partner 0.006 of a channel wide",
        [](int points) -> std::unique_ptr<FitModel> {

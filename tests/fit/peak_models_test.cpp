@@ -30,29 +30,34 @@ const DerivativeCase kDerivativeCases[] = {
     {"AsymmetricDoublet", true, {900, 0.6, 0.2, 1.5, 40.0, -9.0, 4.0, 0.8, 0.04, 1.5}, 33.3},
 };
 
-class GaussLorentzDerivatives : public ::testing::TestWithParam<DerivativeCase> {};
-
-TEST_P(GaussLorentzDerivatives, MatchCentralDifferences) {
-  const DerivativeCase& c = GetParam();
+// The derivatives `withDerivatives` gives for a case against the central
+// differences of `value`; a singlet's partner entries have none.
+void ExpectCentralDifferences(const DerivativeCase& c,
+                              double (*withDerivatives)(const double*, bool, double, double*),
+                              double (*value)(const double*, bool, double)) {
   double analytic[10];
   std::vector<double> e(c.entries, c.entries + 10);
-  const double value = GaussLorentzPeakWithDerivatives(e.data(), c.doublet, c.channel, analytic);
-  EXPECT_NEAR(value, GaussLorentzPeakValue(e.data(), c.doublet, c.channel), 1e-9 * std::fabs(value));
+  const double at = withDerivatives(e.data(), c.doublet, c.channel, analytic);
+  EXPECT_NEAR(at, value(e.data(), c.doublet, c.channel), 1e-9 * std::fabs(at));
   for (int k = 0; k < 10; ++k) {
     if (!c.doublet && k % 2 == 1 && k != kPartnerAsymmetry) {
       EXPECT_EQ(analytic[k], 0.0) << "singlet partner entry " << k;
       continue;
     }
-    const double h = 1e-6 * std::max(std::fabs(e[k]), 1e-2);
+    const double h = 1e-7 * std::max(std::fabs(e[k]), 1.0);
     std::vector<double> up = e, down = e;
     up[k] += h;
     down[k] -= h;
-    const double numeric = (GaussLorentzPeakValue(up.data(), c.doublet, c.channel) -
-                            GaussLorentzPeakValue(down.data(), c.doublet, c.channel)) /
-                           (2 * h);
-    EXPECT_NEAR(analytic[k], numeric, 1e-5 * std::max(1.0, std::fabs(numeric)))
-        << c.name << " entry " << k;
+    const double numeric =
+        (value(up.data(), c.doublet, c.channel) - value(down.data(), c.doublet, c.channel)) / (2 * h);
+    EXPECT_NEAR(analytic[k], numeric, 1e-5 * std::max(1.0, std::fabs(numeric))) << c.name << " entry " << k;
   }
+}
+
+class GaussLorentzDerivatives : public ::testing::TestWithParam<DerivativeCase> {};
+
+TEST_P(GaussLorentzDerivatives, MatchCentralDifferences) {
+  ExpectCentralDifferences(GetParam(), GaussLorentzPeakWithDerivatives, GaussLorentzPeakValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, GaussLorentzDerivatives, ::testing::ValuesIn(kDerivativeCases),
@@ -81,22 +86,7 @@ double DrawnPeakValue(const double* e, bool doublet, double channel) {
 class GaussLorentzDrawnDerivatives : public ::testing::TestWithParam<DerivativeCase> {};
 
 TEST_P(GaussLorentzDrawnDerivatives, MatchCentralDifferencesOfTheDrawnPeak) {
-  const DerivativeCase& c = GetParam();
-  double analytic[10];
-  std::vector<double> e(c.entries, c.entries + 10);
-  const double value = GaussLorentzDrawnPeakWithDerivatives(e.data(), c.doublet, c.channel, analytic);
-  EXPECT_NEAR(value, DrawnPeakValue(e.data(), c.doublet, c.channel), 1e-9 * std::fabs(value));
-  for (int k = 0; k < 10; ++k) {
-    if (!c.doublet && k % 2 == 1 && k != kPartnerAsymmetry) continue;
-    const double h = 1e-7 * std::max(std::fabs(e[k]), 1.0);
-    std::vector<double> up = e, down = e;
-    up[k] += h;
-    down[k] -= h;
-    const double numeric =
-        (DrawnPeakValue(up.data(), c.doublet, c.channel) - DrawnPeakValue(down.data(), c.doublet, c.channel)) /
-        (2 * h);
-    EXPECT_NEAR(analytic[k], numeric, 1e-5 * std::max(1.0, std::fabs(numeric))) << c.name << " entry " << k;
-  }
+  ExpectCentralDifferences(GetParam(), GaussLorentzDrawnPeakWithDerivatives, DrawnPeakValue);
 }
 
 std::vector<DerivativeCase> AllDrawnCases() {

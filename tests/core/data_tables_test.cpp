@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,22 +20,25 @@ using datafiles::ReadLines;
 
 double Num(const std::string& text) { return plat::TextToNumber(text); }
 
-// The files listed: reference tables of each kind and the test spectrum.
-// The further Auger lists and transmission functions and the parameter sets
-// are not among them; the presetting and the language file are checked in
-// their own tests.
-TEST(DataTables, ListedShippedFilesEndTheirLinesWithCrLf) {
-  const char* files[] = {"phi-names/phi_names.ele",
-                         "settings/satellite.set",
-                         "settings/doublet.dda",
-                         "lines/linienlage.pos",
-                         "sensitifity factors/Scofield Al Ka.sen",
-                         "sensitifity factors/Scofield Mg Ka.sen",
-                         "XPS-transfct/Unity.trm",
-                         "XPS-transfct/FAT E-0.5.trm",
-                         "auger parameters/Copper.aup",
-                         "test spectra/Simulated C1s Au4f.vms"};
-  for (const char* f : files) EXPECT_TRUE(datafiles::AllLinesEndCrLf(datafiles::ReadBytes(f))) << f;
+// Every text file the program folder ships (all but the toolbar's icons and
+// the logo, and the folder's own dot files) ends its lines with CR LF: the
+// reference tables, the Auger lists, the transmission functions, the
+// parameter sets, the presetting, the language file and the test spectrum,
+// found by walking the folder, so that a file added later is checked too.
+TEST(DataTables, EveryShippedTextFileEndsItsLinesWithCrLf) {
+  namespace fs = std::filesystem;
+  const fs::path data = datafiles::DataPath("");
+  std::vector<std::string> checked;
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    const std::string extension = entry.path().extension().string();
+    if (name.front() == '.' || extension == ".ico" || extension == ".svg") continue;
+    const std::string relative = fs::relative(entry.path(), data).generic_string();
+    checked.push_back(relative);
+    EXPECT_TRUE(datafiles::AllLinesEndCrLf(datafiles::ReadBytes(relative))) << relative;
+  }
+  EXPECT_FALSE(checked.empty()) << "no shipped file found below " << data;
 }
 
 TEST(DataTables, RegionNamesAre434PairsOfOneFieldPerLine) {

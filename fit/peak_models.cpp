@@ -11,11 +11,16 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr double kExactLn2 = 0.6931471805599453;
 
+// A line is drawn no narrower than a hundredth of a channel: the square of
+// that half width, and the half width.
+constexpr double kDrawingSquaredWidth = 1e-4;
+const double kDrawingWidth = std::sqrt(kDrawingSquaredWidth);
+
 double FlooredSquaredWidth(double width, WidthFloor floor) {
   double squared = width * width;
   switch (floor) {
     case WidthFloor::Drawing:
-      return squared < 1e-4 ? 1e-4 : squared;
+      return squared < kDrawingSquaredWidth ? kDrawingSquaredWidth : squared;
     case WidthFloor::ChiSquareMain:
       if (squared == 0.0) return 1e-5;
       return squared < 1e-8 ? 1e-8 : squared;
@@ -60,18 +65,13 @@ double GaussLorentzPeakValue(const double* entries, bool doublet, double channel
 namespace {
 
 // The width a line's value is computed with at this channel, and whether a
-// floor replaced it: the drawing floor for the drawn peak, else the 1e-5
-// that keeps a vanishing width off 0 (keeping its sign).
+// floor replaced it: the drawing floor for the drawn peak (by the test
+// GaussLorentzValue makes), else the 1e-5 that keeps a vanishing width off
+// 0 (keeping its sign).
 double UsedWidth(double width, bool drawn, bool& floored) {
-  floored = false;
-  if (drawn) {
-    const double floor = std::sqrt(FlooredSquaredWidth(0.0, WidthFloor::Drawing));
-    if (width * width < floor * floor) {
-      floored = true;
-      return floor;
-    }
-    return width;
-  }
+  floored = drawn && width * width < kDrawingSquaredWidth;
+  if (floored) return kDrawingWidth;
+  if (drawn) return width;
   if (std::fabs(width) < 1e-5) return (width < 0.0) ? -1e-5 : 1e-5;
   return width;
 }

@@ -82,6 +82,17 @@ QPrinter& Printer() {
   return *g_printer;
 }
 
+// Points the printer at the PDF file again once its document is done with
+// (put in place, refused or dropped) and hands over the temporary file it
+// wrote into; the target's name is returned ("" when none was open).
+std::string ReleasePdfTarget(std::unique_ptr<NamedTemporaryFile>& temporary) {
+  const std::string target = g_pdfTarget;
+  temporary = std::move(g_pdfTemporary);
+  g_pdfTarget.clear();
+  if (!target.empty()) Printer().setOutputFileName(QString::fromStdString(target));
+  return target;
+}
+
 // The answer a test script gives for a printer dialog: "" is Cancel; for the
 // print dialog a path ending in ".pdf" accepts and prints into that file.
 bool Scripted(const std::string& kind, bool& accepted) {
@@ -170,11 +181,8 @@ bool StartDocument(const std::string& name) {
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&printer)) {
-    if (toPdf) {
-      printer.setOutputFileName(QString::fromStdString(g_pdfTarget));
-      g_pdfTarget.clear();
-      g_pdfTemporary.reset();
-    }
+    std::unique_ptr<NamedTemporaryFile> dropped;
+    ReleasePdfTarget(dropped);
     return false;
   }
   g_painter = std::move(painter);
@@ -198,11 +206,9 @@ void EndDocument() {
   if (!g_painter) return;
   g_painter->end();
   g_painter.reset();
-  if (g_pdfTarget.empty()) return;
-  const std::string target = g_pdfTarget;
-  const std::unique_ptr<NamedTemporaryFile> temporary = std::move(g_pdfTemporary);
-  g_pdfTarget.clear();
-  Printer().setOutputFileName(QString::fromStdString(target));
+  std::unique_ptr<NamedTemporaryFile> temporary;
+  const std::string target = ReleasePdfTarget(temporary);
+  if (target.empty()) return;
   // The printer reports no write error: a complete PDF file ends with its
   // end-of-file mark, a file cut short by a full disk does not.
   // Read back through the file layer, as every file the program reads; a
@@ -233,10 +239,8 @@ void AbortDocument() {
   if (g_pdfTarget.empty()) Printer().abort();
   g_painter->end();
   g_painter.reset();
-  if (g_pdfTarget.empty()) return;
-  Printer().setOutputFileName(QString::fromStdString(g_pdfTarget));
-  g_pdfTarget.clear();
-  g_pdfTemporary.reset();
+  std::unique_ptr<NamedTemporaryFile> dropped;
+  ReleasePdfTarget(dropped);
 }
 
 bool DocumentOpen() { return g_recording ? g_recordingDocumentOpen : g_painter != nullptr; }

@@ -264,7 +264,9 @@ struct CountsValley {
   std::vector<double> p{0.0, -1.2, CountsValleyModel::kUnit};
   FitData data{target.data(), sigma.data(), 1, 10, scale.data(), 0, 1};
   LevenbergMarquardt engine{2, 10};
-  FitOutcome Run(const FitHooks& hooks) { return engine.Run(model, data, p.data(), FitSettings{200, 2}, hooks); }
+  FitOutcome Run(const FitHooks& hooks) {
+    return engine.Run(model, data, p.data(), FitSettings{200, 2}, hooks);
+  }
 };
 
 TEST(LevenbergMarquardtValley, ANarrowValleyInFineUnitsIsFollowedToItsMinimum) {

@@ -1,8 +1,8 @@
 // A disk that fills up while a command rewrites a file: the commands of
 // Writers() (the spectrum and all-spectra tables, the window picture, the
-// printouts into a PDF file and the snapshot of the copy command). Each shows message 2 saying that the disk is full, naming the
-// file, and the old file stays byte for byte, with no temporary file left
-// beside it.
+// printouts into a PDF file and the snapshot of the copy command). Each
+// shows message 2 saying that the disk is full, naming the file, and the
+// old file stays byte for byte, with no temporary file left beside it.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,10 +1,11 @@
 // What the writing commands say when the disk refuses a file: the commands
 // of Writers() (the spectrum and all-spectra tables, the window picture, a
-// printout into a PDF file and the snapshot of the copy command) each show message 2 naming the file in the words of what
-// failed (a write-protected disk or folder, a full disk, anything else),
-// on a disk the file layer's step hook makes refuse and on a folder that
-// really is read-only; and what an export killed in the middle leaves is
-// gone after the next export of the same file.
+// printout into a PDF file and the snapshot of the copy command) each show
+// message 2 naming the file in the words of what failed (a write-protected
+// disk or folder, a full disk, anything else), on a disk the file layer's
+// step hook makes refuse and on a folder that really is read-only; and what
+// an export killed in the middle leaves is gone after the next export of
+// the same file.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -57,10 +58,10 @@ class WriterMessages : public ReportTest {
   }
 };
 
-// Each writer of Writers(), on a disk that refuses the file with each kind of failure,
-// shows message 2 in the words of that failure, naming the file, and leaves
-// the old file and nothing else. (The picture and the printouts used to
-// say that the disk was full whatever had failed.)
+// Each writer of Writers(), on a disk that refuses the file with each kind
+// of failure, shows message 2 in the words of that failure, naming the
+// file, and leaves the old file and nothing else. (The picture and the
+// printouts used to say that the disk was full whatever had failed.)
 TEST_F(WriterMessages, ListedWritersSayWhatFailed) {
   const struct {
     const char* what;

@@ -32,7 +32,8 @@ inline void FittedBackgroundDerivatives(double b, double shirley, double tougaar
 // with the universal loss cross-section (B = 2866 eV^2, C = 1643 eV^2).
 // Builds S and T over [first, last] from peakSum; zero elsewhere.
 // `lossKernel` is scratch of last - first + 2 values. With withTail false T
-// is left zero. T is one correlation over the region (TailSums), O(n log n).
+// is left zero. T is one correlation over the region (TailSums: direct sums
+// for a short region, O(n log n) by the FFT for a longer one).
 void BuildFitBackgroundBasis(const double* peakSum, int pointCount, int first, int last,
                              double energyStep, bool withTail, double* shirley, double* tougaard,
                              double* lossKernel);

@@ -65,8 +65,10 @@ bool DoniachSunjicFitModel::RangeOf(const double* p, int k, double* low, double*
   switch (j) {
     case kHeight:
       // A free height is kept off 0 (a line of height 0 has no derivatives
-      // by its shape); a fixed one keeps its value, 0 included, and only a
-      // negative one is lifted (ApplyLimits).
+      // by its shape): at kFreeFloor, or peak 1's at 1e-5 in a relative
+      // table, whose later height ratios keep only their limits; a fixed one
+      // keeps its value, 0 included, and only a negative one is lifted
+      // (ApplyLimits).
       if (Fixed(k)) return true;
       if (!relative_) *low = std::max(*low, kFreeFloor);
       if (k == 1 && relative_) *low = std::max(*low, 1e-5);
@@ -165,7 +167,8 @@ void DoniachSunjicRelativeFitModel::ApplyLimits(double* p) {
 // fit. Columns 3 and 4 are a second (Gaussian) width in eV, half widths in
 // channels in the fit vector; an empty upper limit takes the region's span,
 // the full width at half maximum is the sum of both widths; the asymmetries
-// (9, 10) are ratios from 0 whose product with the width stays below 1/2.
+// (9, 10) are kept from 0, and the partner asymmetry ratio (10) so that its
+// product with the asymmetry (9) is at most 1/2.
 namespace {
 
 double HalfWidthInChannels(double step) { return 1.0 / step / 2.0; }

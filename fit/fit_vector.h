@@ -41,7 +41,8 @@ void StoreFitParameters(int w);
 void StoreFitParametersRelative(int w);
 
 // Give empty or out-of-range limit cells their defaults, keep position
-// limits inside the spectrum and put start values inside their limits.
+// limits inside the spectrum and put the main entries' start values
+// (height, shape, position, width, asymmetry) inside their limits.
 void CompleteLimitTables(int w);
 void CompleteLimitTablesRelative(int w);
 

@@ -37,7 +37,8 @@ class FitModel {
   // Model value at `channel` and its derivatives with respect to every
   // variable, written to derivatives[1..P] (all of them, zeros included).
   virtual double ValueAndDerivatives(const double* p, int channel, double* derivatives) = 0;
-  // Called once before the start values are evaluated: a fitted background
+  // Called before the start values are evaluated (again where the limits
+  // moved the start): a fitted background
   // builds the terms that follow the peaks (Shirley step, loss tail) from
   // the start peaks here, so that the start is judged on the whole model.
   virtual void PrepareStart(const double* /*p*/) {}
@@ -116,14 +117,19 @@ struct FitData {
   int first = 1;
   int last = 0;
   // Per variable (0..P): 0 held fixed, otherwise |scale| multiplies the
-  // derivative (the sign marks free -1 and linked +1).
+  // derivative (peak entries load as -1 free and +1 linked, a link counting
+  // only on partner entries of peaks 2..n, LinkedPeakEntry; free background
+  // terms load as +1).
   const double* scale = nullptr;
   double degreesUsed = 0;
   double countsFactor = 1;  // scans x dwell time in counts-per-second mode
 };
 
 struct FitSettings {
-  double iterationLimit = 2;  // trials per round before a round may end
+  // The value the trial counter must reach before a round may end on a trial
+  // no worse than the accepted one; the counter counts the start evaluation
+  // as 1 and restarts at 2 each later round.
+  double iterationLimit = 2;
   int fitRounds = 2;
   // Fits with analytic derivatives accept a trial whose reduced chi-square
   // equals the accepted one; fits with forward-difference derivatives accept
@@ -240,6 +246,9 @@ class LevenbergMarquardt {
   // step pushes them against and solves the others again without them, for
   // at most kProjectionPasses passes; an entry that the last pass's step
   // still presses against its limit is left to the limits of the step.
+  // Where the model does not let heights drop, a height whose step would
+  // overshoot its floor by more than kShareOfTheWayToTheLimit/kConvergedShare
+  // times its room is held too.
   void HoldEntriesOnTheirLimits(const FitModel& model, bool solved);
   // Whether an entry with `room` (RoomToLimit) left to a limit lies on it:
   // no room left.
@@ -251,14 +260,15 @@ class LevenbergMarquardt {
   // step that would take a height onto its floor is shortened along its
   // direction. Sets stepShare_.
   void LimitedStep(FitModel& model, double* p);
-  // The plain step kept inside the limits (LimitedStep), each other entry
-  // that would cross its limit stopping just short of it.
+  // The plain step kept inside the limits (LimitedStep); an entry that would
+  // land on a limit it would be stuck on (StuckOnLimit) stops just short of
+  // it instead.
   void PlainStepInside(const FitModel& model, double* p);
-  // Of the bent step that still leaves the limits: the best by the
-  // linearised model of the step shortened to just inside the first limit
-  // it meets, reflected off that limit, and the scaled gradient step. A
-  // height its step would take onto its floor within the first tenth of
-  // the step goes onto it.
+  // Of the bent step that still leaves the limits: the best by the linearised
+  // model of the step shortened to just inside the first limit it meets (onto
+  // it near a minimum, OnTheLimit), reflected off that limit, and the scaled
+  // gradient step. A height its step would take onto its floor within the first
+  // tenth of the step goes onto it.
   void BoundedStep(FitModel& model, double* p);
   // Marks the heights the solved step takes onto their floor within the
   // first tenth of the step (dropped_), where the model lets them go.

@@ -86,9 +86,10 @@ void LevenbergMarquardt::HoldEntriesOnTheirLimits(const FitModel& model, bool so
       held = true;
     }
     if (!held) {
-      // Released: a held entry that the others' step, solved without it,
-      // would now draw back inside its limit (the model's gradient after
-      // the step points inward).
+      // Released, once the last accepted step lowered chi-square by less
+      // than kNegligibleShare of it: a held entry that the others' step,
+      // solved without it, would now draw back inside its limit (the
+      // model's gradient after the step points inward).
       if (!(lastFallShare_ < kNegligibleShare)) return;
       bool released = false;
       for (int k = 1; k <= P; ++k) {

@@ -1,17 +1,19 @@
 // The slope step of the Levenberg-Marquardt iteration under limits: where a
-// round would end, or the damping has grown so large that the solved steps
-// no longer move, and the projected scaled-gradient step (along the model's
-// gradient, or along the central slopes of chi-square) promises a fall of
-// more than kPromisedShare of chi-square, the iteration takes that step
-// with a backtracking line search (as bounded trust-region and projected
-// Levenberg-Marquardt methods do). A fit ends where no such step promises a
-// fall that counts, or none finds one. That is a test of the slopes at the
-// end: it does not see a fall that lies only far along a narrow, curved
-// valley, whose slope along it is small against the curvature across it (a
-// line narrower than a channel that would narrow to a spike on its width
-// limit, its height rising as its width falls; a doublet partner far
-// outside the region that would run further off). A line collapsed far
-// below a channel, whose curve no longer changes with its width, is tried
+// round came to rest (every entry converged, stalled, or out of trials; not one
+// ended by Esc or by the iteration limit), or the damping has grown so large
+// that the solved steps no longer move, and the projected scaled-gradient step
+// (along the model's gradient, or along the central slopes of chi-square)
+// promises a fall of more than kPromisedShare of chi-square (or of the channel
+// count, when that is larger), the iteration takes that step with a
+// backtracking line search (as bounded trust-region and projected
+// Levenberg-Marquardt methods do), once per accepted set. A round that came to
+// rest ends where no such step promises a fall that counts, or none finds one.
+// That is a test of the slopes at the end: it does not see a fall that lies
+// only far along a narrow, curved valley, whose slope along it is small against
+// the curvature across it (a line narrower than a channel that would narrow to
+// a spike on its width limit, its height rising as its width falls; a doublet
+// partner far outside the region that would run further off). A line collapsed
+// far below a channel, whose curve no longer changes with its width, is tried
 // wider there too.
 #include <algorithm>
 #include <cmath>

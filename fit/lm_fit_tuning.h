@@ -15,12 +15,16 @@ inline constexpr double kDampingFall = 0.4;
 // entries held failed is damped at least this hard.
 inline constexpr double kLeastRisenDamping = 1e-7;
 inline constexpr double kLeastHeldStepDamping = 4e-5;
-// Damping beyond this means the matrix cannot be factorised at all.
+// Damping beyond this gives up: where the solve still fails, the system is
+// singular; where trials are still rejected, or solves with entries held
+// still fail, the round ends as stalled and no further round starts.
 inline constexpr double kSingularDamping = 1e16;
 // A round ends whatever the limit after this many trials.
 inline constexpr double kMaxTrials = 199;
 // An entry has converged when a step changed it by at most this share of
-// its value.
+// its value. Where the model does not let heights drop, a height whose step
+// would overshoot its floor by more than kShareOfTheWayToTheLimit over this
+// share times its room is held as if on its limit.
 inline constexpr double kConvergedShare = 1e-5;
 // A rejected trial is retried with the damping this many times higher.
 inline constexpr double kDampingRise = 10.0;
@@ -31,15 +35,18 @@ inline constexpr int kProjectionPasses = 3;
 // that the height keeps a tenth of what it would lose.
 inline constexpr double kShareOfTheWayToTheLimit = 0.9;
 // A height that its step would take onto the limit within this share of the
-// step is close enough to lie on it: shortening the whole step for it would
-// all but stop the others, so it is limited as every other entry.
+// step is close enough to lie on it: where the model lets heights drop
+// (HeightsMayDrop), shortening the whole step for it would all but stop the
+// others, so it is limited as every other entry; where it does not, the
+// step is shortened for it all the same.
 inline constexpr double kShortestShortenedStep = 0.1;
 // A step shortened at a limit stops this share of the way there (as bounded
 // trust-region methods do), so that the entry keeps room to come back.
 inline constexpr double kInteriorShare = 0.995;
 // Once the last accepted step lowered chi-square by less than this share of
-// it, the fit is near a minimum: a step shortened at a limit takes the entry
-// that meets it onto it (a height excepted).
+// it, the fit is near a minimum: a step shortened at a limit takes the
+// entries that meet it onto it, unless a height meets it or is held,
+// dropped or not moving (OnTheLimit); then the step stays just inside.
 inline constexpr double kNearTheMinimum = 1e-3;
 // Once the last accepted step lowered chi-square by less than this share of
 // it, every trial's linear entries are solved at its shapes
@@ -48,8 +55,9 @@ inline constexpr double kNearTheMinimum = 1e-3;
 // floor, from which its shape has no derivatives to bring it back (a ten-line
 // start then ended at chi-square 1300 against 481).
 inline constexpr double kRefitNearTheMinimum = 1e-2;
-// An entry that the plain step would carry across its limit stops this share
-// of its room short of the limit.
+// An entry the model calls stuck on a limit (StuckOnLimit) that the plain
+// step or the slope step's line search would carry onto that limit moves
+// this share of its room toward it: it stops 1 % of its room short.
 inline constexpr double kPlainShareOfTheRoom = 0.99;
 // The plain step kept inside the limits is taken when it keeps this share of
 // the fall the linearised model expects of the whole step.
@@ -57,15 +65,20 @@ inline constexpr double kPlainStepKept = 0.99;
 // A change of chi-square this share of it (or of the channel count, when
 // chi-square is smaller) is negligible: an entry pressed against its limit
 // that can change it by no more has settled, and may be put on the limit.
+// It is also the fall, as a share of chi-square, below which
+// HoldEntriesOnTheirLimits releases held entries.
 inline constexpr double kNegligibleShare = 1e-9;
 // After a rejected trial, a step the limits shaped is no longer than this
 // share of that trial's move.
 inline constexpr double kRejectedShare = 0.25;
 
 // The slope step (fit/lm_fit_slope_step.cpp): where the projected scaled
-// gradient step promises to lower chi-square by more than this share of it,
-// a round does not end, nor does a damping this high go on growing, before
-// that step is tried.
+// gradient step promises to lower chi-square by more than this share of it
+// (or of the channel count, when that is larger), a round that came to rest
+// (every entry converged, stalled, or out of trials, and not ended by Esc)
+// tries that step once before it ends, and a damping of kGradientDamping or
+// more tries it once per accepted set. A round ended by the iteration limit
+// does not.
 inline constexpr double kPromisedShare = 1e-6;
 inline constexpr double kGradientDamping = 1e10;
 // Its line search: a step is taken when chi-square falls by this share of

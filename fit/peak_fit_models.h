@@ -36,6 +36,8 @@ class PeakFitModel : public FitModel {
   // height 0 has no derivatives by its shape, and the Shirley and loss terms
   // built from it vanish. Such an entry at or below 0 is lifted to
   // kFreeFloor before the limits take it (a lower limit above it still holds).
+  // The Doniach-Sunjic relative model keeps peak 1's free height at 1e-5 or
+  // above instead, and later peaks' height ratios only within their limits.
   static constexpr double kFreeFloor = 1e-4;
   // A line's width (main or partner) shrinks at most tenfold in one trial,
   // and a line wider than ten channels to one channel wide at most: far
@@ -93,7 +95,8 @@ class PeakFitModel : public FitModel {
   void ClampToLimits(double* p, int k) const;
   // The limits of the peak at base D that the tables share: its position
   // within its limits (the lower one wins when they cross), its width within
-  // its limits and above 0, its partner width above 0 (1e-4 of the width),
+  // its limits with a negative one set to 1e-4, a negative partner width
+  // ratio set to 1e-4 over the width entry (1e-4 when that is not positive),
   // its asymmetry within its limits; a partner position or width linked to
   // peak 1's takes it.
   void LimitPositionAndWidths(double* p, int D) const;
@@ -288,8 +291,10 @@ class CurvePeakFitModelOf : public CurvePeakFitModel {
 
 // The Doniach-Sunjic model of independent peaks (singlets or doublets): the
 // shape entry is the Gaussian half width, the width entry the Lorentz half
-// width, in channels; its limits keep the Gaussian and its partner's at
-// least half a channel wide and the asymmetry within 0..1/2 of the width.
+// width, in channels; its limits keep the Gaussian half width (and the
+// partner's) at least half a channel (1e-4 in a relative table), the
+// asymmetry at least 0 and within its limits, and the partner's asymmetry
+// (asymmetry times ratio) at most 1/2.
 class DoniachSunjicFitModel : public CurvePeakFitModel {
  public:
   DoniachSunjicFitModel(PeakCurveFunction curve, int peakCount, bool doublet, bool backgroundFitted,

@@ -87,8 +87,9 @@ double PeakWithDerivatives(const double* e, bool doublet, double channel, double
   // Main line. With t = d / w and w = w0 + a d, f = 1 / (L G), L = 1 + m t^2,
   // G = exp(c t^2), c = (1 - m) ln2; dt/dx0 = -w0 / w^2, dt/dw0 = -d / w^2,
   // dt/da = -d^2 / w^2, so every width-like derivative is 2 q t (m + L c) times
-  // that factor, with q = A / (L^2 G). A width held at a floor is a constant:
-  // dt/dx0 = -1 / w, and the width entries have no derivative.
+  // that factor, with q = A / (L^2 G). A width held at the drawing floor is
+  // a constant: dt/dx0 = -1 / w, and the width entries have no derivative;
+  // under the 1e-5 floor the derivatives are taken at the floored width.
   if (!(a != 0.0 && w0 <= -a * d)) {
     bool floored = false;
     const double w = UsedWidth(w0 + a * d, drawn, floored);

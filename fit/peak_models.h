@@ -46,8 +46,8 @@ struct GaussLorentzLine {
 };
 
 // Value of the line at `channel`: A / ((1 + m t^2) exp((1 - m) ln2 t^2)) with
-// t = (x - x0) / w. Zero where the asymmetric width is not positive and where
-// the exponent passes the cut.
+// t = (x - x0) / w. Zero where an asymmetric line's width w0 + a (x - x0) is
+// not positive, and where the exponent passes the cut.
 double GaussLorentzValue(const GaussLorentzLine& line, double channel, WidthFloor floor);
 
 // The partner of a doublet peak: its main line's values times the ratios,

@@ -161,7 +161,7 @@ bool SameFitState(const WindowRecord& a, const WindowRecord& b) {
 // series (a step failed).
 enum class Next { GoOn, Stop, Fail };
 
-// Steps 9 to 21 of the series for target t with source window `source` and
+// The steps of the series for target t with source window `source` and
 // template T, in the order the template's processing was made. Every step
 // first makes sure that t is still open: a window closed during the series
 // gets nothing more. `step` names the step being made (for the report of a

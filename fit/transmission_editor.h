@@ -9,9 +9,11 @@ namespace sorvan {
 
 // The editor loop of window w: the reference times the function drawn over
 // the spectrum, then the coefficient page again and again (recompute, fit)
-// until its Cancel. On the first call for a window without a fit the
-// coefficients are reset (unless the window shows a parameter file) and the
-// reference is taken from WorkPeak and scaled to the data at 1000 eV.
+// until its Cancel. Each call on a window without a fit resets the
+// coefficients (unless the window shows a parameter file) and takes the
+// reference from WorkPeak, scaled to the data at 1000 eV unless the window
+// shows a parameter file and NormaliseTransmission is off (a reference of 0
+// there is left as it is, with a message).
 void EditTransmissionFunction(int w);
 
 // The fit model of the transmission fit: the reference times the function

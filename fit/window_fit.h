@@ -98,7 +98,7 @@ void DrawFitPicture(int w);
 // BackgroundState is Fitted). The fits and the error analyses ask this one
 // function.
 bool BackgroundFittedWithPeaks(int w);
-// The model `Model` (a PeakFitModel of fit/lm_fit.h) of window w's fit over
+// The model `Model` (a PeakFitModel of fit/peak_fit_models.h) of window w's fit over
 // its region, with peaks singlets or doublets and the background terms
 // fitted or not; a line shape's fit makes its models with it. Limits and
 // scales are not set.

@@ -1,9 +1,10 @@
 // A project opened through File > Open project, then saved under another name
 // through File > Save project as, every window closed and the saved project
 // opened again: it must open without a message (but one naming a source its
-// copy folder lacks) and give the windows that were saved, each with every
-// text and number its record keeps: header, columns, labels, peak table,
-// background terms, members and entries.
+// copy folder lacks) and give the windows that were saved: their names,
+// headers, columns, labels, peak tables, fitted background terms, view
+// members and chemical-state entries compare equal (a zero's sign and a
+// NaN's bits aside).
 //
 // The input is the project file; lines "@@file <name>" start the files of
 // its copy folder.

@@ -1,8 +1,8 @@
 // The presetting and the other settings and reference files: each replaced in
 // the program folder and read as the program reads it, at start-up or
-// through its menu command. A file the program also writes is written,
-// read and written again: the second writing must give the bytes of the
-// first, as every writer writes only what its reader reads back.
+// through its menu command. The presetting and the satellite table are
+// also written, read and written again: the second writing must give the
+// bytes of the first. The element tables' writing is fuzzed by fuzz_tables.
 //
 // SORVAN_FUZZ_TARGET names the file; the input is its contents.
 #include <string>

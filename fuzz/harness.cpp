@@ -123,7 +123,8 @@ bool RunAnswered(const std::function<void()>& action, const std::vector<std::str
   } catch (const plat::DriverFailure&) {
     done = false;
   } catch (const plat::FileError&) {
-    // The program names the file in an error box and goes on.
+    // Outside test mode the program names the file in its error box and goes
+    // on; here the event passes it on, and the command counts as run.
   } catch (const std::exception& e) {
     driver::SetScriptRefill(nullptr);
     Finding(std::string("the command ended with an exception: ") + e.what());

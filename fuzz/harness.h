@@ -41,11 +41,12 @@ std::string ChosenTarget(const std::vector<std::string>& targets);
 // message box is answered with OK; a page gets its list's first items chosen
 // and its OK (default) button pressed, and is cancelled when it keeps
 // coming back. A command that keeps asking is given up. Returns false when
-// the item is grayed or missing or the command was given up. An exception
-// other than a file error (which the program shows in a box) is a finding.
+// the item is grayed or missing or the command was given up. A file error is
+// ignored (outside test mode the program shows it in its error box); any
+// other exception is a finding.
 bool RunCommand(int command, const std::vector<std::string>& files = {});
 
-// The messages shown since the last ForgetMessages, as "number: text".
+// The texts of the message boxes shown since the last ForgetMessages.
 std::vector<std::string> Messages();
 void ForgetMessages();
 

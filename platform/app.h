@@ -48,8 +48,9 @@ class ProgramEnded : public std::runtime_error {
  public:
   ProgramEnded() : std::runtime_error("the program ended") {}
 };
-// Ends the program: closes all files and windows and leaves the process with
-// code 0. In test mode it throws ProgramEnded instead.
+// Ends the program: drops every file channel (an output not yet closed is
+// not written and keeps the old file) and leaves the process with code 0.
+// In test mode it throws ProgramEnded after the drop instead.
 [[noreturn]] void EndProgram();
 
 }  // namespace plat

@@ -3,7 +3,8 @@
 // elements of a control array. Positions and sizes are client pixels of the
 // dialog window, also for controls inside a frame. Setting a property from
 // code never raises a click; only the user (or the test driver) does.
-// A click raises "<name>_Click" with the element index in EventArgs::index.
+// A click on a command button, check box or option button raises
+// "<name>_Click" with the element index in EventArgs::index.
 #pragma once
 #include <stdexcept>
 #include <string>

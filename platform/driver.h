@@ -72,7 +72,8 @@ namespace driver {
 // Test mode on; closes every window and page, clears the script, records,
 // menus, toolbar, labels and mouse state; arms the watchdog.
 void Reset();
-// Fails when script steps are left unused; then resets.
+// Clears the script and disarms the watchdog; throws DriverFailure when
+// steps were left unused.
 void Finish();
 size_t StepsLeft();
 // Describes the remaining steps (for failure messages).
@@ -137,8 +138,9 @@ std::string DescribeToolbar();
 std::string DescribeLabels(int w);
 // One line per open spectrum window: its number, caption, place, size, state
 // (minimized, maximized, active) and a digest of the picture it shows; then
-// the main window's caption. Two calls give the same text exactly when
-// nothing a user could see of the windows changed.
+// the main window's caption. Two calls give the same text when no caption,
+// place, size, state or picture of a window changed (labels and the
+// stacking order are not described).
 std::string DescribeWindows();
 // What the screen shows of spectrum window w, once pending events are taken,
 // against its picture: the number of client pixels, within the main window,

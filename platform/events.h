@@ -41,7 +41,8 @@ EventSink CurrentEventSink();
 // itself and by the test driver); returns after the handler has run.
 // An exception from the handler ends only this event: outside test mode it
 // is shown as one error box naming the file or the error, and every file
-// channel is closed; in test mode it is passed on to the caller (or, when the
+// channel is dropped (an output not yet closed keeps the old file); in test
+// mode it is passed on to the caller (or, when the
 // event came through Qt's own dispatch, kept and rethrown by the next
 // RethrowPendingError).
 void RaiseEvent(const std::string& name, EventArgs& args);

@@ -119,7 +119,7 @@ void SyncFolder(const std::string& folder);
 // left in `folder` (a program killed while it wrote); with `forName`, only
 // those of the file of that name; never those named in `keep` (files of that
 // form that are in use) nor one another program holds an flock() lock on
-// (RemoveFileNoneReads). Returns how many were removed.
+// (RemoveUnlockedFile). Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "",
                               const std::set<std::string>& keep = {});
 // Whether a file name has the form of the writers' temporary files, which
@@ -148,8 +148,9 @@ std::string ReadWholeTextFile(const std::string& path);
 // valid UTF-8 (every ASCII file) is not copied again.
 void ReadWholeTextFile(const std::string& path, std::string& text);
 
-// The Windows directory in program form: $SORVAN_WINDOWS_DIR, else a
-// per-user folder (~/.local/share/sorvan/windows).
+// The Windows directory in program form: $SORVAN_WINDOWS_DIR, else
+// ${XDG_DATA_HOME:-$HOME/.local/share}/sorvan/windows (/tmp/sorvan/windows
+// without HOME).
 std::string WindowsDirectory();
 
 // Test hook: replaces the free-space answer (negative restores the real one).
@@ -163,11 +164,17 @@ using OpenForReadingHook = std::function<int(const std::string& nativePath)>;
 void SetOpenForReadingHook(OpenForReadingHook hook);
 
 // Test hook: the steps by which the writers change what a folder holds or
-// make it durable. The hook is called before each step with the step and the
-// native path it concerns; it may end the process there (a test of what a
-// kill leaves), or return a system error number, with which the step then
-// fails as it would on such a disk; 0 lets the step run. An empty hook
-// removes it.
+// make it durable. The hook is called before each step that makes a
+// temporary file or folder, syncs a file, renames a file into place or sets
+// an old one aside, removes a leftover or a set-aside file, or syncs a
+// folder, with the step and the native path it concerns; clean-up after a
+// failure (removing temporaries, putting old files back, removing an empty
+// folder) runs without it. At the step that sets old files aside in a save
+// of several files, an error other than a read-only disk is not failed: the
+// old file is moved aside instead of linked. The hook may end the process
+// there (a test of what a kill leaves), or return a system error number,
+// with which the step then fails as it would on such a disk; 0 lets the
+// step run. An empty hook removes it.
 enum class FileStep {
   Create,      // making a temporary file or a folder
   SyncFile,    // a written file to the disk

@@ -1,6 +1,7 @@
 // Windows found by number: spectrum windows 1..100 (children of the main
 // window, each with a canvas that shows its backing picture), the main window
-// 101, and dialog windows 1..31 (top-level, not modal) that hold the pages.
+// 101, and dialog windows 1..32 (top-level, not modal; 32 is the progress
+// page's) that hold the pages.
 #pragma once
 #include <string>
 #include <vector>

@@ -7,7 +7,9 @@
 
 namespace plat {
 
-// Runs the program's message loop until EndProgram or the main window is gone.
+// Runs the program's message loop until EndProgram or the main window is
+// gone. In test mode, or with no main window open, it takes the pending
+// events once and returns.
 void RunMessageLoop();
 
 // Waits until dialog window n has closed, taking events meanwhile: spectrum

@@ -120,7 +120,7 @@ FolderLock::~FolderLock() {
   ::close(fd_);
 }
 
-Removal RemoveFileNoneReads(const std::string& path) {
+Removal RemoveUnlockedFile(const std::string& path) {
   const fs::path native(NativePath(path));
   const held::At at = held::Resolve(native);
   const int fd = ::openat(at.folder, at.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

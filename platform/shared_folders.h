@@ -51,12 +51,13 @@ void SetLockWaitHook(std::function<bool(const std::string& nativeFolder)> hook);
 
 // Removes the plain file at `path` (a leftover temporary file) unless a
 // process holds an flock() lock on it (this program's readers and writers
-// take none): it is opened without following a
-// link, locked exclusively at once, and removed only while the name still
-// leads to the file locked. Returns Removed, Gone (nothing of the kind at
+// take none; a process that reads it without such a lock is not seen): it
+// is opened without following a link, locked exclusively at once, and
+// removed where the name still led to the locked file just before the
+// removal. Returns Removed, Gone (nothing of the kind at
 // the name) or Kept (locked, not a plain file, another file at the name, one
 // that cannot be opened or locked).
 enum class Removal { Removed, Gone, Kept };
-Removal RemoveFileNoneReads(const std::string& path);
+Removal RemoveUnlockedFile(const std::string& path);
 
 }  // namespace plat

@@ -82,7 +82,7 @@ int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forN
     if (KindOfEntry(path) != EntryKind::File) continue;
     // One that another program holds an flock() lock on stays (this
     // program's writers take none).
-    if (RemoveFileNoneReads(path) == Removal::Removed) ++removed;
+    if (RemoveUnlockedFile(path) == Removal::Removed) ++removed;
   }
   return removed;
 }

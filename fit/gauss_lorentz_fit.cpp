@@ -54,9 +54,7 @@ void GaussLorentzFitModel::BuildTerms(const double* p) {
   for (int x = first_; x <= last_; ++x) {
     double sum = 0.0;
     for (int peak = 0; peak < peakCount_; ++peak) {
-      const double* e = PeakEntries(p, peak);
-      sum += GaussLorentzValue(GaussLorentzMainLine(e), x, WidthFloor::Drawing);
-      if (doublet_) sum += GaussLorentzValue(GaussLorentzPartnerLine(e), x, WidthFloor::Drawing);
+      sum += GaussLorentzDrawnPeakValue(PeakEntries(p, peak), doublet_, x);
     }
     peakSum_[x] = sum;
   }

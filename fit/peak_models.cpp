@@ -62,6 +62,12 @@ double GaussLorentzPeakValue(const double* entries, bool doublet, double channel
   return value;
 }
 
+double GaussLorentzDrawnPeakValue(const double* entries, bool doublet, double channel) {
+  double value = GaussLorentzValue(GaussLorentzMainLine(entries), channel, WidthFloor::Drawing);
+  if (doublet) value += GaussLorentzValue(GaussLorentzPartnerLine(entries), channel, WidthFloor::Drawing);
+  return value;
+}
+
 namespace {
 
 // The width a line's value is computed with at this channel, and whether a

@@ -58,6 +58,10 @@ GaussLorentzLine GaussLorentzPartnerLine(const double* entries);
 // Value of one whole peak (main line plus, for a doublet, its partner) at
 // `channel`, with the chi-square width floors.
 double GaussLorentzPeakValue(const double* entries, bool doublet, double channel);
+// The same as drawn, no line narrower than its drawing floor, as the picture
+// shows it: the peaks the fitted background's Shirley and loss terms are
+// made from.
+double GaussLorentzDrawnPeakValue(const double* entries, bool doublet, double channel);
 
 // Value of one peak and its derivatives with respect to its ten entries, in
 // one pass. `derivatives[0..9]` are overwritten. For a singlet the partner is

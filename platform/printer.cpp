@@ -82,15 +82,21 @@ QPrinter& Printer() {
   return *g_printer;
 }
 
+// The PDF file a document was printed into: its name ("" when none was
+// open) and the temporary file beside it that the printer wrote into,
+// removed when the struct goes.
+struct ReleasedPdf {
+  std::string target;
+  std::unique_ptr<NamedTemporaryFile> temporary;
+};
+
 // Points the printer at the PDF file again once its document is done with
-// (put in place, refused or dropped) and hands over the temporary file it
-// wrote into; the target's name is returned ("" when none was open).
-std::string ReleasePdfTarget(std::unique_ptr<NamedTemporaryFile>& temporary) {
-  const std::string target = g_pdfTarget;
-  temporary = std::move(g_pdfTemporary);
+// (put in place, refused or dropped) and hands over its temporary file.
+ReleasedPdf ReleasePdfTarget() {
+  ReleasedPdf released{g_pdfTarget, std::move(g_pdfTemporary)};
   g_pdfTarget.clear();
-  if (!target.empty()) Printer().setOutputFileName(QString::fromStdString(target));
-  return target;
+  if (!released.target.empty()) Printer().setOutputFileName(QString::fromStdString(released.target));
+  return released;
 }
 
 // The answer a test script gives for a printer dialog: "" is Cancel; for the
@@ -181,8 +187,7 @@ bool StartDocument(const std::string& name) {
   }
   auto painter = std::make_unique<QPainter>();
   if (!painter->begin(&printer)) {
-    std::unique_ptr<NamedTemporaryFile> dropped;
-    ReleasePdfTarget(dropped);
+    ReleasePdfTarget();
     return false;
   }
   g_painter = std::move(painter);
@@ -206,8 +211,7 @@ void EndDocument() {
   if (!g_painter) return;
   g_painter->end();
   g_painter.reset();
-  std::unique_ptr<NamedTemporaryFile> temporary;
-  const std::string target = ReleasePdfTarget(temporary);
+  const auto [target, temporary] = ReleasePdfTarget();
   if (target.empty()) return;
   // The printer reports no write error: a complete PDF file ends with its
   // end-of-file mark, a file cut short by a full disk does not.
@@ -239,8 +243,7 @@ void AbortDocument() {
   if (g_pdfTarget.empty()) Printer().abort();
   g_painter->end();
   g_painter.reset();
-  std::unique_ptr<NamedTemporaryFile> dropped;
-  ReleasePdfTarget(dropped);
+  ReleasePdfTarget();
 }
 
 bool DocumentOpen() { return g_recording ? g_recordingDocumentOpen : g_painter != nullptr; }

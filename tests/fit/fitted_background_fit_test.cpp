@@ -101,6 +101,31 @@ TEST(FittedBackground, RecoversTheIndependentSolversTermsAndPeaks) {
 namespace sorvan {
 namespace {
 
+// The models of the fitted-background tests: two peaks, the Shirley and loss
+// terms fitted, over `points` channels.
+enum class Model { GaussLorentz, GaussLorentzRelative, DoniachSunjic };
+
+std::unique_ptr<FitModel> MakeModel(Model model, bool doublet, int points, double energyStep) {
+  switch (model) {
+    case Model::GaussLorentz:
+      return std::make_unique<GaussLorentzFitModel>(2, doublet, true, points, 1, points, energyStep);
+    case Model::GaussLorentzRelative:
+      return std::make_unique<GaussLorentzRelativeFitModel>(2, doublet, true, points, 1, points, energyStep);
+    case Model::DoniachSunjic:
+      return std::make_unique<DoniachSunjicFitModel>(2, doublet, true, points, 1, points, energyStep);
+  }
+  return nullptr;
+}
+
+// The fit vector of two peaks' twenty entries, element 0 unused, with the
+// background entries A, B, two unused, E and F.
+std::vector<double> WithBackground(std::initializer_list<double> peaks) {
+  std::vector<double> v = {0.0};
+  v.insert(v.end(), peaks);
+  v.insert(v.end(), {120.0, 0.3, 0.0, 0.0, 0.02, 40.0});
+  return v;
+}
+
 // On a spectrum that is exactly the model (peaks on A + B b + E S + F T)
 // the start values that made it have chi-square 0: the start is judged with
 // the Shirley and loss terms of the start peaks, whatever the model.
@@ -108,38 +133,22 @@ TEST(FittedBackground, StartOfAnExactModelHasChiSquareZero) {
   const int n = 160;
   struct Case {
     const char* what;
-    std::unique_ptr<FitModel> (*make)(int n);
+    Model model;
     std::vector<double> truth;  // element 0 unused
   };
-  auto vector = [](std::initializer_list<double> peaks) {
-    std::vector<double> v = {0.0};
-    v.insert(v.end(), peaks);
-    v.insert(v.end(), {120.0, 0.3, 0.0, 0.0, 0.02, 40.0});
-    return v;
-  };
   const Case cases[] = {
-      {"Gauss-Lorentz",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, false, true, points, 1, points, 0.2);
-       },
-       vector({1500, 0, 0.3, 0, 60, 0, 6, 0, 0, 0, 700, 0, 0.5, 0, 110, 0, 5, 0, 0.02, 0})},
-      {"Gauss-Lorentz relative",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzRelativeFitModel>(2, false, true, points, 1, points,
-                                                               0.2);
-       },
-       vector({1500, 0, 0.3, 0, 60, 0, 6, 0, 0.01, 0, 0.5, 0, 1.5, 0, 45, 0, 0.8, 0, 1, 0})},
-      {"Doniach-Sunjic",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<DoniachSunjicFitModel>(2, false, true, points, 1, points, 0.2);
-       },
-       vector({1500, 0, 2.5, 0, 60, 0, 3, 0, 0.1, 0, 700, 0, 3, 0, 110, 0, 4, 0, 0.05, 0})},
+      {"Gauss-Lorentz", Model::GaussLorentz,
+       WithBackground({1500, 0, 0.3, 0, 60, 0, 6, 0, 0, 0, 700, 0, 0.5, 0, 110, 0, 5, 0, 0.02, 0})},
+      {"Gauss-Lorentz relative", Model::GaussLorentzRelative,
+       WithBackground({1500, 0, 0.3, 0, 60, 0, 6, 0, 0.01, 0, 0.5, 0, 1.5, 0, 45, 0, 0.8, 0, 1, 0})},
+      {"Doniach-Sunjic", Model::DoniachSunjic,
+       WithBackground({1500, 0, 2.5, 0, 60, 0, 3, 0, 0.1, 0, 700, 0, 3, 0, 110, 0, 4, 0, 0.05, 0})},
   };
   for (const Case& c : cases) {
     const int P = 26;
     std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(P + 1, -1.0);
     // The spectrum from a model that has been linearised at the truth.
-    std::unique_ptr<FitModel> maker = c.make(n);
+    std::unique_ptr<FitModel> maker = MakeModel(c.model, false, n, 0.2);
     maker->SetLimits(lower.data(), upper.data(), scale.data());
     maker->Linearise(c.truth.data());
     maker->PrepareTrial(c.truth.data());
@@ -149,7 +158,7 @@ TEST(FittedBackground, StartOfAnExactModelHasChiSquareZero) {
       sigma[x] = std::sqrt(target[x]);
     }
     // A fresh model starts the fit.
-    std::unique_ptr<FitModel> model = c.make(n);
+    std::unique_ptr<FitModel> model = MakeModel(c.model, false, n, 0.2);
     model->SetLimits(lower.data(), upper.data(), scale.data());
     FitData data{target.data(), sigma.data(), 1, n, scale.data(), 16, 1};
     LevenbergMarquardt engine(P, n);
@@ -187,60 +196,39 @@ TEST(FittedBackground, PeakDerivativesIncludeTheMoveOfTheShirleyAndLossTerms) {
   const int n = 160;
   struct Case {
     const char* what;
-    std::unique_ptr<FitModel> (*make)(int n);
+    Model model;
+    bool doublet;  // the partner entries are checked too
+    double energyStep;
     std::vector<double> p;  // element 0 unused
     double tolerance;       // relative to the column's largest value
-    bool doublet = false;   // the partner entries are checked too
-  };
-  auto vector = [](std::initializer_list<double> peaks) {
-    std::vector<double> v = {0.0};
-    v.insert(v.end(), peaks);
-    v.insert(v.end(), {120.0, 0.3, 0.0, 0.0, 0.02, 40.0});
-    return v;
   };
   const Case cases[] = {
-      {"Gauss-Lorentz",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, false, true, points, 1, points, 0.2);
-       },
-       vector({1500, 0, 0.3, 0, 60, 0, 6, 0, 0.01, 0, 700, 0, 0.5, 0, 110, 0, 5, 0, 0.02, 0}), 1e-6},
-      {"Gauss-Lorentz relative",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzRelativeFitModel>(2, false, true, points, 1, points,
-                                                               0.2);
-       },
-       vector({1500, 0, 0.3, 0, 60, 0, 6, 0, 0.01, 0, 0.5, 0, 1.5, 0, 45, 0, 0.8, 0, 1, 0}), 1e-6},
+      {"Gauss-Lorentz", Model::GaussLorentz, false, 0.2,
+       WithBackground({1500, 0, 0.3, 0, 60, 0, 6, 0, 0.01, 0, 700, 0, 0.5, 0, 110, 0, 5, 0, 0.02, 0}), 1e-6},
+      {"Gauss-Lorentz relative", Model::GaussLorentzRelative, false, 0.2,
+       WithBackground({1500, 0, 0.3, 0, 60, 0, 6, 0, 0.01, 0, 0.5, 0, 1.5, 0, 45, 0, 0.8, 0, 1, 0}), 1e-6},
       // Its own derivatives are forward differences with a step of 1e-4
       // of the value.
-      {"Doniach-Sunjic",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<DoniachSunjicFitModel>(2, false, true, points, 1, points, 0.2);
-       },
-       vector({1500, 0, 2.5, 0, 60, 0, 3, 0, 0.1, 0, 700, 0, 3, 0, 110, 0, 4, 0, 0.05, 0}), 1e-2},
-      {"Gauss-Lorentz doublet, its partner 0.006 of a channel wide",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, true, true, points, 1, points, 0.5);
-       },
-       vector({1500, 0.5, 0.9, 1, 60, 9.95, 0.05, 0.12, 0, 1, 700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}), 1e-4,
-       true},
-      {"Gauss-Lorentz doublet, its main line 0.004 of a channel wide",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzFitModel>(2, true, true, points, 1, points, 0.5);
-       },
-       vector({1500, 0.5, 0.9999, 1, 60.3, 7.1, 0.004, 900, 0, 1, 700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}),
-       1e-4,
-       true},
-      {"Gauss-Lorentz relative doublet, its partner 0.006 of a channel wide",
-       [](int points) -> std::unique_ptr<FitModel> {
-         return std::make_unique<GaussLorentzRelativeFitModel>(2, true, true, points, 1, points, 0.5);
-       },
-       vector({1500, 0.5, 0.9, 1, 60, 9.95, 0.05, 0.12, 0, 1, 0.5, 0.5, 0.5, 1, 45, 8, 40, 1, 1, 1}), 1e-4,
-       true},
+      {"Doniach-Sunjic", Model::DoniachSunjic, false, 0.2,
+       WithBackground({1500, 0, 2.5, 0, 60, 0, 3, 0, 0.1, 0, 700, 0, 3, 0, 110, 0, 4, 0, 0.05, 0}), 1e-2},
+      {"Gauss-Lorentz doublet, its partner 0.006 of a channel wide", Model::GaussLorentz, true, 0.5,
+       WithBackground({1500, 0.5, 0.9, 1, 60, 9.95, 0.05, 0.12, 0, 1,  //
+                       700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}),
+       1e-4},
+      {"Gauss-Lorentz doublet, its main line 0.004 of a channel wide", Model::GaussLorentz, true, 0.5,
+       WithBackground({1500, 0.5, 0.9999, 1, 60.3, 7.1, 0.004, 900, 0, 1,  //
+                       700, 0.4, 0.5, 1, 110, 8, 5, 1, 0, 1}),
+       1e-4},
+      {"Gauss-Lorentz relative doublet, its partner 0.006 of a channel wide", Model::GaussLorentzRelative,
+       true, 0.5,
+       WithBackground({1500, 0.5, 0.9, 1, 60, 9.95, 0.05, 0.12, 0, 1,  //
+                       0.5, 0.5, 0.5, 1, 45, 8, 40, 1, 1, 1}),
+       1e-4},
   };
   for (const Case& c : cases) {
     const int P = 26;
     std::vector<double> lower(21, -1e30), upper(21, 1e30), scale(P + 1, -1.0);
-    std::unique_ptr<FitModel> model = c.make(n);
+    std::unique_ptr<FitModel> model = MakeModel(c.model, c.doublet, n, c.energyStep);
     model->SetLimits(lower.data(), upper.data(), scale.data());
     model->SetTailUsed(true);
     std::vector<double> p = c.p;

@@ -77,16 +77,10 @@ const DerivativeCase kDrawnCases[] = {
     {"SpikeMainLineBesideItsPartner", true, {3000, 0.5, 0.6, 1, 50.002, 7.3, 0.004, 3.0, 0.0, 0}, 57.1},
 };
 
-double DrawnPeakValue(const double* e, bool doublet, double channel) {
-  double value = GaussLorentzValue(GaussLorentzMainLine(e), channel, WidthFloor::Drawing);
-  if (doublet) value += GaussLorentzValue(GaussLorentzPartnerLine(e), channel, WidthFloor::Drawing);
-  return value;
-}
-
 class GaussLorentzDrawnDerivatives : public ::testing::TestWithParam<DerivativeCase> {};
 
 TEST_P(GaussLorentzDrawnDerivatives, MatchCentralDifferencesOfTheDrawnPeak) {
-  ExpectCentralDifferences(GetParam(), GaussLorentzDrawnPeakWithDerivatives, DrawnPeakValue);
+  ExpectCentralDifferences(GetParam(), GaussLorentzDrawnPeakWithDerivatives, GaussLorentzDrawnPeakValue);
 }
 
 std::vector<DerivativeCase> AllDrawnCases() {

@@ -12,11 +12,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace sorvan {
 
 LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
-    : dampingScale_(variableCount + 1, 0.0),
+    : velocity_(variableCount + 1, 0.0),
+      keptGradient_(variableCount + 1, 0.0),
+      ahead_(variableCount + 1, 0.0),
+      aheadLimited_(variableCount + 1, 0.0),
+      dampingScale_(variableCount + 1, 0.0),
       valleyStart_(variableCount + 1, 0.0),
       settled_(variableCount + 1, 0.0),
       settlingTrial_(variableCount + 1, 0.0),
@@ -73,6 +78,10 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   double* d = derivatives_.data();
   double* normal = normal_.data();
   int* active = active_.data();
+  // The valley's steps are corrected by the model's second derivative along
+  // them, which asks for the Jacobian's rows again (AccelerateStep).
+  jacobianKept_ = scaledDamping_ && data.last >= data.first;
+  if (jacobianKept_) jacobian_.resize(static_cast<std::size_t>(data.last - data.first + 1) * (P + 1));
   for (int x = data.first; x <= data.last; ++x) {
     const double value = model.ValueAndDerivatives(p, x, d);
     for (const auto& [k, source] : links_) {
@@ -91,6 +100,11 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
       }
     }
     const double r = (value - data.target[x]) * inverseSigma;
+    if (jacobianKept_) {
+      double* row = jacobian_.data() + static_cast<std::size_t>(x - data.first) * (P + 1);
+      std::fill(row, row + P + 1, 0.0);
+      for (int a = 0; a < count; ++a) row[active[a]] = d[active[a]];
+    }
     for (int a = 0; a < count; ++a) {
       const int k = active[a];
       const double dk = d[k];
@@ -100,6 +114,9 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
     }
   }
   TieToMovingLimits(model, data, p);
+  // A tie joins columns after the rows were kept: the rows no longer match
+  // the system.
+  if (!ties_.empty()) jacobianKept_ = false;
   std::copy(normal_.begin(), normal_.end(), normalSaved_.begin());
 }
 

@@ -222,10 +222,11 @@ class LevenbergMarquardt {
   // follows the last.
   Next RoundEnd(RunState& run);
   // At a round's end, up to kValleyTrials trials from the run's set with
-  // each diagonal damped in proportion to itself (SettleAround), each shown
-  // and Esc read as the loop's trials are. The set they reach is kept where
-  // they lowered chi-square by more than the round's own trials did, else
-  // the round's end stays. False when the window was closed meanwhile.
+  // each diagonal damped in proportion to itself and each step corrected
+  // for the valley's bend (SettleAround), each shown and Esc read as the
+  // loop's trials are. The set they reach is kept where they lowered
+  // chi-square by more than the round's own trials did, else the round's
+  // end stays. False when the window was closed meanwhile.
   bool FollowTheValley(RunState& run);
   // Counts the entries that trial p leaves converged (convergedCount).
   void CountConvergedEntries(const FitModel& model, const FitData& data, const double* p);
@@ -350,8 +351,10 @@ class LevenbergMarquardt {
   // With `scaled`, each diagonal is damped by the damping times the largest
   // that diagonal has had in these trials (dampingScale_), as bounded
   // Levenberg-Marquardt codes scale it, in place of the loop's lambda added
-  // in each entry's own units. `stopAfter`, where given, is asked after
-  // every trial with its set and ends the trials when it answers true.
+  // in each entry's own units, and each step is corrected for the bend of
+  // the valley it follows (AccelerateStep). `stopAfter`, where given, is
+  // asked after every trial with its set and ends the trials when it answers
+  // true.
   // Returns the reduced chi-square of x (unscaled, as the loop's), not
   // finite where x itself could not be judged. The loop's own state (its
   // damping, its last rejected trial, the share of its last fall, its
@@ -359,6 +362,29 @@ class LevenbergMarquardt {
   // of the round.
   double SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap, bool scaled,
                       const std::function<bool(const double*)>& stopAfter);
+  // The solved step of the valley's trial (step_) from old_, corrected for
+  // the bend of the model along it by geodesic acceleration: the model's
+  // second derivative along the step v, from its curve at old_ + h v, is
+  // solved for with the same damped matrix into the acceleration a, and the
+  // step becomes v + a / 2. Entries the step would carry past a limit are
+  // held where they are and the step solved again without them; a step that
+  // still crosses a limit, or whose probe does, is left as solved (the
+  // limits shape it as any other). False where the correction is longer than
+  // kAccelerationShare of the step (the trial is to be rejected).
+  bool AccelerateStep(FitModel& model, const FitData& data);
+  // Whether old_ + share * step_ lies within the limits; where it does not,
+  // and `hold`, the entries it carries past them are marked held.
+  bool StepWithinLimits(FitModel& model, double share, bool hold);
+  // The rows of the Jacobian (scaled by 1/sigma, linked entries joined to
+  // their sources) that BuildSystem keeps while `scaledDamping_`, one of
+  // P + 1 per channel of the region; `jacobianKept_` where they are those of
+  // the system last built (no entry tied to a moving limit).
+  std::vector<double> jacobian_;
+  bool jacobianKept_ = false;
+  // The curve at the valley's set (by channel, as curve_) and at
+  // AccelerateStep's probe, its step v, the gradient it set aside, and the
+  // trial set with and without the limits applied.
+  std::vector<double> curveHere_, curveAhead_, velocity_, keptGradient_, ahead_, aheadLimited_;
   // The diagonals that scale the damping while `scaledDamping_`.
   std::vector<double> dampingScale_;
   bool scaledDamping_ = false;

@@ -355,9 +355,10 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     // thousands of counts (a line narrower than a channel narrowing as its
     // height rises, a doublet partner running further off) the rounds creep.
     // Where the round did not come to rest by its entries, or the slopes
-    // found a fall, steps damped in proportion to each diagonal follow the
-    // valley from its end; their set is kept where they lowered chi-square
-    // by more than the round's own trials did, the loop creeping there.
+    // found a fall, steps damped in proportion to each diagonal, and
+    // corrected for the valley's bend, follow the valley from its end; their
+    // set is kept where they lowered chi-square by more than the round's own
+    // trials did, the loop creeping there.
     if ((slope != SlopeStep::None || convergedCount != variables_) && !FollowTheValley(run)) {
       return run.Ends(FitOutcome::WindowClosed);
     }

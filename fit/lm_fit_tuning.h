@@ -102,5 +102,13 @@ inline constexpr int kSettlingTrials = 20;
 // follow a narrow valley from a round's end (FollowTheValley), as many as a
 // round of the iteration's own.
 inline constexpr int kValleyTrials = 199;
+// Each of those steps is corrected for the valley's bend (geodesic
+// acceleration): the model's second derivative along the step is taken from
+// its curve kAccelerationProbe of the step out, and the step is solved again
+// for it. A correction longer than kAccelerationShare of the step, measured
+// in the damping's scale, rejects the trial as one that does not fall would
+// be: the valley bends too sharply for a step that long.
+inline constexpr double kAccelerationProbe = 0.1;
+inline constexpr double kAccelerationShare = 0.75;
 
 }  // namespace sorvan

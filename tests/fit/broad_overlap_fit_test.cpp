@@ -26,15 +26,16 @@ namespace {
 
 constexpr int kPresses = 3;
 
-// The cases of the family a fit ends in such a minimum in: 37 of the 40.
+// The cases of the family a fit ends in such a minimum in: 39 of the 40.
 // Each trial used to be judged with the heights the joint step left them,
 // off their best values for the trial's shapes: steps along the valleys
 // looked worse than they were, and 13 of the 40 fits crept and stopped
-// where the solver went lower. Case 10 ends in a minimum 1.4 % above the
-// solver's from the start (another basin); cases 14 and 17 stop 7e-6 and
-// 2e-6 above the minimum the solver polishes them to.
-constexpr int kReachedCases[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13,
-                                 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+// where the solver went lower. Cases 14 and 17 stopped 7e-6 and 2e-6 above
+// the minimum the solver polishes them to until the steps that follow the
+// valley from a round's end were corrected for its bend. Case 10 ends in a
+// minimum 1.4 % above the solver's from the start (another basin).
+constexpr int kReachedCases[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 12, 13, 14,
+                                 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
                                  29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
 
 class BroadOverlapFit : public ::testing::TestWithParam<int> {};

@@ -17,10 +17,10 @@
 namespace sorvan {
 
 LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
-    : velocity_(variableCount + 1, 0.0),
-      keptGradient_(variableCount + 1, 0.0),
+    : solvedStep_(variableCount + 1, 0.0),
+      velocity_(variableCount + 1, 0.0),
+      bendGradient_(variableCount + 1, 0.0),
       ahead_(variableCount + 1, 0.0),
-      aheadLimited_(variableCount + 1, 0.0),
       dampingScale_(variableCount + 1, 0.0),
       valleyStart_(variableCount + 1, 0.0),
       settled_(variableCount + 1, 0.0),

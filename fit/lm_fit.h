@@ -382,9 +382,10 @@ class LevenbergMarquardt {
   std::vector<double> jacobian_;
   bool jacobianKept_ = false;
   // The curve at the valley's set (by channel, as curve_) and at
-  // AccelerateStep's probe, its step v, the gradient it set aside, and the
-  // trial set with and without the limits applied.
-  std::vector<double> curveHere_, curveAhead_, velocity_, keptGradient_, ahead_, aheadLimited_;
+  // AccelerateStep's probe; the step as solved, its step v, J^T r'' (which
+  // trades places with the gradient for the acceleration's solve), and the
+  // set StepWithinLimits judged, with the limits applied.
+  std::vector<double> curveHere_, curveAhead_, solvedStep_, velocity_, bendGradient_, ahead_;
   // The diagonals that scale the damping while `scaledDamping_`.
   std::vector<double> dampingScale_;
   bool scaledDamping_ = false;

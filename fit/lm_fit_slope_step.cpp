@@ -103,7 +103,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   double value = Evaluate(model, data, x).unscaledReducedChiSquare;
   if (!std::isfinite(value)) return value;
   // The curve at x, from which the valley's steps measure the model's bend.
-  curveHere_.assign(curve_.begin(), curve_.end());
+  if (scaled) curveHere_.assign(curve_.begin(), curve_.end());
   // Entry k held as a fixed entry is: its derivative leaves the system.
   std::copy(data.scale, data.scale + P + 1, settlingScale_.begin());
   if (k > 0) settlingScale_[k] = 0.0;
@@ -154,7 +154,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
         lastFallShare_ = (value - trial) / value;
         value = trial;
         std::copy(settlingTrial_.begin(), settlingTrial_.end(), x);
-        curveHere_.assign(curve_.begin(), curve_.end());
+        if (scaled) curveHere_.assign(curve_.begin(), curve_.end());
         lastRejected_.clear();
         taken = true;
       } else {
@@ -181,12 +181,11 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
 bool LevenbergMarquardt::StepWithinLimits(FitModel& model, double share, bool hold) {
   const int P = variables_;
   for (int k = 1; k <= P; ++k) ahead_[k] = old_[k] + share * step_[k];
-  std::copy(ahead_.begin(), ahead_.end(), aheadLimited_.begin());
-  model.ApplyLimits(aheadLimited_.data());
+  model.ApplyLimits(ahead_.data());
   bool within = true;
   for (int k = 1; k <= P; ++k) {
     // A linked entry takes its source's value from the limits.
-    if (model.Linked(k) || aheadLimited_[k] == ahead_[k]) continue;
+    if (model.Linked(k) || ahead_[k] == old_[k] + share * step_[k]) continue;
     within = false;
     if (hold) held_[k] = 1;
   }
@@ -198,29 +197,27 @@ bool LevenbergMarquardt::AccelerateStep(FitModel& model, const FitData& data) {
   if (!jacobianKept_) return true;
   // The correction is solved for only where the step and its probe stay
   // within the limits: the entries the step would carry past one are held
-  // where they are, a few passes at most.
-  std::fill(held_.begin(), held_.end(), 0);
+  // where they are, a few passes at most. Else the step stays as solved,
+  // for the limits to shape.
+  std::copy(step_.begin(), step_.end(), solvedStep_.begin());
   bool within = StepWithinLimits(model, 1.0, true);
   for (int pass = 1; pass < kProjectionPasses && !within; ++pass) {
     if (!SolveHolding(damping)) break;
     within = StepWithinLimits(model, 1.0, true);
   }
   if (!within || !StepWithinLimits(model, kAccelerationProbe, false)) {
-    // The step as first solved, for the limits to shape; it solved before
-    // with this damping.
-    Solve(damping);
+    std::fill(held_.begin(), held_.end(), 0);
+    std::copy(solvedStep_.begin(), solvedStep_.end(), step_.begin());
     return true;
   }
   std::copy(step_.begin(), step_.end(), velocity_.begin());
   // The model's second derivative along v, per channel and over sigma:
-  // (2/h) ((f(x + h v) - f(x)) / h - J v), J v from the kept rows.
+  // (2/h) ((f(x + h v) - f(x)) / h - J v), J v from the kept rows; summed
+  // into J^T r'', the right-hand side of the acceleration's solve.
   curveAhead_.resize(curve_.size());
-  model.PrepareTrial(aheadLimited_.data());
-  for (int x = data.first; x <= data.last; ++x) curveAhead_[x] = model.Value(aheadLimited_.data(), x);
-  // The acceleration solves the damped system with right-hand side
-  // -J^T r'', set in place of the gradient for the one solve.
-  std::copy(gradient_.begin(), gradient_.end(), keptGradient_.begin());
-  std::fill(gradient_.begin(), gradient_.end(), 0.0);
+  model.PrepareTrial(ahead_.data());
+  for (int x = data.first; x <= data.last; ++x) curveAhead_[x] = model.Value(ahead_.data(), x);
+  std::fill(bendGradient_.begin(), bendGradient_.end(), 0.0);
   const double h = kAccelerationProbe;
   for (int x = data.first; x <= data.last; ++x) {
     const double* row = jacobian_.data() + static_cast<std::size_t>(x - data.first) * (P + 1);
@@ -228,14 +225,14 @@ bool LevenbergMarquardt::AccelerateStep(FitModel& model, const FitData& data) {
     for (int k = 1; k <= P; ++k) along += row[k] * velocity_[k];
     const double change = (curveAhead_[x] - curveHere_[x]) / (h * data.sigma[x]);
     const double second = (2.0 / h) * (change - along);
-    if (!std::isfinite(second)) {
-      std::copy(keptGradient_.begin(), keptGradient_.end(), gradient_.begin());
-      return true;
-    }
-    for (int k = 1; k <= P; ++k) gradient_[k] += row[k] * second;
+    if (!std::isfinite(second)) return true;
+    for (int k = 1; k <= P; ++k) bendGradient_[k] += row[k] * second;
   }
+  // Solved with the damped matrix in place of the gradient, for the one
+  // solve.
+  gradient_.swap(bendGradient_);
   const bool solved = SolveHolding(damping);
-  std::copy(keptGradient_.begin(), keptGradient_.end(), gradient_.begin());
+  gradient_.swap(bendGradient_);
   bool finite = solved;
   for (int k = 1; k <= P && finite; ++k) finite = std::isfinite(step_[k]);
   if (!finite) {

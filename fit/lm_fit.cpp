@@ -118,6 +118,14 @@ void LevenbergMarquardt::BuildSystem(FitModel& model, const FitData& data, const
   // the system.
   if (!ties_.empty()) jacobianKept_ = false;
   std::copy(normal_.begin(), normal_.end(), normalSaved_.begin());
+  builtAt_.assign(p, p + P + 1);
+  builtScale_.assign(data.scale, data.scale + P + 1);
+}
+
+bool LevenbergMarquardt::SystemBuiltFor(const FitData& data, const double* p) const {
+  const std::size_t size = static_cast<std::size_t>(variables_) + 1;
+  return builtAt_.size() == size && std::equal(p, p + size, builtAt_.begin()) &&
+         std::equal(data.scale, data.scale + size, builtScale_.begin());
 }
 
 void LevenbergMarquardt::TieToMovingLimits(const FitModel& model, const FitData& data, const double* p) {

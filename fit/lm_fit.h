@@ -224,10 +224,13 @@ class LevenbergMarquardt {
   // At a round's end, up to kValleyTrials trials from the run's set with
   // each diagonal damped in proportion to itself and each step corrected
   // for the valley's bend (SettleAround), each shown and Esc read as the
-  // loop's trials are. The set they reach is kept where they lowered
-  // chi-square by more than the round's own trials did, else the round's
-  // end stays. False when the window was closed meanwhile.
-  bool FollowTheValley(RunState& run);
+  // loop's trials are; with `probe`, one trial first, and the others only
+  // where it lowered chi-square by more than a negligible share. The set
+  // they reach is kept where they lowered chi-square by more than the
+  // round's own trials did, else the round's end stays. The system is left
+  // as the last of them built it, for the next round's loop head. False
+  // when the window was closed meanwhile.
+  bool FollowTheValley(RunState& run, bool probe);
   // Counts the entries that trial p leaves converged (convergedCount).
   void CountConvergedEntries(const FitModel& model, const FitData& data, const double* p);
   bool Accepted(const FitSettings& settings) const;
@@ -358,10 +361,10 @@ class LevenbergMarquardt {
   // Returns the reduced chi-square of x (unscaled, as the loop's), not
   // finite where x itself could not be judged. The loop's own state (its
   // damping, its last rejected trial, the share of its last fall, its
-  // system at its accepted set) is left as it was; the tries are no trials
-  // of the round.
+  // system at its accepted set, unless not `restoreSystem`) is left as it
+  // was; the tries are no trials of the round.
   double SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap, bool scaled,
-                      const std::function<bool(const double*)>& stopAfter);
+                      const std::function<bool(const double*)>& stopAfter, bool restoreSystem);
   // The solved step of the valley's trial (step_) from old_, corrected for
   // the bend of the model along it by geodesic acceleration: the model's
   // second derivative along the step v, from its curve at old_ + h v, is
@@ -386,6 +389,12 @@ class LevenbergMarquardt {
   // trades places with the gradient for the acceleration's solve), and the
   // set StepWithinLimits judged, with the limits applied.
   std::vector<double> curveHere_, curveAhead_, solvedStep_, velocity_, bendGradient_, ahead_;
+  // The set and the scales the system was last built for (none at a run's
+  // start, nor after the finished page): a loop head at that set builds no
+  // other (the valley's first system, at the round's end, serves the next
+  // round).
+  std::vector<double> builtAt_, builtScale_;
+  bool SystemBuiltFor(const FitData& data, const double* p) const;
   // The diagonals that scale the damping while `scaledDamping_`.
   std::vector<double> dampingScale_;
   bool scaledDamping_ = false;

@@ -120,6 +120,7 @@ FitOutcome LevenbergMarquardt::Run(FitModel& model, const FitData& data, double*
   bent_ = false;
   lastRejected_.clear();
   limitsJudgedFor_.clear();
+  builtAt_.clear();
   lastFallShare_ = 1.0;
   model.PrepareStart(p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
@@ -186,7 +187,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::LoopHead(RunState& run) {
     }
   }
   if (hooks.acceptedStep) hooks.acceptedStep(p);
-  BuildSystem(model, data, p);
+  if (!SystemBuiltFor(data, p)) BuildSystem(model, data, p);
   std::copy(p, p + P + 1, old_.begin());
   SetBendingTerms(model);
   return Next::Solve;
@@ -295,7 +296,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   return Next::Solve;
 }
 
-bool LevenbergMarquardt::FollowTheValley(RunState& run) {
+bool LevenbergMarquardt::FollowTheValley(RunState& run, bool probe) {
   const FitHooks& hooks = run.hooks;
   double* p = run.p;
   // Each of its trials is shown and the keys read as the loop's are: Esc or
@@ -306,8 +307,13 @@ bool LevenbergMarquardt::FollowTheValley(RunState& run) {
   };
   const double reached = trialReducedChi2;
   std::copy(p, p + variables_ + 1, valleyStart_.begin());
-  const double followed = SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop);
+  double followed = SettleAround(run.model, run.data, p, 0, probe ? 1 : kValleyTrials, true, stop, false);
   if (hooks.windowClosed && hooks.windowClosed()) return false;
+  const double freedom = DegreesOfFreedom(run.data.first, run.data.last, run.data.degreesUsed);
+  if (probe && lastKey != KeyEscape && (reached - followed) * freedom > NegligibleChange(run.data)) {
+    followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - 1, true, stop, false);
+    if (hooks.windowClosed && hooks.windowClosed()) return false;
+  }
   // Kept only where the loop crept: where the steps fell further than the
   // round's own trials did.
   if (std::isfinite(followed) && reached - followed > run.roundStart - reached) {
@@ -358,8 +364,17 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     // found a fall, steps damped in proportion to each diagonal, and
     // corrected for the valley's bend, follow the valley from its end; their
     // set is kept where they lowered chi-square by more than the round's own
-    // trials did, the loop creeping there.
-    if ((slope != SlopeStep::None || convergedCount != variables_) && !FollowTheValley(run)) {
+    // trials did, the loop creeping there. A round whose entries all
+    // converged and whose slopes promise nothing can have crept as well (a
+    // partner whose far tail stands in for the background, a line sampled
+    // as a cusp, 0.1 % to 120 times above the minimum): where it fell by a
+    // little (kCreepingShare), one such step is tried from its end first.
+    const bool converged = slope == SlopeStep::None && convergedCount == variables_;
+    const double freedom = DegreesOfFreedom(run.data.first, run.data.last, run.data.degreesUsed);
+    const double roundFall = run.roundStart - trialReducedChi2;
+    const bool crept = roundFall * freedom > NegligibleChange(run.data) &&
+                       roundFall < kCreepingShare * run.roundStart;
+    if ((!converged || crept) && !FollowTheValley(run, converged)) {
       return run.Ends(FitOutcome::WindowClosed);
     }
   }
@@ -373,6 +388,10 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   const int answer = hooks.finished ? hooks.finished(p) : 2;
   if (answer == 2) return run.Ends(FitOutcome::Finished);
   if (answer == 1) return run.Ends(FitOutcome::FitAgain);
+  // The loop goes on from its accepted set, whose system the valley's
+  // steps left behind and the page may have changed the limits of.
+  BuildSystem(run.model, run.data, old_.data());
+  SetBendingTerms(run.model);
   return Next::StopTest;
 }
 

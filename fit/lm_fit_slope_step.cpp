@@ -69,7 +69,7 @@ bool LevenbergMarquardt::WidenCollapsedLine(FitModel& model, const FitData& data
     // the wrong channel, ending 50 times above the minimum a channel-wide
     // start reaches). They are fitted to it first, its width held, so that
     // the iteration's steps do not narrow it again before they have.
-    if (std::isfinite(SettleAround(model, data, settled_.data(), k, kSettlingTrials, false, {})) &&
+    if (std::isfinite(SettleAround(model, data, settled_.data(), k, kSettlingTrials, false, {}, true)) &&
         TakeIfLower(model, data, p, settled_.data(), 0.0)) {
       return true;
     }
@@ -98,7 +98,8 @@ void LevenbergMarquardt::KeepOtherLinesWidths(const FitModel& model, const FitDa
 }
 
 double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap,
-                                        bool scaled, const std::function<bool(const double*)>& stopAfter) {
+                                        bool scaled, const std::function<bool(const double*)>& stopAfter,
+                                        bool restoreSystem) {
   const int P = variables_;
   double value = Evaluate(model, data, x).unscaledReducedChiSquare;
   if (!std::isfinite(value)) return value;
@@ -172,9 +173,9 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   damping = keptDamping;
   lastFallShare_ = keptFall;
   std::swap(lastRejected_, keptRejected_);
-  BuildSystem(model, data, keptOld_.data());
+  if (restoreSystem) BuildSystem(model, data, keptOld_.data());
   std::copy(keptOld_.begin(), keptOld_.end(), old_.begin());
-  SetBendingTerms(model);
+  if (restoreSystem) SetBendingTerms(model);
   return value;
 }
 

@@ -102,6 +102,13 @@ inline constexpr int kSettlingTrials = 20;
 // follow a narrow valley from a round's end (FollowTheValley), as many as a
 // round of the iteration's own.
 inline constexpr int kValleyTrials = 199;
+// A round that came to rest with every entry converged and no slope step,
+// yet lowered chi-square by more than a negligible share and by less than
+// this share of where it started, may have crept a little way along such a
+// valley (a round from far off falls by more, one at a minimum by nothing):
+// one of those steps is tried from its end, and the valley followed where
+// it falls.
+inline constexpr double kCreepingShare = 1e-2;
 // Each of those steps is corrected for the valley's bend (geodesic
 // acceleration): the model's second derivative along the step is taken from
 // its curve kAccelerationProbe of the step out, and the step is solved again

@@ -354,8 +354,9 @@ class LevenbergMarquardt {
   // With `scaled`, each diagonal is damped by the damping times the largest
   // that diagonal has had in these trials (dampingScale_), as bounded
   // Levenberg-Marquardt codes scale it, in place of the loop's lambda added
-  // in each entry's own units, and each step is corrected for the bend of
-  // the valley it follows (AccelerateStep). `stopAfter`, where given, is
+  // in each entry's own units, each step is corrected for the bend of the
+  // valley it follows (AccelerateStep), and the entries at which chi-square
+  // has a kink are held (HoldKinkedEntries). `stopAfter`, where given, is
   // asked after every trial with its set and ends the trials when it answers
   // true.
   // Returns the reduced chi-square of x (unscaled, as the loop's), not
@@ -365,6 +366,14 @@ class LevenbergMarquardt {
   // was; the tries are no trials of the round.
   double SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap, bool scaled,
                       const std::function<bool(const double*)>& stopAfter, bool restoreSystem);
+  // Holds (in settlingScale_) each free entry at which the model's slope
+  // (the gradient of the system just built at x, whose reduced chi-square
+  // is `value`) and the central slope of chi-square itself point opposite
+  // ways by more than a negligible fall: chi-square has a kink there (a
+  // Doniach-Sunjic line scaled to its largest channel, which changes with
+  // its position), and a step the model solves along it climbs. True where
+  // one was held.
+  bool HoldKinkedEntries(FitModel& model, const FitData& data, const double* x, double value);
   // The solved step of the valley's trial (step_) from old_, corrected for
   // the bend of the model along it by geodesic acceleration: the model's
   // second derivative along the step v, from its curve at old_ + h v, is

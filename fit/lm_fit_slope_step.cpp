@@ -121,8 +121,13 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   bent_ = false;
   int trials = 0;
   bool taken = true;
+  bool kinksJudged = !scaled;
   while (taken && trials < trialCap) {
     BuildSystem(model, held, x);
+    if (!kinksJudged) {
+      kinksJudged = true;
+      if (HoldKinkedEntries(model, data, x, value)) BuildSystem(model, held, x);
+    }
     for (int j = 1; scaled && j <= P; ++j) {
       dampingScale_[j] = std::max(dampingScale_[j], normalSaved_[PackedIndex(j, j)]);
     }
@@ -177,6 +182,31 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   std::copy(keptOld_.begin(), keptOld_.end(), old_.begin());
   if (restoreSystem) SetBendingTerms(model);
   return value;
+}
+
+bool LevenbergMarquardt::HoldKinkedEntries(FitModel& model, const FitData& data, const double* x,
+                                           double value) {
+  const int P = variables_;
+  // The central slopes are judged from x's own chi-square.
+  const double keptAccepted = acceptedReducedChi2;
+  acceptedReducedChi2 = value;
+  CentralGradient(model, data, x);
+  acceptedReducedChi2 = keptAccepted;
+  const double negligible = NegligibleChange(data);
+  bool any = false;
+  for (int k = 1; k <= P; ++k) {
+    // An entry the system gives no slope (tied to a moving limit, or with
+    // no derivative in the region) is left as the system has it.
+    if (settlingScale_[k] == 0.0 || model.Linked(k) || gradient_[k] == 0.0) continue;
+    const double g = gradient_[k], c = slopes_[k];
+    const double diagonal = normalSaved_[PackedIndex(k, k)];
+    // The fall a step along k alone expects from the difference of the two
+    // slopes, g - c, by the linearised model: (g - c)^2 / N_kk.
+    if ((g > 0.0) == (c > 0.0) || !(diagonal > 0.0) || !((g - c) * (g - c) / diagonal > negligible)) continue;
+    settlingScale_[k] = 0.0;
+    any = true;
+  }
+  return any;
 }
 
 bool LevenbergMarquardt::StepWithinLimits(FitModel& model, double share, bool hold) {

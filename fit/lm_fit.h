@@ -316,8 +316,9 @@ class LevenbergMarquardt {
   // A change of chi-square too small to count: 1e-9 of the accepted set's
   // chi-square, or of the channel count when that is larger.
   double NegligibleChange(const FitData& data) const;
-  // Whether the trial lowers chi-square by more than `negligible`.
-  bool ChiSquareFalls(const FitData& data, double negligible) const;
+  // Whether chi-square falls from reduced chi-square `from` to `to` by more
+  // than a negligible change.
+  bool ChiSquareFalls(const FitData& data, double from, double to) const;
   // Whether the step BoundedStep shortens at the first limit it meets takes
   // the entries that meet it (hits_) onto it rather than just inside it:
   // near a minimum, unless one of them is a height.
@@ -399,9 +400,8 @@ class LevenbergMarquardt {
   // set StepWithinLimits judged, with the limits applied.
   std::vector<double> curveHere_, curveAhead_, solvedStep_, velocity_, bendGradient_, ahead_;
   // The set and the scales the system was last built for (none at a run's
-  // start, nor after the finished page): a loop head at that set builds no
-  // other (the valley's first system, at the round's end, serves the next
-  // round).
+  // start): a loop head at that set builds no other (the valley's first
+  // system, at the round's end, serves the next round).
   std::vector<double> builtAt_, builtScale_;
   bool SystemBuiltFor(const FitData& data, const double* p) const;
   // The diagonals that scale the damping while `scaledDamping_`.
@@ -424,13 +424,14 @@ class LevenbergMarquardt {
   // That step with its line search from p; true when chi-square fell.
   bool SearchAlong(FitModel& model, const FitData& data, double* p, const std::vector<double>& g,
                    const GradientStep& step);
-  // Half the slope of chi-square at the accepted set p by central
-  // differences (one-sided at a limit), into slopes_.
-  void CentralGradient(FitModel& model, const FitData& data, const double* p);
+  // Half the slope of chi-square at p, whose reduced chi-square is
+  // `reducedChi2`, by central differences (one-sided at a limit), into
+  // slopes_.
+  void CentralGradient(FitModel& model, const FitData& data, const double* p, double reducedChi2);
   std::vector<double> slopes_;
-  // Chi-square (not reduced) with entry k of the accepted set p set to
-  // `value` and the limits applied, and how far the limits let the entry
-  // move; where they took the move back whole, p's own, not judged again.
+  // Chi-square (not reduced) with entry k of p set to `value` and the
+  // limits applied, and how far the limits let the entry move; where they
+  // took the move back whole, a move of 0 and nothing judged.
   std::pair<double, double> ChiSquareWith(FitModel& model, const FitData& data, const double* p, int k,
                                           double value);
   // Whether every free entry on a limit at the accepted set p is held there

@@ -42,9 +42,9 @@ double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
   return kNegligibleShare * std::max(acceptedReducedChi2 * freedom, channels);
 }
 
-bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double negligible) const {
+bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double from, double to) const {
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
-  return (acceptedReducedChi2 - trialReducedChi2) * freedom > negligible;
+  return (from - to) * freedom > NegligibleChange(data);
 }
 
 bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {
@@ -255,7 +255,7 @@ void LevenbergMarquardt::CountConvergedEntries(const FitModel& model, const FitD
   // size; it has converged when what it moved and what it has left could
   // change chi-square by a negligible share.
   const double negligible = NegligibleChange(data);
-  const bool falling = ChiSquareFalls(data, negligible);
+  const bool falling = ChiSquareFalls(data, acceptedReducedChi2, trialReducedChi2);
   // A trial in which no free entry moved tells nothing of rest: only the
   // entries whose solved step is small have converged.
   bool moved = false;
@@ -309,8 +309,7 @@ bool LevenbergMarquardt::FollowTheValley(RunState& run, bool probe) {
   std::copy(p, p + variables_ + 1, valleyStart_.begin());
   double followed = SettleAround(run.model, run.data, p, 0, probe ? 1 : kValleyTrials, true, stop, false);
   if (hooks.windowClosed && hooks.windowClosed()) return false;
-  const double freedom = DegreesOfFreedom(run.data.first, run.data.last, run.data.degreesUsed);
-  if (probe && lastKey != KeyEscape && (reached - followed) * freedom > NegligibleChange(run.data)) {
+  if (probe && lastKey != KeyEscape && ChiSquareFalls(run.data, reached, followed)) {
     followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - 1, true, stop, false);
     if (hooks.windowClosed && hooks.windowClosed()) return false;
   }
@@ -370,10 +369,8 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     // as a cusp, 0.1 % to 120 times above the minimum): where it fell by a
     // little (kCreepingShare), one such step is tried from its end first.
     const bool converged = slope == SlopeStep::None && convergedCount == variables_;
-    const double freedom = DegreesOfFreedom(run.data.first, run.data.last, run.data.degreesUsed);
-    const double roundFall = run.roundStart - trialReducedChi2;
-    const bool crept = roundFall * freedom > NegligibleChange(run.data) &&
-                       roundFall < kCreepingShare * run.roundStart;
+    const bool crept = ChiSquareFalls(run.data, run.roundStart, trialReducedChi2) &&
+                       run.roundStart - trialReducedChi2 < kCreepingShare * run.roundStart;
     if ((!converged || crept) && !FollowTheValley(run, converged)) {
       return run.Ends(FitOutcome::WindowClosed);
     }

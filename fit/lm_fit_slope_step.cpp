@@ -187,11 +187,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
 bool LevenbergMarquardt::HoldKinkedEntries(FitModel& model, const FitData& data, const double* x,
                                            double value) {
   const int P = variables_;
-  // The central slopes are judged from x's own chi-square.
-  const double keptAccepted = acceptedReducedChi2;
-  acceptedReducedChi2 = value;
-  CentralGradient(model, data, x);
-  acceptedReducedChi2 = keptAccepted;
+  CentralGradient(model, data, x, value);
   const double negligible = NegligibleChange(data);
   bool any = false;
   for (int k = 1; k <= P; ++k) {
@@ -329,7 +325,7 @@ LevenbergMarquardt::SlopeStep LevenbergMarquardt::StepAlongTheSlopes(FitModel& m
   const double reached = taken ? trialReducedChi2 : acceptedReducedChi2;
   if (taken) std::copy(p, p + P + 1, found_.begin());
   std::copy(old_.begin(), old_.end(), p);
-  CentralGradient(model, data, p);
+  CentralGradient(model, data, p, acceptedReducedChi2);
   const GradientStep central = ScaledGradientStep(model, data, p, slopes_);
   if (central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central) && trialReducedChi2 < reached) {
     return SlopeStep::OnCentralSlopes;
@@ -374,13 +370,14 @@ std::pair<double, double> LevenbergMarquardt::ChiSquareWith(FitModel& model, con
   candidate_[k] = value;
   model.ApplyLimits(candidate_.data());
   const double moved = candidate_[k] - p[k];
-  if (moved == 0.0) return {acceptedReducedChi2 * freedom, 0.0};
+  if (moved == 0.0) return {0.0, 0.0};
   return {Evaluate(model, data, candidate_.data()).unscaledReducedChiSquare * freedom, moved};
 }
 
-void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, const double* p) {
+void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, const double* p,
+                                         double reducedChi2) {
   const int P = variables_;
-  const double here = acceptedReducedChi2 * DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  const double here = reducedChi2 * DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   for (int k = 1; k <= P; ++k) {
     slopes_[k] = 0.0;
     if (data.scale[k] == 0.0 || model.Linked(k)) continue;

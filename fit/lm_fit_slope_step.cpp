@@ -143,9 +143,13 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
         damping = std::max(damping * kDampingRise, kLeastRisenDamping);
         continue;
       }
-      // A step the valley bends away from too sharply is rejected untried.
+      // A step the valley bends away from too sharply is rejected untried,
+      // and damped harder: like a solve that fails, its step is no trial, so
+      // that a single step tried from a round's end is tried at a damping
+      // the bend allows (a coarse doublet's narrow line, whose height and
+      // width trade along a bent valley, ended 8e-4 of chi-square above the
+      // minimum with its area 1.3 % off where the first step was rejected).
       if (scaled && !AccelerateStep(model, data)) {
-        ++trials;
         damping *= kDampingRise;
         continue;
       }

@@ -113,8 +113,9 @@ inline constexpr double kCreepingShare = 1e-2;
 // acceleration): the model's second derivative along the step is taken from
 // its curve kAccelerationProbe of the step out, and the step is solved again
 // for it. A correction longer than kAccelerationShare of the step, measured
-// in the damping's scale, rejects the trial as one that does not fall would
-// be: the valley bends too sharply for a step that long.
+// in the damping's scale, rejects the step untried and damps the next one
+// harder, as a trial that does not fall is: the valley bends too sharply
+// for a step that long. The untried step is no trial of the valley's.
 inline constexpr double kAccelerationProbe = 0.1;
 inline constexpr double kAccelerationShare = 0.75;
 

@@ -319,6 +319,10 @@ class LevenbergMarquardt {
   // Whether chi-square falls from reduced chi-square `from` to `to` by more
   // than a negligible change.
   bool ChiSquareFalls(const FitData& data, double from, double to) const;
+  // Whether a change of chi-square (not reduced) counts: it is more than
+  // kPromisedShare of the accepted set's chi-square (or of the channel
+  // count, when that is larger), as a fall the slope step promises must be.
+  bool ChangeCounts(const FitData& data, double change) const;
   // Whether the step BoundedStep shortens at the first limit it meets takes
   // the entries that meet it (hits_) onto it rather than just inside it:
   // near a minimum, unless one of them is a height.
@@ -375,6 +379,13 @@ class LevenbergMarquardt {
   // its position), and a step the model solves along it climbs. True where
   // one was held.
   bool HoldKinkedEntries(FitModel& model, const FitData& data, const double* x, double value);
+  // Whether the model's slope and chi-square's central slope point opposite
+  // ways at the free entry k by more than a `negligible` fall (gradient_
+  // and slopes_ taken at one set).
+  bool Kinked(const FitModel& model, int k, double negligible) const;
+  // Whether chi-square has a kink at any free entry of the accepted set p,
+  // whose system was last built (its central slopes taken into slopes_).
+  bool AnyKinkedEntry(FitModel& model, const FitData& data, const double* p);
   // The solved step of the valley's trial (step_) from old_, corrected for
   // the bend of the model along it by geodesic acceleration: the model's
   // second derivative along the step v, from its curve at old_ + h v, is

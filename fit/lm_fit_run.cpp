@@ -47,6 +47,12 @@ bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double from, double
   return (from - to) * freedom > NegligibleChange(data);
 }
 
+bool LevenbergMarquardt::ChangeCounts(const FitData& data, double change) const {
+  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+  const double channels = data.last - data.first + 1;
+  return change > kPromisedShare * std::max(acceptedReducedChi2 * freedom, channels);
+}
+
 bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {
   if (model.Linked(k) || step_[k] == 0.0) return false;
   const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
@@ -98,8 +104,14 @@ struct LevenbergMarquardt::RunState {
   // or failed solves with entries held: no step can improve the fit any
   // more, and no further round is started.
   bool stalled = false;
-  // The reduced chi-square the present round started from.
+  // The reduced chi-square the present round started from, the accepted
+  // steps before it, and whether its first trial (once judged) was misled:
+  // the model linearised at the accepted set promised a fall that counts
+  // (ChangeCounts), and chi-square rose by one instead.
   double roundStart = 0.0;
+  int acceptedBefore = 0;
+  bool firstTrialJudged = false;
+  bool firstTrialMisled = false;
   FitOutcome outcome = FitOutcome::Finished;
 
   Next Ends(FitOutcome how) {
@@ -232,6 +244,12 @@ LevenbergMarquardt::Next LevenbergMarquardt::SolveTrial(RunState& run) {
   if (lastFallShare_ < kRefitNearTheMinimum) RefitLinearEntries(model, data, p);
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   CountConvergedEntries(model, data, p);
+  if (!run.firstTrialJudged) {
+    const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
+    run.firstTrialJudged = true;
+    run.firstTrialMisled = ChangeCounts(data, PredictedFall(p)) &&
+                           ChangeCounts(data, (trialReducedChi2 - acceptedReducedChi2) * freedom);
+  }
   iteration += 1;
   lastKey = hooks.afterTrial ? hooks.afterTrial(p, iteration) : 0;
   if (hooks.windowClosed && hooks.windowClosed()) return run.Ends(FitOutcome::WindowClosed);
@@ -309,7 +327,8 @@ bool LevenbergMarquardt::FollowTheValley(RunState& run, bool probe) {
   std::copy(p, p + variables_ + 1, valleyStart_.begin());
   double followed = SettleAround(run.model, run.data, p, 0, probe ? 1 : kValleyTrials, true, stop, false);
   if (hooks.windowClosed && hooks.windowClosed()) return false;
-  if (probe && lastKey != KeyEscape && ChiSquareFalls(run.data, reached, followed)) {
+  const double freedom = DegreesOfFreedom(run.data.first, run.data.last, run.data.degreesUsed);
+  if (probe && lastKey != KeyEscape && ChangeCounts(run.data, (reached - followed) * freedom)) {
     followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - 1, true, stop, false);
     if (hooks.windowClosed && hooks.windowClosed()) return false;
   }
@@ -371,7 +390,20 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     const bool converged = slope == SlopeStep::None && convergedCount == variables_;
     const bool crept = ChiSquareFalls(run.data, run.roundStart, trialReducedChi2) &&
                        run.roundStart - trialReducedChi2 < kCreepingShare * run.roundStart;
-    if ((!converged || crept) && !FollowTheValley(run, converged)) {
+    // A round at rest that took no step, whose first, least damped trial
+    // rose by a share that counts where the model promised a fall that
+    // counts, may have been misled by the model's derivatives: where
+    // chi-square has a kink at an entry (a Doniach-Sunjic line sampled as a
+    // spike, its position a hair off a channel), they point the other way
+    // than chi-square's own slope, and every solved step climbs, down to a
+    // damping past all reason (Doniach-Sunjic fits with the fitted
+    // background ended 4e-5 and 3e-4 of chi-square above the minimum, a
+    // line's area 1 % and 8 % off the solver's). Where the central slopes
+    // show such a kink, one valley step, the kinked entries held, is tried
+    // from its end.
+    const bool misled = converged && acceptedSteps == run.acceptedBefore && run.firstTrialMisled &&
+                        AnyKinkedEntry(run.model, run.data, p);
+    if ((!converged || crept || misled) && !FollowTheValley(run, converged)) {
       return run.Ends(FitOutcome::WindowClosed);
     }
   }
@@ -380,6 +412,8 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
   if (round < run.settings.fitRounds && lastKey != KeyEscape && !run.stalled) {
     iteration = 2;
     run.roundStart = trialReducedChi2;
+    run.acceptedBefore = acceptedSteps;
+    run.firstTrialJudged = false;
     return Next::LoopHead;
   }
   const int answer = hooks.finished ? hooks.finished(p) : 2;

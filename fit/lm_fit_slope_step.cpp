@@ -195,18 +195,31 @@ bool LevenbergMarquardt::HoldKinkedEntries(FitModel& model, const FitData& data,
   const double negligible = NegligibleChange(data);
   bool any = false;
   for (int k = 1; k <= P; ++k) {
-    // An entry the system gives no slope (tied to a moving limit, or with
-    // no derivative in the region) is left as the system has it.
-    if (settlingScale_[k] == 0.0 || model.Linked(k) || gradient_[k] == 0.0) continue;
-    const double g = gradient_[k], c = slopes_[k];
-    const double diagonal = normalSaved_[PackedIndex(k, k)];
-    // The fall a step along k alone expects from the difference of the two
-    // slopes, g - c, by the linearised model: (g - c)^2 / N_kk.
-    if ((g > 0.0) == (c > 0.0) || !(diagonal > 0.0) || !((g - c) * (g - c) / diagonal > negligible)) continue;
+    if (settlingScale_[k] == 0.0 || !Kinked(model, k, negligible)) continue;
     settlingScale_[k] = 0.0;
     any = true;
   }
   return any;
+}
+
+bool LevenbergMarquardt::AnyKinkedEntry(FitModel& model, const FitData& data, const double* p) {
+  CentralGradient(model, data, p, acceptedReducedChi2);
+  const double negligible = NegligibleChange(data);
+  for (int k = 1; k <= variables_; ++k) {
+    if (data.scale[k] != 0.0 && Kinked(model, k, negligible)) return true;
+  }
+  return false;
+}
+
+bool LevenbergMarquardt::Kinked(const FitModel& model, int k, double negligible) const {
+  // An entry the system gives no slope (tied to a moving limit, or with no
+  // derivative in the region) is left as the system has it.
+  if (model.Linked(k) || gradient_[k] == 0.0) return false;
+  const double g = gradient_[k], c = slopes_[k];
+  const double diagonal = normalSaved_[PackedIndex(k, k)];
+  // The fall a step along k alone expects from the difference of the two
+  // slopes, g - c, by the linearised model: (g - c)^2 / N_kk.
+  return (g > 0.0) != (c > 0.0) && diagonal > 0.0 && (g - c) * (g - c) / diagonal > negligible;
 }
 
 bool LevenbergMarquardt::StepWithinLimits(FitModel& model, double share, bool hold) {
@@ -419,17 +432,13 @@ LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const Fi
   }
   if (!(step.slope < 0.0)) return step;
   step.curvature = CurvatureProduct(reflected_.data(), reflected_.data());
-  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
-  const double chiSquare = acceptedReducedChi2 * freedom;
   // chi2(x + t d) = chi2(x) + 2 t g.d + t^2 d.N.d, the curvature taken with
   // the bending terms last set (d.(N + C).d, CurvatureProduct), which can
-  // only lower it: the fall the model expects at its best t, counted against
-  // chi-square (or the channel count where chi-square is smaller, a fit all
-  // but exact), as the iteration judges a negligible change.
+  // only lower it: the fall the model expects at its best t, where it
+  // counts (ChangeCounts).
   const double expected =
       step.curvature > 0.0 ? step.slope * step.slope / step.curvature : -2.0 * step.slope;
-  const double channels = data.last - data.first + 1;
-  if (expected > kPromisedShare * std::max(chiSquare, channels)) step.fall = expected;
+  if (ChangeCounts(data, expected)) step.fall = expected;
   return step;
 }
 

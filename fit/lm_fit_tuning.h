@@ -78,7 +78,10 @@ inline constexpr double kRejectedShare = 0.25;
 // (every entry converged, stalled, or out of trials, and not ended by Esc)
 // tries that step once before it ends, and a damping of kGradientDamping or
 // more tries it once per accepted set. A round ended by the iteration limit
-// does not.
+// does not. A change of chi-square by more than this share counts elsewhere
+// too (ChangeCounts): a valley step tried from a round at rest is followed
+// on only where it fell by that much, and a round's first trial was misled
+// where the model promised such a fall and chi-square rose by as much.
 inline constexpr double kPromisedShare = 1e-6;
 inline constexpr double kGradientDamping = 1e10;
 // Its line search: a step is taken when chi-square falls by this share of
@@ -107,7 +110,7 @@ inline constexpr int kValleyTrials = 199;
 // this share of where it started, may have crept a little way along such a
 // valley (a round from far off falls by more, one at a minimum by nothing):
 // one of those steps is tried from its end, and the valley followed where
-// it falls.
+// it falls by a share that counts (kPromisedShare).
 inline constexpr double kCreepingShare = 1e-2;
 // Each of those steps is corrected for the valley's bend (geodesic
 // acceleration): the model's second derivative along the step is taken from

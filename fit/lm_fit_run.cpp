@@ -397,10 +397,10 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     // spike, its position a hair off a channel), they point the other way
     // than chi-square's own slope, and every solved step climbs, down to a
     // damping past all reason (Doniach-Sunjic fits with the fitted
-    // background ended 4e-5 and 3e-4 of chi-square above the minimum, a
-    // line's area 1 % and 8 % off the solver's). Where the central slopes
-    // show such a kink, one valley step, the kinked entries held, is tried
-    // from its end.
+    // background ended 4e-3 of chi-square above the minimum, or 4e-5 and
+    // 3e-4 above with a line's area 1 % and 8 % off the solver's). Where the
+    // central slopes show such a kink, one valley step, the kinked entries
+    // held, is tried from its end.
     const bool misled = converged && acceptedSteps == run.acceptedBefore && run.firstTrialMisled &&
                         AnyKinkedEntry(run.model, run.data, p);
     if ((!converged || crept || misled) && !FollowTheValley(run, converged)) {

@@ -213,7 +213,8 @@ bool LevenbergMarquardt::AnyKinkedEntry(FitModel& model, const FitData& data, co
 
 bool LevenbergMarquardt::Kinked(const FitModel& model, int k, double negligible) const {
   // An entry the system gives no slope (tied to a moving limit, or with no
-  // derivative in the region) is left as the system has it.
+  // derivative in the region) has no kink to judge: it is left as the
+  // system has it.
   if (model.Linked(k) || gradient_[k] == 0.0) return false;
   const double g = gradient_[k], c = slopes_[k];
   const double diagonal = normalSaved_[PackedIndex(k, k)];

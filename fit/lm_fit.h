@@ -225,7 +225,7 @@ class LevenbergMarquardt {
   // each diagonal damped in proportion to itself and each step corrected
   // for the valley's bend (SettleAround), each shown and Esc read as the
   // loop's trials are; with `probe`, one trial first, and the others only
-  // where it lowered chi-square by more than a negligible share. The set
+  // where it lowered chi-square by a share that counts. The set
   // they reach is kept where they lowered chi-square by more than the
   // round's own trials did, else the round's end stays. The system is left
   // as the last of them built it, for the next round's loop head. False
@@ -323,6 +323,9 @@ class LevenbergMarquardt {
   // kPromisedShare of the accepted set's chi-square (or of the channel
   // count, when that is larger), as a fall the slope step promises must be.
   bool ChangeCounts(const FitData& data, double change) const;
+  // Whether chi-square falls from reduced chi-square `from` to `to` by a
+  // change that counts.
+  bool ChiSquareFallCounts(const FitData& data, double from, double to) const;
   // Whether the step BoundedStep shortens at the first limit it meets takes
   // the entries that meet it (hits_) onto it rather than just inside it:
   // near a minimum, unless one of them is a height.

@@ -53,6 +53,10 @@ bool LevenbergMarquardt::ChangeCounts(const FitData& data, double change) const 
   return change > kPromisedShare * std::max(acceptedReducedChi2 * freedom, channels);
 }
 
+bool LevenbergMarquardt::ChiSquareFallCounts(const FitData& data, double from, double to) const {
+  return ChangeCounts(data, (from - to) * DegreesOfFreedom(data.first, data.last, data.degreesUsed));
+}
+
 bool LevenbergMarquardt::Pressed(const FitModel& model, int k) const {
   if (model.Linked(k) || step_[k] == 0.0) return false;
   const double room = model.RoomToLimit(old_.data(), k, step_[k] > 0.0);
@@ -245,10 +249,10 @@ LevenbergMarquardt::Next LevenbergMarquardt::SolveTrial(RunState& run) {
   trialReducedChi2 = Evaluate(model, data, p).unscaledReducedChiSquare;
   CountConvergedEntries(model, data, p);
   if (!run.firstTrialJudged) {
-    const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
     run.firstTrialJudged = true;
+    // A rise that counts: a fall that counts from the trial to the accepted set.
     run.firstTrialMisled = ChangeCounts(data, PredictedFall(p)) &&
-                           ChangeCounts(data, (trialReducedChi2 - acceptedReducedChi2) * freedom);
+                           ChiSquareFallCounts(data, trialReducedChi2, acceptedReducedChi2);
   }
   iteration += 1;
   lastKey = hooks.afterTrial ? hooks.afterTrial(p, iteration) : 0;
@@ -327,8 +331,7 @@ bool LevenbergMarquardt::FollowTheValley(RunState& run, bool probe) {
   std::copy(p, p + variables_ + 1, valleyStart_.begin());
   double followed = SettleAround(run.model, run.data, p, 0, probe ? 1 : kValleyTrials, true, stop, false);
   if (hooks.windowClosed && hooks.windowClosed()) return false;
-  const double freedom = DegreesOfFreedom(run.data.first, run.data.last, run.data.degreesUsed);
-  if (probe && lastKey != KeyEscape && ChangeCounts(run.data, (reached - followed) * freedom)) {
+  if (probe && lastKey != KeyEscape && ChiSquareFallCounts(run.data, reached, followed)) {
     followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - 1, true, stop, false);
     if (hooks.windowClosed && hooks.windowClosed()) return false;
   }

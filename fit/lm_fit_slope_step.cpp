@@ -420,14 +420,22 @@ LevenbergMarquardt::GradientStep LevenbergMarquardt::ScaledGradientStep(const Fi
                                                                          const std::vector<double>& g) {
   const int P = variables_;
   // The scaled gradient, each entry's over its diagonal, without the
-  // entries a limit holds against it.
+  // entries a limit holds against it, and projected onto the limits.
   GradientStep step;
   for (int k = 1; k <= P; ++k) {
     reflected_[k] = 0.0;
     const double diagonal = normalSaved_[PackedIndex(k, k)];
     if (data.scale[k] == 0.0 || model.Linked(k) || g[k] == 0.0 || !(diagonal > 0.0)) continue;
-    const double d = -g[k] / diagonal;
-    if (OnItsLimit(model.RoomToLimit(x, k, d > 0.0))) continue;
+    double d = -g[k] / diagonal;
+    const double room = model.RoomToLimit(x, k, d > 0.0);
+    if (OnItsLimit(room)) continue;
+    // An entry the scaled step would carry past its limit moves to it: the
+    // first stretch of the path the limits project the step onto. Left
+    // whole, an entry whose diagonal is all but 0 (an asymmetry ratio whose
+    // asymmetry is 0, a hair off its limit; a Lorentz width far below a
+    // channel) takes a step of millions of its room, whose curvature alone
+    // makes the fall every other entry promises look negligible.
+    if (std::fabs(d) > room) d = d > 0.0 ? room : -room;
     reflected_[k] = d;
     step.slope += g[k] * d;
   }

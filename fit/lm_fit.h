@@ -224,8 +224,9 @@ class LevenbergMarquardt {
   // At a round's end, up to kValleyTrials trials from the run's set with
   // each diagonal damped in proportion to itself and each step corrected
   // for the valley's bend (SettleAround), each shown and Esc read as the
-  // loop's trials are; with `probe`, one trial first, and the others only
-  // where it lowered chi-square by a share that counts. The set
+  // loop's trials are; with `probe`, one step first (its trials damped
+  // harder until one falls, or the damping passes all reason), and the
+  // others only where it lowered chi-square by a share that counts. The set
   // they reach is kept where they lowered chi-square by more than the
   // round's own trials did, else the round's end stays. The system is left
   // as the last of them built it, for the next round's loop head. False
@@ -372,8 +373,10 @@ class LevenbergMarquardt {
   // damping, its last rejected trial, the share of its last fall, its
   // system at its accepted set, unless not `restoreSystem`) is left as it
   // was; the tries are no trials of the round.
+  // With a `stepCap`, the trials end after that many steps taken.
   double SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap, bool scaled,
-                      const std::function<bool(const double*)>& stopAfter, bool restoreSystem);
+                      const std::function<bool(const double*)>& stopAfter, bool restoreSystem,
+                      int stepCap = std::numeric_limits<int>::max());
   // Holds (in settlingScale_) each free entry at which the model's slope
   // (the gradient of the system just built at x, whose reduced chi-square
   // is `value`) and the central slope of chi-square itself point opposite

@@ -323,16 +323,24 @@ bool LevenbergMarquardt::FollowTheValley(RunState& run, bool probe) {
   double* p = run.p;
   // Each of its trials is shown and the keys read as the loop's are: Esc or
   // a closed window stops it at the last set it took.
+  int trials = 0;
   auto stop = [&](const double* trial) {
+    ++trials;
     if (hooks.afterTrial) lastKey = hooks.afterTrial(trial, iteration);
     return lastKey == KeyEscape || (hooks.windowClosed && hooks.windowClosed());
   };
   const double reached = trialReducedChi2;
   std::copy(p, p + variables_ + 1, valleyStart_.begin());
-  double followed = SettleAround(run.model, run.data, p, 0, probe ? 1 : kValleyTrials, true, stop, false);
+  // The probe's one step is tried at dampings rising until it falls: a
+  // single trial at the least damping overshoots where the valley bends (a
+  // Doniach-Sunjic fit with the fitted background, its spike's kinked
+  // position held, ended 1e-5 of chi-square above the minimum with a
+  // line's area 1.2 % off).
+  double followed = probe ? SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop, false, 1)
+                          : SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop, false);
   if (hooks.windowClosed && hooks.windowClosed()) return false;
   if (probe && lastKey != KeyEscape && ChiSquareFallCounts(run.data, reached, followed)) {
-    followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - 1, true, stop, false);
+    followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - trials, true, stop, false);
     if (hooks.windowClosed && hooks.windowClosed()) return false;
   }
   // Kept only where the loop crept: where the steps fell further than the

@@ -99,7 +99,7 @@ void LevenbergMarquardt::KeepOtherLinesWidths(const FitModel& model, const FitDa
 
 double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap,
                                         bool scaled, const std::function<bool(const double*)>& stopAfter,
-                                        bool restoreSystem) {
+                                        bool restoreSystem, int stepCap) {
   const int P = variables_;
   double value = Evaluate(model, data, x).unscaledReducedChiSquare;
   if (!std::isfinite(value)) return value;
@@ -119,10 +119,10 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
   damping = kStartingDamping;
   lastFallShare_ = 1.0;
   bent_ = false;
-  int trials = 0;
+  int trials = 0, steps = 0;
   bool taken = true;
   bool kinksJudged = !scaled;
-  while (taken && trials < trialCap) {
+  while (taken && trials < trialCap && steps < stepCap) {
     BuildSystem(model, held, x);
     if (!kinksJudged) {
       kinksJudged = true;
@@ -167,6 +167,7 @@ double LevenbergMarquardt::SettleAround(FitModel& model, const FitData& data, do
         if (scaled) curveHere_.assign(curve_.begin(), curve_.end());
         lastRejected_.clear();
         taken = true;
+        ++steps;
       } else {
         damping *= kDampingRise;
         lastRejected_.assign(settlingTrial_.begin(), settlingTrial_.end());

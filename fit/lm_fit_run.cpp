@@ -5,6 +5,7 @@
 // their limits at the end of a round.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/model_codes.h"
 #include "fit/lm_fit.h"
@@ -336,8 +337,8 @@ bool LevenbergMarquardt::FollowTheValley(RunState& run, bool probe) {
   // Doniach-Sunjic fit with the fitted background, its spike's kinked
   // position held, ended 1e-5 of chi-square above the minimum with a
   // line's area 1.2 % off).
-  double followed = probe ? SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop, false, 1)
-                          : SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop, false);
+  const int steps = probe ? 1 : std::numeric_limits<int>::max();
+  double followed = SettleAround(run.model, run.data, p, 0, kValleyTrials, true, stop, false, steps);
   if (hooks.windowClosed && hooks.windowClosed()) return false;
   if (probe && lastKey != KeyEscape && ChiSquareFallCounts(run.data, reached, followed)) {
     followed = SettleAround(run.model, run.data, p, 0, kValleyTrials - trials, true, stop, false);

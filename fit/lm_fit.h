@@ -314,15 +314,19 @@ class LevenbergMarquardt {
                               double negligible) const;
   // Whether the solved step takes entry k to or past its limit.
   bool Pressed(const FitModel& model, int k) const;
-  // A change of chi-square too small to count: 1e-9 of the accepted set's
-  // chi-square, or of the channel count when that is larger.
+  // What a change of chi-square is measured against: the accepted set's
+  // chi-square (not reduced), or the channel count when that is larger (a
+  // fit all but exact).
+  double ChiSquareMeasure(const FitData& data) const;
+  // A change of chi-square too small to count: kNegligibleShare (1e-9) of
+  // ChiSquareMeasure.
   double NegligibleChange(const FitData& data) const;
   // Whether chi-square falls from reduced chi-square `from` to `to` by more
   // than a negligible change.
   bool ChiSquareFalls(const FitData& data, double from, double to) const;
   // Whether a change of chi-square (not reduced) counts: it is more than
-  // kPromisedShare of the accepted set's chi-square (or of the channel
-  // count, when that is larger), as a fall the slope step promises must be.
+  // kPromisedShare of ChiSquareMeasure, as a fall the slope step promises
+  // must be.
   bool ChangeCounts(const FitData& data, double change) const;
   // Whether chi-square falls from reduced chi-square `from` to `to` by a
   // change that counts.
@@ -359,7 +363,8 @@ class LevenbergMarquardt {
   void KeepOtherLinesWidths(const FitModel& model, const FitData& data, const double* p, int k);
   // Up to `trialCap` damped trials of the iteration from x with entry k held
   // (none for 0; the others within their limits, as the loop's trials are),
-  // each taken where it lowers chi-square; x ends at the last one taken.
+  // each taken where it lowers chi-square, and no more trials once
+  // `stepCap` were taken; x ends at the last one taken.
   // With `scaled`, each diagonal is damped by the damping times the largest
   // that diagonal has had in these trials (dampingScale_), as bounded
   // Levenberg-Marquardt codes scale it, in place of the loop's lambda added
@@ -373,7 +378,6 @@ class LevenbergMarquardt {
   // damping, its last rejected trial, the share of its last fall, its
   // system at its accepted set, unless not `restoreSystem`) is left as it
   // was; the tries are no trials of the round.
-  // With a `stepCap`, the trials end after that many steps taken.
   double SettleAround(FitModel& model, const FitData& data, double* x, int k, int trialCap, bool scaled,
                       const std::function<bool(const double*)>& stopAfter, bool restoreSystem,
                       int stepCap = std::numeric_limits<int>::max());

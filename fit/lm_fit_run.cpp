@@ -37,10 +37,14 @@ bool EntryConverged(double before, double after, double step, bool falling) {
 
 }  // namespace
 
-double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
+double LevenbergMarquardt::ChiSquareMeasure(const FitData& data) const {
   const double channels = data.last - data.first + 1;
   const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
-  return kNegligibleShare * std::max(acceptedReducedChi2 * freedom, channels);
+  return std::max(acceptedReducedChi2 * freedom, channels);
+}
+
+double LevenbergMarquardt::NegligibleChange(const FitData& data) const {
+  return kNegligibleShare * ChiSquareMeasure(data);
 }
 
 bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double from, double to) const {
@@ -49,9 +53,7 @@ bool LevenbergMarquardt::ChiSquareFalls(const FitData& data, double from, double
 }
 
 bool LevenbergMarquardt::ChangeCounts(const FitData& data, double change) const {
-  const double freedom = DegreesOfFreedom(data.first, data.last, data.degreesUsed);
-  const double channels = data.last - data.first + 1;
-  return change > kPromisedShare * std::max(acceptedReducedChi2 * freedom, channels);
+  return change > kPromisedShare * ChiSquareMeasure(data);
 }
 
 bool LevenbergMarquardt::ChiSquareFallCounts(const FitData& data, double from, double to) const {

@@ -341,7 +341,9 @@ class LevenbergMarquardt {
   // What the slope step at an accepted set did (fit/lm_fit_slope_step.cpp).
   enum class SlopeStep {
     None,            // no allowed move promised a fall that counts, or none fell
-    Taken,           // a collapsed line widened, or the scaled-gradient step
+    Taken,           // a collapsed line widened, the scaled-gradient step,
+                     // or at a round's end the central slopes' step
+                     // without the kinked entries
     OnCentralSlopes  // the step of central differences: the model's own
                      // derivatives had pointed uphill there, or left out
                      // a move off a limit that lowers chi-square
@@ -351,9 +353,15 @@ class LevenbergMarquardt {
   // promises a fall that counts, along the model's gradient and along the
   // central slopes of chi-square, the lower taken (the central slopes are
   // skipped where the model's promise no fall and every entry on a limit is
-  // held there, LimitsHold). A step taken leaves p at a lower chi-square
-  // (trialReducedChi2).
-  SlopeStep StepAlongTheSlopes(FitModel& model, const FitData& data, double* p);
+  // held there, LimitsHold). At a round's end (`roundEnd`), where neither
+  // falls, the central slopes' step is tried once more without the entries
+  // at which chi-square has a kink (Kinked). A step taken leaves p at a
+  // lower chi-square (trialReducedChi2).
+  SlopeStep StepAlongTheSlopes(FitModel& model, const FitData& data, double* p, bool roundEnd);
+  // Sets to 0 the central slopes (slopes_, taken at the accepted set whose
+  // system was last built) of the free entries at which chi-square has a
+  // kink; true when there were any.
+  bool LeaveOutKinkedEntries(const FitModel& model, const FitData& data);
   // A free line narrower than kCollapsedWidth of a channel tried a channel
   // wide, as it is and after the iteration's trials from there with its
   // width held (SettleAround); true when that lowered chi-square (p moved).

@@ -308,7 +308,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::StopTest(RunState& run) {
   if (damping >= kGradientDamping && !slopeStepTried_) {
     slopeStepTried_ = true;
     std::copy(old_.begin(), old_.end(), run.p);
-    if (StepAlongTheSlopes(run.model, run.data, run.p) != SlopeStep::None) return Next::LoopHead;
+    if (StepAlongTheSlopes(run.model, run.data, run.p, false) != SlopeStep::None) return Next::LoopHead;
     std::copy(old_.begin(), old_.end(), run.p);
     trialReducedChi2 = acceptedReducedChi2;
   }
@@ -382,7 +382,7 @@ LevenbergMarquardt::Next LevenbergMarquardt::RoundEnd(RunState& run) {
     acceptedReducedChi2 = trialReducedChi2;
     // Where the model's own derivatives had pointed uphill, the steps built
     // on them go on from the slope step within the round.
-    const SlopeStep slope = StepAlongTheSlopes(run.model, run.data, p);
+    const SlopeStep slope = StepAlongTheSlopes(run.model, run.data, p, true);
     if (slope == SlopeStep::OnCentralSlopes && iteration <= kMaxTrials) {
       run.stalled = false;
       return Next::LoopHead;

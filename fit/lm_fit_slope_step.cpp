@@ -301,7 +301,7 @@ bool LevenbergMarquardt::AccelerateStep(FitModel& model, const FitData& data) {
 }
 
 LevenbergMarquardt::SlopeStep LevenbergMarquardt::StepAlongTheSlopes(FitModel& model, const FitData& data,
-                                                                 double* p) {
+                                                                 double* p, bool roundEnd) {
   const int P = variables_;
   trialReducedChi2 = acceptedReducedChi2;
   // The statistics of the accepted set stay those the iteration shows when
@@ -345,9 +345,13 @@ LevenbergMarquardt::SlopeStep LevenbergMarquardt::StepAlongTheSlopes(FitModel& m
   if (taken) std::copy(p, p + P + 1, found_.begin());
   std::copy(old_.begin(), old_.end(), p);
   CentralGradient(model, data, p, acceptedReducedChi2);
-  const GradientStep central = ScaledGradientStep(model, data, p, slopes_);
-  if (central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central) && trialReducedChi2 < reached) {
-    return SlopeStep::OnCentralSlopes;
+  auto centralStepFalls = [&] {
+    const GradientStep central = ScaledGradientStep(model, data, p, slopes_);
+    return central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central) && trialReducedChi2 < reached;
+  };
+  if (centralStepFalls()) return SlopeStep::OnCentralSlopes;
+  if (roundEnd && LeaveOutKinkedEntries(model, data) && centralStepFalls()) {
+    return SlopeStep::Taken;
   }
   if (!taken) return none();
   // The model's step, its statistics those of the set it reached.
@@ -355,6 +359,33 @@ LevenbergMarquardt::SlopeStep LevenbergMarquardt::StepAlongTheSlopes(FitModel& m
   trialReducedChi2 = reached;
   statistics = reachedStatistics;
   return SlopeStep::Taken;
+}
+
+bool LevenbergMarquardt::LeaveOutKinkedEntries(const FitModel& model, const FitData& data) {
+  // At a kink the central slope is the mean of two one-sided slopes, and
+  // the move the central slopes' step asks of that entry can dwarf every
+  // other: a spike's position moved by five channels and its Lorentz width
+  // by all its room made the fall the step promised 1/20 of what counts,
+  // where another line's Lorentz width alone promised 90 times that (a
+  // Doniach-Sunjic fit with the fitted background ended 2.4e-3 of
+  // chi-square above the minimum, every entry converged). They are left
+  // out, as the valley's steps hold them. Only second: the same test marks
+  // entries whose model derivatives are forward differences across a line
+  // narrower than their step, whose central slope is the true one (left out
+  // of the first step, a coarse Gauss-Lorentz doublet ended 1.6 times above
+  // its minimum). And only at a round's end, the valley then followed from
+  // it as from the model's step: a step the round went on from (within the
+  // round, or at its end) kept it from stalling where a fit whose line had
+  // died left that basin by the valley's steps, and it ended at 168 times
+  // the chi-square of the lines drawn.
+  const double negligible = NegligibleChange(data);
+  bool any = false;
+  for (int k = 1; k <= variables_; ++k) {
+    if (data.scale[k] == 0.0 || !Kinked(model, k, negligible)) continue;
+    slopes_[k] = 0.0;
+    any = true;
+  }
+  return any;
 }
 
 bool LevenbergMarquardt::LimitsHold(FitModel& model, const FitData& data, const double* p) {

@@ -350,6 +350,11 @@ LevenbergMarquardt::SlopeStep LevenbergMarquardt::StepAlongTheSlopes(FitModel& m
     return central.fall > 0.0 && SearchAlong(model, data, p, slopes_, central) && trialReducedChi2 < reached;
   };
   if (centralStepFalls()) return SlopeStep::OnCentralSlopes;
+  // Tried from where that search left p: the accepted set, or a set it
+  // lowered without passing the model's step, which the second then starts
+  // from (from the accepted set instead, a far-started relative doublet
+  // ended 0.8 % above a minimum, where it had ended at a minimum of its own
+  // basin).
   if (roundEnd && LeaveOutKinkedEntries(model, data) && centralStepFalls()) {
     return SlopeStep::Taken;
   }

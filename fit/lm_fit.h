@@ -353,10 +353,11 @@ class LevenbergMarquardt {
   // promises a fall that counts, along the model's gradient and along the
   // central slopes of chi-square, the lower taken (the central slopes are
   // skipped where the model's promise no fall and every entry on a limit is
-  // held there, LimitsHold). At a round's end (`roundEnd`), where neither
-  // falls, the central slopes' step is tried once more without the entries
-  // at which chi-square has a kink (Kinked). A step taken leaves p at a
-  // lower chi-square (trialReducedChi2).
+  // held there, LimitsHold). At a round's end (`roundEnd`), where the
+  // central slopes' step ends no lower than the model's, it is tried once
+  // more without the entries at which chi-square has a kink (Kinked), and
+  // taken where it ends lower. A step taken leaves p at a lower chi-square
+  // (trialReducedChi2).
   SlopeStep StepAlongTheSlopes(FitModel& model, const FitData& data, double* p, bool roundEnd);
   // Sets to 0 the central slopes (slopes_, taken at the accepted set whose
   // system was last built) of the free entries at which chi-square has a

@@ -28,6 +28,7 @@ LevenbergMarquardt::LevenbergMarquardt(int variableCount, int lastChannel)
       settlingScale_(variableCount + 1, 0.0),
       keptOld_(variableCount + 1, 0.0),
       slopes_(variableCount + 1, 0.0),
+      risesBothWays_(variableCount + 1, 0),
       found_(variableCount + 1, 0.0),
       variables_(variableCount),
       gradient_(variableCount + 1, 0.0),

@@ -355,13 +355,14 @@ class LevenbergMarquardt {
   // skipped where the model's promise no fall and every entry on a limit is
   // held there, LimitsHold). At a round's end (`roundEnd`), where the
   // central slopes' step ends no lower than the model's, it is tried once
-  // more without the entries at which chi-square has a kink (Kinked), and
-  // taken where it ends lower. A step taken leaves p at a lower chi-square
-  // (trialReducedChi2).
+  // more without the entries at which chi-square has a kink (Kinked, or
+  // chi-square rose on both sides of the central step), and taken where it
+  // ends lower. A step taken leaves p at a lower chi-square (trialReducedChi2).
   SlopeStep StepAlongTheSlopes(FitModel& model, const FitData& data, double* p, bool roundEnd);
   // Sets to 0 the central slopes (slopes_, taken at the accepted set whose
   // system was last built) of the free entries at which chi-square has a
-  // kink; true when there were any.
+  // kink (Kinked), or rose on both sides of the central step
+  // (risesBothWays_); true when there were any.
   bool LeaveOutKinkedEntries(const FitModel& model, const FitData& data);
   // A free line narrower than kCollapsedWidth of a channel tried a channel
   // wide, as it is and after the iteration's trials from there with its
@@ -456,9 +457,10 @@ class LevenbergMarquardt {
                    const GradientStep& step);
   // Half the slope of chi-square at p, whose reduced chi-square is
   // `reducedChi2`, by central differences (one-sided at a limit), into
-  // slopes_.
+  // slopes_; into risesBothWays_, whether chi-square rose on both sides.
   void CentralGradient(FitModel& model, const FitData& data, const double* p, double reducedChi2);
   std::vector<double> slopes_;
+  std::vector<char> risesBothWays_;
   // Chi-square (not reduced) with entry k of p set to `value` and the
   // limits applied, and how far the limits let the entry move; where they
   // took the move back whole, a move of 0 and nothing judged.

@@ -383,10 +383,23 @@ bool LevenbergMarquardt::LeaveOutKinkedEntries(const FitModel& model, const FitD
   // round, or at its end) kept it from stalling where a fit whose line had
   // died left that basin by the valley's steps, and it ended at 168 times
   // the chi-square of the lines drawn.
+  //
+  // An entry at which chi-square rises on both sides of the central step
+  // is left out too: there the two sides' slopes differ in sign, and their
+  // mean is the slope of neither. A Doniach-Sunjic doublet's position lay a
+  // hair beside a kink (each line is scaled to its largest channel), where
+  // chi-square rose 67 per channel to one side and 13 to the other; the
+  // mean moved it to the second, every length of the step climbed, and the
+  // fit ended 170 times above the minimum a solver reaches from there. Only
+  // here, second: the same signs come of a smooth curvature that the step
+  // straddles (a narrow line's position, whose slope the mean gives), and
+  // left out of the first try such positions held a coarse fit at 2.7e-5
+  // of chi-square above the minimum with an area 1.7 % off.
   const double negligible = NegligibleChange(data);
   bool any = false;
   for (int k = 1; k <= variables_; ++k) {
-    if (data.scale[k] == 0.0 || !Kinked(model, k, negligible)) continue;
+    const bool leftOut = Kinked(model, k, negligible) || (risesBothWays_[k] && slopes_[k] != 0.0);
+    if (data.scale[k] == 0.0 || !leftOut) continue;
     slopes_[k] = 0.0;
     any = true;
   }
@@ -435,10 +448,12 @@ void LevenbergMarquardt::CentralGradient(FitModel& model, const FitData& data, c
   const double here = reducedChi2 * DegreesOfFreedom(data.first, data.last, data.degreesUsed);
   for (int k = 1; k <= P; ++k) {
     slopes_[k] = 0.0;
+    risesBothWays_[k] = 0;
     if (data.scale[k] == 0.0 || model.Linked(k)) continue;
     const double h = CentralStepOf(p[k]);
     const auto [up, movedUp] = ChiSquareWith(model, data, p, k, p[k] + h);
     const auto [down, movedDown] = ChiSquareWith(model, data, p, k, p[k] - h);
+    risesBothWays_[k] = movedUp > 0.0 && movedDown < 0.0 && up > here && down > here;
     // One-sided where a limit takes a side back; half the slope of
     // chi-square, as the normal system's gradient is.
     const double span = movedUp - movedDown;

@@ -71,6 +71,11 @@ void CurvePeakFitModel::RebuildBackground() {
   if (backgroundFitted_) RebuildBackgroundTerms(sum_.data());
 }
 
+double CurvePeakFitModel::PositionScale(const double* at, bool partner) const {
+  return partner ? std::max(at[kShape] * at[kPartnerShape], at[kWidth] * at[kPartnerWidth])
+                 : std::max(at[kShape], at[kWidth]);
+}
+
 void CurvePeakFitModel::Linearise(const double* p) {
   EvaluateAll(p);
   RebuildBackground();
@@ -96,13 +101,20 @@ void CurvePeakFitModel::Linearise(const double* p) {
   std::fill(jacobian_.begin(), jacobian_.end(), 0.0);
   for (int peak = 1; peak <= peakCount_; ++peak) {
     const int D = 10 * (peak - 1) + 1;
-    // The main line's larger half width bounds the step of its position;
-    // the partner's (the main line's times their ratios) that of the
-    // splitting.
+    // The main line's half width (PositionScale) bounds the step of its
+    // position, the partner's that of the splitting. The position moves the
+    // partner too, so a partner's narrower one bounds its step as well: a
+    // Doniach-Sunjic doublet whose partner's Lorentz width was 1/140 of a
+    // channel, its position stepped by 6e-3 of a channel, crept along its
+    // valley and ended 1.25e-3 of chi-square above the minimum a solver
+    // reaches from there.
     double at[10];
     PeakEntries(p, peak, at);
-    const double lineWidth = std::max(at[kShape], at[kWidth]);
-    const double partnerWidth = std::max(at[kShape] * at[kPartnerShape], at[kWidth] * at[kPartnerWidth]);
+    const double partnerWidth = PositionScale(at, true);
+    double lineWidth = PositionScale(at, false);
+    if (doublet_ && at[kPartnerHeight] != 0.0 && partnerWidth > 0.0) {
+      lineWidth = std::min(lineWidth, partnerWidth);
+    }
     for (int j = 0; j < 10; ++j) {
       const double width = j == kPosition ? lineWidth : j == kPartnerPosition ? partnerWidth : 0.0;
       // A fixed entry never moves: its derivative is not needed.

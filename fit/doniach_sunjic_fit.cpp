@@ -99,6 +99,11 @@ void DoniachSunjicFitModel::OntoLimitsAHairAway(double* p) const {
   }
 }
 
+double DoniachSunjicFitModel::PositionScale(const double* at, bool partner) const {
+  const double lorentz = at[kWidth] * at[kPartnerWidth];
+  return partner && lorentz > 0.0 ? lorentz : CurvePeakFitModel::PositionScale(at, partner);
+}
+
 void DoniachSunjicFitModel::ApplyLimits(double* p) {
   OntoLimitsAHairAway(p);
   KeepWithinRanges(p);

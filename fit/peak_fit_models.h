@@ -270,6 +270,10 @@ class CurvePeakFitModel : public PeakFitModel {
   // The Shirley and loss terms of a fitted background from the peak sum of
   // the last evaluation.
   void RebuildBackground();
+  // The half width of a peak's main line (or of its `partner`), of its
+  // absolute entries `at`, on whose scale its curve changes with its
+  // position: the larger of its shape and width entries.
+  virtual double PositionScale(const double* at, bool partner) const;
   PeakCurveFunction curve_;
   std::size_t stride_;
   std::vector<double> curves_, sum_, jacobian_, stepped_, partner_, scratchA_, scratchB_;
@@ -326,6 +330,14 @@ class DoniachSunjicFitModel : public CurvePeakFitModel {
   // is held while the step presses it outward and let go when it points
   // inside.
   void OntoLimitsAHairAway(double* p) const;
+  // A partner's Lorentz half width (where it is not 0): the line is sampled
+  // at the channels before its Gaussian broadening, so a Lorentz core
+  // narrower than a channel moves its weight between channels on its own
+  // scale, whatever the Gaussian width. A main line's is the larger half
+  // width: held to its Lorentz width too, three fits of two lines with the
+  // fitted background that had reached their minima ended 0.2 % above one,
+  // or at one with a line's area 5 % and 10 % off the solver's.
+  double PositionScale(const double* at, bool partner) const override;
 };
 
 // Doniach-Sunjic peaks 2..n relative to peak 1. The forward differences of

@@ -343,7 +343,7 @@ class LevenbergMarquardt {
     None,            // no allowed move promised a fall that counts, or none fell
     Taken,           // a collapsed line widened, the scaled-gradient step,
                      // or at a round's end the central slopes' step
-                     // without the kinked entries
+                     // without the entries LeaveOutKinkedEntries leaves out
     OnCentralSlopes  // the step of central differences: the model's own
                      // derivatives had pointed uphill there, or left out
                      // a move off a limit that lowers chi-square

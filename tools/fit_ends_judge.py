@@ -58,7 +58,14 @@ small solves cannot follow; no main entry may lie outside the
 user's limits; each line's area (main and partner) must lie within 1 % of its
 area at the solver's minimum, or within a thousandth of all lines' area (a
 line that has all but vanished); lines whose centres lie within half a channel
-of each other are summed as one, since their areas trade freely.
+of each other are summed as one, since their areas trade freely. A line
+centred outside the recorded channels both at the end and at the solver's
+point shows the counts only its tail, and its area is an extrapolation they
+do not fix: a partner hundreds or thousands of channels off trades area for
+distance along a valley in which chi-square changes by less than the
+tolerance (where it keeps falling as the line leaves, the solver's point is
+only where its evaluations ran out). Such areas are listed and counted
+apart, and fail nothing.
 
 Starts: each family has its own (random within the limits); --start near
 puts every free entry near the lines the counts were drawn from, --start
@@ -75,7 +82,8 @@ Run from the source folder, with the test program built:
       [--expect-all] [--near-truth]
 It prints per family the cases at a minimum after the fit and after one,
 two and three presses of Fit again, the ends outside the user's limits, and
-each case off a minimum or with an area off. With --expect-all it exits 1
+each case off a minimum or with an area off (and apart, those whose only
+areas off are of lines outside the recorded channels). With --expect-all it exits 1
 when any end after three presses is not a minimum or has an area off, or any
 judged end lies outside the user's limits (the CTest tests fit_ends_judged*
 run so); with --near-truth also when an end of a case with the fitted
@@ -650,26 +658,43 @@ def outside_limits(case, end):
     return out
 
 
-def areas(v, case, end):
-    """Each line's area at `v` (its counts summed over the channels), lines
-    whose centres lie within half a channel of each other at the end summed
-    as one: the counts cannot tell them apart, and their areas trade along a
-    valley where chi-square stays the same."""
-    centres = []
+def centres(v, case):
+    """Each line's centre in channels, in the order of lines()."""
+    out = []
     for peak in range(case["peaks"]):
-        e = peak_entries(end, peak, case["relative"])
-        centres.append(e[4])
+        e = peak_entries(v, peak, case["relative"])
+        out.append(e[4])
         if case["doublet"] or (case["relative"] and case["shape"] == 0):
-            centres.append(e[4] + e[5])
-    each = [float(np.sum(curve)) for curve in lines(v, case)]
-    order = np.argsort(centres)
+            out.append(e[4] + e[5])
+    return out
+
+
+def line_groups(case, end):
+    """The lines of `end` in order of their centres, those within half a
+    channel of each other in one group: the counts cannot tell them apart,
+    and their areas trade along a valley where chi-square stays the same."""
+    at = centres(end, case)
     groups, last = [], None
-    for i in order:
-        if last is None or centres[i] - last > 0.5:
-            groups.append(0.0)
-        groups[-1] += each[i]
-        last = centres[i]
-    return np.array(groups)
+    for i in np.argsort(at):
+        if last is None or at[i] - last > 0.5:
+            groups.append([])
+        groups[-1].append(int(i))
+        last = at[i]
+    return groups
+
+
+def areas(v, case, groups):
+    """Each group's area at `v` (its lines' counts summed over the
+    channels)."""
+    each = [float(np.sum(curve)) for curve in lines(v, case)]
+    return np.array([sum(each[i] for i in group) for group in groups])
+
+
+def outside_the_region(v, case, group):
+    """Whether every line of the group is centred outside the recorded
+    channels at `v`."""
+    at = centres(v, case)
+    return all(not 1 <= at[i] <= case["points"] for i in group)
 
 
 def free_entries(case):
@@ -796,7 +821,8 @@ def judge(family, cases, ends, jobs, presses, tolerance):
     at = [0] * (PRESSES + 1)
     above = [0] * (PRESSES + 1)
     far = [0] * (PRESSES + 1)
-    areas_off = 0
+    areas_off = areas_away = 0
+    notes = []
     outside = [0] * (PRESSES + 1)
     missing, failures = [], []
     for case in cases:
@@ -825,12 +851,23 @@ def judge(family, cases, ends, jobs, presses, tolerance):
             if own - low <= tolerance * own or jumped:
                 at[press] += 1
                 if press == PRESSES and not jumped:
-                    a, b = areas(end, case, end), areas(where, case, end)
+                    groups = line_groups(case, end)
+                    a, b = areas(end, case, groups), areas(where, case, groups)
                     off = np.abs(a - b) > AREA_SHARE * np.abs(b) + AREA_OF_ALL * np.sum(np.abs(b))
-                    if np.any(off):
+                    # A line centred outside the recorded channels, at the
+                    # end and at the solver's point, shows the counts only
+                    # its tail: its area is an extrapolation they do not fix.
+                    away = np.array([outside_the_region(end, case, g) and outside_the_region(where, case, g)
+                                     for g in groups])
+                    told = (f"areas {np.round(a, 1).tolist()} where the solver's point has "
+                             f"{np.round(b, 1).tolist()} (chi-square {own:.10g} against {low:.10g})")
+                    if np.any(off & ~away):
                         areas_off += 1
-                        failures.append(f"  case {case['number']}: areas {np.round(a, 1).tolist()} where the "
-                                        f"solver's minimum has {np.round(b, 1).tolist()}")
+                        failures.append(f"  case {case['number']}: {told}")
+                    elif np.any(off):
+                        areas_away += 1
+                        notes.append(f"  case {case['number']}: lines outside the recorded channels "
+                                     f"{[int(k) for k in np.flatnonzero(off & away)]}, {told}")
             else:
                 above[press] += 1
                 far[press] += own > FAR_ABOVE * low
@@ -845,8 +882,9 @@ def judge(family, cases, ends, jobs, presses, tolerance):
           + "); above a minimum " + ", ".join(str(above[p]) for p in shown)
           + f" (of them more than {FAR_ABOVE:g} times " + ", ".join(str(far[p]) for p in shown) + ")"
           + "; outside the user's limits " + ", ".join(str(outside[p]) for p in shown)
-          + (f"; at a minimum with an area more than 1 % off {areas_off}" if PRESSES in shown else ""))
-    for line in failures + jumps:
+          + (f"; at a minimum with an area more than 1 % off {areas_off}" if PRESSES in shown else "")
+          + (f" (besides, only of lines outside the recorded channels {areas_away})" if PRESSES in shown else ""))
+    for line in failures + jumps + notes:
         print(line)
     for number, press in missing:
         print(f"  case {number} press {press}: no end written")

@@ -55,15 +55,9 @@ bool RefusedName(const std::string& path) {
 UnusableNameHook g_unusableName;
 
 // A chosen file as this system names it, in program form; "" when its name
-// holds a backslash: the program's paths take "\" for the folder separator,
-// so the name would lead to another file. The hook (or a box) says so.
+// holds a backslash (RefusedBackslashName says so).
 std::string ProgramPathOfChoice(const std::string& native) {
-  if (native.find('\\') == std::string::npos) return ProgramPath(native);
-  if (g_unusableName)
-    g_unusableName(UnusableName::BackslashInName, native);
-  else
-    MessageBox("A file name holding \"\\\" cannot be used:\r" + native, 0, "");
-  return "";
+  return RefusedBackslashName(native) ? std::string() : ProgramPath(native);
 }
 
 // A file chosen to be opened that is no plain file (a named pipe or a
@@ -226,5 +220,16 @@ int ColourDialog(int colour) {
 const std::vector<MessageRecord>& MessagesShown() { return g_messages; }
 
 void SetUnusableNameHook(UnusableNameHook hook) { g_unusableName = std::move(hook); }
+
+// The program's paths take "\" for the folder separator, so a name holding
+// one would lead to another file. The hook (or a box) says so.
+bool RefusedBackslashName(const std::string& nativeName) {
+  if (nativeName.find('\\') == std::string::npos) return false;
+  if (g_unusableName)
+    g_unusableName(UnusableName::BackslashInName, nativeName);
+  else
+    MessageBox("A file name holding \"\\\" cannot be used:\r" + nativeName, 0, "");
+  return true;
+}
 
 }  // namespace plat

@@ -68,6 +68,10 @@ enum class UnusableName : int {
 };
 using UnusableNameHook = std::function<void(UnusableName why, const std::string& nativeName)>;
 void SetUnusableNameHook(UnusableNameHook hook);
+// True, after saying so as a file dialog does (the hook, or a box), when a
+// file name as this system writes it holds a backslash; for names chosen
+// outside the file dialogs, such as the print dialog's PDF file.
+bool RefusedBackslashName(const std::string& nativeName);
 
 // Font dialog: starts from `font`; on OK writes the choice back. The colour
 // passes through unchanged. Returns false on Cancel (values left as given).

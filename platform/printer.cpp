@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dialogs.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
 #include "platform/painter_canvas.h"
@@ -110,6 +111,19 @@ bool Scripted(const std::string& kind, bool& accepted) {
   return true;
 }
 
+// The PDF file the printer writes a document to (native), "" when it prints
+// on its own output.
+std::string PdfOutputName(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return "";
+  return printer.outputFileName().toStdString();
+}
+
+// A PDF file whose name holds a backslash is refused, saying so as the file
+// dialogs do: its temporary file and its replacement go through the
+// program's paths, where "\" separates folders, so they would be another
+// file (a\b.pdf would write over b.pdf in the folder a).
+bool RefusedPdfName(const QPrinter& printer) { return RefusedBackslashName(PdfOutputName(printer)); }
+
 // Whether a PDF file's bytes end with its end-of-file mark, blanks and line
 // ends after it.
 bool EndsWithEndOfFileMark(const std::string& bytes) {
@@ -153,11 +167,15 @@ bool ShowPrinterSetup() {
 
 bool ShowPrintDialog() {
   QPrinter& printer = Printer();
-  if (!PrintToPdfTarget().empty()) return true;
-  bool accepted = false;
-  if (Scripted("print", accepted)) return accepted;
-  QPrintDialog dialog(&printer, detail::MainWindowWidget());
-  return dialog.exec() == QDialog::Accepted;
+  bool accepted = !PrintToPdfTarget().empty();
+  if (!accepted && !Scripted("print", accepted)) {
+    QPrintDialog dialog(&printer, detail::MainWindowWidget());
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  // A PDF file the program cannot name is refused here, as Cancel, so that
+  // the refusal is the one message the print command shows. A recording
+  // printer writes no file.
+  return accepted && (g_recording || !RefusedPdfName(printer));
 }
 
 bool StartDocument(const std::string& name) {
@@ -174,8 +192,11 @@ bool StartDocument(const std::string& name) {
     return true;
   }
   QPrinter& printer = Printer();
+  // Refused before anything is made, also for a document started without
+  // the print dialog.
+  if (RefusedPdfName(printer)) return false;
   printer.setDocName(QString::fromStdString(ValidUtf8(name)));
-  const bool toPdf = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+  const bool toPdf = !PdfOutputName(printer).empty();
   if (toPdf) {
     // Made by the file layer beside the file, so that a folder that cannot
     // take the file refuses the document before anything is drawn; Qt's

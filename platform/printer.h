@@ -23,13 +23,17 @@ namespace plat {
 // Printer setup dialog. Returns false on Cancel; the printer stays as it was.
 bool ShowPrinterSetup();
 // Print dialog shown before each printout. Returns false on Cancel: then no
-// document may be started.
+// document may be started. A PDF file whose name holds a backslash (chosen
+// in the dialog or set for headless printing) is refused as on Cancel, after
+// saying so in the words of the file dialogs (RefusedBackslashName).
 bool ShowPrintDialog();
 
 // Starts a document with the given name and its first page; the printer
 // canvas draws on it until EndDocument(). Starting a document while one is
 // open ends the old one first.
-// Returns false when the printer cannot start; nothing is drawn then.
+// Returns false when the printer cannot start; nothing is drawn then. A PDF
+// file whose name holds a backslash is refused so, after saying so, before
+// any file is made.
 // A document printed into a PDF file is written into a temporary file first:
 // one that cannot be made beside the PDF file throws FileError naming the
 // PDF file with the system's error number. EndDocument puts it in place

@@ -267,10 +267,10 @@ SaveOutcome SaveHoldingTheFolder(const std::string& path, const std::string& cop
   SaveOutcome outcome;
   outcome.changedElsewhere = ChangedElsewhere(path);
   // What a save that was killed left: its temporary files, but any the
-  // project file there names (read only then).
+  // project file there names (read only then) or an open window reads.
   std::set<std::string> named;
   const bool namedKnown = !HoldsTemporaries(copyFolder) || CopiesNamedBy(path, copyFolder, named, walks);
-  RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown);
+  RemoveWhatAKilledSaveLeft(path, copyFolder, named, namedKnown, walks);
 
   CopyPlan plan(copyFolder);
   std::vector<NewSource> sources(kMaxWindows + 1);
@@ -351,6 +351,11 @@ std::string ProjectCopyFolder(const std::string& projectPath) {
   const std::string project = dot == std::string::npos ? name + "_files" : name.substr(0, dot);
   return folder.empty() && projectPath.find('\\') == std::string::npos ? project
                                                                         : folder + "\\" + project;
+}
+
+std::set<std::string> WindowFilesNamedLikeTemporaries(const std::string& folder) {
+  SetWalks walks;
+  return project_records::WindowFilesNamedLikeTemporaries(folder, walks);
 }
 
 bool SaveProjectTo(const std::string& path) {

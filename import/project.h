@@ -34,6 +34,7 @@
 // of free windows keeps the windows it made, but the project that was current
 // stays current.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ bool SaveProjectTo(const std::string& path);
 // The load without its dialog; `path` becomes the current project when it
 // was read. Returns false when nothing was loaded (a message said why).
 bool LoadProjectFrom(const std::string& path);
+
+// The names of the files directly in `folder` that the open single-spectrum
+// windows read (each source with an INF header's value file or the rest of
+// its numbered set) and that have the name form of a writer's temporary
+// file (plat::HasTemporaryForm). Every clean-up of what a killed writer
+// left keeps them: a save's, beside the project file and in its copy
+// folder, and an export's beside the file it writes. A user may keep a
+// spectrum under such a name; no other name is taken for a leftover.
+std::set<std::string> WindowFilesNamedLikeTemporaries(const std::string& folder);
 
 // The copy folder of a project file.
 std::string ProjectCopyFolder(const std::string& projectPath);

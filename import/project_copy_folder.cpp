@@ -48,6 +48,27 @@ std::vector<std::string> SourceGroup(const WindowRecord& win, SetWalks& walks) {
 
 }  // namespace
 
+// The names of the files directly in `folder` that an open single-spectrum
+// window reads (its source with the files read along with it,
+// SourceGroup) and that have the name form of a writer's temporary file.
+// Every clean-up of what a killed writer left keeps them: the user may keep
+// a spectrum under such a name, and removing it would take the window's
+// data. Files of other names are never taken for leftovers, so they need
+// not be listed (nor the folder of each looked up).
+std::set<std::string> WindowFilesNamedLikeTemporaries(const std::string& folder, SetWalks& walks) {
+  std::set<std::string> names;
+  for (int w = 1; w <= kMaxWindows; ++w) {
+    const WindowRecord& win = Win[w];
+    if (!win.WindowOpen || win.WindowKind != SingleSpectrum || CopyNameOf(win.SourcePath).empty()) continue;
+    for (const std::string& file : SourceGroup(win, walks)) {
+      const std::string name = FileNameOfPath(file);
+      // The folder by where it lies, not by how the path spells it.
+      if (plat::HasTemporaryForm(name) && plat::LiesDirectlyInFolder(file, folder)) names.insert(name);
+    }
+  }
+  return names;
+}
+
 }  // namespace sorvan::project_records
 
 namespace sorvan::project_records {
@@ -143,14 +164,19 @@ bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::
 
 // What a save that was killed left in the copy folder and beside the project
 // file: its temporary files, but for any the project file (`named`, when
-// known) uses, whatever its name looks like. The copies it put in place
-// under their own names stay, as every copy does.
+// known) uses and any an open window reads, whatever its name looks like.
+// The copies it put in place under their own names stay, as every copy
+// does.
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown) {
-  const std::string projectFolder = FolderOfPath(path);
-  plat::RemoveLeftoverTemporaries(projectFolder.empty() ? "." : projectFolder, FileNameOfPath(path));
+                               const std::set<std::string>& named, bool namedKnown, SetWalks& walks) {
+  std::string projectFolder = FolderOfPath(path);
+  if (projectFolder.empty()) projectFolder = ".";
+  plat::RemoveLeftoverTemporaries(projectFolder, FileNameOfPath(path),
+                                  WindowFilesNamedLikeTemporaries(projectFolder, walks));
   if (!plat::FolderExists(copyFolder) || !namedKnown) return;
-  plat::RemoveLeftoverTemporaries(copyFolder, "", named);
+  std::set<std::string> kept = named;
+  kept.merge(WindowFilesNamedLikeTemporaries(copyFolder, walks));
+  plat::RemoveLeftoverTemporaries(copyFolder, "", kept);
 }
 
 }  // namespace sorvan::project_records

@@ -21,8 +21,9 @@ namespace sorvan::project_records {
 // project file is renamed over the old one last. Killed at any moment, the
 // folder holds the old project file with all its copies, or the new one
 // with all of its own. A save removes no file of the copy folder but the
-// temporary files of a save that was killed (by their name form): a copy
-// the new project file does not name stays, whoever may read it.
+// temporary files of a save that was killed (by their name form), never
+// one the old project file names or an open window reads: a copy the new
+// project file does not name stays, whoever may read it.
 //
 // Older programs kept lists in the copy folder (kSavedCopies, and a folder
 // ".readers"); they are neither read nor written, and no copy takes their
@@ -135,7 +136,8 @@ bool CopyFolderUsable(const std::string& copyFolder);
 void ShowCopyFolderRefused(const std::string& copyFolder);
 bool CopiesNamedBy(const std::string& path, const std::string& copyFolder, std::set<std::string>& names,
                    SetWalks& walks);
+std::set<std::string> WindowFilesNamedLikeTemporaries(const std::string& folder, SetWalks& walks);
 void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyFolder,
-                               const std::set<std::string>& named, bool namedKnown);
+                               const std::set<std::string>& named, bool namedKnown, SetWalks& walks);
 
 }  // namespace sorvan::project_records

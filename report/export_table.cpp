@@ -14,6 +14,7 @@
 #include "core/store.h"
 #include "display/redraw.h"
 #include "fit/chi_square.h"
+#include "import/project.h"
 #include "pagekit/page.h"
 #include "platform/controls.h"
 #include "platform/file_replacement.h"
@@ -265,7 +266,8 @@ void ExportSpectrumTable(int& w) {
 void RemoveWhatAKilledExportLeft(const std::string& path) {
   std::string folder = FolderOfPath(path);
   if (folder.empty()) folder = path.rfind('\\', 0) == 0 ? "\\" : ".";  // the root, or the current folder
-  plat::RemoveLeftoverTemporaries(folder, FileNameOfPath(path));
+  // A file of that name form that an open window reads is the user's.
+  plat::RemoveLeftoverTemporaries(folder, FileNameOfPath(path), WindowFilesNamedLikeTemporaries(folder));
 }
 
 bool WriteTableFile(const std::string& path, const std::function<void(plat::FileBuffer&)>& rows) {

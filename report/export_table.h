@@ -29,7 +29,8 @@ bool FreeSpaceFor(const std::string& path, double bytes, int w);
 
 // Removes what an export of `path` that was killed before it ended left
 // beside it: the hidden temporary files of writers of that file whose
-// process no longer runs. The next export of a file clears them.
+// process no longer runs, but any that an open window reads. The next
+// export of a file clears them.
 void RemoveWhatAKilledExportLeft(const std::string& path);
 // Writes a table file whole through a temporary file, after what a killed
 // export of it left is removed; a file that cannot be written shows message

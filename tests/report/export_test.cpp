@@ -4,10 +4,13 @@
 
 #include <QImage>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/menu_commands.h"
@@ -188,6 +191,44 @@ TEST_F(TableExport, ScalingPageShowsTheMaximaOfAFit) {
   script::Click("cmdCancel192");
   plat::driver::ChooseMenu(1200);
   EXPECT_EQ(G.ExportDivisor, 7) << "Cancel stores nothing";
+}
+
+// Before an export writes its file it removes the temporary files that a
+// killed export of that file left beside it. A file of that name form that
+// an open window reads (the user keeps a spectrum under such a name) is
+// kept, by the table export and by the window picture alike; a leftover
+// that no window reads is removed.
+TEST_F(TableExport, AFileAWindowReadsIsKeptBesideTheExport) {
+  int pid = 999999;
+  while (::kill(pid, 0) == 0 || errno != ESRCH) ++pid;
+  const std::string tail = ".~" + std::to_string(pid);
+  const struct {
+    const char* file;
+    int command;
+    std::function<void()> answers;
+  } exports[] = {
+      {"si.dat", CmdExportSpectrumTable,
+       [] {
+         script::Click("cmdOk191");
+         script::Click("cmdOk181");
+       }},
+      {"si.bmp", CmdExportBitmap, [] {}},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.file);
+    const std::string source = TempProgram("." + std::string(e.file) + tail + "-1.tmp");
+    const std::string leftover = TempProgram("." + std::string(e.file) + tail + "-2.tmp");
+    testsupport::WriteFile(plat::NativePath(source), "a spectrum");
+    testsupport::WriteFile(plat::NativePath(leftover), "left by a killed export");
+    Win[1].SourcePath = source;
+    e.answers();
+    script::AnswerFile(TempProgram(e.file));
+    plat::driver::ChooseMenu(e.command);
+    EXPECT_TRUE(plat::MessagesShown().empty());
+    EXPECT_TRUE(plat::FileExists(TempProgram(e.file)));
+    EXPECT_EQ(ReadAll(plat::NativePath(source)), "a spectrum") << "the window's source is kept";
+    EXPECT_FALSE(plat::FileExists(leftover)) << "a leftover no window reads is removed";
+  }
 }
 
 class BitmapExport : public ReportTest {};

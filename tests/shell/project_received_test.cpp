@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -438,6 +439,60 @@ TEST_F(ProjectReceived, ASourceNamedLikeALeftoverTemporaryIsKept) {
   ASSERT_EQ(OpenWindowCount(), 1);
   EXPECT_EQ(Win[1].SpectrumHeader.Name, species);
   EXPECT_TRUE(plat::MessagesShown().empty());
+}
+
+// Spectra the user keeps in the copy folder, or beside the project file,
+// under a name of the form of a save's temporary file (or a set-aside old
+// file) of a process that has ended, imported from there: no save removes
+// a file an open window reads, neither the first Save as nor a later Save
+// project, and the project opens again with every window. A leftover of
+// that form that no window reads is still removed.
+TEST_F(ProjectReceived, AFileAWindowReadsIsKeptWhateverItsName) {
+  int pid = 999999;
+  while (::kill(pid, 0) == 0 || errno != ESRCH) ++pid;
+  const std::string tail = ".~" + std::to_string(pid) + "-3.tmp";
+  const std::string inCopies = "projects/p/.o1s.vms" + tail;
+  const std::string besideProject = "projects/.p.svr" + tail;
+  const std::string setAside = "projects/p/.n1s.vms" + tail + ".old";
+  const std::string leftover = "projects/p/.c1s.vms.~" + std::to_string(pid) + "-4.tmp";
+  WriteSpectrumFile(inCopies, "O");
+  WriteSpectrumFile(besideProject, "Au");
+  folder_->Write(leftover, "left by a killed save");
+  std::map<std::string, std::string> held;
+  const auto hold = [&](const std::string& file) { held[file] = folder_->Read(file); };
+  hold(inCopies);
+  hold(besideProject);
+  const auto expectKept = [&](const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+      EXPECT_TRUE(folder_->Exists(file)) << file;
+      EXPECT_TRUE(folder_->Read(file) == held[file]) << file;
+    }
+  };
+
+  std::vector<std::string> species;
+  for (const std::string& file : {inCopies, besideProject}) species.push_back(Win[Import(file)].SpectrumHeader.Name);
+  Save("projects/p.svr");
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  expectKept({inCopies, besideProject});
+  EXPECT_FALSE(folder_->Exists(leftover)) << "a leftover no window reads is removed";
+
+  // The windows read their copies now; the same files imported again are
+  // read from where they lie, and so is one of the form of a set-aside old
+  // file.
+  WriteSpectrumFile(setAside, "N");
+  hold(setAside);
+  for (const std::string& file : {inCopies, besideProject, setAside})
+    species.push_back(Win[Import(file)].SpectrumHeader.Name);
+  folder_->Write(leftover, "left by a killed save");
+  driver::ChooseMenu(CmdSaveProject);
+  EXPECT_TRUE(plat::MessagesShown().empty());
+  expectKept({inCopies, besideProject, setAside});
+  EXPECT_FALSE(folder_->Exists(leftover)) << "a leftover no window reads is removed";
+
+  OpenAfreshWithoutAMessage("projects/p.svr");
+  ASSERT_EQ(OpenWindowCount(), 5);
+  for (int w = 1; w <= 5; ++w) EXPECT_EQ(Win[w].SpectrumHeader.Name, species[w - 1]) << w;
+  expectKept({inCopies, besideProject, setAside});
 }
 
 // A received copy folder holding a folder where a save keeps its list of

@@ -74,7 +74,8 @@ namespace {
 // floor replaced it: the drawing floor for the drawn peak (by the test
 // GaussLorentzValue makes), else the 1e-5 that keeps a vanishing width off
 // 0 (keeping its sign).
-double UsedWidth(double width, bool drawn, bool& floored) {
+template <bool drawn>
+double UsedWidth(double width, bool& floored) {
   floored = drawn && width * width < kDrawingSquaredWidth;
   if (floored) return kDrawingWidth;
   if (drawn) return width;
@@ -82,7 +83,11 @@ double UsedWidth(double width, bool drawn, bool& floored) {
   return width;
 }
 
-double PeakWithDerivatives(const double* e, bool doublet, double channel, double* dv, bool drawn) {
+// One body for the fitted and the drawn peak, made twice so that the fit's
+// derivatives, taken at every channel of every system, test no floor they do
+// not have.
+template <bool drawn>
+double PeakWithDerivatives(const double* e, bool doublet, double channel, double* dv) {
   for (int k = 0; k < kEntriesPerPeak; ++k) dv[k] = 0.0;
   const double A = e[kHeight];
   const double m = e[kShape];
@@ -98,7 +103,7 @@ double PeakWithDerivatives(const double* e, bool doublet, double channel, double
   // under the 1e-5 floor the derivatives are taken at the floored width.
   if (!(a != 0.0 && w0 <= -a * d)) {
     bool floored = false;
-    const double w = UsedWidth(w0 + a * d, drawn, floored);
+    const double w = UsedWidth<drawn>(w0 + a * d, floored);
     const double t = d / w;
     const double t2 = t * t;
     const double L = 1.0 + m * t2;
@@ -126,7 +131,7 @@ double PeakWithDerivatives(const double* e, bool doublet, double channel, double
     const double w0p = w0 * rw;
     if (!(ap != 0.0 && w0p <= -ap * dp)) {
       bool floored = false;
-      const double wp = UsedWidth(w0p + ap * dp, drawn, floored);
+      const double wp = UsedWidth<drawn>(w0p + ap * dp, floored);
       const double tp = dp / wp;
       const double tp2 = tp * tp;
       const double mp = m * rm;
@@ -160,11 +165,11 @@ double PeakWithDerivatives(const double* e, bool doublet, double channel, double
 }  // namespace
 
 double GaussLorentzPeakWithDerivatives(const double* e, bool doublet, double channel, double* dv) {
-  return PeakWithDerivatives(e, doublet, channel, dv, false);
+  return PeakWithDerivatives<false>(e, doublet, channel, dv);
 }
 
 double GaussLorentzDrawnPeakWithDerivatives(const double* e, bool doublet, double channel, double* dv) {
-  return PeakWithDerivatives(e, doublet, channel, dv, true);
+  return PeakWithDerivatives<true>(e, doublet, channel, dv);
 }
 
 void ResolveRelativePeak(const double* first, const double* own, double* resolved) {

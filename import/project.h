@@ -14,7 +14,9 @@
 // save never writes through a link and never replaces a file in the copy
 // folder: the copies are written whole under names of their own, then the
 // project file is renamed over the old one. A save removes no file of the
-// copy folder: a copy the new file does not name stays.
+// copy folder but a killed save's leftover temporaries (never one the project
+// file names or an open window reads): a copy the new file does not name
+// stays.
 // A failed save leaves the old project and every file it names as they were; a
 // killed one leaves the old project or the new one, whole, and the next save
 // removes its temporary files (by their name form) once their process has

@@ -206,7 +206,8 @@ FileIdentity IdentityOfFile(const std::string& path);
 // reading directly in such a folder (OpenPlainFileForReading, and so by
 // every reader) is opened without following a link, and so is the folder
 // itself; a link is refused with FileError naming it. The name is looked at
-// on the file opened, not before. A project's copy folder is one: its files
+// without following a link, and the open refuses a link put there meanwhile.
+// A project's copy folder is one: its files
 // are copies the program made or checked, and a link put in the place of
 // one later could lead to any file of the user's.
 void ReadWithoutLinksIn(const std::string& folder);

@@ -22,6 +22,7 @@
 #include "core/reference_files.h"
 #include "core/store.h"
 #include "display/redraw.h"
+#include "display/windows.h"
 #include "import/inf.h"
 #include "import/project_copy_folder.h"
 #include "import/project_file.h"
@@ -30,6 +31,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_replacement.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 #include "platform/line_reader.h"
 #include "platform/menus.h"
 #include "shell/menu_state.h"
@@ -555,9 +557,10 @@ struct MadeWindows {
 };
 
 // Makes a window of each record while windows are free, each evaluated
-// without drawing.
-MadeWindows MakeWindows(const CheckedProject& project, const std::string& copyFolder) {
-  MadeWindows out;
+// without drawing. Each window is listed in `out` before it is made, so
+// that a failure part way (the file cannot be read on) knows every window
+// the load has touched, the one it was making too.
+void MakeWindows(const CheckedProject& project, const std::string& copyFolder, MadeWindows& out) {
   out.last = G.CurrentWindow;
   for (const WindowEntry& e : project.windows) {
     G.BatchMode = BatchEvaluateOnly;
@@ -566,6 +569,7 @@ MadeWindows MakeWindows(const CheckedProject& project, const std::string& copyFo
       out.noFreeWindow = true;
       break;
     }
+    out.made.push_back(w);
     if (e.kind == SingleSpectrum) {
       if (RecreateSingleSpectrum(w, e.single, copyFolder, *project.file))
         out.lastSingle = w;
@@ -577,10 +581,22 @@ MadeWindows MakeWindows(const CheckedProject& project, const std::string& copyFo
     } else {
       RecreateMultiSpectrum(w, e.kind, e.multi, out.lastMade);
     }
-    out.made.push_back(w);
     out.last = w;
   }
-  return out;
+}
+
+// Closes the windows a load that failed part way made, the one it was
+// making too (its record may be filled while it has no window yet), as the
+// user's close would: each takes its closed state again.
+void CloseMadeWindows(const MadeWindows& made) {
+  for (auto it = made.made.rbegin(); it != made.made.rend(); ++it) {
+    const int w = *it;
+    const bool shown = plat::SpectrumWindowOpen(w);
+    // The window's own close event does the display's part.
+    if (shown) plat::CloseSpectrumWindow(w);
+    if (plat::SpectrumWindowOpen(w)) plat::DestroySpectrumWindow(w);
+    if (!shown || Win[w].WindowOpen) CloseSpectrumWindow(w);
+  }
 }
 
 // Each window is drawn once, now that all are made. The store holds one
@@ -629,13 +645,40 @@ bool LoadProjectFrom(const std::string& path) {
     CopyFoldersSeen().erase(plat::NativePath(copyFolder));
 
   G.ProjectPath = path;
+  const int previousWindow = G.CurrentWindow;
+  const double previousOffset = G.GlobalEnergyOffset;
   TakeSavedEnergyOffset(project.windows);
   // Batch use ends with the load, however the load ends.
   struct BatchEnd {
     ~BatchEnd() { G.BatchMode = BatchInteractive; }
   } batchEnd;
-  const MadeWindows made = MakeWindows(project, copyFolder);
-  DrawMadeWindows(project.windows, made);
+  MadeWindows made;
+  try {
+    MakeWindows(project, copyFolder, made);
+    DrawMadeWindows(project.windows, made);
+  } catch (...) {
+    // The file could not be read again as the windows were made (or the
+    // making failed otherwise): nothing is loaded. The windows made so far
+    // go, the windows open before stay as they were, and the project that
+    // was current stays current, so that a save cannot write a part of
+    // this project over it. A read error or a file that changed says what
+    // the first reading would have said.
+    G.CurrentWindow = static_cast<Byte>(previousWindow);
+    G.GlobalEnergyOffset = previousOffset;
+    CloseMadeWindows(made);
+    try {
+      throw;
+    } catch (const plat::FileError&) {
+      return RefuseLoad(folder, previousProject, LoadRefusal{MessageFileMissing, path});
+    } catch (const Damaged&) {
+      return RefuseLoad(folder, previousProject, LoadRefusal{MessageUnexpectedData, ""});
+    } catch (...) {
+      folder.Release();
+      G.ProjectPath = previousProject;
+      UpdateMenuState(G.CurrentWindow);
+      throw;
+    }
+  }
   G.CurrentWindow = static_cast<Byte>(made.last);
   // A project loaded in part does not become the current project: a save
   // would write the windows open now in its place and lose the rest.

@@ -11,7 +11,29 @@
 
 namespace plat {
 
+using detail::Native;
 using detail::Reason;
+
+namespace {
+
+LineReadHook& ReadHook() {
+  static LineReadHook hook;
+  return hook;
+}
+
+// The test hook's answer for a reading at `offset`: a FileError when it
+// fails it.
+void AskReadHook(const std::string& path, std::uint64_t offset) {
+  if (!ReadHook()) return;
+  if (const int e = ReadHook()(Native(path).string(), offset); e != 0) {
+    errno = e;
+    throw FileError(Reason("cannot read the file"), path, e);
+  }
+}
+
+}  // namespace
+
+void SetLineReadHook(LineReadHook hook) { ReadHook() = std::move(hook); }
 
 LineReader::LineReader(const std::string& path) : path_(path), buffer_(1 << 20, '\0') {
   file_ = OpenPlainFileForReading(path).release();
@@ -30,6 +52,7 @@ bool LineReader::Fill() {
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(2 * buffer_.size());
+  AskReadHook(path_, bufferOffset_ + end_);
   errno = 0;
   const std::size_t n = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
   if (n == 0) {
@@ -134,6 +157,7 @@ bool LineReader::AtEnd() {
 }
 
 void LineReader::Seek(std::uint64_t offset) {
+  AskReadHook(path_, offset);
   if (offset >= bufferOffset_ && offset <= bufferOffset_ + end_) {
     begin_ = static_cast<std::size_t>(offset - bufferOffset_);
     return;

@@ -4,10 +4,19 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace plat {
+
+// Test hook: called before a LineReader reads more of its file and before
+// it goes back (or on) to a place in it (Seek, even to a place it holds),
+// with the native path and the offset in the file where it reads or goes.
+// A system error number it returns fails that reading as a read error of
+// the system would (FileError); 0 lets it run. An empty hook removes it.
+using LineReadHook = std::function<int(const std::string& nativePath, std::uint64_t offset)>;
+void SetLineReadHook(LineReadHook hook);
 
 // Reads a file line by line through a buffer of its own, for files too large
 // to hold whole (a project of many long spectra). A line ends at CR LF, LF or

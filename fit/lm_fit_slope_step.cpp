@@ -398,8 +398,8 @@ bool LevenbergMarquardt::LeaveOutKinkedEntries(const FitModel& model, const FitD
   const double negligible = NegligibleChange(data);
   bool any = false;
   for (int k = 1; k <= variables_; ++k) {
-    const bool leftOut = Kinked(model, k, negligible) || (risesBothWays_[k] && slopes_[k] != 0.0);
-    if (data.scale[k] == 0.0 || !leftOut) continue;
+    if (data.scale[k] == 0.0) continue;
+    if (!Kinked(model, k, negligible) && !(risesBothWays_[k] && slopes_[k] != 0.0)) continue;
     slopes_[k] = 0.0;
     any = true;
   }

@@ -172,11 +172,13 @@ void RemoveWhatAKilledSaveLeft(const std::string& path, const std::string& copyF
   std::string projectFolder = FolderOfPath(path);
   if (projectFolder.empty()) projectFolder = ".";
   plat::RemoveLeftoverTemporaries(projectFolder, FileNameOfPath(path),
-                                  WindowFilesNamedLikeTemporaries(projectFolder, walks));
+                                  [&] { return WindowFilesNamedLikeTemporaries(projectFolder, walks); });
   if (!plat::FolderExists(copyFolder) || !namedKnown) return;
-  std::set<std::string> kept = named;
-  kept.merge(WindowFilesNamedLikeTemporaries(copyFolder, walks));
-  plat::RemoveLeftoverTemporaries(copyFolder, "", kept);
+  plat::RemoveLeftoverTemporaries(copyFolder, "", [&] {
+    std::set<std::string> kept = named;
+    kept.merge(WindowFilesNamedLikeTemporaries(copyFolder, walks));
+    return kept;
+  });
 }
 
 }  // namespace sorvan::project_records

@@ -117,11 +117,13 @@ std::vector<std::string> FolderEntries(const std::string& folder);
 void SyncFolder(const std::string& folder);
 // Removes the temporary files that writers of processes that no longer run
 // left in `folder` (a program killed while it wrote); with `forName`, only
-// those of the file of that name; never those named in `keep` (files of that
-// form that are in use) nor one another program holds an flock() lock on
+// those of the file of that name; never those named in the set `keep`
+// gives (files of that form that are in use; asked once, and only when the
+// folder holds such a file of an ended process, as finding them may cost
+// more than the listing) nor one another program holds an flock() lock on
 // (RemoveUnlockedFile). Returns how many were removed.
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName = "",
-                              const std::set<std::string>& keep = {});
+                              const std::function<std::set<std::string>()>& keep = {});
 // Whether a file name has the form of the writers' temporary files, which
 // RemoveLeftoverTemporaries takes for its own.
 bool HasTemporaryForm(const std::string& name);

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/file_internal.h"
@@ -68,16 +70,19 @@ bool HasTemporaryForm(const std::string& name) {
 }
 
 int RemoveLeftoverTemporaries(const std::string& folder, const std::string& forName,
-                              const std::set<std::string>& keep) {
+                              const std::function<std::set<std::string>()>& keep) {
   int removed = 0;
+  std::optional<std::set<std::string>> kept;
   for (const std::string& name : FolderEntries(folder)) {
     std::string stem, pid;
-    if (!TemporaryParts(name, stem, pid) || keep.count(name) != 0) continue;
+    if (!TemporaryParts(name, stem, pid)) continue;
     if (!forName.empty() && stem != forName.substr(0, 100)) continue;
     // A writer of a process that runs on this system (by its number) keeps
     // its own.
     const pid_t owner = static_cast<pid_t>(std::stol(pid));
     if (owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (!kept) kept = keep ? keep() : std::set<std::string>{};
+    if (kept->count(name) != 0) continue;
     const std::string path = folder + "\\" + name;
     if (KindOfEntry(path) != EntryKind::File) continue;
     // One that another program holds an flock() lock on stays (this

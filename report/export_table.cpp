@@ -267,7 +267,8 @@ void RemoveWhatAKilledExportLeft(const std::string& path) {
   std::string folder = FolderOfPath(path);
   if (folder.empty()) folder = path.rfind('\\', 0) == 0 ? "\\" : ".";  // the root, or the current folder
   // A file of that name form that an open window reads is the user's.
-  plat::RemoveLeftoverTemporaries(folder, FileNameOfPath(path), WindowFilesNamedLikeTemporaries(folder));
+  plat::RemoveLeftoverTemporaries(folder, FileNameOfPath(path),
+                                  [&] { return WindowFilesNamedLikeTemporaries(folder); });
 }
 
 bool WriteTableFile(const std::string& path, const std::function<void(plat::FileBuffer&)>& rows) {
